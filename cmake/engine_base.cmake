@@ -1,0 +1,10 @@
+# The engine's ground floor: logging, asset access, random engine, wall clock.
+add_library(engine_base STATIC
+  src/engine/log.cpp
+  src/engine/assets.cpp
+  src/engine/random.cpp
+  src/engine/clock.cpp
+)
+target_include_directories(engine_base PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(engine_base PRIVATE TESSAVOR_DEFAULT_ASSET_DIR="${TESSAVOR_ASSET_DIR}")
+target_link_libraries(engine_base PUBLIC Threads::Threads PRIVATE tessavor_warnings)

@@ -1,0 +1,75 @@
+// What the scene graph draws through. Two backends: render/sdl (SDL_Renderer with
+// SDL_RenderGeometry) and render/null (headless tests with no video at all). Scenes never see it;
+// only node classes' draw() calls it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace eng {
+
+// A picture in video memory (or its stand-in). Size in pixels. Shared: the cache keeps one per path.
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  virtual int pixelWidth() const = 0;
+  virtual int pixelHeight() const = 0;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+enum class BlendMode { Alpha, Additive };
+
+// One vertex: position in design units (world space), colour multiplied with the texture, uv 0..1.
+struct Vertex {
+  Vec2 pos;
+  Color4 color;
+  float u = 0, v = 0;
+};
+
+// RGBA pixels, row-major, top row first (as SDL surfaces are).
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // Loads (once) and caches a picture by asset path. nullptr and one log line when missing.
+  virtual TexturePtr texture(const std::string& assetPath) = 0;
+  // A texture made from pixels (labels, generated pictures). Not cached.
+  virtual TexturePtr createTexture(const Image& image) = 0;
+  // Frees cached textures nobody else holds (between scenes).
+  virtual void trimCache() = 0;
+
+  // Size of the output in pixels and the design-to-pixel factors (exact fit: independent x, y).
+  virtual int outputWidth() const = 0;
+  virtual int outputHeight() const = 0;
+  float pixelsPerUnitX() const { return outputWidth() / designWidth; }
+  float pixelsPerUnitY() const { return outputHeight() / designHeight; }
+
+  virtual void beginFrame(Color3 clear) = 0;
+  // Triangles (3 vertices each) in design units; tex may be null for flat colour. Consecutive
+  // calls with the same texture and blend mode are batched.
+  virtual void drawTriangles(const Texture* tex, const Vertex* vertices, int count,
+                             BlendMode blend = BlendMode::Alpha) = 0;
+  // Clipping in design units (scroll views); nested clips intersect.
+  virtual void pushClip(const Rect& designRect) = 0;
+  virtual void popClip() = 0;
+  virtual void endFrame() = 0;  // flushes and presents
+
+  // The last finished frame's pixels (screenshots). Empty image when the backend has none.
+  virtual Image readPixels() = 0;
+
+  float designWidth = 480, designHeight = 320;
+};
+
+// Writes RGBA pixels as a PNG file. False (and one log line) on failure.
+bool writePng(const Image& image, const std::string& path);
+
+}  // namespace eng
