@@ -4,6 +4,8 @@ add_library(engine_base STATIC
   src/engine/assets.cpp
   src/engine/random.cpp
   src/engine/clock.cpp
+  src/engine/paths.cpp
+  src/engine/render/renderer.cpp
 )
 target_include_directories(engine_base PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(engine_base PRIVATE TESSAVOR_DEFAULT_ASSET_DIR="${TESSAVOR_ASSET_DIR}")

@@ -69,6 +69,11 @@ class Renderer {
   float designWidth = 480, designHeight = 320;
 };
 
+// The renderer nodes load pictures from and draw with. Set by the desktop entry (SDL) or by tests
+// (null backend); not owned.
+Renderer* currentRenderer();
+void setCurrentRenderer(Renderer* renderer);
+
 // Writes RGBA pixels as a PNG file. False (and one log line) on failure.
 bool writePng(const Image& image, const std::string& path);
 

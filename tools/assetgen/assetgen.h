@@ -1,0 +1,56 @@
+// The asset generator: draws every picture (cairo) and synthesises every sound of the game into
+// the build's asset tree. Deterministic: no clock, no unseeded randomness, the same bytes each run.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+class AssetOut {
+ public:
+  explicit AssetOut(std::string root) : root_(std::move(root)) {}
+  const std::string& root() const { return root_; }
+
+  // Each writes root/relPath (folders made as needed) and records it for the contact sheet.
+  // False, with a line on stderr, on failure.
+  bool savePng(cairo_surface_t* surface, const std::string& relPath);
+  bool saveJpeg(cairo_surface_t* surface, const std::string& relPath, int quality = 92);
+  bool saveBytes(const std::string& relPath, const std::vector<uint8_t>& bytes);
+
+  // Every picture written so far, sorted (for the contact sheet).
+  std::vector<std::string> pictures() const;
+  int failures() const { return failures_; }
+
+ private:
+  void record(const std::string& relPath, bool ok);
+  std::string root_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> pictures_;
+  int failures_ = 0;
+};
+
+// A new ARGB32 surface of w x h pixels, fully transparent.
+cairo_surface_t* newSurface(int w, int h);
+
+// The generators, one family of assets each, each in its own source file.
+void drawKatanas(AssetOut& out);        // img/kata/wood/1-28.png, img/kata/normal/1-115.png
+void drawGems(AssetOut& out);           // img/gem/...
+void drawMaterials(AssetOut& out);      // img/mate/<name>.png
+void drawMonsters(AssetOut& out);       // img/mons/slime, face, wing
+void drawBackgrounds(AssetOut& out);    // img/bg/...
+void drawLoading(AssetOut& out);        // img/load/bgB.png, logo.png, btLoad.png
+void drawIcons(AssetOut& out);          // img/icon/...
+void drawHelpPages(AssetOut& out);      // img/help/h1-5.jpg
+void drawLanguageBadges(AssetOut& out); // language/langimg/*.jpg
+void drawEffectTextures(AssetOut& out); // particle textures under img/effect/
+void writeSounds(AssetOut& out);        // sound/*.wav
+
+// All pictures on one labelled grid.
+bool drawContactSheet(const AssetOut& out, const std::string& file);
+
+}  // namespace assetgen

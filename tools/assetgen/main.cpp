@@ -1,0 +1,46 @@
+// assetgen --out DIR [--sheet FILE] [--only NAME]: draws the game's whole asset tree.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "assetgen.h"
+
+int main(int argc, char** argv) {
+  std::string outDir, sheet, only;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--out" && i + 1 < argc) outDir = argv[++i];
+    else if (a == "--sheet" && i + 1 < argc) sheet = argv[++i];
+    else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else {
+      std::fprintf(stderr, "usage: assetgen --out DIR [--sheet FILE] [--only NAME]\n");
+      return 2;
+    }
+  }
+  if (outDir.empty()) {
+    std::fprintf(stderr, "assetgen: --out DIR is required\n");
+    return 2;
+  }
+  assetgen::AssetOut out(outDir);
+  struct Job { const char* name; void (*fn)(assetgen::AssetOut&); };
+  const Job jobs[] = {
+      {"katanas", assetgen::drawKatanas},     {"gems", assetgen::drawGems},
+      {"materials", assetgen::drawMaterials}, {"monsters", assetgen::drawMonsters},
+      {"backgrounds", assetgen::drawBackgrounds}, {"loading", assetgen::drawLoading},
+      {"icons", assetgen::drawIcons},         {"help", assetgen::drawHelpPages},
+      {"badges", assetgen::drawLanguageBadges}, {"effects", assetgen::drawEffectTextures},
+      {"sounds", assetgen::writeSounds},
+  };
+  // Families are independent files: run them side by side. Each is deterministic on its own.
+  std::vector<std::thread> threads;
+  for (const Job& job : jobs) {
+    if (!only.empty() && only != job.name) continue;
+    threads.emplace_back([&out, fn = job.fn] { fn(out); });
+  }
+  for (auto& t : threads) t.join();
+  if (!sheet.empty() && !assetgen::drawContactSheet(out, sheet)) return 1;
+  return out.failures() == 0 ? 0 : 1;
+}
