@@ -1,0 +1,29 @@
+// The desktop entry's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+  bool headless = false;
+  std::string script;                 // --script FILE
+  std::string storePath;              // --store PATH
+  std::string assetDir;               // --assets DIR
+  std::optional<uint32_t> seed;       // --seed N
+  std::string lang;                   // --lang CODE (two letters)
+  std::optional<int64_t> clock;       // --clock EPOCH
+  int windowWidth = 0, windowHeight = 0;  // --window WxH (0 = remembered or default)
+  bool fullscreen = false;
+  std::string screenshot;             // --screenshot FILE
+  double after = -1;                  // --after SECONDS
+  bool help = false, version = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParsedOptions parseOptions(int argc, const char* const* argv);
+const char* usageText();
