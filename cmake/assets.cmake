@@ -1,0 +1,110 @@
+# The asset tree: every picture and sound drawn by our generator, the hand-written data under
+# assets/, and the fonts, all under ${TESSAVOR_ASSET_DIR}. The target `tessavor_assets` builds it.
+
+pkg_check_modules(STB IMPORTED_TARGET stb)
+
+# One file per family of assets.
+set(TESSAVOR_ASSETGEN_SOURCES
+  main.cpp output.cpp draw_util.cpp
+  katanas.cpp gems.cpp materials.cpp monsters.cpp
+  backgrounds.cpp loading.cpp icons.cpp help.cpp badges.cpp contact_sheet.cpp
+  effects.cpp sounds.cpp)
+list(TRANSFORM TESSAVOR_ASSETGEN_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/tools/assetgen/)
+
+# While the families are being written, build with the files that are already there.
+set(_assetgen_present)
+foreach(src IN LISTS TESSAVOR_ASSETGEN_SOURCES)
+  if(EXISTS ${src})
+    list(APPEND _assetgen_present ${src})
+  else()
+    message(WARNING "assetgen: ${src} is not written yet")
+  endif()
+endforeach()
+
+add_executable(assetgen ${_assetgen_present})
+target_include_directories(assetgen PRIVATE ${CMAKE_SOURCE_DIR}/tools/assetgen)
+if(STB_FOUND)
+  target_link_libraries(assetgen PRIVATE PkgConfig::STB)
+else()
+  target_link_libraries(assetgen PRIVATE stb)
+endif()
+target_link_libraries(assetgen PRIVATE PkgConfig::CAIRO Threads::Threads tessavor_warnings)
+# Drawing is the slow part of a build: keep the generator optimised and unsanitised in every
+# build type (these come after the build type's and the preset's own flags, so they win).
+target_compile_options(assetgen PRIVATE -O2 -fno-sanitize=all)
+target_link_options(assetgen PRIVATE -fno-sanitize=all)
+
+set(TESSAVOR_CONTACT_SHEET ${CMAKE_BINARY_DIR}/assets-contact-sheet.png)
+set(_assetgen_stamp ${CMAKE_BINARY_DIR}/assetgen.stamp)
+# Reruns whenever the generator is rebuilt, that is when one of its sources changes.
+add_custom_command(
+  OUTPUT ${_assetgen_stamp}
+  BYPRODUCTS ${TESSAVOR_CONTACT_SHEET}
+  COMMAND assetgen --out ${TESSAVOR_ASSET_DIR} --sheet ${TESSAVOR_CONTACT_SHEET}
+  COMMAND ${CMAKE_COMMAND} -E touch ${_assetgen_stamp}
+  DEPENDS assetgen
+  COMMENT "Drawing the asset tree"
+  VERBATIM)
+
+# Hand-written data, copied beside the generated files.
+set(_asset_copies)
+file(GLOB_RECURSE _asset_data CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
+  ${CMAKE_SOURCE_DIR}/assets/language/*.json
+  ${CMAKE_SOURCE_DIR}/assets/img/effect/*.plist
+  ${CMAKE_SOURCE_DIR}/assets/data/*.json)
+foreach(rel IN LISTS _asset_data)
+  add_custom_command(
+    OUTPUT ${TESSAVOR_ASSET_DIR}/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/${rel} ${TESSAVOR_ASSET_DIR}/${rel}
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/${rel}
+    VERBATIM)
+  list(APPEND _asset_copies ${TESSAVOR_ASSET_DIR}/${rel})
+endforeach()
+
+# Fonts: the game's names for them, and the system font each is copied from.
+# name | fontconfig pattern | Debian package that ships it
+set(TESSAVOR_FONTS
+  "Lora-BoldItalic.ttf|DejaVu Serif:style=Bold Italic|fonts-dejavu-extra"
+  "Franc.ttf|P052:style=Bold Italic|fonts-urw-base35"
+  "ger.ttf|C059:style=Bold|fonts-urw-base35"
+  "spain.ttf|URW Bookman:style=Demi Italic|fonts-urw-base35"
+  "rus.ttf|URW Bookman:style=Demi|fonts-urw-base35"
+  "jp.ttf|IPAGothic:style=Regular|fonts-ipafont-gothic"
+  "Hindindi.ttf|Lohit Devanagari:style=Regular|fonts-lohit-deva")
+find_program(TESSAVOR_FC_LIST fc-list)
+if(NOT TESSAVOR_FC_LIST)
+  message(FATAL_ERROR "fc-list not found: install the Debian package fontconfig")
+endif()
+foreach(entry IN LISTS TESSAVOR_FONTS)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 pattern)
+  list(GET parts 2 package)
+  execute_process(COMMAND ${TESSAVOR_FC_LIST} "${pattern}" file
+    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # One file a line, "path: "; keep the TrueType/OpenType ones (the same faces also come as Type 1).
+  string(REPLACE "\n" ";" found "${found}")
+  list(SORT found)
+  set(font_file)
+  foreach(line IN LISTS found)
+    string(REGEX REPLACE ":[ ]*$" "" path "${line}")
+    if(path MATCHES "\\.(ttf|otf)$")
+      set(font_file ${path})
+      break()
+    endif()
+  endforeach()
+  if(NOT font_file)
+    message(FATAL_ERROR "Font for fonts/${name} (${pattern}) not found: install the Debian package ${package}")
+  endif()
+  add_custom_command(
+    OUTPUT ${TESSAVOR_ASSET_DIR}/fonts/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_file} ${TESSAVOR_ASSET_DIR}/fonts/${name}
+    DEPENDS ${font_file}
+    VERBATIM)
+  list(APPEND _asset_copies ${TESSAVOR_ASSET_DIR}/fonts/${name})
+endforeach()
+
+# Copies in a target of their own, so they need not wait for the generator to link.
+add_custom_target(tessavor_asset_data DEPENDS ${_asset_copies})
+add_custom_target(tessavor_assets ALL DEPENDS ${_assetgen_stamp})
+add_dependencies(tessavor_assets tessavor_asset_data)
