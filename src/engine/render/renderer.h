@@ -23,7 +23,15 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 enum class BlendMode { Alpha, Additive };
 
-// One vertex: position in design units (world space), colour multiplied with the texture, uv 0..1.
+// What the last (or the running) frame cost the backend: draw calls received, batches sent.
+struct RenderStats {
+  int drawCalls = 0;   // drawTriangles calls
+  int batches = 0;     // geometry submissions to the backend (flushes that drew something)
+  int triangles = 0;
+};
+
+// One vertex: position in design units (world space), colour multiplied with the texture, uv 0..1
+// with v = 0 at the picture's top row.
 struct Vertex {
   Vec2 pos;
   Color4 color;
@@ -54,8 +62,9 @@ class Renderer {
   float pixelsPerUnitY() const { return outputHeight() / designHeight; }
 
   virtual void beginFrame(Color3 clear) = 0;
-  // Triangles (3 vertices each) in design units; tex may be null for flat colour. Consecutive
-  // calls with the same texture and blend mode are batched.
+  // Triangles in design units: `count` vertices, 3 per triangle; tex may be null for flat colour.
+  // Consecutive calls with the same texture and blend mode are batched. Call between beginFrame
+  // and endFrame; the vertices are copied before the call returns.
   virtual void drawTriangles(const Texture* tex, const Vertex* vertices, int count,
                              BlendMode blend = BlendMode::Alpha) = 0;
   // Clipping in design units (scroll views); nested clips intersect.
@@ -65,6 +74,11 @@ class Renderer {
 
   // The last finished frame's pixels (screenshots). Empty image when the backend has none.
   virtual Image readPixels() = 0;
+  // Asks the backend to keep the pixels of the next finished frame for readPixels (read before
+  // presenting). Frames not asked for are not read back, as reading costs time.
+  virtual void captureNextFrame() {}
+  // Counts since the last beginFrame.
+  virtual RenderStats frameStats() const { return {}; }
 
   float designWidth = 480, designHeight = 320;
 };

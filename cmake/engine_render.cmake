@@ -1,0 +1,8 @@
+# Rendering backends: SDL (window or offscreen) and null (no video), and PNG writing.
+add_library(engine_render STATIC
+  src/engine/render/sdl_renderer.cpp
+  src/engine/render/null_renderer.cpp
+)
+target_link_libraries(engine_render
+  PUBLIC engine_base SDL2::SDL2 SDL2_image::SDL2_image
+  PRIVATE tessavor_warnings)

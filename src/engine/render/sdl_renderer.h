@@ -1,0 +1,86 @@
+// The SDL backend of Renderer: one SDL_Renderer, textured triangles through SDL_RenderGeometry,
+// batched by texture and blend mode. Design units are stretched over the whole output with
+// independent x and y factors, y up.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+
+namespace eng {
+
+struct SdlRendererOptions {
+  bool software = false;  // SDL's software renderer: identical pixels everywhere (headless runs)
+  bool vsync = true;      // ask for vsync (only where the renderer has it)
+};
+
+class SdlRenderer final : public Renderer {
+ public:
+  // Creates an SDL_Renderer for the window (not owned; it must outlive this object).
+  // Returns nullptr and logs one line when SDL cannot make one.
+  static std::unique_ptr<SdlRenderer> create(SDL_Window* window, const SdlRendererOptions& options);
+  ~SdlRenderer() override;
+
+  TexturePtr texture(const std::string& assetPath) override;
+  TexturePtr createTexture(const Image& image) override;
+  void trimCache() override;
+
+  int outputWidth() const override;
+  int outputHeight() const override;
+
+  void beginFrame(Color3 clear) override;
+  void drawTriangles(const Texture* tex, const Vertex* vertices, int count,
+                     BlendMode blend = BlendMode::Alpha) override;
+  void pushClip(const Rect& designRect) override;
+  void popClip() override;
+  void endFrame() override;
+
+  Image readPixels() override;
+  void captureNextFrame() override { captureNext_ = true; }
+  RenderStats frameStats() const override { return stats_; }
+
+  // The active clip in output pixels (x, y from the top left); false when none is set.
+  bool clipPixels(int& x, int& y, int& w, int& h) const;
+  // True when vsync was asked for and the renderer reports it (the frame loop then need not sleep).
+  bool hasVsync() const { return vsync_; }
+  bool isSoftware() const { return software_; }
+  SDL_Renderer* sdl() const { return renderer_; }
+
+ private:
+  friend class SdlTexture;
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  SdlRenderer(SDL_Renderer* renderer, bool software, bool vsync);
+  void flush();
+  void applyClip();
+  TexturePtr wrap(SDL_Texture* texture, int w, int h);
+
+  SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;
+  bool vsync_ = false;
+  // Textures reach their renderer through this; it reads nullptr once the renderer is gone.
+  std::shared_ptr<SdlRenderer*> self_;
+  std::map<std::string, TexturePtr> cache_;  // nullptr entries remember missing paths
+  std::vector<SDL_Vertex> batch_;
+  const Texture* batchTexture_ = nullptr;
+  BlendMode batchBlend_ = BlendMode::Alpha;
+  std::vector<PixelRect> clips_;
+  float scaleX_ = 1, scaleY_ = 1;  // pixels per design unit for the running frame
+  int frameHeight_ = 0;
+  bool inFrame_ = false;
+  bool captureNext_ = false;
+  Image lastFrame_;
+  RenderStats stats_;
+};
+
+}  // namespace eng
