@@ -2,10 +2,12 @@
 # assets/, and the fonts, all under ${TESSAVOR_ASSET_DIR}. The target `tessavor_assets` builds it.
 
 pkg_check_modules(STB IMPORTED_TARGET stb)
+# Text on pictures is shaped by HarfBuzz and drawn by cairo from FreeType outlines.
+pkg_check_modules(ASSETGEN_TEXT REQUIRED IMPORTED_TARGET harfbuzz freetype2 cairo-ft)
 
 # One file per family of assets.
 set(TESSAVOR_ASSETGEN_SOURCES
-  main.cpp output.cpp draw_util.cpp
+  main.cpp output.cpp draw_util.cpp paint.cpp
   katanas.cpp gems.cpp materials.cpp monsters.cpp
   backgrounds.cpp loading.cpp icons.cpp help.cpp badges.cpp contact_sheet.cpp
   effects.cpp sounds.cpp)
@@ -28,7 +30,8 @@ if(STB_FOUND)
 else()
   target_link_libraries(assetgen PRIVATE stb)
 endif()
-target_link_libraries(assetgen PRIVATE PkgConfig::CAIRO Threads::Threads tessavor_warnings)
+target_link_libraries(assetgen PRIVATE PkgConfig::CAIRO PkgConfig::ASSETGEN_TEXT PkgConfig::FONTCONFIG
+  Threads::Threads tessavor_warnings)
 # Drawing is the slow part of a build: keep the generator optimised and unsanitised in every
 # build type (these come after the build type's and the preset's own flags, so they win).
 target_compile_options(assetgen PRIVATE -O2 -fno-sanitize=all)

@@ -1,0 +1,275 @@
+#include "paint.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "assetgen.h"
+
+namespace assetgen::paint {
+
+const Rgb kInk{0.12, 0.07, 0.05, 1};
+
+Rgb hex(uint32_t rgb, double a) {
+  return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, a};
+}
+
+Rgb mix(Rgb a, Rgb b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Rgb shade(Rgb c, double k) {
+  Rgb to = k >= 0 ? Rgb{1, 1, 1, c.a} : Rgb{0, 0, 0, c.a};
+  return mix(c, to, std::fabs(k));
+}
+
+Rgb withAlpha(Rgb c, double a) {
+  c.a = a;
+  return c;
+}
+
+void set(cairo_t* cr, Rgb c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::min({r, w / 2, h / 2});
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void circle(cairo_t* cr, double cx, double cy, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_close_path(cr);
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int n, double rotDeg) {
+  cairo_new_sub_path(cr);
+  for (int i = 0; i < 2 * n; ++i) {
+    double a = (rotDeg - 90) * M_PI / 180 + i * M_PI / n;
+    double r = i % 2 ? rIn : rOut;
+    cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+}
+
+void polygon(cairo_t* cr, const std::vector<double>& xy) {
+  cairo_new_sub_path(cr);
+  for (size_t i = 0; i + 1 < xy.size(); i += 2) cairo_line_to(cr, xy[i], xy[i + 1]);
+  cairo_close_path(cr);
+}
+
+static void addStop(cairo_pattern_t* p, double at, Rgb c) {
+  cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
+}
+
+void fillV(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+  addStop(p, 0, top);
+  addStop(p, 1, bottom);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+}
+
+void fillR(cairo_t* cr, Rgb inner, Rgb outer, double cx, double cy, double r) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  addStop(p, 0, inner);
+  addStop(p, 1, outer);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+}
+
+void stroke(cairo_t* cr, double width, Rgb c) {
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, width);
+  set(cr, c);
+  cairo_stroke(cr);
+}
+
+void fillOutlined(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1, double lineW) {
+  fillV(cr, top, bottom, y0, y1);
+  stroke(cr, lineW);
+}
+
+void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  addStop(p, 0, withAlpha(c, alpha));
+  addStop(p, 0.45, withAlpha(c, alpha * 0.45));
+  addStop(p, 1, withAlpha(c, 0));
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_set_source(cr, p);
+  circle(cr, cx, cy, r);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_pattern_destroy(p);
+}
+
+void gloss(cairo_t* cr, double y0, double y1, double alpha) {
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
+  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, p);
+  cairo_rectangle(cr, -1e4, y0, 2e4, y1 - y0);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
+}
+
+// --- text ------------------------------------------------------------------------------------
+
+namespace {
+constexpr double kFtPx = 256;  // shaping size; positions are scaled to the asked size
+
+struct Face {
+  FT_Face ft = nullptr;
+  hb_font_t* hb = nullptr;
+  cairo_font_face_t* cairo = nullptr;
+};
+
+std::mutex gTextMutex;  // FreeType faces are not to be used from two threads at once
+FT_Library gFt = nullptr;
+std::map<std::string, Face> gFaces;
+
+std::string findFontFile(const std::string& pattern) {
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  if (!pat) return {};
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult res;
+  FcPattern* match = FcFontMatch(nullptr, pat, &res);
+  std::string file;
+  FcChar8* f = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch) file = reinterpret_cast<char*>(f);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pat);
+  return file;
+}
+
+// Caller holds gTextMutex.
+Face* faceFor(const std::string& pattern) {
+  auto it = gFaces.find(pattern);
+  if (it != gFaces.end()) return it->second.ft ? &it->second : nullptr;
+  Face& face = gFaces[pattern];
+  if (!gFt && FT_Init_FreeType(&gFt) != 0) return nullptr;
+  std::string file = findFontFile(pattern);
+  if (file.empty() || FT_New_Face(gFt, file.c_str(), 0, &face.ft) != 0) {
+    std::fprintf(stderr, "assetgen: no font for \"%s\"\n", pattern.c_str());
+    face.ft = nullptr;
+    return nullptr;
+  }
+  FT_Set_Pixel_Sizes(face.ft, 0, static_cast<FT_UInt>(kFtPx));
+  face.hb = hb_ft_font_create_referenced(face.ft);
+  face.cairo = cairo_ft_font_face_create_for_ft_face(face.ft, FT_LOAD_NO_HINTING);
+  return &face;
+}
+
+struct Shaped {
+  std::vector<cairo_glyph_t> glyphs;
+  double advance = 0;
+};
+
+Shaped shape(Face& face, double px, const std::string& utf8) {
+  // cairo resizes the shared FT_Face whenever it draws: set the shaping size again each time.
+  FT_Set_Pixel_Sizes(face.ft, 0, static_cast<FT_UInt>(kFtPx));
+  hb_ft_font_changed(face.hb);
+  hb_buffer_t* buf = hb_buffer_create();
+  hb_buffer_add_utf8(buf, utf8.c_str(), -1, 0, -1);
+  hb_buffer_guess_segment_properties(buf);
+  hb_shape(face.hb, buf, nullptr, 0);
+  unsigned n = 0;
+  hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+  hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+  Shaped out;
+  double k = px / kFtPx / 64.0, x = 0, y = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    out.glyphs.push_back({info[i].codepoint, x + pos[i].x_offset * k, y - pos[i].y_offset * k});
+    x += pos[i].x_advance * k;
+    y -= pos[i].y_advance * k;
+  }
+  out.advance = x;
+  hb_buffer_destroy(buf);
+  return out;
+}
+}  // namespace
+
+double textPath(cairo_t* cr, const std::string& fontPattern, double px, const std::string& utf8,
+                double x, double y, double align) {
+  std::lock_guard lock(gTextMutex);
+  Face* face = faceFor(fontPattern);
+  if (!face) return 0;
+  Shaped s = shape(*face, px, utf8);
+  double x0 = x - s.advance * align;
+  for (auto& g : s.glyphs) {
+    g.x += x0;
+    g.y += y;
+  }
+  cairo_save(cr);
+  cairo_set_font_face(cr, face->cairo);
+  cairo_set_font_size(cr, px);
+  cairo_font_options_t* opt = cairo_font_options_create();
+  cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, opt);
+  cairo_glyph_path(cr, s.glyphs.data(), static_cast<int>(s.glyphs.size()));
+  cairo_font_options_destroy(opt);
+  cairo_restore(cr);
+  return s.advance;
+}
+
+double textWidth(const std::string& fontPattern, double px, const std::string& utf8) {
+  std::lock_guard lock(gTextMutex);
+  Face* face = faceFor(fontPattern);
+  return face ? shape(*face, px, utf8).advance : 0;
+}
+
+// --- random, canvas ----------------------------------------------------------------------------
+
+uint64_t Rng::next() {
+  s_ ^= s_ >> 12;
+  s_ ^= s_ << 25;
+  s_ ^= s_ >> 27;
+  return s_ * 2685821657736338717ull;
+}
+
+double Rng::unit() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::range(double lo, double hi) { return lo + (hi - lo) * unit(); }
+int Rng::below(int n) { return static_cast<int>(unit() * n); }
+
+Canvas::Canvas(int w_, int h_) : surface(newSurface(w_, h_)), cr(cairo_create(surface)), w(w_), h(h_) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
+}
+
+Canvas::~Canvas() {
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+}  // namespace assetgen::paint
