@@ -1,0 +1,220 @@
+// The scene graph's element: a transform, a look (visibility, opacity, tint), children drawn in
+// z-order then insertion order, its own actions and timers, and hooks for drawing and touches.
+// Nodes live in shared pointers; a parent owns its children. A node removed from inside one of
+// its own callbacks is detached at once and destroyed only after the callback returns.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/input.h"
+
+namespace eng {
+
+class Renderer;
+class Action;
+class Scene;
+class PhysicsBody;  // defined by the physics module; a node only holds it
+using ActionPtr = std::shared_ptr<Action>;
+
+class Node;
+using NodePtr = std::shared_ptr<Node>;
+
+class Node : public std::enable_shared_from_this<Node> {
+ public:
+  static NodePtr create();
+  Node();
+  virtual ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  // --- transform (parent's space; anchor is a fraction of the content size) ---
+  void setPosition(Vec2 p) { position_ = p; }
+  void setPosition(float x, float y) { position_ = {x, y}; }
+  Vec2 getPosition() const { return position_; }
+  void setPositionX(float x) { position_.x = x; }
+  void setPositionY(float y) { position_.y = y; }
+  float getPositionX() const { return position_.x; }
+  float getPositionY() const { return position_.y; }
+  void setAnchorPoint(Vec2 a) { anchor_ = a; }
+  Vec2 getAnchorPoint() const { return anchor_; }
+  virtual void setContentSize(Size s) { contentSize_ = s; }
+  Size getContentSize() const { return contentSize_; }
+  void setScale(float s) { scaleX_ = scaleY_ = s; }
+  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+  void setScaleX(float s) { scaleX_ = s; }
+  void setScaleY(float s) { scaleY_ = s; }
+  float getScale() const { return scaleX_; }  // the x scale (equal to y unless set apart)
+  float getScaleX() const { return scaleX_; }
+  float getScaleY() const { return scaleY_; }
+  void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; }
+  float getRotation() const { return rotation_; }
+
+  // --- identity and look ---
+  void setLocalZOrder(int z);  // re-sorts among siblings; keeps its insertion rank
+  int getLocalZOrder() const { return z_; }
+  void setName(const std::string& name) { name_ = name; }
+  const std::string& getName() const { return name_; }
+  void setTag(int tag) { tag_ = tag; }
+  int getTag() const { return tag_; }
+  void setVisible(bool v) { visible_ = v; }
+  bool isVisible() const { return visible_; }
+  void setOpacity(uint8_t o) { opacity_ = o; }
+  uint8_t getOpacity() const { return opacity_; }
+  // With cascading on, children's opacity is multiplied by this node's displayed opacity.
+  void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+  bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+  // Opacity as drawn: own opacity times the cascading ancestors'.
+  uint8_t getDisplayedOpacity() const;
+  // Tint multiplying the picture (white = as drawn).
+  void setColor(Color3 c) { color_ = c; }
+  Color3 getColor() const { return color_; }
+  void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+  bool isCascadeColorEnabled() const { return cascadeColor_; }
+  Color3 getDisplayedColor() const;
+  // Mirrors the node's own picture left-right (not its children, not its hit area).
+  void setFlippedX(bool f) { flippedX_ = f; }
+  bool isFlippedX() const { return flippedX_; }
+
+  // --- tree ---
+  // Adds a child (which must have no parent). z defaults to the child's own z-order.
+  void addChild(const NodePtr& child);
+  void addChild(const NodePtr& child, int z);
+  void addChild(const NodePtr& child, int z, int tag);
+  void addChild(const NodePtr& child, int z, const std::string& name);
+  Node* getParent() const { return parent_; }  // non-owning; null for a root
+  // Children in drawing order (z, then insertion order). Do not keep the reference across changes.
+  const std::vector<NodePtr>& getChildren() const;
+  size_t getChildrenCount() const { return children_.size(); }
+  // Direct children only; the first match in drawing order; null when none.
+  NodePtr getChildByName(const std::string& name) const;
+  NodePtr getChildByTag(int tag) const;
+  // cleanup stops the removed subtree's actions and timers; without it they resume when the node
+  // is added to a running scene again.
+  void removeFromParent(bool cleanup = true);
+  void removeChild(const NodePtr& child, bool cleanup = true);
+  void removeChildByName(const std::string& name, bool cleanup = true);
+  void removeChildByTag(int tag, bool cleanup = true);
+  void removeAllChildren(bool cleanup = true);
+  // True while the node is in a scene the director runs (or is fading out).
+  bool isRunning() const { return running_; }
+  // The scene at the root of this node's tree, if the root is a scene.
+  Scene* getScene() const;
+
+  // --- transforms ---
+  // Local to parent: translate(position) * rotate * scale * translate(-anchor in units).
+  Affine nodeToParentTransform() const;
+  Affine nodeToWorldTransform() const;  // up to the root
+  Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+  Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+  Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+  // The content rectangle's axis-aligned bounds in the parent's space.
+  Rect getBoundingBox() const;
+  // World position of the content rectangle's centre.
+  Vec2 getWorldCenter() const;
+
+  // --- actions (run while the node is running and not paused) ---
+  // Starts the action on this node now (its start values are taken now); returns it.
+  ActionPtr runAction(const ActionPtr& action);
+  void stopAllActions();
+  void stopAction(const ActionPtr& action);
+  void stopActionByTag(int tag);  // the first running action with that tag
+  void stopAllActionsByTag(int tag);
+  ActionPtr getActionByTag(int tag) const;
+  int getNumberOfRunningActions() const;
+
+  // --- timers (run while the node is running and not paused) ---
+  // Calls fn every `interval` seconds (0 = every frame), the first time after firstDelay when it
+  // is above 0, else after one interval. fn receives the time since its last call. A key already
+  // scheduled is replaced.
+  void schedule(std::function<void(float dt)> fn, float interval, const std::string& key,
+                float firstDelay = 0);
+  // Calls fn once, `delay` seconds from now.
+  void scheduleOnce(std::function<void(float dt)> fn, float delay, const std::string& key);
+  void unschedule(const std::string& key);
+  void unscheduleAllCallbacks();
+  bool isScheduled(const std::string& key) const;
+
+  // Pauses this node's actions and timers together (not its children's).
+  void pause();
+  void resume();
+  bool isPaused() const { return paused_; }
+
+  // --- physics (the physics module walks the scene for bodies) ---
+  void setPhysicsBody(std::shared_ptr<PhysicsBody> body) { physicsBody_ = std::move(body); }
+  const std::shared_ptr<PhysicsBody>& getPhysicsBody() const { return physicsBody_; }
+
+  // --- hooks for subclasses ---
+  // Draws this node only (children are drawn by visit). world maps content units to design
+  // units; tint = displayed colour and opacity. Default draws nothing.
+  virtual void draw(Renderer& r, const Affine& world, const Color4& tint);
+  // Draws the node and its visible subtree. Override to wrap children (clipping).
+  virtual void visit(Renderer& r, const Affine& parentWorld, uint8_t parentOpacity,
+                     Color3 parentColor);
+  // Touch targets (buttons, scroll views, text boxes) answer true.
+  virtual bool takesTouches() const { return false; }
+  // Is this world point on the node? Default: inside the content rectangle.
+  virtual bool hitTest(Vec2 world) const;
+  // A touch this node took at Began; Moved/Ended/Cancelled follow to the same node.
+  virtual void onTouch(TouchPhase phase, const Touch& touch) { (void)phase; (void)touch; }
+  // Ancestors of the touch's target see every phase first; returning true for Began or Moved
+  // takes the touch over (the target gets Cancelled, this node gets the rest).
+  virtual bool interceptTouch(TouchPhase phase, const Touch& touch) { (void)phase; (void)touch; return false; }
+  // False when descendants cannot be hit at this world point (a scroll view outside its view).
+  virtual bool clipsHit(Vec2 world) const { (void)world; return true; }
+  // Mouse wheel over this node; true when it used the wheel.
+  virtual bool onWheel(Vec2 world, float dy) { (void)world; (void)dy; return false; }
+  // The class name scenarios compare with "expect scene".
+  virtual std::string typeName() const { return "Node"; }
+  // Called when the node joins / leaves a running scene (after / before its children).
+  virtual void onEnter() {}
+  virtual void onExit() {}
+
+  // --- called by the director each frame (not for game code) ---
+  void stepTimers(float dt);
+  void stepActions(float dt);
+
+ protected:
+  // Ordering rank among siblings with the same z.
+  uint64_t arrivalOrder() const { return arrival_; }
+
+ private:
+  struct Timer;
+  void setRunning(bool running);
+  void cleanupSubtree();
+  void sortChildrenIfNeeded() const;
+  void detachChild(size_t index, bool cleanup);
+
+  Vec2 position_;
+  Vec2 anchor_;
+  Size contentSize_;
+  float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+  int z_ = 0;
+  int tag_ = -1;
+  std::string name_;
+  bool visible_ = true;
+  bool cascadeOpacity_ = false, cascadeColor_ = false;
+  bool flippedX_ = false;
+  bool paused_ = false;
+  bool running_ = false;
+  uint8_t opacity_ = 255;
+  Color3 color_;
+
+  Node* parent_ = nullptr;
+  mutable std::vector<NodePtr> children_;
+  mutable bool childrenDirty_ = false;
+  uint64_t arrival_ = 0;
+
+  std::vector<ActionPtr> actions_;
+  std::vector<std::shared_ptr<Timer>> timers_;
+  std::shared_ptr<PhysicsBody> physicsBody_;
+
+  friend class Scene;
+  friend class Director;
+};
+
+}  // namespace eng
