@@ -1,0 +1,226 @@
+#include "draw_util.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace assetgen::draw {
+
+Color rgb(uint32_t hex, double a) {
+  return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0, a};
+}
+
+Color mix(Color a, Color b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Color tone(Color c, double k) {
+  Color target = k >= 0 ? Color{1, 1, 1, c.a} : Color{0, 0, 0, c.a};
+  return mix(c, target, std::min(1.0, std::fabs(k)));
+}
+
+Color alpha(Color c, double a) { return {c.r, c.g, c.b, a}; }
+
+void setColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+namespace {
+void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
+  for (const auto& [offset, c] : stops) cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, c.a);
+}
+}  // namespace
+
+cairo_pattern_t* linear(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+  addStops(p, stops);
+  return p;
+}
+
+cairo_pattern_t* radial(double cx, double cy, double r, std::initializer_list<Stop> stops) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  addStops(p, stops);
+  return p;
+}
+
+void fillWith(cairo_t* cr, cairo_pattern_t* pattern) {
+  cairo_set_source(cr, pattern);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(pattern);
+}
+
+void outline(cairo_t* cr, double width, Color c) {
+  setColor(cr, c);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke_preserve(cr);
+}
+
+void circle(cairo_t* cr, double cx, double cy, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_close_path(cr);
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  if (rx <= 0 || ry <= 0) return;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::min({r, w / 2, h / 2});
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void sparklePath(cairo_t* cr, double cx, double cy, double r, int points, double rotRad) {
+  const double inner = r * 0.16;
+  cairo_new_sub_path(cr);
+  for (int i = 0; i < points * 2; ++i) {
+    double a = rotRad + i * M_PI / points - M_PI / 2;
+    double rr = (i % 2 == 0) ? r : inner;
+    cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+  }
+  cairo_close_path(cr);
+}
+
+void sparkle(cairo_t* cr, double cx, double cy, double r, Color c) {
+  cairo_save(cr);
+  circle(cr, cx, cy, r * 0.7);
+  fillWith(cr, radial(cx, cy, r * 0.7, {{0, alpha(c, 0.55 * c.a)}, {1, alpha(c, 0)}}));
+  cairo_new_path(cr);
+  sparklePath(cr, cx, cy, r);
+  setColor(cr, c);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+namespace {
+uint32_t mixBits(uint32_t h) {
+  h ^= h >> 16;
+  h *= 0x7feb352dU;
+  h ^= h >> 15;
+  h *= 0x846ca68bU;
+  h ^= h >> 16;
+  return h;
+}
+double smooth(double t) { return t * t * (3 - 2 * t); }
+}  // namespace
+
+double hash01(uint32_t seed, int x, int y) {
+  uint32_t h = mixBits(seed * 0x9E3779B9U ^ mixBits(static_cast<uint32_t>(x) * 0x85ebca6bU ^
+                                                     mixBits(static_cast<uint32_t>(y) + 0x632be5abU)));
+  return (h >> 8) * (1.0 / 16777216.0);
+}
+
+double valueNoise(uint32_t seed, double x, double y) {
+  double fx = std::floor(x), fy = std::floor(y);
+  int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+  double tx = smooth(x - fx), ty = smooth(y - fy);
+  double a = hash01(seed, ix, iy), b = hash01(seed, ix + 1, iy);
+  double c = hash01(seed, ix, iy + 1), d = hash01(seed, ix + 1, iy + 1);
+  double top = a + (b - a) * tx, bottom = c + (d - c) * tx;
+  return top + (bottom - top) * ty;
+}
+
+double fbm(uint32_t seed, double x, double y, int octaves) {
+  double sum = 0, amp = 1, norm = 0;
+  for (int i = 0; i < octaves; ++i) {
+    sum += valueNoise(seed + static_cast<uint32_t>(i) * 1013U, x, y) * amp;
+    norm += amp;
+    amp *= 0.5;
+    x *= 2;
+    y *= 2;
+  }
+  return norm > 0 ? sum / norm : 0;
+}
+
+uint64_t Rand::next() {
+  uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+double Rand::unit() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+
+double Rand::range(double lo, double hi) { return lo + (hi - lo) * unit(); }
+
+int Rand::below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
+
+namespace {
+// One box pass along rows (step 1) or columns (step = stride/4) of premultiplied pixels.
+void boxPass(uint32_t* px, int count, int lines, int step, int lineStep, int radius, std::vector<uint32_t>& tmp) {
+  const int window = 2 * radius + 1;
+  tmp.resize(static_cast<size_t>(count));
+  for (int l = 0; l < lines; ++l) {
+    uint32_t* line = px + static_cast<std::ptrdiff_t>(l) * lineStep;
+    uint32_t sum[4] = {0, 0, 0, 0};
+    auto at = [&](int i) { return line[static_cast<std::ptrdiff_t>(std::clamp(i, 0, count - 1)) * step]; };
+    auto add = [&](uint32_t v, int sign) {
+      for (int c = 0; c < 4; ++c) sum[c] += static_cast<uint32_t>(sign) * ((v >> (8 * c)) & 0xff);
+    };
+    // Pixels outside the line count as transparent, so glows fade at the picture's edges.
+    for (int i = -radius; i <= radius; ++i)
+      if (i >= 0 && i < count) add(at(i), 1);
+    for (int i = 0; i < count; ++i) {
+      uint32_t out = 0;
+      for (int c = 0; c < 4; ++c) out |= ((sum[c] + window / 2) / window) << (8 * c);
+      tmp[static_cast<size_t>(i)] = out;
+      int leave = i - radius, enter = i + radius + 1;
+      if (leave >= 0) add(at(leave), -1);
+      if (enter < count) add(at(enter), 1);
+    }
+    for (int i = 0; i < count; ++i) line[static_cast<std::ptrdiff_t>(i) * step] = tmp[static_cast<size_t>(i)];
+  }
+}
+}  // namespace
+
+void blur(cairo_surface_t* surface, int radius) {
+  if (radius <= 0 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return;
+  cairo_surface_flush(surface);
+  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  int stridePx = cairo_image_surface_get_stride(surface) / 4;
+  auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+  std::vector<uint32_t> tmp;
+  int r = std::max(1, radius / 2);  // three passes of r ~ one gaussian of about 1.5 r
+  for (int pass = 0; pass < 3; ++pass) {
+    boxPass(px, w, h, 1, stridePx, r, tmp);
+    boxPass(px, h, w, stridePx, 1, r, tmp);
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
+cairo_t* beginSoftLayer(cairo_t* cr, cairo_surface_t** layer) {
+  cairo_surface_t* target = cairo_get_target(cr);
+  int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+  *layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* lc = cairo_create(*layer);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_set_matrix(lc, &m);
+  return lc;
+}
+
+void endSoftLayer(cairo_t* cr, cairo_t* layerCr, cairo_surface_t* layer, int radius, double alphaValue) {
+  cairo_destroy(layerCr);
+  blur(layer, radius);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, layer, 0, 0);
+  cairo_paint_with_alpha(cr, alphaValue);
+  cairo_restore(cr);
+  cairo_surface_destroy(layer);
+}
+
+}  // namespace assetgen::draw

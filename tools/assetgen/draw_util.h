@@ -1,0 +1,87 @@
+// Drawing helpers for the item families (katanas, gems, materials, monsters) and anyone else who
+// wants them: colours, multi-stop gradients, outlined fills, seeded noise, blur-based glows.
+// Everything is deterministic: the same inputs give the same pixels on every build.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+namespace assetgen::draw {
+
+struct Color {
+  double r = 0, g = 0, b = 0, a = 1;
+};
+
+// 0xRRGGBB with an alpha in [0, 1].
+Color rgb(uint32_t hex, double a = 1);
+// Linear blend: t = 0 gives a, t = 1 gives b (alpha blended too).
+Color mix(Color a, Color b, double t);
+// k > 0 towards white, k < 0 towards black; |k| in [0, 1]. Alpha kept.
+Color tone(Color c, double k);
+Color alpha(Color c, double a);
+
+// The outline colour of the whole look: a warm near-black.
+inline constexpr Color kInk{0.13, 0.08, 0.07, 1};
+
+void setColor(cairo_t* cr, Color c);
+
+using Stop = std::pair<double, Color>;  // offset in [0, 1], colour
+// New gradient patterns (caller destroys) with the given stops.
+cairo_pattern_t* linear(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
+cairo_pattern_t* radial(double cx, double cy, double r, std::initializer_list<Stop> stops);
+// Fills the current path with the pattern and destroys the pattern. The path is kept.
+void fillWith(cairo_t* cr, cairo_pattern_t* pattern);
+// Strokes the current path in the outline colour with round joins; the path is kept.
+void outline(cairo_t* cr, double width, Color c = kInk);
+
+// Paths (each starts a new sub-path, nothing is filled).
+void circle(cairo_t* cr, double cx, double cy, double r);
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A four- (or n-) pointed glint: thin rays of length r.
+void sparklePath(cairo_t* cr, double cx, double cy, double r, int points = 4, double rotRad = 0);
+// A white glint with a soft halo (the sparkle on gems and polished metal).
+void sparkle(cairo_t* cr, double cx, double cy, double r, Color c = {1, 1, 1, 1});
+
+// Seeded hash noise: hash01 is white noise in [0, 1); valueNoise is smooth noise in [0, 1) with
+// features one unit apart; fbm sums octaves of it (also in [0, 1)).
+double hash01(uint32_t seed, int x, int y = 0);
+double valueNoise(uint32_t seed, double x, double y);
+double fbm(uint32_t seed, double x, double y, int octaves = 4);
+
+// splitmix64: a small seeded generator for picking parameters.
+class Rand {
+ public:
+  explicit Rand(uint64_t seed) : s_(seed) {}
+  uint64_t next();
+  double unit();                       // [0, 1)
+  double range(double lo, double hi);  // [lo, hi)
+  int below(int n);                    // [0, n); 0 when n <= 0
+ private:
+  uint64_t s_;
+};
+
+// Box blur (three passes, close to a gaussian) of an ARGB32 surface in place; radius in pixels.
+void blur(cairo_surface_t* surface, int radius);
+// Draws `paint` into a scratch layer, blurs it by radius and composites it onto cr at alpha:
+// the soft glow or shadow of whatever `paint` draws. paint receives a context on the layer with
+// the same user-space transform as cr had at the call.
+template <typename F>
+void softLayer(cairo_t* cr, int radius, double alphaValue, F&& paint);
+
+// --- implementation detail of softLayer ---
+cairo_t* beginSoftLayer(cairo_t* cr, cairo_surface_t** layer);
+void endSoftLayer(cairo_t* cr, cairo_t* layerCr, cairo_surface_t* layer, int radius, double alphaValue);
+
+template <typename F>
+void softLayer(cairo_t* cr, int radius, double alphaValue, F&& paint) {
+  cairo_surface_t* layer = nullptr;
+  cairo_t* lc = beginSoftLayer(cr, &layer);
+  paint(lc);
+  endSoftLayer(cr, lc, layer, radius, alphaValue);
+}
+
+}  // namespace assetgen::draw
