@@ -143,6 +143,47 @@ void gloss(cairo_t* cr, double y0, double y1, double alpha) {
   cairo_restore(cr);
 }
 
+void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Rgb wrap) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angleDeg * M_PI / 180);
+  double s = len / 100;  // drawn on a 100-unit long model
+  double lw = std::max(1.0, 1.4 * s);
+  // Blade: a long gentle curve with a point at the right.
+  cairo_new_path(cr);
+  cairo_move_to(cr, 30 * s, -1.2 * s);
+  cairo_curve_to(cr, 60 * s, -1.6 * s, 85 * s, -3.2 * s, 100 * s, -5.5 * s);
+  cairo_curve_to(cr, 97 * s, -1.5 * s, 94 * s, 0.2 * s, 90 * s, 0.6 * s);
+  cairo_curve_to(cr, 70 * s, 2.2 * s, 50 * s, 2.4 * s, 30 * s, 2.6 * s);
+  cairo_close_path(cr);
+  fillV(cr, hex(0xf4f7fb), hex(0x8d97a6), -3 * s, 3 * s);
+  stroke(cr, lw);
+  // Temper line.
+  cairo_move_to(cr, 32 * s, 0.9 * s);
+  for (int i = 0; i < 12; ++i) cairo_line_to(cr, (36 + i * 5) * s, (i % 2 ? 0.2 : 1.0) * s - i * 0.12 * s);
+  cairo_set_line_width(cr, 0.5 * s);
+  set(cr, withAlpha(hex(0xffffff), 0.8));
+  cairo_stroke(cr);
+  // Guard and collar.
+  ellipse(cr, 29 * s, 0.5 * s, 1.8 * s, 5.5 * s);
+  fillV(cr, hex(0xe0b24a), hex(0x8a5a1c), -5 * s, 6 * s);
+  stroke(cr, lw);
+  // Handle with a diamond wrap.
+  roundRect(cr, 2 * s, -2.3 * s, 26 * s, 5.6 * s, 2 * s);
+  fillV(cr, shade(wrap, 0.25), shade(wrap, -0.35), -2.3 * s, 3.3 * s);
+  stroke(cr, lw);
+  for (int i = 0; i < 6; ++i) {
+    double cx = (5 + i * 4) * s;
+    polygon(cr, {cx - 1.6 * s, 0.5 * s, cx, -1.6 * s, cx + 1.6 * s, 0.5 * s, cx, 2.6 * s});
+  }
+  set(cr, hex(0xf1e4c4));
+  cairo_fill(cr);
+  roundRect(cr, 0, -2.6 * s, 3 * s, 6.2 * s, 1 * s);
+  fillV(cr, hex(0xe0b24a), hex(0x8a5a1c), -2.6 * s, 3.6 * s);
+  stroke(cr, lw);
+  cairo_restore(cr);
+}
+
 // --- text ------------------------------------------------------------------------------------
 
 namespace {

@@ -49,6 +49,10 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);
 // A light highlight band across the upper part of the current path (kept).
 void gloss(cairo_t* cr, double y0, double y1, double alpha = 0.35);
 
+// A plain katana for scenery and help pages (not one of the collectable designs): handle at
+// (x, y), blade pointing along angleDeg (0 = right, clockwise), total length len.
+void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Rgb wrap = {0.45, 0.08, 0.1, 1});
+
 // Text. fontPattern is a fontconfig pattern ("DejaVu Serif:style=Bold"). Adds the shaped text to
 // the current path, its baseline at y, aligned by align (0 left, 0.5 centre, 1 right) around x.
 // Returns the advance width; 0 when the font cannot be found (a line on stderr).
