@@ -37,6 +37,72 @@ namespace {
 SDL_BlendMode sdlBlend(BlendMode mode) {
   return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
+
+// SDL's software renderer draws two triangles that form an axis-aligned rectangle as one
+// rectangle copy, which cannot turn a picture by 90 degrees: a sprite rotated by 90 or 270
+// came out mirrored across its diagonal. Such a pair (u varying along the screen's y) is sent
+// as four triangles around its centre instead, which takes the ordinary triangle path.
+bool transposedRectangle(const SDL_Vertex* v) {
+  float xs[2] = {v[0].position.x, 0}, ys[2] = {v[0].position.y, 0};
+  int nx = 1, ny = 1;
+  for (int i = 1; i < 6; ++i) {
+    float x = v[i].position.x, y = v[i].position.y;
+    if (x != xs[0] && (nx == 1 || x != xs[1])) {
+      if (nx == 2) return false;
+      xs[nx++] = x;
+    }
+    if (y != ys[0] && (ny == 1 || y != ys[1])) {
+      if (ny == 2) return false;
+      ys[ny++] = y;
+    }
+  }
+  if (nx != 2 || ny != 2) return false;
+  for (int i = 0; i < 6; ++i) {
+    for (int j = i + 1; j < 6; ++j) {
+      if (v[i].position.x == v[j].position.x &&
+          std::fabs(v[i].tex_coord.x - v[j].tex_coord.x) > 1e-6f)
+        return true;
+    }
+  }
+  return false;
+}
+
+// Appends the rectangle of the pair `v` as four triangles meeting at its centre.
+void appendAroundCentre(const SDL_Vertex* v, std::vector<SDL_Vertex>& out) {
+  // The four distinct corners, in order around the rectangle.
+  SDL_Vertex corners[4];
+  int n = 0;
+  for (int i = 0; i < 6 && n < 4; ++i) {
+    bool seen = false;
+    for (int k = 0; k < n; ++k)
+      seen = seen || (corners[k].position.x == v[i].position.x &&
+                      corners[k].position.y == v[i].position.y);
+    if (!seen) corners[n++] = v[i];
+  }
+  if (n != 4) {
+    out.insert(out.end(), v, v + 6);
+    return;
+  }
+  SDL_Vertex c{};
+  int r = 0, g = 0, b = 0, a = 0;
+  for (const SDL_Vertex& k : corners) {
+    c.position.x += k.position.x / 4;
+    c.position.y += k.position.y / 4;
+    c.tex_coord.x += k.tex_coord.x / 4;
+    c.tex_coord.y += k.tex_coord.y / 4;
+    r += k.color.r, g += k.color.g, b += k.color.b, a += k.color.a;
+  }
+  c.color = SDL_Color{Uint8(r / 4), Uint8(g / 4), Uint8(b / 4), Uint8(a / 4)};
+  std::sort(corners, corners + 4, [&](const SDL_Vertex& p, const SDL_Vertex& q) {
+    return std::atan2(p.position.y - c.position.y, p.position.x - c.position.x) <
+           std::atan2(q.position.y - c.position.y, q.position.x - c.position.x);
+  });
+  for (int k = 0; k < 4; ++k) {
+    out.push_back(corners[k]);
+    out.push_back(corners[(k + 1) % 4]);
+    out.push_back(c);
+  }
+}
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window,
@@ -190,7 +256,29 @@ void SdlRenderer::flush() {
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batchBlend_));
   }
-  SDL_RenderGeometry(renderer_, t, batch_.data(), int(batch_.size()), nullptr, 0);
+  const std::vector<SDL_Vertex>* send = &batch_;
+  if (software_ && t) {
+    size_t n = batch_.size();
+    size_t first = n;
+    for (size_t i = 0; i + 6 <= n && first == n; i += 3)
+      if (transposedRectangle(&batch_[i])) first = i;
+    if (first != n) {
+      fixed_.assign(batch_.begin(), batch_.begin() + first);
+      size_t i = first;
+      while (i < n) {
+        if (i + 6 <= n && transposedRectangle(&batch_[i])) {
+          appendAroundCentre(&batch_[i], fixed_);
+          i += 6;
+        } else {
+          size_t end = std::min(n, i + 3);
+          fixed_.insert(fixed_.end(), batch_.begin() + i, batch_.begin() + end);
+          i = end;
+        }
+      }
+      send = &fixed_;
+    }
+  }
+  SDL_RenderGeometry(renderer_, t, send->data(), int(send->size()), nullptr, 0);
   stats_.batches++;
   batch_.clear();
 }

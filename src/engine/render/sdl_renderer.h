@@ -72,6 +72,7 @@ class SdlRenderer final : public Renderer {
   std::shared_ptr<SdlRenderer*> self_;
   std::map<std::string, TexturePtr> cache_;  // nullptr entries remember missing paths
   std::vector<SDL_Vertex> batch_;
+  std::vector<SDL_Vertex> fixed_;  // software renderer: the batch with turned rectangles re-cut
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
   std::vector<PixelRect> clips_;

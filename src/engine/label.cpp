@@ -1,0 +1,190 @@
+#include "engine/label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+
+namespace eng {
+namespace {
+
+struct FontKey {
+  std::string path;
+  int pixelSize;
+  bool devanagari;
+  auto operator<=>(const FontKey&) const = default;
+};
+
+std::map<FontKey, TTF_Font*>& fonts() {
+  static std::map<FontKey, TTF_Font*> cache;  // nullptr remembers a font that cannot be opened
+  return cache;
+}
+
+// A font at a pixel size (72 dpi: points = pixels), set up for the text's script.
+TTF_Font* font(const std::string& assetPath, int pixelSize, bool devanagari) {
+  FontKey key{assetPath, pixelSize, devanagari};
+  auto it = fonts().find(key);
+  if (it != fonts().end()) return it->second;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    logOnce(LogLevel::Error, "label", std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    return nullptr;
+  }
+  std::string full = assetFullPath(assetPath);
+  TTF_Font* f = full.empty() ? nullptr : TTF_OpenFont(full.c_str(), pixelSize);
+  if (!f) {
+    logOnce(LogLevel::Warning, "label", "cannot open font \"" + assetPath + "\"");
+  } else {
+    TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+    // HarfBuzz guesses most scripts, but forms Devanagari conjuncts only when told.
+    if (devanagari) TTF_SetFontScriptName(f, "Deva");
+  }
+  fonts().emplace(key, f);
+  return f;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+}
+
+// Pixel size of the text block: widest line, and one line skip per line after the first.
+// TTF_SizeUTF8 measures one line (it does not break at "\n"), hence line by line.
+void measure(TTF_Font* f, const std::vector<std::string>& lines, int& width, int& height) {
+  width = 0;
+  for (const auto& line : lines) {
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) width = std::max(width, w);
+  }
+  height = width > 0 ? TTF_FontHeight(f) + int(lines.size() - 1) * TTF_FontLineSkip(f) : 0;
+}
+
+int roundedSize(float size) { return std::max(1, int(std::lround(size))); }
+
+}  // namespace
+
+bool hasDevanagari(const std::string& utf8) {
+  // U+0900..U+097F is E0 A4 80 .. E0 A5 BF in UTF-8.
+  for (size_t i = 0; i + 1 < utf8.size(); ++i) {
+    if (uint8_t(utf8[i]) == 0xE0 && (uint8_t(utf8[i + 1]) == 0xA4 || uint8_t(utf8[i + 1]) == 0xA5))
+      return true;
+  }
+  return false;
+}
+
+LabelPtr Label::create(const std::string& text, const std::string& fontPath, float fontSize,
+                       Color3 color) {
+  auto label = std::make_shared<Label>();
+  label->text_ = text;
+  label->fontPath_ = fontPath;
+  label->fontSize_ = fontSize;
+  label->setColor(color);
+  label->remeasure();
+  return label;
+}
+
+Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+
+void Label::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  remeasure();
+}
+
+void Label::setFontPath(const std::string& fontPath) {
+  if (fontPath == fontPath_) return;
+  fontPath_ = fontPath;
+  remeasure();
+}
+
+void Label::setFontSize(float fontSize) {
+  if (fontSize == fontSize_) return;
+  fontSize_ = fontSize;
+  remeasure();
+}
+
+int Label::lineCount() const { return int(std::count(text_.begin(), text_.end(), '\n')) + 1; }
+
+void Label::remeasure() {
+  dirty_ = true;
+  int w = 0, h = 0;
+  if (!text_.empty() && !fontPath_.empty()) {
+    // One pixel per design unit: the size is the same whatever the window.
+    if (TTF_Font* f = font(fontPath_, roundedSize(fontSize_), hasDevanagari(text_)))
+      measure(f, splitLines(text_), w, h);
+  }
+  Node::setContentSize({float(w), float(h)});
+}
+
+void Label::draw(Renderer& r, const Affine& world, const Color4& tint) {
+  Size size = getContentSize();
+  if (size.width <= 0 || size.height <= 0) return;
+  int pixelSize = roundedSize(fontSize_ * r.pixelsPerUnitY());
+  if (dirty_ || pixelSize != texPixelSize_ || &r != texRenderer_) {
+    dirty_ = false;
+    texPixelSize_ = pixelSize;
+    texRenderer_ = &r;
+    texture_.reset();
+    TTF_Font* f = font(fontPath_, pixelSize, hasDevanagari(text_));
+    if (!f) return;
+    auto lines = splitLines(text_);
+    int w = 0, h = 0;
+    measure(f, lines, w, h);
+    if (w <= 0 || h <= 0) return;
+    // White text with coverage in alpha: the vertex colour makes it the label's colour.
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(size_t(w) * h * 4, 255);
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 0;
+    int skip = TTF_FontLineSkip(f);
+    for (size_t n = 0; n < lines.size(); ++n) {
+      if (lines[n].empty()) continue;
+      SDL_Surface* line = TTF_RenderUTF8_Blended(f, lines[n].c_str(), SDL_Color{255, 255, 255, 255});
+      if (!line) continue;
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(line);
+      if (!rgba) continue;
+      int x0 = (w - rgba->w) / 2, y0 = int(n) * skip;  // centred lines
+      for (int y = 0; y < rgba->h; ++y) {
+        int ty = y0 + y;
+        if (ty < 0 || ty >= h) continue;
+        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+          int tx = x0 + x;
+          if (tx < 0 || tx >= w) continue;
+          uint8_t& a = img.rgba[(size_t(ty) * w + tx) * 4 + 3];
+          a = std::max(a, src[x * 4 + 3]);
+        }
+      }
+      SDL_FreeSurface(rgba);
+    }
+    texture_ = r.createTexture(img);
+    renders_++;
+  }
+  if (texture_) drawTexturedQuad(r, texture_.get(), world, size, tint, isFlippedX());
+}
+
+void Label::closeFonts() {
+  for (auto& [key, f] : fonts())
+    if (f) TTF_CloseFont(f);
+  fonts().clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+// A text node: a TTF font by asset path, a size in design units, lines split at "\n" and centred.
+// Shaped by SDL_ttf's HarfBuzz path (the script is chosen from the text). The content size is the
+// measured text in design units, the same at every window size; the text is drawn from a texture
+// rendered at the renderer's pixel scale, so it stays crisp. A missing font logs its path once,
+// measures 0 x 0 and draws nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/node.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class Label;
+using LabelPtr = std::shared_ptr<Label>;
+
+class Label : public Node {
+ public:
+  // fontSize in design units (the line height a font of that size has at one pixel per unit).
+  // Anchor (0.5, 0.5). The colour is the text colour (the node's tint: actions may change it).
+  static LabelPtr create(const std::string& text, const std::string& fontPath, float fontSize,
+                         Color3 color = colors::white);
+  Label();
+
+  // Each change re-measures at once (layout reads the size right after) and re-renders on the
+  // next draw.
+  void setString(const std::string& text);
+  const std::string& getString() const { return text_; }
+  void setFontPath(const std::string& fontPath);
+  const std::string& getFontPath() const { return fontPath_; }
+  void setFontSize(float fontSize);
+  float getFontSize() const { return fontSize_; }
+
+  // Line count of the text (1 for an empty one).
+  int lineCount() const;
+  // The texture's size in pixels after the last draw (0 x 0 before): fontSize x pixelsPerUnitY.
+  int renderedPixelHeight() const { return texture_ ? texture_->pixelHeight() : 0; }
+  // How many times the text texture was made (re-render checks in tests).
+  int renderCount() const { return renders_; }
+
+  void draw(Renderer& r, const Affine& world, const Color4& tint) override;
+  std::string typeName() const override { return "Label"; }
+
+  // Closes every cached font (before TTF_Quit, and in tests).
+  static void closeFonts();
+
+ private:
+  void remeasure();
+
+  std::string text_;
+  std::string fontPath_;
+  float fontSize_ = 12;
+  TexturePtr texture_;
+  const Renderer* texRenderer_ = nullptr;
+  int texPixelSize_ = 0;
+  bool dirty_ = true;
+  int renders_ = 0;
+};
+
+// True when the UTF-8 text holds a Devanagari letter (the shaper needs the script named then).
+bool hasDevanagari(const std::string& utf8);
+
+}  // namespace eng

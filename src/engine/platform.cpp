@@ -1,0 +1,425 @@
+#include "engine/platform.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/render/sdl_renderer.h"
+
+namespace eng {
+namespace {
+constexpr double kHeadlessStep = 1.0 / 60.0;
+constexpr const char* kStateFile = "window.ini";
+
+std::optional<int> parseInt(const std::string& s) {
+  if (s.empty() || s.size() > 6) return std::nullopt;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+}  // namespace
+
+std::optional<WindowState> loadWindowState(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  WindowState state;
+  bool haveW = false, haveH = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    size_t eq = line.find('=');
+    std::string key = line.substr(0, eq);
+    std::optional<int> value = eq == std::string::npos ? std::nullopt : parseInt(line.substr(eq + 1));
+    if (!value) {
+      logWarn("platform", "ignoring malformed window state in \"" + path + "\"");
+      return std::nullopt;
+    }
+    if (key == "width") state.width = *value, haveW = true;
+    else if (key == "height") state.height = *value, haveH = true;
+    else if (key == "fullscreen") state.fullscreen = *value != 0;
+  }
+  if (!haveW || !haveH) {
+    logWarn("platform", "ignoring incomplete window state in \"" + path + "\"");
+    return std::nullopt;
+  }
+  state.width = std::max(state.width, kMinWindowWidth);
+  state.height = std::max(state.height, kMinWindowHeight);
+  return state;
+}
+
+bool saveWindowState(const std::string& path, const WindowState& state) {
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << "width=" << state.width << "\nheight=" << state.height
+        << "\nfullscreen=" << (state.fullscreen ? 1 : 0) << "\n";
+    if (!out.flush()) {
+      logWarn("platform", "cannot write \"" + tmp + "\"");
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    logWarn("platform", "cannot write \"" + path + "\": " + ec.message());
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+Vec2 windowToDesign(float x, float y, int windowWidth, int windowHeight, Size design) {
+  if (windowWidth <= 0 || windowHeight <= 0) return {};
+  return {x * design.width / windowWidth, (1.0f - y / windowHeight) * design.height};
+}
+
+Platform::Platform() = default;
+Platform::~Platform() { shutdown(); }
+
+std::string Platform::stateFilePath() const { return dataDir() + "/" + kStateFile; }
+
+bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks) {
+  if (started_) return true;
+  options_ = options;
+  callbacks_ = std::move(callbacks);
+  quit_ = false;
+  background_ = false;
+  frames_ = 0;
+  pendingTime_ = 0;
+
+  if (options_.headless && !SDL_getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    logError("platform", std::string("cannot start SDL video: ") + SDL_GetError());
+    return false;
+  }
+  started_ = true;
+
+  WindowState state;
+  if (!options_.headless && options_.rememberWindow) {
+    if (auto saved = loadWindowState(stateFilePath())) state = *saved;
+  }
+  if (options_.windowWidth > 0 && options_.windowHeight > 0) {
+    state.width = std::max(options_.windowWidth, options_.headless ? 1 : kMinWindowWidth);
+    state.height = std::max(options_.windowHeight, options_.headless ? 1 : kMinWindowHeight);
+  }
+  if (options_.fullscreen) state.fullscreen = true;
+  if (options_.headless) state.fullscreen = false;
+  windowed_ = state;
+
+  SurfaceAttributes surface;
+  if (callbacks_.beforeSurface) callbacks_.beforeSurface(surface);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surface.green);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, surface.blue);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, surface.alpha);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, surface.depth);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surface.stencil);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, surface.samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, surface.samples);
+
+  Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN
+                                   : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (state.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, state.width, state.height, flags);
+  if (!window_) {
+    logError("platform", std::string("cannot create the window: ") + SDL_GetError());
+    shutdown();
+    return false;
+  }
+  if (!options_.headless) SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+
+  // Headless frames use the software renderer: the same pixels on every machine.
+  renderer_ = SdlRenderer::create(window_, {.software = options_.headless,
+                                            .vsync = options_.vsync && !options_.headless});
+  if (!renderer_) {
+    shutdown();
+    return false;
+  }
+  renderer_->designWidth = director().getVisibleSize().width;
+  renderer_->designHeight = director().getVisibleSize().height;
+  setCurrentRenderer(renderer_.get());
+
+  // Typed text flows only while a text box has focus (and the IME shows only then).
+  SDL_StopTextInput();
+  input().setTextFocusListener([](bool focused) {
+    if (focused) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  });
+  return true;
+}
+
+void Platform::shutdown() {
+  if (!started_) return;
+  if (window_ && !options_.headless && options_.rememberWindow) {
+    WindowState state = windowed_;
+    state.fullscreen = isFullscreen();
+    saveWindowState(stateFilePath(), state);
+  }
+  input().setTextFocusListener(nullptr);
+  Label::closeFonts();
+  if (TTF_WasInit()) TTF_Quit();
+  if (currentRenderer() == renderer_.get()) setCurrentRenderer(nullptr);
+  renderer_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  started_ = false;
+}
+
+Renderer* Platform::renderer() const { return renderer_.get(); }
+
+int Platform::framePixelWidth() const { return renderer_ ? renderer_->outputWidth() : 0; }
+int Platform::framePixelHeight() const { return renderer_ ? renderer_->outputHeight() : 0; }
+
+bool Platform::isFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Platform::setFullscreen(bool on) {
+  if (!window_ || options_.headless || on == isFullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    logWarn("platform", std::string("cannot change full screen: ") + SDL_GetError());
+}
+
+void Platform::enterBackground() {
+  if (background_) return;
+  background_ = true;
+  if (input().touchActive()) input().touchCancelled();
+  fingerDown_ = false;
+  if (callbacks_.onEnterBackground) callbacks_.onEnterBackground();
+}
+
+void Platform::enterForeground() {
+  if (!background_) return;
+  background_ = false;
+  if (callbacks_.onEnterForeground) callbacks_.onEnterForeground();
+}
+
+void Platform::stepFrame(float dt) {
+  director().stepFrame(dt);
+  frames_++;
+  if (!options_.headless || options_.headlessRenderEveryFrame || screenshotRequested_) {
+    if (screenshotRequested_) renderer_->captureNextFrame();
+    director().render(*renderer_);
+    if (screenshotRequested_) saveScreenshotToDataDir();
+  }
+}
+
+void Platform::advance(double seconds) {
+  if (seconds <= 0 || !renderer_) return;
+  pendingTime_ += seconds;
+  // A tiny tolerance, so that 1.0 s is 60 frames however the seconds were summed.
+  auto frames = int64_t(std::floor(pendingTime_ / kHeadlessStep + 1e-6));
+  pendingTime_ = std::max(0.0, pendingTime_ - frames * kHeadlessStep);
+  for (int64_t i = 0; i < frames && !quit_; ++i) {
+    pumpEvents();
+    if (background_) continue;  // the frame loop is stopped: time passes, nothing runs
+    stepFrame(float(kHeadlessStep));
+  }
+}
+
+bool Platform::screenshot(const std::string& path) {
+  if (!renderer_) return false;
+  renderer_->captureNextFrame();
+  director().render(*renderer_);
+  bool ok = writePng(renderer_->readPixels(), path);
+  if (ok) logInfo("platform", "screenshot written to \"" + path + "\"");
+  return ok;
+}
+
+void Platform::saveScreenshotToDataDir() {
+  screenshotRequested_ = false;
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  std::string path = dataDir() + "/screenshot-" + stamp + ".png";
+  if (writePng(renderer_->readPixels(), path))
+    logInfo("platform", "screenshot written to \"" + path + "\"");
+}
+
+void Platform::injectTouch(TouchPhase phase, Vec2 design) {
+  switch (phase) {
+    case TouchPhase::Began: input().touchBegan(design); break;
+    case TouchPhase::Moved: input().touchMoved(design); break;
+    case TouchPhase::Ended: input().touchEnded(design); break;
+    case TouchPhase::Cancelled: input().touchCancelled(); break;
+  }
+}
+
+void Platform::injectBackKey() { input().keyReleased(kKeyBack); }
+void Platform::injectText(const std::string& utf8) { input().textInput(utf8); }
+void Platform::injectWheel(Vec2 design, float dy) { input().wheel(design, dy); }
+
+void Platform::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void Platform::handleEvent(const SDL_Event& e) {
+  auto toDesign = [&](int x, int y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return windowToDesign(float(x), float(y), w, h, director().getVisibleSize());
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      enterBackground();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      enterForeground();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          if (!options_.headless) enterBackground();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          if (!options_.headless) enterForeground();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The renderer reads its output size every frame; only the state file needs it.
+          if (!isFullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
+            windowed_.width = e.window.data1, windowed_.height = e.window.data2;
+          break;
+        default:
+          break;
+      }
+      break;
+    // Mouse and touch screen are one finger: SDL turns touches into mouse events too, so the
+    // finger events themselves are left alone.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        fingerDown_ = true;
+        input().touchBegan(toDesign(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (fingerDown_) input().touchMoved(toDesign(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && fingerDown_) {
+        fingerDown_ = false;
+        input().touchEnded(toDesign(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      float dy = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+      if (dy != 0) input().wheel(toDesign(x, y), dy);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      SDL_Keycode key = e.key.keysym.sym;
+      if (key == SDLK_F11 && !e.key.repeat) {
+        setFullscreen(!isFullscreen());
+      } else if (key == SDLK_F12 && !e.key.repeat) {
+        screenshotRequested_ = true;  // written from the next drawn frame
+      } else if (input().hasTextFocus()) {
+        switch (key) {
+          case SDLK_BACKSPACE: input().editKey(EditKey::Backspace); break;
+          case SDLK_DELETE: input().editKey(EditKey::Delete); break;
+          case SDLK_LEFT: input().editKey(EditKey::Left); break;
+          case SDLK_RIGHT: input().editKey(EditKey::Right); break;
+          case SDLK_HOME: input().editKey(EditKey::Home); break;
+          case SDLK_END: input().editKey(EditKey::End); break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER: input().editKey(EditKey::Enter); break;
+          default: break;
+        }
+      }
+      break;
+    }
+    case SDL_KEYUP: {
+      SDL_Keycode key = e.key.keysym.sym;
+      // Escape is always the back key; Backspace only while no text box takes it.
+      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK ||
+          (key == SDLK_BACKSPACE && !input().hasTextFocus()))
+        input().keyReleased(kKeyBack);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      input().textInput(e.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      input().textEditing(e.edit.text, e.edit.start);
+      break;
+    default:
+      break;
+  }
+}
+
+int Platform::run() {
+  if (!renderer_) return 1;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  auto now = [&] { return double(SDL_GetPerformanceCounter()) / double(freq); };
+  // Vsync paces the loop only when the display runs at about 60 Hz and presenting really waits;
+  // otherwise the loop sleeps to the frame interval. It never spins.
+  bool paceByVsync = false;
+  if (renderer_->hasVsync()) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0)
+      paceByVsync = mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+  }
+  int fastFrames = 0;
+  double last = now();
+  while (!quit_) {
+    if (background_) {
+      // Minimised or hidden: sleep in the event queue until something happens.
+      SDL_Event e;
+      if (SDL_WaitEvent(&e)) handleEvent(e);
+      pumpEvents();
+      last = now();  // no time passes for the game while away
+      continue;
+    }
+    double start = now();
+    pumpEvents();
+    if (quit_ || background_) continue;
+    double interval = director().getAnimationInterval();
+    // Real elapsed time, bounded so a stall (a drag of the window) is not one huge step.
+    float dt = float(std::clamp(start - last, 0.0, 4 * interval));
+    last = start;
+    stepFrame(dt);
+    double spent = now() - start;
+    if (paceByVsync) {
+      // A present that does not wait (some drivers) would make the loop spin: fall back.
+      fastFrames = spent < interval / 2 ? fastFrames + 1 : 0;
+      if (fastFrames > 30) {
+        paceByVsync = false;
+        logInfo("platform", "vsync does not pace frames here; sleeping instead");
+      }
+    }
+    if (!paceByVsync) {
+      double wait = interval - (now() - start);
+      if (wait > 0) SDL_Delay(Uint32(std::max(1.0, std::floor(wait * 1000))));
+    }
+  }
+  return 0;
+}
+
+}  // namespace eng

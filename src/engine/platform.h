@@ -1,0 +1,133 @@
+// The desktop side of the engine: the window (or, headless, a hidden offscreen one), the event
+// pump that turns SDL events into the engine's input, and the frame loop that steps and draws the
+// director. Desktop runs at 60 frames a second on the real clock; headless runs step frames of
+// exactly 1/60 s on a simulated clock with no real waiting. One Platform per process.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/input.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+class Renderer;
+class SdlRenderer;
+
+struct PlatformOptions {
+  bool headless = false;
+  int windowWidth = 0, windowHeight = 0;  // 0 = the remembered size, else 960 x 640
+  bool fullscreen = false;                // true forces full screen; false keeps the remembered state
+  std::string title = "Tessavor";
+  bool vsync = true;
+  bool rememberWindow = true;  // desktop: read and write "window.ini" in dataDir()
+  // Headless runs draw only the frames a screenshot needs unless this is set.
+  bool headlessRenderEveryFrame = false;
+};
+
+// What the application asks for before the rendering surface exists (bits per channel, buffers).
+struct SurfaceAttributes {
+  int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0;
+};
+
+// The application's side of the life cycle. All optional; called on the main thread.
+struct PlatformCallbacks {
+  std::function<void(SurfaceAttributes&)> beforeSurface;  // before the window is created
+  std::function<void()> onEnterBackground;  // minimised or hidden: the loop stops stepping
+  std::function<void()> onEnterForeground;  // shown again: the loop steps again
+};
+
+// The window's remembered state. Sizes in window pixels, the windowed size even when full screen.
+struct WindowState {
+  int width = 960, height = 640;
+  bool fullscreen = false;
+};
+inline constexpr int kMinWindowWidth = 480, kMinWindowHeight = 320;
+
+// Reads the state file; nullopt (one log line if the file exists but is malformed) otherwise.
+// Sizes below the minimum are raised to it.
+std::optional<WindowState> loadWindowState(const std::string& path);
+// Writes it through a temporary file and a rename. False (logged) on failure.
+bool saveWindowState(const std::string& path, const WindowState& state);
+
+// Window pixels -> design units (origin bottom-left, y up) for a window of the given size.
+Vec2 windowToDesign(float x, float y, int windowWidth, int windowHeight, Size design);
+
+class Platform {
+ public:
+  Platform();
+  ~Platform();  // shutdown()
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // Starts SDL video, creates the window and renderer and makes it the current renderer.
+  // Headless: SDL's offscreen driver (unless SDL_VIDEODRIVER names another) and the software
+  // renderer. False (logged) when no window or renderer can be made.
+  bool init(const PlatformOptions& options, PlatformCallbacks callbacks = {});
+  // Saves the window state (desktop), closes fonts, renderer and window. Safe to call twice.
+  void shutdown();
+
+  // Desktop: events, frames and drawing until the window closes or quit() is asked. Returns 0.
+  int run();
+  void quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // Runs as many frames of exactly 1/60 s as fit in `seconds` (remainders carry over to the next
+  // call), with no real waiting. No frames run while in the background.
+  void advance(double seconds);
+  // One frame of dt seconds: the director's step, then drawing (headless: when asked for).
+  void stepFrame(float dt);
+  uint64_t frameCount() const { return frames_; }
+
+  // Draws the current state and writes it as a PNG. False (logged) on failure.
+  bool screenshot(const std::string& path);
+
+  Renderer* renderer() const;
+  bool headless() const { return options_.headless; }
+  // The drawable size in device pixels (the app picks its content scale from the height).
+  int framePixelWidth() const;
+  int framePixelHeight() const;
+  void setFullscreen(bool on);
+  bool isFullscreen() const;
+
+  // The application life cycle, from window events or tests.
+  void enterBackground();
+  void enterForeground();
+  bool inBackground() const { return background_; }
+
+  // Input in design units through the engine's real dispatch (scenario runner, tests).
+  void injectTouch(TouchPhase phase, Vec2 design);
+  void injectBackKey();
+  void injectText(const std::string& utf8);
+  void injectWheel(Vec2 design, float dy);
+
+  // Handles one SDL event as the desktop loop does (public for tests).
+  void handleEvent(const SDL_Event& event);
+
+ private:
+  void pumpEvents();
+  void saveScreenshotToDataDir();
+  std::string stateFilePath() const;
+
+  PlatformOptions options_;
+  PlatformCallbacks callbacks_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<SdlRenderer> renderer_;
+  bool started_ = false;
+  bool quit_ = false;
+  bool background_ = false;
+  bool fingerDown_ = false;
+  bool screenshotRequested_ = false;
+  WindowState windowed_;  // last windowed size, for the state file
+  uint64_t frames_ = 0;
+  double pendingTime_ = 0;  // headless time not yet run as frames
+};
+
+}  // namespace eng

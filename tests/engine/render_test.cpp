@@ -1,0 +1,420 @@
+// The SDL backend drawn for real into SDL's offscreen video driver (software renderer, so the
+// pixels are the same on every machine) and read back; the null backend's sizes and counts.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/sdl_renderer.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A picture of four flat quarters, 8 x 8 pixels.
+Image quarters(Color4 tl, Color4 tr, Color4 bl, Color4 br) {
+  Image img;
+  img.width = img.height = 8;
+  img.rgba.resize(8 * 8 * 4);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      Color4 c = y < 4 ? (x < 4 ? tl : tr) : (x < 4 ? bl : br);
+      uint8_t* p = &img.rgba[(y * 8 + x) * 4];
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+  }
+  return img;
+}
+
+Image solid(Color4 c) { return quarters(c, c, c, c); }
+
+// Two triangles covering a rectangle; corners transformed by `m`, uv flipped when asked.
+std::vector<Vertex> quad(Rect r, Color4 color = {}, Affine m = {}, bool flipX = false) {
+  float u0 = flipX ? 1.f : 0.f, u1 = flipX ? 0.f : 1.f;
+  Vertex bl{m.apply({r.minX(), r.minY()}), color, u0, 1};
+  Vertex br{m.apply({r.maxX(), r.minY()}), color, u1, 1};
+  Vertex tl{m.apply({r.minX(), r.maxY()}), color, u0, 0};
+  Vertex tr{m.apply({r.maxX(), r.maxY()}), color, u1, 0};
+  return {bl, br, tr, bl, tr, tl};
+}
+
+// Clockwise rotation by `degrees` about `c` in y-up design units.
+Affine rotationAbout(Vec2 c, float degrees) {
+  float t = degrees * float(M_PI) / 180.f;
+  float cs = std::cos(t), sn = std::sin(t);
+  Affine rot{cs, -sn, sn, cs, 0, 0};
+  Affine to{1, 0, 0, 1, c.x, c.y}, back{1, 0, 0, 1, -c.x, -c.y};
+  return to * rot * back;
+}
+
+Rgb pixel(const Image& img, int x, int y) {
+  const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+bool near(Rgb a, Rgb b, int tolerance = 3) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string str(Rgb c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
+    kBlack{0, 0, 0};
+
+class SdlRenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("render_test_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    setAssetRoot(dir_.string());
+  }
+  void TearDown() override {
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    setLogSink(nullptr);
+    fs::remove_all(dir_);
+  }
+
+  SdlRenderer& open(int w, int h) {
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    EXPECT_NE(window_, nullptr) << SDL_GetError();
+    renderer_ = SdlRenderer::create(window_, {.software = true, .vsync = false});
+    EXPECT_NE(renderer_, nullptr);
+    return *renderer_;
+  }
+
+  // Draws with `draw` between beginFrame and endFrame on black and returns the frame.
+  template <class F>
+  Image frame(F&& draw) {
+    renderer_->captureNextFrame();
+    renderer_->beginFrame(colors::black);
+    draw(*renderer_);
+    renderer_->endFrame();
+    return renderer_->readPixels();
+  }
+
+  fs::path dir_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<SdlRenderer> renderer_;
+};
+
+// The whole design area covers the whole window, whatever its shape; its bottom-left quarter
+// covers exactly the bottom-left quarter of the pixels (independent x and y factors, y up).
+TEST_F(SdlRenderTest, ExactFitMapsDesignCornersToWindowCorners) {
+  struct Case {
+    int w, h;
+  };
+  for (Case c : {Case{960, 480}, Case{640, 480}, Case{960, 640}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    SdlRenderer& r = open(c.w, c.h);
+    EXPECT_FLOAT_EQ(r.pixelsPerUnitX(), c.w / 480.f);
+    EXPECT_FLOAT_EQ(r.pixelsPerUnitY(), c.h / 320.f);
+    Image img = frame([](Renderer& r) {
+      auto q = quad({{0, 0}, {240, 160}}, {255, 0, 0, 255});
+      r.drawTriangles(nullptr, q.data(), int(q.size()));
+      auto g = quad({{240, 160}, {240, 160}}, {0, 255, 0, 255});
+      r.drawTriangles(nullptr, g.data(), int(g.size()));
+    });
+    ASSERT_EQ(img.width, c.w);
+    ASSERT_EQ(img.height, c.h);
+    int W = c.w, H = c.h;
+    EXPECT_TRUE(near(pixel(img, 0, H - 1), kRed)) << "bottom-left corner";
+    EXPECT_TRUE(near(pixel(img, W / 2 - 1, H / 2), kRed)) << "inner corner of the red quarter";
+    EXPECT_TRUE(near(pixel(img, W - 1, 0), kGreen)) << "top-right corner";
+    EXPECT_TRUE(near(pixel(img, W / 2, H / 2 - 1), kGreen)) << "inner corner of the green quarter";
+    EXPECT_TRUE(near(pixel(img, 0, 0), kBlack)) << "top-left stays clear";
+    EXPECT_TRUE(near(pixel(img, W - 1, H - 1), kBlack)) << "bottom-right stays clear";
+  }
+}
+
+// A picture loaded by asset path shows the right way up, rotated clockwise, mirrored, tinted.
+TEST_F(SdlRenderTest, PictureIsDrawnUprightRotatedAndFlipped) {
+  open(480, 320);
+  ASSERT_TRUE(writePng(quarters({255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
+                                {255, 255, 255, 255}),
+                       (dir_ / "q.png").string()));
+  TexturePtr tex = renderer_->texture("q.png");
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->pixelWidth(), 8);
+  EXPECT_EQ(tex->pixelHeight(), 8);
+  EXPECT_EQ(renderer_->texture("q.png"), tex) << "second load comes from the cache";
+
+  struct Case {
+    const char* what;
+    float degrees;
+    bool flipX;
+    Rgb tl, tr, bl, br;  // seen on screen
+  };
+  const Case cases[] = {
+      {"upright", 0, false, kRed, kGreen, kBlue, kWhite},
+      {"90 clockwise", 90, false, kBlue, kRed, kWhite, kGreen},
+      {"180", 180, false, kWhite, kBlue, kGreen, kRed},
+      {"270 clockwise", 270, false, kGreen, kWhite, kRed, kBlue},
+      {"90 clockwise, mirrored", 90, true, kWhite, kGreen, kBlue, kRed},
+      {"mirrored", 0, true, kGreen, kRed, kWhite, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image img = frame([&](Renderer& r) {
+      auto q = quad({{140, 60}, {200, 200}}, {}, rotationAbout({240, 160}, c.degrees), c.flipX);
+      r.drawTriangles(tex.get(), q.data(), int(q.size()));
+    });
+    // Quarter centres of the 200 x 200 square centred at (240, 160): window pixels, y down.
+    EXPECT_TRUE(near(pixel(img, 190, 110), c.tl, 8)) << str(pixel(img, 190, 110));
+    EXPECT_TRUE(near(pixel(img, 290, 110), c.tr, 8)) << str(pixel(img, 290, 110));
+    EXPECT_TRUE(near(pixel(img, 190, 210), c.bl, 8)) << str(pixel(img, 190, 210));
+    EXPECT_TRUE(near(pixel(img, 290, 210), c.br, 8)) << str(pixel(img, 290, 210));
+    EXPECT_TRUE(near(pixel(img, 20, 20), kBlack));
+  }
+}
+
+TEST_F(SdlRenderTest, VertexColourTintsAndFades) {
+  open(480, 320);
+  TexturePtr white = renderer_->createTexture(solid({255, 255, 255, 255}));
+  ASSERT_NE(white, nullptr);
+  Image img = frame([&](Renderer& r) {
+    auto tinted = quad({{0, 0}, {240, 320}}, {255, 128, 0, 255});
+    r.drawTriangles(white.get(), tinted.data(), int(tinted.size()));
+    auto faded = quad({{240, 0}, {240, 320}}, {0, 0, 255, 128});
+    r.drawTriangles(white.get(), faded.data(), int(faded.size()));
+  });
+  EXPECT_TRUE(near(pixel(img, 100, 160), {255, 128, 0}, 3)) << str(pixel(img, 100, 160));
+  EXPECT_TRUE(near(pixel(img, 380, 160), {0, 0, 128}, 3)) << str(pixel(img, 380, 160));
+}
+
+TEST_F(SdlRenderTest, SameTextureRunsShareOneBatch) {
+  open(480, 320);
+  TexturePtr a = renderer_->createTexture(solid({255, 0, 0, 255}));
+  TexturePtr b = renderer_->createTexture(solid({0, 255, 0, 255}));
+  struct Draw {
+    Texture* tex;
+    BlendMode blend;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Draw> draws;
+    int batches;
+  };
+  const Case cases[] = {
+      {"one texture", std::vector<Draw>(10, {a.get(), BlendMode::Alpha}), 1},
+      {"two runs",
+       {{a.get(), BlendMode::Alpha}, {a.get(), BlendMode::Alpha}, {b.get(), BlendMode::Alpha},
+        {b.get(), BlendMode::Alpha}},
+       2},
+      {"alternating",
+       {{a.get(), BlendMode::Alpha}, {b.get(), BlendMode::Alpha}, {a.get(), BlendMode::Alpha}},
+       3},
+      {"blend change splits",
+       {{a.get(), BlendMode::Alpha}, {a.get(), BlendMode::Additive}, {a.get(), BlendMode::Alpha}},
+       3},
+      {"flat colour runs", {{nullptr, BlendMode::Alpha}, {nullptr, BlendMode::Alpha}}, 1},
+  };
+  auto q = quad({{10, 10}, {20, 20}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renderer_->beginFrame(colors::black);
+    for (const Draw& d : c.draws) renderer_->drawTriangles(d.tex, q.data(), 6, d.blend);
+    renderer_->endFrame();
+    EXPECT_EQ(renderer_->frameStats().drawCalls, int(c.draws.size()));
+    EXPECT_EQ(renderer_->frameStats().batches, c.batches);
+    EXPECT_EQ(renderer_->frameStats().triangles, 2 * int(c.draws.size()));
+  }
+}
+
+// A batch still waiting for its texture must be drawn before the texture goes (a label
+// re-rendered in the middle of a frame frees its old texture).
+TEST_F(SdlRenderTest, TextureReleasedMidFrameIsStillDrawn) {
+  open(480, 320);
+  Image img = frame([&](Renderer& r) {
+    TexturePtr red = r.createTexture(solid({255, 0, 0, 255}));
+    auto q = quad({{0, 0}, {480, 320}});
+    r.drawTriangles(red.get(), q.data(), 6);
+  });
+  EXPECT_TRUE(near(pixel(img, 240, 160), kRed)) << str(pixel(img, 240, 160));
+  EXPECT_EQ(renderer_->frameStats().batches, 1);
+}
+
+TEST_F(SdlRenderTest, NestedClipsIntersect) {
+  SdlRenderer& r = open(960, 640);
+  Image img = frame([](Renderer& r) {
+    r.pushClip({{0, 0}, {240, 320}});
+    r.pushClip({{120, 80}, {240, 320}});
+    auto red = quad({{0, 0}, {480, 320}}, {255, 0, 0, 255});
+    r.drawTriangles(nullptr, red.data(), 6);
+    r.popClip();
+    r.popClip();
+    auto green = quad({{400, 0}, {80, 40}}, {0, 255, 0, 255});  // unclipped again
+    r.drawTriangles(nullptr, green.data(), 6);
+  });
+  // Red only in x 120..240, y 80..320 design units = pixels x 240..480, y 0..480 (y down).
+  EXPECT_TRUE(near(pixel(img, 360, 240), kRed));
+  EXPECT_TRUE(near(pixel(img, 241, 1), kRed));
+  EXPECT_TRUE(near(pixel(img, 478, 478), kRed));
+  EXPECT_TRUE(near(pixel(img, 200, 240), kBlack)) << "left of the inner clip";
+  EXPECT_TRUE(near(pixel(img, 520, 240), kBlack)) << "right of the outer clip";
+  EXPECT_TRUE(near(pixel(img, 360, 500), kBlack)) << "below the inner clip";
+  EXPECT_TRUE(near(pixel(img, 900, 620), kGreen)) << "after the pops nothing is clipped";
+
+  r.beginFrame(colors::black);
+  r.pushClip({{0, 0}, {100, 100}});
+  r.pushClip({{200, 200}, {50, 50}});
+  int x, y, w, h;
+  ASSERT_TRUE(r.clipPixels(x, y, w, h));
+  EXPECT_TRUE(w == 0 || h == 0) << "disjoint clips leave nothing";
+  r.popClip();
+  ASSERT_TRUE(r.clipPixels(x, y, w, h));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 440);
+  EXPECT_EQ(w, 200);
+  EXPECT_EQ(h, 200);
+  r.popClip();
+  EXPECT_FALSE(r.clipPixels(x, y, w, h));
+  r.endFrame();
+}
+
+TEST_F(SdlRenderTest, DrawingUnderAnEmptyClipLeavesNothing) {
+  open(480, 320);
+  Image img = frame([](Renderer& r) {
+    r.pushClip({{0, 0}, {100, 100}});
+    r.pushClip({{200, 200}, {50, 50}});
+    auto red = quad({{0, 0}, {480, 320}}, {255, 0, 0, 255});
+    r.drawTriangles(nullptr, red.data(), 6);
+    r.popClip();
+    r.popClip();
+  });
+  for (auto [x, y] : {std::pair{50, 270}, {225, 95}, {240, 160}})
+    EXPECT_TRUE(near(pixel(img, x, y), kBlack)) << x << "," << y;
+}
+
+TEST_F(SdlRenderTest, MissingPictureLogsOnceAndGivesNull) {
+  open(480, 320);
+  std::vector<std::string> lines;
+  setLogSink([&](LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
+  setLogQuiet(true);
+  EXPECT_EQ(renderer_->texture("img/nowhere/render_missing.png"), nullptr);
+  EXPECT_EQ(renderer_->texture("img/nowhere/render_missing.png"), nullptr);
+  EXPECT_EQ(renderer_->texture("../outside.png"), nullptr);
+  setLogQuiet(false);
+  int naming = 0;
+  for (const auto& l : lines) naming += l.find("img/nowhere/render_missing.png") != std::string::npos;
+  EXPECT_EQ(naming, 1);
+  // Drawing a null texture is a flat quad and does not crash.
+  Image img = frame([](Renderer& r) {
+    auto q = quad({{0, 0}, {10, 10}}, {0, 0, 255, 255});
+    r.drawTriangles(nullptr, q.data(), 6);
+  });
+  EXPECT_TRUE(near(pixel(img, 5, 315), kBlue));
+}
+
+TEST_F(SdlRenderTest, FramesAreReadBackOnlyWhenAskedFor) {
+  open(480, 320);
+  renderer_->beginFrame(colors::red);
+  renderer_->endFrame();
+  EXPECT_TRUE(renderer_->readPixels().rgba.empty());
+  Image img = frame([](Renderer&) {});
+  ASSERT_EQ(img.width, 480);
+  EXPECT_TRUE(near(pixel(img, 10, 10), kBlack));
+  // The captured frame stays until the next capture.
+  renderer_->beginFrame(colors::red);
+  renderer_->endFrame();
+  EXPECT_TRUE(near(pixel(renderer_->readPixels(), 10, 10), kBlack));
+}
+
+TEST_F(SdlRenderTest, PngRoundTrip) {
+  Image img = quarters({255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 255}, {1, 2, 3, 0});
+  std::string path = (dir_ / "round.png").string();
+  ASSERT_TRUE(writePng(img, path));
+  SDL_Surface* s = IMG_Load(path.c_str());
+  ASSERT_NE(s, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  ASSERT_NE(rgba, nullptr);
+  ASSERT_EQ(rgba->w, 8);
+  ASSERT_EQ(rgba->h, 8);
+  std::vector<uint8_t> back;
+  for (int y = 0; y < 8; ++y) {
+    auto* row = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    back.insert(back.end(), row, row + 32);
+  }
+  SDL_FreeSurface(rgba);
+  EXPECT_EQ(back, img.rgba);
+
+  setLogQuiet(true);
+  EXPECT_FALSE(writePng({}, (dir_ / "empty.png").string()));
+  EXPECT_FALSE(writePng(img, (dir_ / "no/such/folder/x.png").string()));
+  setLogQuiet(false);
+}
+
+// Nodes may keep a texture after the renderer is gone (a scene released at exit).
+TEST_F(SdlRenderTest, TextureOutlivingItsRendererIsSafe) {
+  open(480, 320);
+  TexturePtr kept = renderer_->createTexture(solid({1, 2, 3, 255}));
+  renderer_.reset();
+  EXPECT_EQ(kept->pixelWidth(), 8);
+  kept.reset();
+}
+
+TEST(NullRenderTest, DecodesSizesAndCountsLikeTheSdlBackend) {
+  fs::path dir = fs::temp_directory_path() / ("null_render_" + std::to_string(getpid()));
+  fs::create_directories(dir / "img");
+  Image img;
+  img.width = 12;
+  img.height = 5;
+  img.rgba.assign(12 * 5 * 4, 200);
+  ASSERT_TRUE(writePng(img, (dir / "img/a.png").string()));
+  setAssetRoot(dir.string());
+
+  NullRenderer r(1280, 720);
+  EXPECT_FLOAT_EQ(r.pixelsPerUnitX(), 1280 / 480.f);
+  EXPECT_FLOAT_EQ(r.pixelsPerUnitY(), 720 / 320.f);
+  TexturePtr t = r.texture("img/a.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->pixelWidth(), 12);
+  EXPECT_EQ(t->pixelHeight(), 5);
+  setLogQuiet(true);
+  EXPECT_EQ(r.texture("img/null_missing.png"), nullptr);
+  setLogQuiet(false);
+
+  auto q = quad({{0, 0}, {1, 1}});
+  TexturePtr other = r.createTexture(img);
+  r.beginFrame(colors::black);
+  r.drawTriangles(t.get(), q.data(), 6);
+  r.drawTriangles(t.get(), q.data(), 6);
+  r.drawTriangles(other.get(), q.data(), 6);
+  r.pushClip({{0, 0}, {1, 1}});
+  r.drawTriangles(other.get(), q.data(), 6);
+  r.popClip();
+  r.endFrame();
+  EXPECT_EQ(r.frameStats().drawCalls, 4);
+  EXPECT_EQ(r.frameStats().batches, 3);
+  EXPECT_TRUE(r.readPixels().rgba.empty());
+  fs::remove_all(dir);
+}
+
+}  // namespace
