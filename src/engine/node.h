@@ -170,7 +170,7 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual bool onWheel(Vec2 world, float dy) { (void)world; (void)dy; return false; }
   // The class name scenarios compare with "expect scene".
   virtual std::string typeName() const { return "Node"; }
-  // Called when the node joins / leaves a running scene (after / before its children).
+  // Called when the node joins / leaves a running scene: this node first, then its children.
   virtual void onEnter() {}
   virtual void onExit() {}
 
@@ -184,6 +184,10 @@ class Node : public std::enable_shared_from_this<Node> {
 
  private:
   struct Timer;
+  struct RunningAction {
+    ActionPtr action;
+    uint64_t serial;  // frame it was started in (it begins counting the next one)
+  };
   void setRunning(bool running);
   void cleanupSubtree();
   void sortChildrenIfNeeded() const;
@@ -209,8 +213,9 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable bool childrenDirty_ = false;
   uint64_t arrival_ = 0;
 
-  std::vector<ActionPtr> actions_;
+  std::vector<RunningAction> actions_;
   std::vector<std::shared_ptr<Timer>> timers_;
+  bool steppingActions_ = false, steppingTimers_ = false;
   std::shared_ptr<PhysicsBody> physicsBody_;
 
   friend class Scene;

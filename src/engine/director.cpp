@@ -1,0 +1,219 @@
+#include "engine/director.h"
+
+#include <algorithm>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+
+// Pre-order walk in drawing order: every node the frame steps, held for the whole frame.
+void collect(const NodePtr& n, std::vector<NodePtr>& out) {
+  out.push_back(n);
+  for (auto& c : n->getChildren()) collect(c, out);
+}
+}  // namespace
+
+Director& Director::get() {
+  static Director d;
+  return d;
+}
+
+void Director::runWithScene(ScenePtr scene) { changeScene(std::move(scene), {}); }
+void Director::replaceScene(ScenePtr scene) { changeScene(std::move(scene), {}); }
+void Director::replaceScene(ScenePtr scene, Transition transition) {
+  changeScene(std::move(scene), transition);
+}
+
+void Director::changeScene(ScenePtr scene, Transition transition) {
+  if (!scene) {
+    logWarn("director", "replaceScene: no scene given; ignored");
+    return;
+  }
+  // The newest request wins; it waits for a safe point (and for a running transition).
+  pendingScene_ = std::move(scene);
+  pendingTransition_ = transition;
+  havePending_ = true;
+  if (!isBusy()) applyPending();
+}
+
+void Director::enterScene(const ScenePtr& scene) { scene->setRunning(true); }
+
+void Director::exitScene(const ScenePtr& scene) {
+  scene->setRunning(false);
+  // Stopping the old scene's actions and timers also drops callbacks that hold its nodes.
+  scene->cleanupSubtree();
+  deferRelease(scene);
+}
+
+void Director::applyPending() {
+  while (havePending_ && !outgoing_) {
+    enterBusy();
+    ScenePtr next = std::move(pendingScene_);
+    Transition tr = pendingTransition_;
+    havePending_ = false;
+    pendingScene_.reset();
+    input().cancelActiveTouch();
+    ScenePtr old = running_;
+    if (old == next) {
+      --busy_;
+      continue;
+    }
+    bool animated = old && tr.kind != Transition::Kind::None && tr.duration > 0;
+    running_ = next;
+    if (animated) {
+      outgoing_ = old;
+      transition_ = tr;
+      transitionElapsed_ = 0;
+    } else if (old) {
+      exitScene(old);
+    }
+    enterScene(next);
+    --busy_;
+    graveyard_.clear();
+  }
+}
+
+void Director::leaveBusy() {
+  if (busy_ > 0) --busy_;
+  if (busy_ > 0) return;
+  walk_.clear();
+  graveyard_.clear();
+  applyPending();
+  graveyard_.clear();
+}
+
+void Director::deferRelease(NodePtr node) {
+  if (node) graveyard_.push_back(std::move(node));
+}
+
+void Director::stepFrame(float dt) {
+  if (paused_ || inStep_) return;
+  enterBusy();
+  inStep_ = true;
+  ++serial_;
+  ++frames_;
+
+  if (outgoing_) {
+    transitionElapsed_ += dt;
+    if (transitionElapsed_ >= transition_.duration - kTimeEpsilon) {
+      ScenePtr old = std::move(outgoing_);
+      outgoing_.reset();
+      exitScene(old);
+    }
+  }
+
+  ScenePtr scene = running_;
+  if (scene) {
+    // The old scene of a transition stands still: only the incoming one lives.
+    walk_.clear();
+    collect(scene, walk_);
+    for (auto& n : walk_)
+      if (n->running_) n->stepTimers(dt);
+    walk_.clear();
+    collect(scene, walk_);
+    for (auto& n : walk_)
+      if (n->running_) n->stepActions(dt);
+    auto systems = scene->systems();
+    for (auto& s : systems)
+      if (scene == running_) s->step(*scene, dt);
+  }
+
+  inStep_ = false;
+  leaveBusy();  // releases detached nodes, then applies queued scene changes
+}
+
+void Director::render(Renderer& r) {
+  r.beginFrame(clear_);
+  drawScenes(r);
+  r.endFrame();
+}
+
+namespace {
+void drawScene(Scene& s, Renderer& r, float offsetX) {
+  Affine base;
+  base.tx = offsetX;
+  s.visit(r, base, 255, colors::white);
+}
+
+void drawVeil(Renderer& r, Size area, Color3 c, float alpha) {
+  uint8_t a = static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+  if (a == 0) return;
+  Color4 col{c.r, c.g, c.b, a};
+  Vertex v[6] = {{{0, 0}, col, 0, 1},
+                 {{area.width, 0}, col, 1, 1},
+                 {{area.width, area.height}, col, 1, 0},
+                 {{0, 0}, col, 0, 1},
+                 {{area.width, area.height}, col, 1, 0},
+                 {{0, area.height}, col, 0, 0}};
+  r.drawTriangles(nullptr, v, 6);
+}
+}  // namespace
+
+void Director::drawScenes(Renderer& r) {
+  if (!outgoing_) {
+    if (running_) drawScene(*running_, r, 0);
+    return;
+  }
+  float p = transition_.duration > 0
+                ? static_cast<float>(std::clamp(transitionElapsed_ / transition_.duration, 0.0, 1.0))
+                : 1.0f;
+  float w = designSize_.width;
+  switch (transition_.kind) {
+    case Transition::Kind::Fade:
+      if (p < 0.5f) {
+        drawScene(*outgoing_, r, 0);
+        drawVeil(r, designSize_, transition_.color, p * 2);
+      } else {
+        drawScene(*running_, r, 0);
+        drawVeil(r, designSize_, transition_.color, (1 - p) * 2);
+      }
+      break;
+    case Transition::Kind::SlideInLeft:
+      drawScene(*outgoing_, r, w * p);
+      drawScene(*running_, r, -w * (1 - p));
+      break;
+    case Transition::Kind::SlideInRight:
+      drawScene(*outgoing_, r, -w * p);
+      drawScene(*running_, r, w * (1 - p));
+      break;
+    case Transition::Kind::None:
+      drawScene(*running_, r, 0);
+      break;
+  }
+}
+
+void Director::reset() {
+  ++busy_;
+  input().reset();
+  ScenePtr run = std::move(running_), out = std::move(outgoing_);
+  running_.reset();
+  outgoing_.reset();
+  if (out) {
+    out->setRunning(false);
+    out->cleanupSubtree();
+  }
+  if (run) {
+    run->setRunning(false);
+    run->cleanupSubtree();
+  }
+  pendingScene_.reset();
+  havePending_ = false;
+  transitionElapsed_ = 0;
+  busy_ = 0;
+  inStep_ = false;
+  walk_.clear();
+  graveyard_.clear();
+  designSize_ = {480, 320};
+  contentScale_ = 1.0f;
+  interval_ = 1.0f / 60.0f;
+  clear_ = colors::black;
+  paused_ = false;
+  frames_ = 0;
+}
+
+}  // namespace eng
