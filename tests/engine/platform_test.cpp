@@ -1,0 +1,326 @@
+// The platform layer in SDL's offscreen video driver: the simulated clock, screenshots, the life
+// cycle, window-to-design conversion, SDL events turned into the engine's input, and the window
+// state remembered between starts.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/button.h"
+#include "engine/director.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/platform.h"
+#include "engine/render/renderer.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+
+fs::path tempDir(const std::string& what) {
+  fs::path d = fs::temp_directory_path() / ("platform_test_" + what + "_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+TEST(WindowStateTest, RoundTripAndBadFiles) {
+  fs::path dir = tempDir("state");
+  std::string path = (dir / "window.ini").string();
+  EXPECT_FALSE(loadWindowState(path).has_value()) << "no file yet";
+
+  ASSERT_TRUE(saveWindowState(path, {.width = 1234, .height = 777, .fullscreen = true}));
+  auto back = loadWindowState(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->width, 1234);
+  EXPECT_EQ(back->height, 777);
+  EXPECT_TRUE(back->fullscreen);
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+  struct Case {
+    const char* text;
+    bool valid;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"width=100\nheight=50\nfullscreen=0\n", true, kMinWindowWidth, kMinWindowHeight},
+      {"width=800\r\nheight=600\r\n", true, 800, 600},
+      {"width=-5\nheight=600\n", false, 0, 0},
+      {"width=abc\nheight=600\n", false, 0, 0},
+      {"width=99999999\nheight=600\n", false, 0, 0},
+      {"height=600\n", false, 0, 0},
+      {"", false, 0, 0},
+  };
+  setLogQuiet(true);
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::trunc) << c.text;
+    auto s = loadWindowState(path);
+    EXPECT_EQ(s.has_value(), c.valid) << c.text;
+    if (s && c.valid) {
+      EXPECT_EQ(s->width, c.width) << c.text;
+      EXPECT_EQ(s->height, c.height) << c.text;
+    }
+  }
+  setLogQuiet(false);
+  fs::remove_all(dir);
+}
+
+TEST(WindowToDesignTest, WindowCornersAreDesignCornersOnAnyShape) {
+  struct Case {
+    int w, h;
+  };
+  for (Case c : {Case{960, 480}, Case{800, 600}, Case{480, 320}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Size d{480, 320};
+    EXPECT_EQ(windowToDesign(0, 0, c.w, c.h, d), (Vec2{0, 320})) << "top-left";
+    EXPECT_EQ(windowToDesign(float(c.w), float(c.h), c.w, c.h, d), (Vec2{480, 0}));
+    Vec2 mid = windowToDesign(c.w / 2.f, c.h / 2.f, c.w, c.h, d);
+    EXPECT_FLOAT_EQ(mid.x, 240);
+    EXPECT_FLOAT_EQ(mid.y, 160);
+    Vec2 q = windowToDesign(c.w / 4.f, c.h * 0.75f, c.w, c.h, d);
+    EXPECT_FLOAT_EQ(q.x, 120);
+    EXPECT_FLOAT_EQ(q.y, 80);
+  }
+}
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    setAssetRoot(dir_.string());
+    setDataDir((dir_ / "data").string());
+    PlatformCallbacks cb;
+    cb.onEnterBackground = [this] { backgrounds_++; director().pause(); };
+    cb.onEnterForeground = [this] { foregrounds_++; director().resume(); };
+    ASSERT_TRUE(platform_.init({.headless = true}, cb));
+    scene_ = Scene::create();
+    director().runWithScene(scene_);
+  }
+  void TearDown() override {
+    director().reset();
+    input().reset();
+    scene_.reset();
+    platform_.shutdown();
+    fs::remove_all(dir_);
+  }
+
+  fs::path dir_;
+  Platform platform_;
+  ScenePtr scene_;
+  int backgrounds_ = 0, foregrounds_ = 0;
+};
+
+TEST_F(HeadlessTest, AdvanceRunsExactFramesOfASixtiethWithNoRealWaiting) {
+  EXPECT_EQ(platform_.framePixelWidth(), 960);
+  EXPECT_EQ(platform_.framePixelHeight(), 640);
+  int calls = 0;
+  float seen = 0;
+  scene_->schedule([&](float dt) { calls++, seen += dt; }, 0, "count");
+  Uint64 before = SDL_GetTicks64();
+  platform_.advance(1.0);
+  EXPECT_EQ(platform_.frameCount(), 60u);
+  EXPECT_EQ(calls, 60);
+  EXPECT_NEAR(seen, 1.0f, 1e-4f);
+  EXPECT_LT(SDL_GetTicks64() - before, 900u) << "a simulated second takes no real second";
+
+  for (int i = 0; i < 4; ++i) platform_.advance(0.25);
+  EXPECT_EQ(platform_.frameCount(), 120u);
+  // Less than a frame waits for the rest.
+  platform_.advance(0.01);
+  EXPECT_EQ(platform_.frameCount(), 120u);
+  platform_.advance(0.01);
+  EXPECT_EQ(platform_.frameCount(), 121u);
+  platform_.advance(2.5);
+  EXPECT_EQ(platform_.frameCount(), 271u);
+}
+
+TEST_F(HeadlessTest, BackgroundStopsTheFrameLoopUntilForeground) {
+  int calls = 0;
+  scene_->schedule([&](float) { calls++; }, 0, "count");
+  platform_.advance(0.5);
+  platform_.enterBackground();
+  platform_.enterBackground();  // told twice, acted on once
+  EXPECT_EQ(backgrounds_, 1);
+  platform_.advance(1.0);
+  EXPECT_EQ(calls, 30) << "no frames while in the background";
+  platform_.enterForeground();
+  EXPECT_EQ(foregrounds_, 1);
+  platform_.advance(0.5);
+  EXPECT_EQ(calls, 60);
+}
+
+// A screenshot shows the current frame: the design area stretched over 960 x 640, y up.
+TEST_F(HeadlessTest, ScreenshotWritesTheCurrentFrame) {
+  auto red = Sprite::createSolid({240, 160}, {255, 0, 0, 255});
+  red->setAnchorPoint({0, 0});
+  red->setPosition(0, 0);
+  scene_->addChild(red);
+  auto blue = Sprite::createSolid({120, 80}, {0, 0, 255, 255});
+  blue->setAnchorPoint({1, 1});
+  blue->setPosition(480, 320);
+  scene_->addChild(blue);
+  platform_.advance(0.1);
+  std::string path = (dir_ / "shot.png").string();
+  ASSERT_TRUE(platform_.screenshot(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_EQ(s->w, 960);
+  ASSERT_EQ(s->h, 640);
+  auto at = [&](int x, int y) {
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(10, 630), (std::vector<int>{255, 0, 0})) << "bottom-left is red";
+  EXPECT_EQ(at(479, 321), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(at(481, 319), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(at(950, 10), (std::vector<int>{0, 0, 255})) << "top-right is blue";
+  EXPECT_EQ(at(10, 10), (std::vector<int>{0, 0, 0}));
+  SDL_FreeSurface(s);
+  setLogQuiet(true);
+  EXPECT_FALSE(platform_.screenshot((dir_ / "no/such/dir/x.png").string()));
+  setLogQuiet(false);
+}
+
+struct FocusTarget : TextInputTarget {
+  std::string text;
+  std::vector<EditKey> keys;
+  void onTextInput(const std::string& utf8) override { text += utf8; }
+  void onEditKey(EditKey key) override { keys.push_back(key); }
+};
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  return e;
+}
+
+TEST_F(HeadlessTest, KeysReachTheSceneOrTheFocusedTextBox) {
+  std::vector<int> released;
+  scene_->setKeyReleasedCallback([&](int code) { released.push_back(code); });
+
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_ESCAPE));
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_BACKSPACE));
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_a));
+  EXPECT_EQ(released, (std::vector<int>{kKeyBack, kKeyBack}));
+
+  auto box = std::make_shared<FocusTarget>();
+  input().setTextFocus(box);
+  released.clear();
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE));
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_BACKSPACE));
+  EXPECT_TRUE(released.empty()) << "Backspace edits the text box then";
+  EXPECT_EQ(box->keys, (std::vector<EditKey>{EditKey::Backspace}));
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_ESCAPE));
+  EXPECT_EQ(released, (std::vector<int>{kKeyBack})) << "Escape is always the back key";
+
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "Blade \xC3\xA9", sizeof text.text.text);
+  platform_.handleEvent(text);
+  platform_.injectText("!");
+  EXPECT_EQ(box->text, "Blade \xC3\xA9!");
+  input().clearTextFocus();
+}
+
+// Mouse clicks in window pixels reach the button under them in design units (y flipped).
+TEST_F(HeadlessTest, MouseIsOneFingerInDesignUnits) {
+  Image img;
+  img.width = 48;
+  img.height = 32;
+  img.rgba.assign(48 * 32 * 4, 255);
+  ASSERT_TRUE(writePng(img, (dir_ / "bt.png").string()));
+  auto button = Button::create("bt.png");
+  button->setPosition(60, 280);  // near the top-left corner, 48 x 32 units
+  scene_->addChild(button);
+  std::vector<TouchEventType> events;
+  button->addTouchEventListener([&](Node*, TouchEventType t) { events.push_back(t); });
+
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x, e.button.y = y;
+    }
+    platform_.handleEvent(e);
+  };
+  // (60, 280) design = (120, 80) window pixels at 960 x 640.
+  mouse(SDL_MOUSEBUTTONDOWN, 120, 80);
+  mouse(SDL_MOUSEMOTION, 122, 82);
+  mouse(SDL_MOUSEBUTTONUP, 122, 82);
+  EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Moved,
+                                                 TouchEventType::Ended}));
+  events.clear();
+  // The same spot mirrored vertically is not the button.
+  mouse(SDL_MOUSEBUTTONDOWN, 120, 560);
+  mouse(SDL_MOUSEBUTTONUP, 120, 560);
+  EXPECT_TRUE(events.empty());
+  // Motion without a pressed button is no touch.
+  mouse(SDL_MOUSEMOTION, 120, 80);
+  EXPECT_TRUE(events.empty());
+  // The injection the scenario runner uses goes through the same dispatch.
+  platform_.injectTouch(TouchPhase::Began, {60, 280});
+  platform_.injectTouch(TouchPhase::Ended, {60, 280});
+  EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended}));
+}
+
+// The desktop loop ends on a window close, and while minimised it waits on events.
+TEST_F(HeadlessTest, RunEndsOnQuitAndSleepsWhileMinimised) {
+  SDL_Event minimised{};
+  minimised.type = SDL_WINDOWEVENT;
+  minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(platform_.run(), 0);
+  EXPECT_TRUE(platform_.quitRequested());
+  // A minimised window is the background (desktop windows only: this one is headless).
+  platform_.handleEvent(minimised);
+  EXPECT_EQ(backgrounds_, 0);
+}
+
+// A desktop window (offscreen driver) remembers its size and full-screen state.
+TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
+  fs::path dir = tempDir("desktop");
+  setDataDir(dir.string());
+  {
+    Platform p;
+    ASSERT_TRUE(p.init({.windowWidth = 800, .windowHeight = 500, .vsync = false}));
+    EXPECT_EQ(p.framePixelWidth(), 800);
+    EXPECT_EQ(p.framePixelHeight(), 500);
+    EXPECT_FALSE(p.isFullscreen());
+  }
+  auto saved = loadWindowState((dir / "window.ini").string());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->width, 800);
+  EXPECT_EQ(saved->height, 500);
+  {
+    Platform p;
+    ASSERT_TRUE(p.init({.vsync = false}));
+    EXPECT_EQ(p.framePixelWidth(), 800) << "the remembered size, not the default";
+    EXPECT_EQ(p.framePixelHeight(), 500);
+  }
+  {
+    Platform p;
+    ASSERT_TRUE(p.init({.windowWidth = 300, .windowHeight = 200, .vsync = false}));
+    EXPECT_EQ(p.framePixelWidth(), kMinWindowWidth) << "never below the minimum";
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
