@@ -1,0 +1,35 @@
+// Katana records: one '|'-joined record per katana under "Kt<id>", fields id, name, picture,
+// damage, HP, full HP, gem key, gem effect. Keeps nothing of its own: every call reads the store
+// and writes its change back at once. A call whose record is missing or too short does nothing
+// and logs one line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class KataDAO {
+ public:
+  // The one instance, made on first use, never destroyed.
+  static KataDAO* getInstance();
+
+  // A new katana from a forge's power and design picture; returns its key ("Kt<id>").
+  std::string AddKata(int power, const std::string& picture);
+  // Writes a whole record under "Kt" + fields[0] (a decimal id); '|' is removed from every field
+  // and the name (field 1) kept to 24 code points.
+  void EditKAta(const std::vector<std::string>& fields);
+  // Replaces field `index` of the record under key (same cleaning as above).
+  void EditKAta(const std::string& key, const std::string& value, int index);
+  // Sets field 6 (the socketed gem's key); a six-field record grows a field.
+  void addGemToKata(const std::string& key, const std::string& gem);
+  // Sets field 7 (the gem's effect file); a seven-field record grows a field.
+  void addGemEffectToKata(const std::string& key, const std::string& effect);
+  // Sells the katana: pays HP x 0.8 + damage x 1.85 coins (doubled on request) into "kcoin" and
+  // "qTotalCoin", empties the record and takes the key out of "kListID".
+  void deleteKAta(const std::string& key, bool doubled);
+
+  // The coins a sale of this record pays (0 for a record of fewer than five fields).
+  static double salePrice(const std::vector<std::string>& fields, bool doubled);
+
+ private:
+  KataDAO() = default;
+};

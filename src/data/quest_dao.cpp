@@ -1,0 +1,114 @@
+#include "data/quest_dao.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "common/codec.h"
+#include "common/numbers.h"
+#include "data/store_keys.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "i18n/language_manager.h"
+
+namespace {
+
+constexpr const char* kLog = "quest";
+
+struct Quest {
+  int64_t step;  // target = step x (L + 1), or step x (L + 1)^2 when squared
+  bool squared;
+  int reward;
+  const char* text;
+};
+
+constexpr std::array<Quest, QuestDAO::kQuests> kQuestTable = {{
+    {10, false, 3, "tLv"},
+    {20, false, 5, "tCMate"},
+    {5, false, 5, "tKSm"},
+    {10, false, 5, "tUp"},
+    {25, false, 3, "tmKill"},
+    {5, false, 10, "tKUnlock"},
+    {25, true, 3, "tCash"},
+    {850, true, 3, "tcoin"},
+    {5, false, 5, "tAds"},  // the reward grows with the level, see calPrice
+    {1, false, 10, "rateG"},
+}};
+
+bool validId(int id) { return id >= 0 && id < QuestDAO::kQuests; }
+
+int32_t readInt(const char* key) { return eng::store().getInt(key, 0); }
+
+}  // namespace
+
+QuestDAO* QuestDAO::getInstance() {
+  static QuestDAO* instance = new QuestDAO();
+  return instance;
+}
+
+const char* QuestDAO::textKey(int id) { return validId(id) ? kQuestTable[size_t(id)].text : ""; }
+
+void QuestDAO::calUpdate() {
+  auto& st = eng::store();
+  if (st.getBool(keys::isupdate, false)) return;
+  st.setBool(keys::isupdate, true);
+
+  // Sums of older counters, in 64 bits and saturated, so a long-played store cannot wrap.
+  const int64_t tower = readInt(keys::lvTower), out = readInt(keys::lvOut);
+  auto put = [&](const char* key, int64_t value) { st.setInt(key, saturatingAdd(0, value)); };
+  put(keys::qTotalLever, tower + out);
+  put(keys::qTotalMaterial, int64_t{readInt(keys::lvWood)} * 20 + int64_t{readInt(keys::lvMine)} * 10);
+  put(keys::qTotalKataCraft, readInt(keys::kTotalKata));
+  put(keys::qTotalUpdate, int64_t{readInt(keys::kUpDame)} + readInt(keys::kUpHp) +
+                              readInt(keys::KupMS) + readInt(keys::KKataSpeed));
+  put(keys::qTotalKill, (tower + out) * 13);
+  put(keys::qTotalKatanaUnlocked,
+      int64_t(codec::splitString(st.getString(keys::kListUnlock), '|').size()));
+  put(keys::qTotalCoin, readInt(keys::kcoin));
+  put(keys::qTotalAdsWatched, 4);
+  put(keys::qRateGame, readInt(keys::showrate));
+}
+
+std::pair<float, float> QuestDAO::getQuestCount(int id) {
+  if (!validId(id)) return {0.0f, 0.0f};
+  const Quest& q = kQuestTable[size_t(id)];
+  const float count = float(readInt(keys::kQuestCounters[size_t(id)]));
+  if (id == 9) return {count, 1.0f};
+  // The level plus one in 64 bits: squared it still fits, whatever the stored level.
+  const int64_t l1 = int64_t{readInt(keys::kQuestLevels[size_t(id)])} + 1;
+  const double target = q.squared ? double(q.step) * double(l1 * l1) : double(q.step * l1);
+  return {count, float(target)};
+}
+
+bool QuestDAO::checkisFinnshed(int id) {
+  if (!validId(id)) return false;
+  if (id == 9 && readInt(keys::RateGame) > 0) return false;
+  const auto [count, target] = getQuestCount(id);
+  return count - target >= 0;
+}
+
+int QuestDAO::calPrice(int id) {
+  if (!validId(id)) return 0;
+  if (id == 8) return saturateToInt32(5.0 * eng::store().getInt(keys::TotalAdsWatched, 1));
+  return kQuestTable[size_t(id)].reward;
+}
+
+std::string QuestDAO::getCaseString(int id) {
+  if (!validId(id)) {
+    eng::logWarn(kLog, "no quest " + std::to_string(id));
+    return {};
+  }
+  const std::string text = LanguageManager::getInstance()->getStringForKey(textKey(id));
+  const auto [count, target] = getQuestCount(id);
+  // Counts and targets are shown as whole numbers (toward zero).
+  const int64_t c = saturateToInt64(count), t = saturateToInt64(target);
+  return text + "\n (" + std::to_string(c) + "/" + std::to_string(t) + ")";
+}
+
+void QuestDAO::setQuestDone(int id) {
+  if (!validId(id)) {
+    eng::logWarn(kLog, "no quest " + std::to_string(id) + " to claim; nothing written");
+    return;
+  }
+  addToStoreInt(keys::kQuestLevels[size_t(id)], int64_t{1});
+}

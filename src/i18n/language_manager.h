@@ -1,0 +1,62 @@
+// The current language: its parsed text file (language/<file>.json), its font and its picture.
+// Texts are looked up by key; the first occurrence of a key in the file wins. A key the file
+// lacks gives the English text, else the key itself (logged once). A file that does not parse
+// gives every key back unchanged.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/label.h"
+
+class LanguageManager {
+ public:
+  struct Language {
+    int number;           // the platform's language number (20 and 21 are the game's own)
+    const char* file;     // under "language/"
+    const char* font;     // the labels' font
+    const char* picture;  // the flag shown in the language panel
+  };
+  // The supported languages; the first row is English, used for every other number.
+  static const std::vector<Language>& languages();
+  // The row of that number, or English.
+  static const Language& languageFor(int number);
+  // The number of a two-letter device language code ("de" -> 4); -1 for one not supported.
+  static int numberForLanguageCode(const std::string& code);
+
+  // The one manager, made on first use (reads "lcase", else the device language), never
+  // destroyed.
+  static LanguageManager* getInstance();
+
+  // Chooses the language from "lcase" (-1: the device's language, see eng::currentLanguageCode)
+  // as at first creation. Also for tests that change the store or the asset root.
+  void start();
+  // Makes that language current: font, "lcase" (0 for a number not supported) and its file.
+  void setLanguage(int number);
+  // The text of the key in the current language (see the header comment).
+  std::string getStringForKey(const std::string& key);
+  // The picture of that language's row (English for a number not supported).
+  std::string getImgLanguage(int number) const;
+  // A black label, tag = the language number (0 if not supported), showing the key's text in
+  // that language's font.
+  eng::LabelPtr getCustomLbLanguage(int number, const std::string& key);
+
+  // The current font, for every label made in the current language.
+  const std::string& getFontPath() const { return font_; }
+  int currentLanguage() const { return number_; }
+  // Whether the current file failed to parse (lookups then return their keys).
+  bool parseFailed() const { return failed_; }
+
+  ~LanguageManager();
+  struct Doc;  // a parsed file (defined with the code)
+
+ private:
+  LanguageManager();
+  std::unique_ptr<Doc> doc_;      // the current file
+  std::unique_ptr<Doc> english_;  // en.json, read when a key is missing from another file
+  bool englishTried_ = false;
+  bool failed_ = true;
+  int number_ = 0;
+  std::string font_;
+};
