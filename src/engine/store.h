@@ -1,9 +1,22 @@
 // The persistent key-value store: one value per key, of one of four kinds. Every write is
 // committed to disk before it returns; reads come from memory. Backed by SQLite (WAL).
+//
+// Reading rules (a key never written always gives the default):
+//   - the numeric kinds (int, bool, double) read as one another: an int or bool read as a double
+//     or float gives the same number (a bool is 0 or 1); a double read as an int keeps its
+//     integral part (truncated toward zero), saturating at the int32 range, NaN giving 0; a
+//     number read as a bool is true when it is non-zero (NaN reads false);
+//   - strings and numbers do not convert: a string read as a number, or a number read as a
+//     string, gives the default, as if the key held nothing of that sort;
+//   - a double read as a float rounds to the nearest float (beyond the float range: +-infinity).
+//
+// A store that was never opened (or was opened with openInMemory) keeps its values in memory
+// only: that is what unit tests use. open() makes it persistent.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,14 +26,23 @@ namespace eng {
 enum class ValueKind { Int, Bool, Double, String };
 using StoreValue = std::variant<int32_t, bool, double, std::string>;
 
+// The kind of a value held in a StoreValue.
+ValueKind kindOf(const StoreValue& value);
+
 struct StoreOptions {
   std::string path;           // the database file; empty = the default place in the data folder
   bool takeBackups = true;    // a checked copy at start (the newest three, at most one a day)
   bool lockFile = true;       // refuse a second running copy on the same file
+  int busyTimeoutMs = 1000;   // how long a write waits for another connection's lock
 };
 
 class Store {
  public:
+  Store();
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
   // Reads with a default for a key never written. Numeric kinds convert on reading: doubles
   // truncate toward zero into integers (saturating at the int32 range), booleans read as 0 or 1.
   int32_t getInt(const std::string& key, int32_t def = 0) const;
@@ -39,10 +61,46 @@ class Store {
   // Every key with its value, sorted by key.
   std::map<std::string, StoreValue> all() const;
 
-  // ...opening, closing, checkpoints, backups: see the implementation header.
+  // The kind a key was last written as; nullopt for a key never written.
+  std::optional<ValueKind> kind(const std::string& key) const;
+
+  // Opens (creating if needed) the database file and loads every value; the values held so far
+  // in memory are dropped. Checks the file, repairs a broken one from the newest good backup
+  // (see startupNotice), takes the day's backup. False when another running copy holds the
+  // file or no usable file can be made; the store is then an empty in-memory one and
+  // lastError() says why in one sentence fit to show the player.
+  bool open(const StoreOptions& options = {});
+  // Closes any file and starts an empty store kept in memory only (for tests).
+  void openInMemory();
+  // Writes the log back into the database and closes it; the store keeps its values in memory.
+  void close();
+  // True while a database file is open (false for the in-memory store).
+  bool isPersistent() const;
+  // The database file open now; empty for the in-memory store.
+  const std::string& path() const;
+
+  // A message for the player from the last open (a broken file moved aside, a backup restored
+  // or a new store started); empty when the start was clean.
+  const std::string& startupNotice() const;
+  // Why the last open failed; empty after a successful one.
+  const std::string& lastError() const;
+  // Number of values written in memory but not yet on disk (writes that failed).
+  size_t pendingWrites() const;
+
+  // Folds the write-ahead log into the database now (a passive checkpoint: never blocks a
+  // write). A background thread also does this as the log grows; this is for quiet moments
+  // such as scene changes. No-op for the in-memory store.
+  void checkpoint();
+
+  struct Impl;
+
+ private:
+  void write(const std::string& key, StoreValue value);
+  std::unique_ptr<Impl> impl_;
 };
 
-// The process's store. Opened by the desktop entry before the first scene; tests open their own.
+// The process's store. Opened by the desktop entry before the first scene; until then (and in
+// unit tests) it is an in-memory store. Main thread only.
 Store& store();
 
 }  // namespace eng

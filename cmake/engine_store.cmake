@@ -1,0 +1,6 @@
+# The persistent key-value store (SQLite, WAL) with its backups and lock.
+add_library(engine_store STATIC
+  src/engine/store.cpp
+  src/engine/store_backup.cpp
+)
+target_link_libraries(engine_store PUBLIC engine_base PRIVATE SQLite::SQLite3 Threads::Threads tessavor_warnings)
