@@ -131,8 +131,9 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
 }
 
 void gloss(cairo_t* cr, double y0, double y1, double alpha) {
+  cairo_path_t* path = cairo_copy_path(cr);
   cairo_save(cr);
-  cairo_clip_preserve(cr);
+  cairo_clip(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
   cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
   cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
@@ -141,6 +142,9 @@ void gloss(cairo_t* cr, double y0, double y1, double alpha) {
   cairo_fill(cr);
   cairo_pattern_destroy(p);
   cairo_restore(cr);
+  cairo_new_path(cr);
+  cairo_append_path(cr, path);
+  cairo_path_destroy(path);
 }
 
 void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Rgb wrap) {
