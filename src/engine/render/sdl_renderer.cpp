@@ -142,6 +142,11 @@ SdlRenderer::~SdlRenderer() {
   SDL_DestroyRenderer(renderer_);
 }
 
+SDL_Texture* SdlRenderer::sdlTextureOf(const Texture* texture) {
+  auto* t = dynamic_cast<const SdlTexture*>(texture);
+  return t ? t->sdl() : nullptr;
+}
+
 TexturePtr SdlRenderer::wrap(SDL_Texture* texture, int w, int h) {
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

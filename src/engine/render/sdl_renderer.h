@@ -54,6 +54,8 @@ class SdlRenderer final : public Renderer {
   bool hasVsync() const { return vsync_; }
   bool isSoftware() const { return software_; }
   SDL_Renderer* sdl() const { return renderer_; }
+  // The SDL texture behind a texture of this backend; nullptr for any other.
+  static SDL_Texture* sdlTextureOf(const Texture* texture);
 
  private:
   friend class SdlTexture;
