@@ -1,0 +1,20 @@
+# The game: the application shell, the hub, and the desktop entry.
+file(GLOB TESSAVOR_APP_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/app/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/hub/*.cpp)
+add_library(game_app STATIC ${TESSAVOR_APP_SOURCES})
+target_include_directories(game_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(game_app PUBLIC game_state engine_scenario engine_physics engine_ui
+  engine_particles PRIVATE tessavor_warnings)
+
+add_library(engine_scenario STATIC
+  ${CMAKE_SOURCE_DIR}/src/engine/scenario.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/scenario_runner.cpp)
+target_link_libraries(engine_scenario PUBLIC engine_core engine_gfx engine_ui engine_store
+  PRIVATE tessavor_warnings)
+
+add_executable(tessavor ${CMAKE_SOURCE_DIR}/src/main.cpp)
+target_compile_definitions(tessavor PRIVATE TESSAVOR_VERSION="${PROJECT_VERSION}")
+target_link_libraries(tessavor PRIVATE game_app engine_gfx engine_audio tessavor_host
+  tessavor_warnings)
+add_dependencies(tessavor tessavor_assets)

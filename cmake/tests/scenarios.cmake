@@ -1,0 +1,16 @@
+# Every tests/scenarios/*.scn file is a test: the game plays it headless on a fresh store.
+file(GLOB TESSAVOR_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scn)
+foreach(scn IN LISTS TESSAVOR_SCENARIOS)
+  get_filename_component(name ${scn} NAME_WE)
+  set(work ${CMAKE_BINARY_DIR}/scenarios/${name})
+  add_test(NAME scenario.${name}
+    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+      XDG_DATA_HOME=${work}/data
+      $<TARGET_FILE:tessavor> --headless --seed 1 --lang en --clock 1767225600
+      --store ${work}/store.sqlite --script ${scn}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # Each run starts from an empty store.
+  add_test(NAME scenario.${name}.clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${work})
+  set_tests_properties(scenario.${name}.clean PROPERTIES FIXTURES_SETUP scn_${name})
+  set_tests_properties(scenario.${name} PROPERTIES FIXTURES_REQUIRED scn_${name})
+endforeach()

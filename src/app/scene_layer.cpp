@@ -1,0 +1,61 @@
+#include "app/scene_layer.h"
+
+#include "engine/director.h"
+#include "engine/physics.h"
+#include "engine/store.h"
+
+eng::ScenePtr SceneLayer::wrapInScene(const std::shared_ptr<SceneLayer>& layer) {
+  auto scene = eng::Scene::create();
+  scene->addSystem(std::make_shared<eng::PhysicsWorld>());
+  if (layer && layer->init()) {
+    scene->addChild(layer);
+    layer->attachToScene(*scene);
+  }
+  return scene;
+}
+
+bool SceneLayer::init() {
+  visibleSize_ = eng::director().getVisibleSize();
+  store_ = &eng::store();
+  background_ = eng::Sprite::create(backgroundPath());
+  eng::Size img = background_->getContentSize();
+  background_->setAnchorPoint({0, 0});
+  background_->setPosition(0, 0);
+  if (img.width > 0 && img.height > 0)
+    background_->setScale(visibleSize_.width / img.width, visibleSize_.height / img.height);
+  addChild(background_);
+  firstCreate();
+  return true;
+}
+
+void SceneLayer::attachToScene(eng::Scene& scene) {
+  // The scene holds the callbacks; they reach the layer only while it lives.
+  std::weak_ptr<eng::Node> self = shared_from_this();
+  scene.setKeyReleasedCallback([self](int code) {
+    if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock())) layer->onKeyReleased(code);
+  });
+  if (auto* world = scene.getSystem<eng::PhysicsWorld>()) {
+    world->setContactBeginListener([self](eng::Node& a, eng::Node& b, eng::Vec2 p) {
+      auto layer = std::static_pointer_cast<SceneLayer>(self.lock());
+      return layer ? layer->onContactBegin(a, b, p) : true;
+    });
+  }
+  if (wantsTouches()) {
+    eng::TouchListener listener;
+    listener.owner = self;
+    listener.swallow = true;
+    auto with = [self](auto fn) {
+      return [self, fn](const eng::Touch& t) {
+        if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock())) fn(*layer, t);
+      };
+    };
+    listener.began = [self](const eng::Touch& t) {
+      auto layer = std::static_pointer_cast<SceneLayer>(self.lock());
+      return layer && layer->onTouchBegan(t);
+    };
+    listener.moved = with([](SceneLayer& l, const eng::Touch& t) { l.onTouchMoved(t); });
+    listener.ended = with([](SceneLayer& l, const eng::Touch& t) { l.onTouchEnded(t); });
+    listener.cancelled = with([](SceneLayer& l, const eng::Touch& t) { l.onTouchCancelled(t); });
+    scene.addTouchListener(std::move(listener));
+  }
+}

@@ -1,0 +1,54 @@
+// The skeleton every screen of the game follows: a layer that is the first child of its scene,
+// with the visible size, the back key, a stretched background, the physics-contact listener and,
+// for the touch-driven modes, a one-by-one touch listener.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+
+namespace eng {
+class Store;
+}
+
+class SceneLayer : public eng::Node {
+ public:
+  // Builds a scene carrying a physics world with `layer` as its child, after initialising the
+  // layer; a layer whose init fails is dropped and the scene has no layer.
+  static eng::ScenePtr wrapInScene(const std::shared_ptr<SceneLayer>& layer);
+
+  // The skeleton: visible size, back key, background, contact listener, touch listener, then
+  // firstCreate(). False only when the base fails.
+  virtual bool init();
+
+ protected:
+  // The picture stretched over the visible area as the layer's first child.
+  virtual std::string backgroundPath() const = 0;
+  // Builds the scene's content.
+  virtual void firstCreate() = 0;
+  // The back key and other released keys (the back key arrives as eng::kKeyBack).
+  virtual void onKeyReleased(int keyCode) { (void)keyCode; }
+  // A contact between two physics bodies of this scene began; true accepts it.
+  virtual bool onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
+    (void)a; (void)b; (void)point;
+    return true;
+  }
+  // Touch-driven scenes answer true and get the touch callbacks below.
+  virtual bool wantsTouches() const { return false; }
+  virtual bool onTouchBegan(const eng::Touch& t) { (void)t; return false; }
+  virtual void onTouchMoved(const eng::Touch& t) { (void)t; }
+  virtual void onTouchEnded(const eng::Touch& t) { (void)t; }
+  virtual void onTouchCancelled(const eng::Touch& t) { (void)t; }
+
+  eng::Size visibleSize_;
+  eng::Store* store_ = nullptr;     // shared, not owned
+  eng::SpritePtr background_;
+
+ private:
+  void attachToScene(eng::Scene& scene);
+  friend class SceneLayerTestAccess;
+};

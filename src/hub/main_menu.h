@@ -1,0 +1,137 @@
+// The hub: the screen between the play modes. Rebuilt from the store on every entry. One class;
+// each panel lives in its own source file (see the sections below).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scene_layer.h"
+#include "engine/button.h"
+
+namespace eng {
+class Label;
+class ScrollView;
+class EditBox;
+}  // namespace eng
+class FastCode;
+class KataDAO;
+class QuestDAO;
+class GemDAO;
+class LanguageManager;
+
+class MainMenu : public SceneLayer {
+ public:
+  // A new scene with a physics world holding one new hub.
+  static eng::ScenePtr createScene();
+  static std::shared_ptr<MainMenu> create();
+  std::string typeName() const override { return "MainMenu"; }
+  bool init() override;
+
+  // --- the hub itself (main_menu.cpp) ---
+  void createMateTray();
+  // Closes the topmost open slot panel (the back key and tag 10).
+  void HideLa();
+
+  // --- dispatch (dispatch.cpp) ---
+  void buttonPressed(eng::Node* sender, eng::TouchEventType type);
+  // The floating message: fastLB(text, 35) at the centre, z 999, moving to `target` and removed.
+  // maxWidth < 0: not scaled.
+  void showPopup(const std::string& text, eng::Vec2 target, float maxWidth);
+  // A hub button: picture, callback buttonPressed, tag.
+  eng::ButtonPtr makeButton(const std::string& picture, int tag = -1);
+
+  // --- katana shelf, details, selling (shelf.cpp) ---
+  void createKataTray();
+  void createlaDetails(const std::string& key);
+  void sellKatas(float dt);
+  void startRename(eng::Button* button);
+  void confirmRename(eng::Button* button);
+  void sellKata(const std::string& key, bool doubled);
+
+  // --- forging material choice (material_choice.cpp) ---
+  void createChoseMAte();
+  void addMateUnit(eng::Button* icon);
+  void goForge();
+
+  // --- collection (collection.cpp) ---
+  void createlaLibary();
+  void createlaKataImg(const std::string& path);
+
+  // --- gem panels (gem_panels.cpp) ---
+  void createlaChoseGem(const std::string& unused);
+  void createlaAddGemDetail(const std::string& kataKey, const std::string& gemId);
+  void socketGem(const std::string& gemId);
+
+  // --- upgrades (upgrades.cpp) ---
+  void createlaUpdate();
+  void buyUpgrade(int tag);
+
+  // --- quests (quests.cpp) ---
+  void createQuestLa();
+  void onbtPress(eng::Node* sender, eng::TouchEventType type);
+
+  // --- daily login, update bonus, boost expiry (login_bonus.cpp) ---
+  void checkLoginTime();
+  void createLALoginBouns();
+  void createUpdateBonusLa();
+  int loginReward() const;
+  void collectLoginReward();
+
+  // --- settings, language, help, rating, gift codes (side_panels.cpp) ---
+  void createlaSetting();
+  void createLaLang();
+  void createLaHelp();
+  void createlaRate();
+  void createLaGiftCode();
+  void toggleMusic(eng::Button* button);
+  void toggleSound(eng::Button* button);
+  void rateGame();
+  void moreGames();
+  void switchLanguage(eng::Button* button);
+  void redeemGiftCode();
+  void nextHelpPage(eng::Button* page);
+
+  // --- gem combining (gem_combine.cpp) ---
+  void createLaCombineGem();
+  void createLaNewGem(const std::string& gemId);
+  void pickCombineGem(eng::Button* gem);
+  void combinePickedGems(eng::Button* combine);
+
+  // --- what the panels share ---
+  // Play modes not built yet: log that and do nothing else.
+  void goToMode(int tag);
+  // The first-run help over the hub.
+  void createFirstHelp();
+  // Sets the coin and cash labels from the store.
+  void refreshMoney();
+
+  // Hub state (one visit).
+  std::vector<std::string> mateNames_;     // the fifteen material kinds in table order
+  std::vector<std::string> addedGems_;     // socketed gem ids ("klAddedGem")
+  eng::NodePtr laChoseMate_, laSlot2_, laUpdate_, laDetail_, laLibary_, laChoseGem_, laRate_,
+      laGiftCode_, laSetting_, laLang_;    // the ten panel slots
+  int choseMateCount_ = 0;
+  int helpPage_ = 1;
+  int cashShown_ = 0;
+  int pickCount_ = 0;
+  std::shared_ptr<eng::ScrollView> kataShelf_;
+  std::shared_ptr<eng::ScrollView> updateList_;
+  float updateListY_ = 0;
+  std::shared_ptr<eng::Label> lbCoin_, lbCash_;
+  std::shared_ptr<eng::EditBox> renameBox_;
+  std::string selectedKata_;
+  std::vector<eng::Vec2> pickSpots_;
+  std::vector<eng::NodePtr> pickList_;
+
+  FastCode* fast_ = nullptr;
+  KataDAO* kata_ = nullptr;
+  QuestDAO* quest_ = nullptr;
+  GemDAO* gem_ = nullptr;
+  LanguageManager* lang_ = nullptr;
+
+ protected:
+  std::string backgroundPath() const override { return "img/bg/bg1.png"; }
+  void firstCreate() override;
+  void onKeyReleased(int keyCode) override;
+};

@@ -1,0 +1,150 @@
+// The desktop entry: options, the store, the window (or the headless stand-in), the application
+// object, then the frame loop, a scenario or a screenshot.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/app_delegate.h"
+#include "app/options.h"
+#include "engine/assets.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/clock.h"
+#include "engine/director.h"
+#include "engine/locale.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "engine/scenario.h"
+#include "engine/store.h"
+#include "host/host.h"
+
+#ifndef TESSAVOR_VERSION
+#define TESSAVOR_VERSION "0.0.0"
+#endif
+
+namespace {
+
+int runScript(eng::Platform& platform, const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "tessavor: cannot read the script %s\n", file.c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  eng::ScenarioScript script = eng::parseScenario(text.str());
+  if (!script.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), script.error.c_str());
+    return 2;
+  }
+  eng::ScenarioHooks hooks{
+      .advance = [&](double s) { platform.advance(s); },
+      .touch =
+          [&](int phase, eng::Vec2 p) {
+            platform.injectTouch(phase == 0   ? eng::TouchPhase::Began
+                                 : phase == 1 ? eng::TouchPhase::Moved
+                                              : eng::TouchPhase::Ended,
+                                 p);
+          },
+      .keyBack = [&] { platform.injectBackKey(); },
+      .typeText = [&](const std::string& t) { platform.injectText(t); },
+      .screenshot = [&](const std::string& path) { return platform.screenshot(path); },
+      .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
+      .print = [](const std::string& line) { std::cout << line << std::endl; },
+  };
+  eng::ScenarioResult result = eng::runScenario(script, hooks);
+  if (result.exitCode != 0) std::fprintf(stderr, "%s: %s\n", file.c_str(), result.message.c_str());
+  return result.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ParsedOptions parsed = parseOptions(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "tessavor: %s\n%s", parsed.error.c_str(), usageText());
+    return 2;
+  }
+  Options opt = parsed.options;
+  if (opt.help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("tessavor %s\n", TESSAVOR_VERSION);
+    return 0;
+  }
+  // A scenario always plays on the simulated clock.
+  if (!opt.script.empty()) opt.headless = true;
+
+  if (!opt.assetDir.empty()) eng::setAssetRoot(opt.assetDir);
+  if (opt.seed) eng::seedRandom(*opt.seed);
+  if (opt.clock) eng::setWallClock(*opt.clock);
+  if (!opt.lang.empty()) eng::setLanguageOverride(opt.lang);
+
+  // The store's folder holds everything of this player: settings, backups, window state.
+  std::string storePath = opt.storePath;
+  if (!storePath.empty()) {
+    std::filesystem::path parent = std::filesystem::absolute(storePath).parent_path();
+    eng::setDataDir(parent.string());
+  }
+  host::loadSettings(eng::dataDir());
+  eng::StoreOptions storeOptions;
+  storeOptions.path = storePath.empty() ? eng::dataDir() + "/store.sqlite" : storePath;
+  if (!eng::store().open(storeOptions)) {
+    std::fprintf(stderr, "tessavor: %s\n", eng::store().lastError().c_str());
+    return 1;
+  }
+
+  AppDelegate app;
+  eng::Platform platform;
+  eng::PlatformCallbacks callbacks{
+      .beforeSurface = [&](eng::SurfaceAttributes& attrs) { app.initGLContextAttrs(attrs); },
+      .onEnterBackground = [&] { app.applicationDidEnterBackground(); },
+      .onEnterForeground = [&] { app.applicationWillEnterForeground(); },
+  };
+  eng::PlatformOptions platformOptions{
+      .headless = opt.headless,
+      .windowWidth = opt.windowWidth,
+      .windowHeight = opt.windowHeight,
+      .fullscreen = opt.fullscreen,
+  };
+  if (!platform.init(platformOptions, callbacks)) {
+    std::fprintf(stderr, "tessavor: cannot open a window (see the log above)\n");
+    return 1;
+  }
+  eng::setAudio(std::make_unique<eng::SdlMixerAudio>());
+
+  AppView view{
+      .exists = [] { return true; },  // the desktop entry made the window titled "Tessavor"
+      .create = [](const std::string&) {},
+      .frameSizePixels =
+          [&] {
+            return eng::Size{static_cast<float>(platform.framePixelWidth()),
+                             static_cast<float>(platform.framePixelHeight())};
+          },
+  };
+  app.applicationDidFinishLaunching(view);
+
+  int code = 0;
+  if (!opt.script.empty()) {
+    code = runScript(platform, opt.script);
+  } else if (!opt.screenshot.empty()) {
+    platform.advance(opt.after > 0 ? opt.after : 0);
+    code = platform.screenshot(opt.screenshot) ? 0 : 1;
+  } else if (opt.headless) {
+    std::fprintf(stderr, "tessavor: --headless needs --script or --screenshot\n");
+    code = 2;
+  } else {
+    code = platform.run();
+  }
+  eng::director().reset();
+  eng::setAudio(nullptr);
+  platform.shutdown();
+  eng::store().close();
+  return code;
+}
