@@ -1,0 +1,577 @@
+// The store: reading rules, persistence across opens, failed writes, the lock against a second
+// copy, backups and the repair of a broken file. Real SQLite files in a temporary folder.
+#include "engine/store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+
+namespace fs = std::filesystem;
+using eng::Store;
+using eng::StoreOptions;
+using eng::StoreValue;
+using eng::ValueKind;
+
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int64_t kDay1 = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Values read straight from the file, bypassing the store.
+std::optional<std::string> rawValueText(const std::string& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessavor-store-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    file_ = dir_ + "/store.sqlite";
+    eng::setWallClock(kDay1 + 3600);
+    eng::setLogQuiet(true);
+    eng::setLogSink([this](eng::LogLevel level, const std::string& module, const std::string& m) {
+      if (level != eng::LogLevel::Info) warnings_.push_back(module + ": " + m);
+    });
+  }
+  void TearDown() override {
+    eng::setLogSink(nullptr);
+    eng::setLogQuiet(false);
+    eng::useRealWallClock();
+    fs::remove_all(dir_);
+  }
+  StoreOptions options(bool backups = false) const {
+    return StoreOptions{.path = file_, .takeBackups = backups};
+  }
+  bool warned(const std::string& part) const {
+    for (const auto& w : warnings_)
+      if (w.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  std::string dir_, file_;
+  std::vector<std::string> warnings_;
+};
+
+// ---- reading rules ------------------------------------------------------------------------
+
+struct ReadCase {
+  const char* what;
+  StoreValue written;
+  int32_t asInt;
+  bool asBool;
+  double asDouble;
+  float asFloat;
+  std::string asString;
+};
+
+// Defaults passed at every read: a result equal to one of them means "the default was used".
+constexpr int32_t kDefInt = 7;
+constexpr bool kDefBool = true;
+constexpr double kDefDouble = 7.5;
+constexpr float kDefFloat = 7.25f;
+const std::string kDefString = "def";
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+const float kInfF = std::numeric_limits<float>::infinity();
+
+const std::vector<ReadCase>& readCases() {
+  static const std::vector<ReadCase> cases = {
+      {"int", int32_t{3}, 3, true, 3.0, 3.0f, kDefString},
+      {"int zero", int32_t{0}, 0, false, 0.0, 0.0f, kDefString},
+      {"negative int", int32_t{-5}, -5, true, -5.0, -5.0f, kDefString},
+      {"int max", INT32_MAX, INT32_MAX, true, 2147483647.0, 2147483648.0f, kDefString},
+      {"int min", INT32_MIN, INT32_MIN, true, -2147483648.0, -2147483648.0f, kDefString},
+      {"bool true", true, 1, true, 1.0, 1.0f, kDefString},
+      {"bool false", false, 0, false, 0.0, 0.0f, kDefString},
+      {"double truncates", 2.9, 2, true, 2.9, 2.9f, kDefString},
+      {"negative double truncates toward zero", -2.9, -2, true, -2.9, -2.9f, kDefString},
+      {"small negative double", -0.5, 0, true, -0.5, -0.5f, kDefString},
+      {"double zero", 0.0, 0, false, 0.0, 0.0f, kDefString},
+      {"time in seconds", 1767225600.75, 1767225600, true, 1767225600.75, 1767225600.75f,
+       kDefString},
+      {"double above int range", 1e12, INT32_MAX, true, 1e12, 1e12f, kDefString},
+      {"double just above int max", 2147483647.9, INT32_MAX, true, 2147483647.9, 2147483648.0f,
+       kDefString},
+      {"double below int range", -1e12, INT32_MIN, true, -1e12, -1e12f, kDefString},
+      {"double beyond float range", 1e300, INT32_MAX, true, 1e300, kInfF, kDefString},
+      {"negative beyond float range", -1e300, INT32_MIN, true, -1e300, -kInfF, kDefString},
+      {"infinity", kInf, INT32_MAX, true, kInf, kInfF, kDefString},
+      {"NaN", kNaN, 0, false, kNaN, std::numeric_limits<float>::quiet_NaN(), kDefString},
+      {"numeric string stays a string", std::string("12"), kDefInt, kDefBool, kDefDouble,
+       kDefFloat, "12"},
+      {"empty string", std::string(), kDefInt, kDefBool, kDefDouble, kDefFloat, ""},
+      {"record string", std::string("Kt1|Kt2|"), kDefInt, kDefBool, kDefDouble, kDefFloat,
+       "Kt1|Kt2|"},
+  };
+  return cases;
+}
+
+void writeValue(Store& s, const std::string& key, const StoreValue& v) {
+  switch (v.index()) {
+    case 0: s.setInt(key, std::get<int32_t>(v)); break;
+    case 1: s.setBool(key, std::get<bool>(v)); break;
+    case 2: s.setDouble(key, std::get<double>(v)); break;
+    default: s.setString(key, std::get<std::string>(v));
+  }
+}
+
+void expectSameDouble(double expected, double got, const char* what) {
+  if (std::isnan(expected)) EXPECT_TRUE(std::isnan(got)) << what << ": " << got;
+  else EXPECT_EQ(expected, got) << what;
+}
+
+void expectReads(const Store& s, const std::string& key, const ReadCase& c) {
+  SCOPED_TRACE(c.what);
+  EXPECT_EQ(s.getInt(key, kDefInt), c.asInt);
+  EXPECT_EQ(s.getBool(key, kDefBool), c.asBool);
+  expectSameDouble(c.asDouble, s.getDouble(key, kDefDouble), "double");
+  expectSameDouble(c.asFloat, s.getFloat(key, kDefFloat), "float");
+  EXPECT_EQ(s.getString(key, kDefString), c.asString);
+  ASSERT_TRUE(s.kind(key).has_value());
+  EXPECT_EQ(*s.kind(key), eng::kindOf(c.written));
+}
+
+TEST_F(StoreTest, ReadingRulesInMemory) {
+  Store s;
+  for (size_t i = 0; i < readCases().size(); ++i) writeValue(s, "k" + std::to_string(i), readCases()[i].written);
+  for (size_t i = 0; i < readCases().size(); ++i) expectReads(s, "k" + std::to_string(i), readCases()[i]);
+}
+
+// The same rules after the values went through the file: nothing may change on the way.
+TEST_F(StoreTest, ReadingRulesAfterReopening) {
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options()));
+    for (size_t i = 0; i < readCases().size(); ++i)
+      writeValue(s, "k" + std::to_string(i), readCases()[i].written);
+  }
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_TRUE(s.startupNotice().empty());
+  for (size_t i = 0; i < readCases().size(); ++i) expectReads(s, "k" + std::to_string(i), readCases()[i]);
+}
+
+TEST_F(StoreTest, KeyNeverWrittenGivesTheDefault) {
+  Store s;
+  s.setInt("other", 1);
+  EXPECT_EQ(s.getInt("missing", 42), 42);
+  EXPECT_EQ(s.getBool("missing", true), true);
+  EXPECT_EQ(s.getDouble("missing", -1.5), -1.5);
+  EXPECT_EQ(s.getFloat("missing", 2.5f), 2.5f);
+  EXPECT_EQ(s.getString("missing", "x"), "x");
+  // Reads without a default use 0, false and "".
+  EXPECT_EQ(s.getInt("missing"), 0);
+  EXPECT_FALSE(s.getBool("missing"));
+  EXPECT_EQ(s.getDouble("missing"), 0.0);
+  EXPECT_EQ(s.getFloat("missing"), 0.0f);
+  EXPECT_EQ(s.getString("missing"), "");
+  EXPECT_FALSE(s.has("missing"));
+  EXPECT_FALSE(s.kind("missing").has_value());
+  EXPECT_FALSE(s.raw("missing").has_value());
+}
+
+// A key rewritten as another kind reads by its new kind, in memory and from the file.
+TEST_F(StoreTest, RewritingChangesTheKind) {
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options()));
+    s.setInt("a", 5);
+    s.setString("a", "five");
+    s.setString("b", "x");
+    s.setDouble("b", 2.5);
+    EXPECT_EQ(s.getInt("a", -1), -1);
+    EXPECT_EQ(s.getString("a"), "five");
+    EXPECT_EQ(s.getInt("b"), 2);
+  }
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_EQ(*s.kind("a"), ValueKind::String);
+  EXPECT_EQ(s.getString("a"), "five");
+  EXPECT_EQ(*s.kind("b"), ValueKind::Double);
+  EXPECT_EQ(s.getDouble("b"), 2.5);
+  EXPECT_EQ(s.getString("b", "none"), "none");
+}
+
+// Keys and strings are data, never SQL; bytes come back exactly, embedded NULs included.
+TEST_F(StoreTest, KeysAndStringsComeBackByteForByte) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a'); DROP TABLE kv; --", "x' OR '1'='1"},
+      {"", "empty key"},
+      {"nul", std::string("a\0b\0", 4)},
+      {std::string("k\0ey", 4), "key with a NUL"},
+      {"utf8 \xE5\x88\x80", "\xE0\xA4\xA4\xE0\xA4\xB2\xE0\xA4\xB5\xE0\xA4\xBE\xE0\xA4\xB0"},
+      {"long", std::string(200000, 'z')},
+      {"%s%n", "%d|%s"},
+  };
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options()));
+    for (const auto& [k, v] : cases) s.setString(k, v);
+  }
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  for (const auto& [k, v] : cases) EXPECT_EQ(s.getString(k, "?"), v) << k;
+  EXPECT_EQ(s.all().size(), cases.size());
+}
+
+TEST_F(StoreTest, AllIsSortedByKeyWithKinds) {
+  Store s;
+  s.setInt("kcoin", 5);
+  s.setBool("Flag", true);
+  s.setString("alpha", "a");
+  s.setDouble("LastLogin", 1.5);
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : s.all()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Flag", "LastLogin", "alpha", "kcoin"}));
+  EXPECT_EQ(eng::kindOf(s.all().at("Flag")), ValueKind::Bool);
+  EXPECT_EQ(eng::kindOf(s.all().at("kcoin")), ValueKind::Int);
+}
+
+// An unopened store works in memory; opening a file replaces those values by the file's.
+TEST_F(StoreTest, InMemoryStoreAndOpening) {
+  Store s;
+  EXPECT_FALSE(s.isPersistent());
+  s.setInt("memory", 1);
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_TRUE(s.isPersistent());
+  EXPECT_EQ(s.path(), file_);
+  EXPECT_FALSE(s.has("memory"));
+  s.setInt("disk", 2);
+  s.openInMemory();
+  EXPECT_FALSE(s.isPersistent());
+  EXPECT_FALSE(s.has("disk"));
+  s.setInt("memory", 3);
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_EQ(s.getInt("disk"), 2);
+  EXPECT_FALSE(s.has("memory"));
+  // Written while in memory: never reached the file.
+  EXPECT_FALSE(rawValueText(file_, "memory").has_value());
+}
+
+TEST_F(StoreTest, ProcessStoreWorksBeforeOpening) {
+  eng::store().openInMemory();
+  eng::store().setInt("kcoin", 500);
+  EXPECT_EQ(eng::store().getInt("kcoin"), 500);
+  eng::store().openInMemory();
+  EXPECT_FALSE(eng::store().has("kcoin"));
+}
+
+// Each write is in the file when the call returns, seen by another connection at once.
+TEST_F(StoreTest, EveryWriteIsCommittedBeforeReturning) {
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  for (int i = 0; i < 50; ++i) {
+    s.setInt("n", i);
+    ASSERT_EQ(rawValueText(file_, "n"), std::to_string(i));
+  }
+  s.setString("s", "hello");
+  EXPECT_EQ(rawValueText(file_, "s"), "hello");
+}
+
+TEST_F(StoreTest, DefaultPlaceIsTheDataFolder) {
+  eng::setDataDir(dir_ + "/data");
+  Store s;
+  ASSERT_TRUE(s.open({}));
+  EXPECT_EQ(s.path(), dir_ + "/data/store.sqlite");
+  s.setInt("x", 1);
+  EXPECT_EQ(rawValueText(dir_ + "/data/store.sqlite", "x"), "1");
+  EXPECT_EQ(fs::status(dir_ + "/data").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::status(s.path()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Many writes run the background checkpoint; none is lost and the log is folded in at close.
+TEST_F(StoreTest, ManyWritesSurviveTheBackgroundCheckpoint) {
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options()));
+    for (int i = 0; i < 3000; ++i) {
+      s.setString("key" + std::to_string(i % 300), std::string(100, 'a' + i % 26) + std::to_string(i));
+      if (i % 1000 == 0) s.checkpoint();
+    }
+  }
+  EXPECT_FALSE(fs::exists(file_ + "-wal"));
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  for (int i = 2700; i < 3000; ++i)
+    EXPECT_EQ(s.getString("key" + std::to_string(i % 300)),
+              std::string(100, 'a' + i % 26) + std::to_string(i));
+}
+
+// ---- failed writes ------------------------------------------------------------------------
+
+// Another connection holding the write lock makes our writes fail (as a full disk would): the
+// value stays readable, waits in memory and reaches the file with the next write that works.
+TEST_F(StoreTest, FailedWriteIsKeptAndWrittenLater) {
+  Store s;
+  StoreOptions o = options();
+  o.busyTimeoutMs = 10;
+  ASSERT_TRUE(s.open(o));
+  s.setInt("before", 1);
+
+  sqlite3* blocker = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &blocker), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  s.setInt("kcoin", 100);
+  s.setString("kListID", "Kt1");
+  EXPECT_EQ(s.getInt("kcoin"), 100);
+  EXPECT_EQ(s.getString("kListID"), "Kt1");
+  EXPECT_EQ(s.pendingWrites(), 2u);
+  EXPECT_TRUE(warned("kcoin"));
+  ASSERT_EQ(sqlite3_exec(blocker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(blocker);
+
+  EXPECT_FALSE(rawValueText(file_, "kcoin").has_value());
+  s.setInt("kcoin", 150);  // the next write carries the waiting ones with it
+  EXPECT_EQ(s.pendingWrites(), 0u);
+  EXPECT_EQ(rawValueText(file_, "kcoin"), "150");
+  EXPECT_EQ(rawValueText(file_, "kListID"), "Kt1");
+}
+
+TEST_F(StoreTest, PendingWritesAreFlushedAtClose) {
+  {
+    Store s;
+    StoreOptions o = options();
+    o.busyTimeoutMs = 10;
+    ASSERT_TRUE(s.open(o));
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s.setInt("late", 9);
+    EXPECT_EQ(s.pendingWrites(), 1u);
+    sqlite3_exec(blocker, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+  }
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_EQ(s.getInt("late"), 9);
+}
+
+// ---- a second running copy ----------------------------------------------------------------
+
+TEST_F(StoreTest, SecondCopyInAnotherProcessIsRefused) {
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Store s;
+    char c = s.open(options()) ? 'y' : 'n';
+    s.setInt("fromChild", 11);
+    if (write(ready[1], &c, 1) != 1) _exit(2);
+    if (read(go[0], &c, 1) != 1) _exit(3);
+    s.close();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  {
+    Store s;
+    EXPECT_FALSE(s.open(options()));
+    EXPECT_FALSE(s.isPersistent());
+    EXPECT_NE(s.lastError().find("Another running copy"), std::string::npos) << s.lastError();
+    EXPECT_NE(s.lastError().find(file_), std::string::npos);
+    EXPECT_TRUE(s.startupNotice().empty());
+    // Refused means untouched: nothing moved aside.
+    for (const std::string& name : filesIn(dir_)) EXPECT_EQ(name.find("broken"), std::string::npos);
+  }
+  ASSERT_EQ(write(go[1], "x", 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_EQ(s.getInt("fromChild"), 11);
+  close(ready[0]), close(ready[1]), close(go[0]), close(go[1]);
+}
+
+TEST_F(StoreTest, SecondStoreInTheSameProcessIsRefusedUntilTheFirstCloses) {
+  Store first, second;
+  ASSERT_TRUE(first.open(options()));
+  EXPECT_FALSE(second.open(options()));
+  first.close();
+  EXPECT_TRUE(second.open(options()));
+  EXPECT_TRUE(second.lastError().empty());
+}
+
+// ---- backups ------------------------------------------------------------------------------
+
+TEST_F(StoreTest, BackupsAtMostOneADayNewestThreeKept) {
+  for (int day = 0; day < 5; ++day) {
+    eng::setWallClock(kDay1 + day * kDay + 100);
+    for (int again = 0; again < 2; ++again) {
+      Store s;
+      ASSERT_TRUE(s.open(options(true)));
+      s.setInt("day", day * 10 + again);
+    }
+  }
+  EXPECT_EQ(filesIn(dir_ + "/backups"),
+            (std::vector<std::string>{"store-2026-01-03.sqlite", "store-2026-01-04.sqlite",
+                                      "store-2026-01-05.sqlite"}));
+  // Taken at the day's first start, before that session's writes, and readable on its own.
+  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-05.sqlite", "day"), "31");
+  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-04.sqlite", "day"), "21");
+}
+
+// ---- broken files -------------------------------------------------------------------------
+
+// Ways a file gets damaged, each applied to a store holding data.
+struct Damage {
+  const char* what;
+  void (*apply)(const std::string& file);
+};
+
+void garbage(const std::string& file) { writeFile(file, std::string(5000, '\x5a') + "not a db"); }
+void truncateHalf(const std::string& file) {
+  fs::resize_file(file, fs::file_size(file) / 2);
+}
+void scribbleSecondPage(const std::string& file) {
+  int fd = ::open(file.c_str(), O_WRONLY);
+  std::string junk(4096, '\xff');
+  ASSERT_EQ(pwrite(fd, junk.data(), junk.size(), 4096), 4096);
+  ::close(fd);
+}
+
+class BrokenStoreTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(BrokenStoreTest, MovedAsideAndNewestGoodBackupRestored) {
+  auto fill = [](Store& s, int coins) {
+    s.setInt("kcoin", coins);
+    for (int i = 0; i < 200; ++i) s.setString("Kt" + std::to_string(i), std::string(80, 'k'));
+  };
+  eng::setWallClock(kDay1);
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));
+    fill(s, 5);
+  }
+  eng::setWallClock(kDay1 + kDay);
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));  // day 2's backup holds kcoin 5
+    fill(s, 9);
+  }
+  GetParam().apply(file_);
+  std::string damaged = readFile(file_);
+
+  eng::setWallClock(kDay1 + 2 * kDay + 3723);  // 2026-01-03 01:02:03
+  Store s;
+  ASSERT_TRUE(s.open(options(true)));
+  EXPECT_EQ(s.getInt("kcoin"), 5);
+  EXPECT_EQ(s.getString("Kt199"), std::string(80, 'k'));
+  const std::string aside = dir_ + "/store.sqlite.broken-20260103-010203";
+  ASSERT_TRUE(fs::exists(aside));
+  EXPECT_EQ(readFile(aside), damaged);
+  EXPECT_NE(s.startupNotice().find("store.sqlite.broken-20260103-010203"), std::string::npos)
+      << s.startupNotice();
+  EXPECT_NE(s.startupNotice().find("2026-01-02"), std::string::npos) << s.startupNotice();
+  EXPECT_TRUE(warned("moved aside"));
+  // The repaired store works and keeps working after another start.
+  s.setInt("kcoin", 6);
+  s.close();
+  ASSERT_TRUE(s.open(options(true)));
+  EXPECT_EQ(s.getInt("kcoin"), 6);
+  EXPECT_TRUE(s.startupNotice().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, BrokenStoreTest,
+                         ::testing::Values(Damage{"garbage", garbage},
+                                           Damage{"truncated", truncateHalf},
+                                           Damage{"overwrittenPage", scribbleSecondPage}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(StoreTest, BrokenWithoutBackupStartsANewStore) {
+  garbage(file_);
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_TRUE(s.all().empty());
+  EXPECT_NE(s.startupNotice().find("new game"), std::string::npos) << s.startupNotice();
+  s.setInt("kcoin", 1);
+  EXPECT_EQ(rawValueText(file_, "kcoin"), "1");
+}
+
+TEST_F(StoreTest, BrokenFileNeverOverwritesAnEarlierBrokenFile) {
+  const std::string stamp = dir_ + "/store.sqlite.broken-20260101-010000";
+  writeFile(stamp, "the first broken file");
+  garbage(file_);
+  std::string second = readFile(file_);
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_EQ(readFile(stamp), "the first broken file");
+  EXPECT_EQ(readFile(stamp + "-2"), second);
+  EXPECT_NE(s.startupNotice().find("broken-20260101-010000-2"), std::string::npos);
+}
+
+TEST_F(StoreTest, DamagedNewestBackupIsSkipped) {
+  for (int day = 0; day < 2; ++day) {
+    eng::setWallClock(kDay1 + day * kDay);
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));
+    s.setInt("kcoin", 100 + day);  // day 1's backup holds 100 (taken at day 2's start)
+  }
+  garbage(dir_ + "/backups/store-2026-01-02.sqlite");
+  garbage(file_);
+  eng::setWallClock(kDay1 + 2 * kDay);
+  Store s;
+  ASSERT_TRUE(s.open(options(true)));
+  // Day 1's backup was taken before any write; it holds no coins. Day 2's is damaged.
+  EXPECT_FALSE(s.has("kcoin"));
+  EXPECT_NE(s.startupNotice().find("2026-01-01"), std::string::npos) << s.startupNotice();
+  // The damaged backup is left as it was.
+  EXPECT_EQ(fs::file_size(dir_ + "/backups/store-2026-01-02.sqlite"), 5008u);
+}
+
+}  // namespace
