@@ -146,8 +146,9 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   if (!options_.headless) SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
 
   // Headless frames use the software renderer: the same pixels on every machine.
-  renderer_ = SdlRenderer::create(window_, {.software = options_.headless,
-                                            .vsync = options_.vsync && !options_.headless});
+  renderer_ = SdlRenderer::create(
+      window_, {.software = options_.headless || options_.softwareRenderer,
+                .vsync = options_.vsync && !options_.headless});
   if (!renderer_) {
     shutdown();
     return false;

@@ -27,6 +27,7 @@ struct PlatformOptions {
   bool fullscreen = false;                // true forces full screen; false keeps the remembered state
   std::string title = "Tessavor";
   bool vsync = true;
+  bool softwareRenderer = false;  // desktop: SDL's software renderer (headless always uses it)
   bool rememberWindow = true;  // desktop: read and write "window.ini" in dataDir()
   // Headless runs draw only the frames a screenshot needs unless this is set.
   bool headlessRenderEveryFrame = false;

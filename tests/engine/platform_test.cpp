@@ -294,13 +294,15 @@ TEST_F(HeadlessTest, RunEndsOnQuitAndSleepsWhileMinimised) {
   EXPECT_EQ(backgrounds_, 0);
 }
 
-// A desktop window (offscreen driver) remembers its size and full-screen state.
+// A desktop window (offscreen driver) remembers its size and full-screen state. The software
+// renderer keeps the GL stack out of the test.
 TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
   fs::path dir = tempDir("desktop");
   setDataDir(dir.string());
   {
     Platform p;
-    ASSERT_TRUE(p.init({.windowWidth = 800, .windowHeight = 500, .vsync = false}));
+    ASSERT_TRUE(p.init(
+        {.windowWidth = 800, .windowHeight = 500, .vsync = false, .softwareRenderer = true}));
     EXPECT_EQ(p.framePixelWidth(), 800);
     EXPECT_EQ(p.framePixelHeight(), 500);
     EXPECT_FALSE(p.isFullscreen());
@@ -311,13 +313,14 @@ TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
   EXPECT_EQ(saved->height, 500);
   {
     Platform p;
-    ASSERT_TRUE(p.init({.vsync = false}));
+    ASSERT_TRUE(p.init({.vsync = false, .softwareRenderer = true}));
     EXPECT_EQ(p.framePixelWidth(), 800) << "the remembered size, not the default";
     EXPECT_EQ(p.framePixelHeight(), 500);
   }
   {
     Platform p;
-    ASSERT_TRUE(p.init({.windowWidth = 300, .windowHeight = 200, .vsync = false}));
+    ASSERT_TRUE(p.init(
+        {.windowWidth = 300, .windowHeight = 200, .vsync = false, .softwareRenderer = true}));
     EXPECT_EQ(p.framePixelWidth(), kMinWindowWidth) << "never below the minimum";
   }
   fs::remove_all(dir);

@@ -107,6 +107,9 @@ void appendAroundCentre(const SDL_Vertex* v, std::vector<SDL_Vertex>& out) {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window,
                                                  const SdlRendererOptions& options) {
+  // The software renderer draws into the window's surface; without this hint SDL would show that
+  // surface through a hidden GL renderer (in the offscreen driver: a whole EGL stack per run).
+  if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
