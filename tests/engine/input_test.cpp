@@ -276,3 +276,26 @@ TEST(InputOrder, NodesTopMostFirstSkipsHiddenSubtrees) {
   auto order = nodesTopMostFirst(*root);
   EXPECT_EQ(order, (std::vector<NodePtr>{b, c, a, under, root}));
 }
+
+TEST_F(InputTest, LayerRemovedByItsOwnListenerStaysWholeUntilTheCallbackReturns) {
+  std::weak_ptr<Node> watch;
+  {
+    auto layer = Node::create();
+    watch = layer;
+    scene->addChild(layer);
+    Node* raw = layer.get();
+    TouchListener l;
+    l.began = [](const Touch&) { return true; };
+    l.ended = [raw](const Touch&) {
+      raw->removeFromParent();
+      raw->setName("closed");  // the layer is still whole here
+      EXPECT_EQ(raw->getName(), "closed");
+    };
+    l.owner = layer;
+    scene->addTouchListener(l);
+  }
+  tap({10, 10});
+  EXPECT_TRUE(watch.expired());
+  tap({10, 10});  // its listener went with it
+  EXPECT_TRUE(scene->touchListeners().empty());
+}
