@@ -217,6 +217,8 @@ void Platform::stepFrame(float dt) {
   director().stepFrame(dt);
   frames_++;
   if (!options_.headless || options_.headlessRenderEveryFrame || screenshotRequested_) {
+    renderer_->designWidth = director().getVisibleSize().width;
+    renderer_->designHeight = director().getVisibleSize().height;
     if (screenshotRequested_) renderer_->captureNextFrame();
     director().render(*renderer_);
     if (screenshotRequested_) saveScreenshotToDataDir();
@@ -238,6 +240,8 @@ void Platform::advance(double seconds) {
 
 bool Platform::screenshot(const std::string& path) {
   if (!renderer_) return false;
+  renderer_->designWidth = director().getVisibleSize().width;
+  renderer_->designHeight = director().getVisibleSize().height;
   renderer_->captureNextFrame();
   director().render(*renderer_);
   bool ok = writePng(renderer_->readPixels(), path);
@@ -299,6 +303,13 @@ void Platform::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
           if (!options_.headless) enterForeground();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // The button-up may never come to us now: the finger is lifted elsewhere.
+          if (fingerDown_) {
+            fingerDown_ = false;
+            input().touchCancelled();
+          }
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // The renderer reads its output size every frame; only the state file needs it.

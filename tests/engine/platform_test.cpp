@@ -273,6 +273,15 @@ TEST_F(HeadlessTest, MouseIsOneFingerInDesignUnits) {
   // Motion without a pressed button is no touch.
   mouse(SDL_MOUSEMOTION, 120, 80);
   EXPECT_TRUE(events.empty());
+  // Losing the window's focus mid-press cancels: the lift may happen where we cannot see it.
+  mouse(SDL_MOUSEBUTTONDOWN, 120, 80);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  platform_.handleEvent(focus);
+  mouse(SDL_MOUSEBUTTONUP, 120, 80);
+  EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Canceled}));
+  events.clear();
   // The injection the scenario runner uses goes through the same dispatch.
   platform_.injectTouch(TouchPhase::Began, {60, 280});
   platform_.injectTouch(TouchPhase::Ended, {60, 280});
