@@ -13,17 +13,7 @@ set(TESSAVOR_ASSETGEN_SOURCES
   effects.cpp sounds.cpp)
 list(TRANSFORM TESSAVOR_ASSETGEN_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/tools/assetgen/)
 
-# While the families are being written, build with the files that are already there.
-set(_assetgen_present)
-foreach(src IN LISTS TESSAVOR_ASSETGEN_SOURCES)
-  if(EXISTS ${src})
-    list(APPEND _assetgen_present ${src})
-  else()
-    message(WARNING "assetgen: ${src} is not written yet")
-  endif()
-endforeach()
-
-add_executable(assetgen ${_assetgen_present})
+add_executable(assetgen ${TESSAVOR_ASSETGEN_SOURCES})
 target_include_directories(assetgen PRIVATE ${CMAKE_SOURCE_DIR}/tools/assetgen)
 if(STB_FOUND)
   target_link_libraries(assetgen PRIVATE PkgConfig::STB)

@@ -784,6 +784,24 @@ void drawUp(AssetOut& out) {
   save(out, c, "btUp");
 }
 
+void drawAdd(AssetOut& out) {
+  // More energy: a round green button with a white plus.
+  Canvas c(128, 128);
+  cairo_t* cr = c.cr;
+  circle(cr, 64, 64, 56);
+  fillV(cr, hex(0x8ae06a), hex(0x1e7a2a), 8, 120);
+  gloss(cr, 8, 60, 0.3);
+  stroke(cr, 6);
+  for (int pass = 0; pass < 2; ++pass) {
+    cairo_move_to(cr, 64, 34);
+    cairo_line_to(cr, 64, 94);
+    cairo_move_to(cr, 34, 64);
+    cairo_line_to(cr, 94, 64);
+    stroke(cr, pass ? 12 : 22, pass ? hex(0xffffff) : kInk);
+  }
+  save(out, c, "btAdd");
+}
+
 void drawLine(AssetOut& out) {
   // A stripe behind every other row of a list: a faint warm band with fine gold edges.
   Canvas c(256, 40);
@@ -959,6 +977,7 @@ void drawIcons(AssetOut& out) {
   drawCombine(out);
   drawCraftF(out);
   drawUp(out);
+  drawAdd(out);
   drawLine(out);
   drawQtray(out);
   drawQbt(out);
