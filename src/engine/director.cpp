@@ -19,8 +19,9 @@ void collect(const NodePtr& n, std::vector<NodePtr>& out) {
 }  // namespace
 
 Director& Director::get() {
-  static Director d;
-  return d;
+  // Never destroyed: nodes that outlive main (a scene still held at exit) must not find it gone.
+  static Director* d = new Director();
+  return *d;
 }
 
 void Director::runWithScene(ScenePtr scene) { changeScene(std::move(scene), {}); }

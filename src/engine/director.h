@@ -21,7 +21,13 @@ struct Transition {
   enum class Kind { None, Fade, SlideInLeft, SlideInRight };
   Kind kind = Kind::None;
   float duration = 0;       // seconds
-  Color3 color = colors::black;  // what a fade goes through
+  Color3 color = colors::black;   // what a fade goes through
+
+  static Transition fade(float seconds, Color3 through = colors::black) {
+    return {Kind::Fade, seconds, through};
+  }
+  static Transition slideInLeft(float seconds) { return {Kind::SlideInLeft, seconds}; }
+  static Transition slideInRight(float seconds) { return {Kind::SlideInRight, seconds}; }
 };
 
 class Director {

@@ -63,8 +63,9 @@ struct Input::Impl {
 };
 
 Input& input() {
-  static Input in;
-  return in;
+  // Never destroyed, like the director: a text box destroyed at exit may still clear its focus.
+  static Input* in = new Input();
+  return *in;
 }
 
 Input::Impl& Input::impl() {

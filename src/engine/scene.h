@@ -32,8 +32,9 @@ struct TouchListener {
   std::function<void(const Touch&)> ended;
   std::function<void(const Touch&)> cancelled;
   bool swallow = true;
-  // The node whose place in the scene orders the listener (top-most first). The listener is
-  // skipped while its owner is not in this scene, and dropped once the owner is gone.
+  // Required: the node whose place in the scene orders the listener (top-most first). The
+  // listener is skipped while its owner is not shown in this scene, and dropped once the owner
+  // is gone.
   std::weak_ptr<Node> owner;
 };
 using TouchListenerPtr = std::shared_ptr<TouchListener>;
