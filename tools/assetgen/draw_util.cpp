@@ -159,29 +159,38 @@ double Rand::range(double lo, double hi) { return lo + (hi - lo) * unit(); }
 int Rand::below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
 
 namespace {
-// One box pass along rows (step 1) or columns (step = stride/4) of premultiplied pixels.
-void boxPass(uint32_t* px, int count, int lines, int step, int lineStep, int radius, std::vector<uint32_t>& tmp) {
-  const int window = 2 * radius + 1;
-  tmp.resize(static_cast<size_t>(count));
+// One box pass over `lines` lines of `count` premultiplied pixels; consecutive pixels of a line
+// are `step` apart, lines `lineStep` apart. Pixels beyond the line's ends count as transparent,
+// so glows fade out at the picture's edges.
+void boxPass(uint32_t* px, int count, int lines, std::ptrdiff_t step, std::ptrdiff_t lineStep, int radius,
+             std::vector<uint32_t>& in) {
+  const uint32_t window = static_cast<uint32_t>(2 * radius + 1);
+  in.resize(static_cast<size_t>(count));
   for (int l = 0; l < lines; ++l) {
-    uint32_t* line = px + static_cast<std::ptrdiff_t>(l) * lineStep;
+    uint32_t* line = px + l * lineStep;
+    for (int i = 0; i < count; ++i) in[static_cast<size_t>(i)] = line[i * step];
     uint32_t sum[4] = {0, 0, 0, 0};
-    auto at = [&](int i) { return line[static_cast<std::ptrdiff_t>(std::clamp(i, 0, count - 1)) * step]; };
-    auto add = [&](uint32_t v, int sign) {
-      for (int c = 0; c < 4; ++c) sum[c] += static_cast<uint32_t>(sign) * ((v >> (8 * c)) & 0xff);
+    auto add = [&](uint32_t v) {
+      sum[0] += v & 0xff;
+      sum[1] += (v >> 8) & 0xff;
+      sum[2] += (v >> 16) & 0xff;
+      sum[3] += v >> 24;
     };
-    // Pixels outside the line count as transparent, so glows fade at the picture's edges.
-    for (int i = -radius; i <= radius; ++i)
-      if (i >= 0 && i < count) add(at(i), 1);
+    auto sub = [&](uint32_t v) {
+      sum[0] -= v & 0xff;
+      sum[1] -= (v >> 8) & 0xff;
+      sum[2] -= (v >> 16) & 0xff;
+      sum[3] -= v >> 24;
+    };
+    for (int i = 0; i <= radius && i < count; ++i) add(in[static_cast<size_t>(i)]);
+    const uint32_t half = window / 2;
     for (int i = 0; i < count; ++i) {
-      uint32_t out = 0;
-      for (int c = 0; c < 4; ++c) out |= ((sum[c] + window / 2) / window) << (8 * c);
-      tmp[static_cast<size_t>(i)] = out;
+      line[i * step] = ((sum[0] + half) / window) | (((sum[1] + half) / window) << 8) |
+                       (((sum[2] + half) / window) << 16) | (((sum[3] + half) / window) << 24);
       int leave = i - radius, enter = i + radius + 1;
-      if (leave >= 0) add(at(leave), -1);
-      if (enter < count) add(at(enter), 1);
+      if (leave >= 0) sub(in[static_cast<size_t>(leave)]);
+      if (enter < count) add(in[static_cast<size_t>(enter)]);
     }
-    for (int i = 0; i < count; ++i) line[static_cast<std::ptrdiff_t>(i) * step] = tmp[static_cast<size_t>(i)];
   }
 }
 }  // namespace
@@ -189,14 +198,32 @@ void boxPass(uint32_t* px, int count, int lines, int step, int lineStep, int rad
 void blur(cairo_surface_t* surface, int radius) {
   if (radius <= 0 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return;
   cairo_surface_flush(surface);
-  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  int stridePx = cairo_image_surface_get_stride(surface) / 4;
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const std::ptrdiff_t stridePx = cairo_image_surface_get_stride(surface) / 4;
   auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
-  std::vector<uint32_t> tmp;
-  int r = std::max(1, radius / 2);  // three passes of r ~ one gaussian of about 1.5 r
+  // Blur only the painted part and the margin the blur can spread into.
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (px[y * stridePx + x] != 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return;
+  const int r = std::max(1, radius / 2);  // three passes of r ~ one gaussian of about 1.5 r
+  const int margin = 3 * r + 1;
+  x0 = std::max(0, x0 - margin);
+  y0 = std::max(0, y0 - margin);
+  x1 = std::min(w - 1, x1 + margin);
+  y1 = std::min(h - 1, y1 + margin);
+  uint32_t* origin = px + y0 * stridePx + x0;
+  const int rw = x1 - x0 + 1, rh = y1 - y0 + 1;
+  std::vector<uint32_t> buffer;
   for (int pass = 0; pass < 3; ++pass) {
-    boxPass(px, w, h, 1, stridePx, r, tmp);
-    boxPass(px, h, w, stridePx, 1, r, tmp);
+    boxPass(origin, rw, rh, 1, stridePx, r, buffer);
+    boxPass(origin, rh, rw, stridePx, 1, r, buffer);
   }
   cairo_surface_mark_dirty(surface);
 }
