@@ -16,6 +16,13 @@ TexturePtr load(const std::string& path) {
   }
   return r->texture(path);
 }
+// Still on screen: in a running scene with no hidden ancestor (a panel may close mid-touch).
+bool shown(const Node& n) {
+  if (!n.isRunning()) return false;
+  for (const Node* p = &n; p; p = p->getParent())
+    if (!p->isVisible()) return false;
+  return true;
+}
 // How a disabled button without its own picture is greyed.
 constexpr Color3 kDisabledGrey{128, 128, 128};
 }  // namespace
@@ -73,7 +80,7 @@ void Button::onTouch(TouchPhase phase, const Touch& touch) {
       break;
     case TouchPhase::Ended: {
       if (!tracking_) return;
-      bool over = hitTest(touch.location);
+      bool over = shown(*this) && hitTest(touch.location);
       tracking_ = pressed_ = false;
       fire(over ? TouchEventType::Ended : TouchEventType::Canceled);
       break;

@@ -185,3 +185,28 @@ TEST_F(ButtonTest, CallbackReplacingTheSceneIsSafe) {
   tap({100, 100});
   EXPECT_TRUE(old.expired());
 }
+
+TEST_F(ButtonTest, ButtonGoneOrHiddenBeforeTheLiftReportsCanceled) {
+  struct Case {
+    const char* what;
+    std::function<void(Button&, Node& panel)> change;
+  };
+  for (auto& c : std::vector<Case>{
+           {"panel hidden", [](Button&, Node& panel) { panel.setVisible(false); }},
+           {"button removed", [](Button& b, Node&) { b.removeFromParent(); }},
+           {"unchanged", [](Button&, Node&) {}}}) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    auto panel = Node::create();
+    scene->addChild(panel);
+    auto b = Button::create("img/100x50.png");
+    b->setPosition(100, 100);
+    b->addTouchEventListener([this](Node*, TouchEventType t) { log.push_back(name(t)); });
+    panel->addChild(b);
+    input().touchBegan({100, 100});
+    c.change(*b, *panel);
+    input().touchEnded({100, 100});
+    EXPECT_EQ(log.back(), std::string(c.what) == "unchanged" ? "ended" : "canceled");
+    panel->removeFromParent();
+  }
+}
