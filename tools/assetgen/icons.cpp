@@ -911,12 +911,13 @@ void drawFence(AssetOut& out) {
 }
 
 void drawHotBar(AssetOut& out) {
-  // The hot steel bar; its width is the forging progress, so it reads at any width.
+  // The hot steel bar; its width is the forging progress, so it reads at any width. It sits low
+  // in its frame so that it lies on the anvil's face, its glow rising above it.
   Canvas c(400, 180);
   cairo_t* cr = c.cr;
-  glow(cr, 200, 110, 200, hex(0xff7a20), 0.35);
-  roundRect(cr, 10, 70, 380, 80, 18);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 70, 0, 150);
+  glow(cr, 200, 120, 175, hex(0xff7a20), 0.35);
+  roundRect(cr, 10, 86, 380, 86, 18);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 86, 0, 172);
   cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.95, 0.6);
   cairo_pattern_add_color_stop_rgb(p, 0.4, 1.0, 0.6, 0.15);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.7, 0.12, 0.04);
@@ -924,7 +925,7 @@ void drawHotBar(AssetOut& out) {
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
   stroke(cr, 6, hex(0x4a1008));
-  cairo_rectangle(cr, 24, 84, 352, 8);
+  cairo_rectangle(cr, 24, 100, 352, 8);
   set(cr, withAlpha(hex(0xffffff), 0.55));
   cairo_fill(cr);
   save(out, c, "bthotS");

@@ -82,7 +82,7 @@ void drawLogo(AssetOut& out) {
   Canvas c(W, H);
   cairo_t* cr = c.cr;
   // A red sun disc behind the name.
-  glow(cr, W / 2.0, H * 0.47, 230, hex(0xff7a30), 0.45);
+  glow(cr, W / 2.0, H * 0.47, 190, hex(0xff7a30), 0.45);  // stays inside the canvas: no edge
   circle(cr, W / 2.0, H * 0.45, 150);
   fillR(cr, hex(0xe0452a), hex(0xa21e1a), W / 2.0, H * 0.35, 170);
   stroke(cr, 6, withAlpha(kInk, 0.8));
