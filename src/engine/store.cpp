@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
@@ -48,8 +50,9 @@ ValueKind kindOf(const StoreValue& value) {
   }
 }
 
-// The background checkpointer: a second connection that runs passive checkpoints when asked,
-// so the writer never pays for folding the log into the database.
+// The background checkpointer: a second connection that runs passive checkpoints when asked
+// (the log has grown) and every couple of seconds after writes, so the writer never pays for
+// folding the log into the database and the log stays short.
 class Checkpointer {
  public:
   bool start(const std::string& path) {
@@ -60,6 +63,8 @@ class Checkpointer {
       db_ = nullptr;
       return false;
     }
+    // A connection checkpoints only once it has read the file and seen that it is in WAL mode.
+    sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     thread_ = std::thread([this] { run(); });
     return true;
   }
@@ -77,6 +82,9 @@ class Checkpointer {
     stop_ = wanted_ = false;
   }
 
+  // Counts a commit; the thread folds the log in every kIdlePeriod while there were some.
+  void noteCommit() { commits_.fetch_add(1, std::memory_order_relaxed); }
+
   // Any thread; returns at once.
   void request() {
     {
@@ -92,8 +100,11 @@ class Checkpointer {
   void run() {
     std::unique_lock lock(mutex_);
     while (true) {
-      cv_.wait(lock, [this] { return stop_ || wanted_; });
+      cv_.wait_for(lock, kIdlePeriod, [this] { return stop_ || wanted_; });
       if (stop_) return;
+      uint64_t commits = commits_.load(std::memory_order_relaxed);
+      if (!wanted_ && commits == commitsAtLastRun_) continue;
+      commitsAtLastRun_ = commits;
       wanted_ = false;
       lock.unlock();
       int logPages = 0, done = 0;
@@ -107,6 +118,9 @@ class Checkpointer {
   std::mutex mutex_;
   std::condition_variable cv_;
   bool stop_ = false, wanted_ = false;
+  std::atomic<uint64_t> commits_{0};
+  uint64_t commitsAtLastRun_ = 0;
+  static constexpr std::chrono::seconds kIdlePeriod{2};
 };
 
 struct Store::Impl {
@@ -117,6 +131,7 @@ struct Store::Impl {
   std::string path, notice, error;
   int lockFd = -1;
   Checkpointer checkpointer;
+  int pagesAtRequest = 0;  // log size when the checkpointer was last woken
 
   const StoreValue* find(const std::string& key) const {
     auto it = values.find(key);
@@ -225,8 +240,16 @@ struct Store::Impl {
     return rc == SQLITE_DONE;
   }
 
+  // After each commit: wakes the checkpointer each time the log has grown by another
+  // kCheckpointPages pages (waking it on every commit would cost a futex call per write).
   static int walHook(void* self, sqlite3*, const char*, int pages) {
-    if (pages >= kCheckpointPages) static_cast<Impl*>(self)->checkpointer.request();
+    Impl& im = *static_cast<Impl*>(self);
+    im.checkpointer.noteCommit();
+    if (pages < im.pagesAtRequest) im.pagesAtRequest = 0;  // the log started over
+    if (pages - im.pagesAtRequest >= kCheckpointPages) {
+      im.pagesAtRequest = pages;
+      im.checkpointer.request();
+    }
     return SQLITE_OK;
   }
 
@@ -241,6 +264,8 @@ struct Store::Impl {
     *healthy = true;
     sqlite3_stmt* st = nullptr;
     bool wal = false;
+    // Small pages: a write appends one page to the log, and our rows are small (a new file only).
+    sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
     if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW) {
       const unsigned char* mode = sqlite3_column_text(st, 0);
@@ -416,6 +441,7 @@ bool Store::open(const StoreOptions& options) {
   im.path = file;
   if (sqlite3_db_readonly(im.db, "main") == 1)
     logWarn(kModule, "the store \"" + file + "\" is read-only: changes stay in memory");
+  im.pagesAtRequest = 0;
   sqlite3_wal_hook(im.db, &Impl::walHook, &im);
   im.checkpointer.start(file);
   if (healthy && options.takeBackups)

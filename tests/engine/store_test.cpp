@@ -349,6 +349,20 @@ TEST_F(StoreTest, ManyWritesSurviveTheBackgroundCheckpoint) {
               std::string(100, 'a' + i % 26) + std::to_string(i));
 }
 
+// The background checkpoint folds the log into the database file while the store stays open
+// (without it the log would grow for the whole session).
+TEST_F(StoreTest, CheckpointFoldsTheLogIntoTheFileWhileOpen) {
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  const auto emptySize = fs::file_size(file_);
+  for (int i = 0; i < 400; ++i) s.setString("key" + std::to_string(i), std::string(200, 'x'));
+  s.checkpoint();
+  // Asynchronous: wait for the file to take the rows (a generous bound, not a timing check).
+  for (int i = 0; i < 500 && fs::file_size(file_) < emptySize + 80000; ++i) usleep(10000);
+  EXPECT_GE(fs::file_size(file_), emptySize + 80000);
+  EXPECT_EQ(s.getString("key399"), std::string(200, 'x'));
+}
+
 // ---- failed writes ------------------------------------------------------------------------
 
 // Another connection holding the write lock makes our writes fail (as a full disk would): the
