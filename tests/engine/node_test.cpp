@@ -387,3 +387,32 @@ TEST_F(CoreTest, SpriteDrawsTwoTrianglesWithItsWorldTransformTintAndFlip) {
     }
   }
 }
+
+TEST_F(CoreTest, TextureRectShowsPartOfThePictureAndSolidQuadsCarryTheirColour) {
+  director().setContentScaleFactor(2);
+  auto s = Sprite::create("img/200x100.png");
+  s->setTextureRect({{50, 25}, {100, 50}});  // the middle, from the top-left, y down
+  EXPECT_EQ(s->getContentSize(), (Size{50, 25}));
+  auto q = Sprite::createSolid({30, 40}, {10, 20, 30, 128});
+  q->setOpacity(128);
+  scene->addChild(s);
+  scene->addChild(q);
+  director().render(renderer);
+  auto d = renderer.drawsOf("img/200x100.png");
+  ASSERT_EQ(d.size(), 1u);
+  float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+  for (auto& v : d[0].vertices) {
+    u0 = std::min(u0, v.u);
+    u1 = std::max(u1, v.u);
+    v0 = std::min(v0, v.v);
+    v1 = std::max(v1, v.v);
+  }
+  EXPECT_FLOAT_EQ(u0, 0.25f);
+  EXPECT_FLOAT_EQ(u1, 0.75f);
+  EXPECT_FLOAT_EQ(v0, 0.25f);
+  EXPECT_FLOAT_EQ(v1, 0.75f);
+  ASSERT_EQ(renderer.draws.size(), 2u);
+  const auto& last = renderer.draws.back();
+  EXPECT_EQ(last.tex, nullptr);
+  EXPECT_EQ(last.vertices[0].color, (Color4{10, 20, 30, 64}));
+}
