@@ -3,12 +3,13 @@
 add_library(game_codec STATIC
   src/common/codec.cpp
   src/common/percent_roll.cpp
+  src/common/numbers.cpp
 )
 target_include_directories(game_codec PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(game_codec PUBLIC engine_base PRIVATE tessavor_warnings)
 
 add_library(game_state STATIC
-  src/common/numbers.cpp
+  src/common/store_add.cpp
   src/common/fast_code.cpp
   src/data/kata_dao.cpp
   src/data/gem_dao.cpp

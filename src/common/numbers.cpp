@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/store.h"
 
 int32_t saturateToInt32(double v) {
   if (std::isnan(v)) return 0;
@@ -31,14 +30,3 @@ int64_t saturateToInt64(double v) {
   return static_cast<int64_t>(v);
 }
 
-int32_t addToStoreInt(const std::string& key, int64_t amount, int32_t def) {
-  int32_t value = saturatingAdd(eng::store().getInt(key, def), amount);
-  eng::store().setInt(key, value);
-  return value;
-}
-
-int32_t addToStoreInt(const std::string& key, double amount, int32_t def) {
-  int32_t value = saturateToInt32(double(eng::store().getInt(key, def)) + amount);
-  eng::store().setInt(key, value);
-  return value;
-}

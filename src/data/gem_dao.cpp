@@ -65,6 +65,14 @@ std::string GemDAO::effectFile(int kind) {
   return validKind(kind) ? kKindTable[size_t(kind)].effect : "";
 }
 
+std::string GemDAO::nameKey(int kind) {
+  return validKind(kind) ? kKindTable[size_t(kind)].nameKey : "";
+}
+
+std::string GemDAO::descKey(int kind) {
+  return validKind(kind) ? kKindTable[size_t(kind)].descKey : "";
+}
+
 bool GemDAO::getranDomPer(float chance) { return percentRoll(chance); }
 
 int GemDAO::getNewGemeRare(int kind) {

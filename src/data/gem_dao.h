@@ -39,6 +39,8 @@ class GemDAO {
   static int maxLevel(int kind);                        // 0 for an unknown kind
   static std::string picturePath(int kind, int level);  // "" for an unknown kind
   static std::string effectFile(int kind);              // "" for an unknown kind
+  static std::string nameKey(int kind);                 // "fireG"...; "" for an unknown kind
+  static std::string descKey(int kind);                 // "fireD"...; "" for an unknown kind
 
   // The last draw of getRdGemSrc.
   int lastKind() const { return kind_; }

@@ -1,0 +1,16 @@
+# Game-state tests. The codec's need only the engine's ground floor; the rest run on the real
+# in-memory store, audio recorder, host stand-in and the null renderer.
+add_executable(game_codec_test tests/game/codec_test.cpp)
+target_link_libraries(game_codec_test PRIVATE game_codec GTest::gtest_main tessavor_warnings)
+gtest_discover_tests(game_codec_test)
+
+foreach(name fast_code kata_dao gem_dao mons_dao quest_dao language_manager language_files)
+  add_executable(game_${name}_test tests/game/${name}_test.cpp)
+  target_link_libraries(game_${name}_test PRIVATE game_state engine_render GTest::gtest_main
+    tessavor_warnings)
+  target_include_directories(game_${name}_test PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+  target_compile_definitions(game_${name}_test PRIVATE
+    TESSAVOR_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+  gtest_discover_tests(game_${name}_test
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endforeach()

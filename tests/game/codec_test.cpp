@@ -1,0 +1,236 @@
+// The '|' codec, field reading, name cleaning, saturating sums and the percentage roll.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+
+#include "common/codec.h"
+#include "common/numbers.h"
+#include "common/percent_roll.h"
+#include "engine/random.h"
+
+namespace {
+
+using Items = std::vector<std::string>;
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+
+struct SplitCase {
+  const char* text;
+  Items items;
+};
+
+class SplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, SplitsAsTheListRulesSay) {
+  EXPECT_EQ(codec::splitString(GetParam().text, '|'), GetParam().items) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitTest, ::testing::Values(
+    SplitCase{"", {}},
+    SplitCase{"Kt1", {"Kt1"}},
+    SplitCase{"Kt1|Kt2|Kt3", {"Kt1", "Kt2", "Kt3"}},
+    SplitCase{"Kt1|Kt2|", {"Kt1", "Kt2"}},       // trailing separator: no empty last item
+    SplitCase{"|Kt1|Kt2", {"", "Kt1", "Kt2"}},   // leading separator: empty first item
+    SplitCase{"a||b", {"a", "", "b"}},           // doubled: empty item between
+    SplitCase{"|", {""}},                        // one separator: one empty item
+    SplitCase{"||", {"", ""}},
+    SplitCase{"a|||", {"a", "", ""}},
+    SplitCase{" a | b ", {" a ", " b "}}));      // spaces are part of items
+
+struct JoinCase {
+  Items items;
+  const char* text;
+};
+
+class JoinTest : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinTest, JoinsWithOneSeparatorBetweenItems) {
+  EXPECT_EQ(codec::dataToString(GetParam().items), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JoinTest, ::testing::Values(
+    JoinCase{{}, ""},
+    JoinCase{{"Kt1"}, "Kt1"},
+    JoinCase{{"a", "", "b"}, "a||b"},
+    JoinCase{{"", "a"}, "|a"},
+    JoinCase{{"a", ""}, "a|"},
+    JoinCase{{"", ""}, "|"},
+    JoinCase{{"1", "Katana 1", "img/kata/normal/3.png", "35", "185", "185", "0", "0"},
+             "1|Katana 1|img/kata/normal/3.png|35|185|185|0|0"}));
+
+TEST(Codec, JoinUndoesSplitForListsWithoutATrailingSeparator) {
+  for (const char* text : {"", "a", "a|b", "|a", "a||b", "Gem1|Gem2|Gem3"})
+    EXPECT_EQ(codec::dataToString(codec::splitString(text, '|')), text) << text;
+}
+
+struct FieldCase {
+  const char* field;
+  int32_t value;
+};
+
+class FieldToIntTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldToIntTest, ReadsSignAndDigitsAndIgnoresTheRest) {
+  EXPECT_EQ(codec::fieldToInt(GetParam().field), GetParam().value) << GetParam().field;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FieldToIntTest, ::testing::Values(
+    FieldCase{"", 0}, FieldCase{"abc", 0}, FieldCase{"0", 0}, FieldCase{"185", 185},
+    FieldCase{"-7", -7}, FieldCase{"+5", 5}, FieldCase{"  42x", 42}, FieldCase{"3.9", 3},
+    FieldCase{"12abc", 12}, FieldCase{"-", 0}, FieldCase{"x12", 0},
+    FieldCase{"2147483647", kMax}, FieldCase{"-2147483648", kMin},
+    // Beyond the int32 range the value saturates instead of wrapping.
+    FieldCase{"2147483648", kMax}, FieldCase{"99999999999999999999", kMax},
+    FieldCase{"-99999999999", kMin}));
+
+TEST(Codec, CleanFieldRemovesEverySeparator) {
+  EXPECT_EQ(codec::cleanField("Blade|of|dawn|"), "Bladeofdawn");
+  EXPECT_EQ(codec::cleanField("|"), "");
+  EXPECT_EQ(codec::cleanField("plain"), "plain");
+}
+
+struct ClampCase {
+  std::string text;
+  size_t max;
+  std::string expected;
+};
+
+class ClampTest : public ::testing::TestWithParam<ClampCase> {};
+
+TEST_P(ClampTest, KeepsWholeCodePointsOnly) {
+  EXPECT_EQ(codec::clampCodePoints(GetParam().text, GetParam().max), GetParam().expected);
+}
+
+std::string times(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClampTest, ::testing::Values(
+    ClampCase{times("a", 30), 24, times("a", 24)},
+    ClampCase{times("a", 24), 24, times("a", 24)},
+    ClampCase{"", 24, ""},
+    ClampCase{times("\xC3\xA9", 30), 24, times("\xC3\xA9", 24)},              // é: 2 bytes
+    ClampCase{times("\xE5\x88\x80", 25), 24, times("\xE5\x88\x80", 24)},      // 刀: 3 bytes
+    ClampCase{times("\xF0\x9F\x97\xA1", 26), 24, times("\xF0\x9F\x97\xA1", 24)},  // 4 bytes
+    ClampCase{"ab\xE5\x88\x80" "cd", 3, "ab\xE5\x88\x80"},
+    ClampCase{"ab\xE5\x88\x80" "cd", 2, "ab"}));
+
+TEST(Codec, RecordsFormatRoundedNumbersWithoutDecimals) {
+  EXPECT_EQ(codec::formatRounded(35.0), "35");
+  EXPECT_EQ(codec::formatRounded(12.95), "13");
+  EXPECT_EQ(codec::formatRounded(2.45), "2");
+  EXPECT_EQ(codec::formatRounded(-3.7), "-4");
+  EXPECT_EQ(codec::formatRounded(3.7e12), "3700000000000");
+  EXPECT_EQ(codec::formatInt(-12), "-12");
+}
+
+// --- saturating numbers ---
+
+struct AddCase {
+  int32_t a;
+  int64_t b;
+  int32_t sum;
+};
+
+class SaturatingAddTest : public ::testing::TestWithParam<AddCase> {};
+
+TEST_P(SaturatingAddTest, StopsAtTheInt32Ends) {
+  EXPECT_EQ(saturatingAdd(GetParam().a, GetParam().b), GetParam().sum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaturatingAddTest, ::testing::Values(
+    AddCase{0, 212, 212}, AddCase{100, -30, 70}, AddCase{kMax - 5, 5, kMax},
+    AddCase{kMax - 5, 212, kMax}, AddCase{kMax, 1, kMax}, AddCase{kMin, -1, kMin},
+    AddCase{kMin + 3, -10, kMin}, AddCase{kMax, kMin, -1},
+    AddCase{5, std::numeric_limits<int64_t>::max(), kMax},
+    AddCase{-5, std::numeric_limits<int64_t>::min(), kMin}));
+
+TEST(Numbers, DoublesConvertTowardZeroAndSaturate) {
+  EXPECT_EQ(saturateToInt32(212.75), 212);
+  EXPECT_EQ(saturateToInt32(-212.75), -212);
+  EXPECT_EQ(saturateToInt32(3e9), kMax);
+  EXPECT_EQ(saturateToInt32(-3e9), kMin);
+  EXPECT_EQ(saturateToInt32(std::numeric_limits<double>::infinity()), kMax);
+  EXPECT_EQ(saturateToInt32(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+TEST(Numbers, TimesKeepSixtyFourBitsPast2038) {
+  EXPECT_EQ(timeFromDouble(2147483648.0), int64_t{2147483648});  // 2038-01-19 03:14:08
+  EXPECT_EQ(timeFromDouble(4102444800.5), int64_t{4102444800});  // 2100
+  EXPECT_EQ(timeFromDouble(1e300), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(timeFromDouble(-1e300), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(timeFromDouble(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+// --- the percentage roll ---
+
+TEST(PercentRoll, TwoOutputsMakeTheSameUnitAsTheStandardDistribution) {
+  for (uint32_t seed : {1u, 7u, 5489u, 20261223u, 4294967295u}) {
+    std::mt19937 ours(seed), theirs(seed);
+    for (int i = 0; i < 200; ++i) {
+      uint32_t first = ours(), second = ours();
+      double expected = std::uniform_real_distribution<double>(0.0, 1.0)(theirs);
+      ASSERT_EQ(unitFromTwoOutputs(first, second), expected) << "seed " << seed << " draw " << i;
+    }
+    EXPECT_EQ(ours, theirs) << "the distribution takes exactly two outputs";
+  }
+}
+
+TEST(PercentRoll, UnitStaysBelowOne) {
+  EXPECT_EQ(unitFromTwoOutputs(0, 0), 0.0);
+  EXPECT_LT(unitFromTwoOutputs(0xFFFFFFFFu, 0xFFFFFFFFu), 1.0);
+}
+
+TEST(PercentRoll, DrawTakesTwoEngineOutputs) {
+  eng::seedRandom(99);
+  std::mt19937 copy = eng::randomEngine();
+  percentRoll(50);
+  copy.discard(2);
+  EXPECT_EQ(eng::randomEngine(), copy);
+}
+
+struct RollCase {
+  double u;
+  float percent;
+  bool success;
+};
+
+class RollBoundsTest : public ::testing::TestWithParam<RollCase> {};
+
+TEST_P(RollBoundsTest, SucceedsWhenTheSinglePrecisionDrawIsBelowThePercent) {
+  EXPECT_EQ(percentRollWith(GetParam().u, GetParam().percent), GetParam().success)
+      << "u " << GetParam().u << " percent " << GetParam().percent;
+}
+
+const double kLastU = unitFromTwoOutputs(0xFFFFFFFFu, 0xFFFFFFFFu);
+
+INSTANTIATE_TEST_SUITE_P(Cases, RollBoundsTest, ::testing::Values(
+    RollCase{0.0, 0.0f, false},        // the smallest draw is 0.001
+    RollCase{0.0, 0.001f, false},
+    RollCase{0.0, 0.0011f, true},
+    RollCase{0.5, 50.0f, false},       // r = 50.0005
+    RollCase{0.5, 50.001f, true},
+    RollCase{kLastU, 100.0f, false},   // the largest draw rounds to 100 in single precision
+    RollCase{kLastU, 100.01f, true},
+    RollCase{kLastU, 1e9f, true}));
+
+TEST(PercentRoll, BoundsHoldOverManyDraws) {
+  eng::seedRandom(3);
+  int never = 0, always = 0, half = 0;
+  constexpr int kDraws = 4000;
+  for (int i = 0; i < kDraws; ++i) {
+    never += percentRoll(0.001f);
+    always += percentRoll(100.5f);
+    half += percentRoll(50.0f);
+  }
+  EXPECT_EQ(never, 0);
+  EXPECT_EQ(always, kDraws);
+  // About (50 - 0.001) / 99.999 of the draws; 4000 draws keep well inside +-5 points.
+  EXPECT_GT(half, kDraws * 45 / 100);
+  EXPECT_LT(half, kDraws * 55 / 100);
+}
+
+}  // namespace

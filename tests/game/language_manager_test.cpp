@@ -1,0 +1,187 @@
+// The language manager over small language files in a scratch asset folder: the language
+// table, the device language, the stored choice and the failures.
+#include <gtest/gtest.h>
+
+#include "data/store_keys.h"
+#include "engine/locale.h"
+#include "game_fixture.h"
+#include "i18n/language_manager.h"
+
+namespace {
+
+using gametest::StoreTest;
+
+class LanguageTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    writeFile("language/en.json", R"({"back": "Back", "go": "Go", "only_en": "English only"})");
+    writeFile("language/gr.json", R"({"back": "Zurück", "go": "Los", "back": "Doppelt"})");
+    writeFile("language/fr.json", R"({"back": "Retour",})");  // trailing comma
+    writeFile("language/es.json", "");
+    writeFile("language/ru.json", R"(["back", "Назад"])");
+    writeFile("language/jp.json", R"({"back": "戻る", "go": 5})");
+    writeFile("language/vn.json", R"({"back": "Quay lại"} // end)");
+    // no id.json
+    eng::setAssetRoot(scratch().string());
+    eng::setLanguageOverride("");
+  }
+  void TearDown() override {
+    eng::setLanguageOverride("");
+    eng::setAssetRoot(gametest::sourceAssets());
+    StoreTest::TearDown();
+  }
+  LanguageManager& lm = *LanguageManager::getInstance();
+};
+
+struct RowCase {
+  int number;
+  const char *font, *picture;
+};
+
+class LanguageRowTest : public LanguageTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(LanguageRowTest, NumberChoosesFontPictureAndStoredNumber) {
+  const auto& c = GetParam();
+  lm.setLanguage(c.number);
+  EXPECT_EQ(lm.getFontPath(), c.font);
+  EXPECT_EQ(lm.getImgLanguage(c.number), c.picture);
+  const bool known = c.number == 0 || c.number == 2 || c.number == 4 || c.number == 5 ||
+                     c.number == 7 || c.number == 9 || c.number == 20 || c.number == 21;
+  EXPECT_EQ(eng::store().getInt(keys::lcase, -1), known ? c.number : 0);
+  EXPECT_EQ(logsContaining("Unknown language. Use english"), known ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageRowTest, ::testing::Values(
+    RowCase{0, "fonts/Lora-BoldItalic.ttf", "language/langimg/eng.jpg"},
+    RowCase{2, "fonts/Franc.ttf", "language/langimg/fra.jpg"},
+    RowCase{4, "fonts/ger.ttf", "language/langimg/ger.jpg"},
+    RowCase{5, "fonts/spain.ttf", "language/langimg/es.jpg"},
+    RowCase{7, "fonts/rus.ttf", "language/langimg/rus.jpg"},
+    RowCase{9, "fonts/jp.ttf", "language/langimg/jp.jpg"},
+    RowCase{20, "fonts/Lora-BoldItalic.ttf", "language/langimg/vn.jpg"},
+    RowCase{21, "fonts/Hindindi.ttf", "language/langimg/hindi.jpg"},
+    RowCase{1, "fonts/Lora-BoldItalic.ttf", "language/langimg/eng.jpg"},
+    RowCase{3, "fonts/Lora-BoldItalic.ttf", "language/langimg/eng.jpg"},
+    RowCase{-1, "fonts/Lora-BoldItalic.ttf", "language/langimg/eng.jpg"},
+    RowCase{22, "fonts/Lora-BoldItalic.ttf", "language/langimg/eng.jpg"}));
+
+struct CodeCase {
+  const char* code;
+  int number;
+};
+
+class DeviceLanguageTest : public LanguageTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(DeviceLanguageTest, FirstRunTakesTheDeviceLanguage) {
+  ASSERT_TRUE(eng::setLanguageOverride(GetParam().code));
+  EXPECT_EQ(LanguageManager::numberForLanguageCode(GetParam().code),
+            GetParam().number < 0 ? -1 : GetParam().number);
+  lm.start();  // "lcase" never written: the device decides
+  EXPECT_EQ(eng::store().getInt(keys::lcase, -1), GetParam().number < 0 ? 0 : GetParam().number);
+  EXPECT_EQ(logsContaining("Unknown language. Use english"), GetParam().number < 0 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceLanguageTest, ::testing::Values(
+    CodeCase{"en", 0}, CodeCase{"fr", 2}, CodeCase{"de", 4}, CodeCase{"es", 5},
+    CodeCase{"ru", 7}, CodeCase{"ja", 9},
+    // not supported by a device: the game's own numbers and other languages
+    CodeCase{"it", -1}, CodeCase{"vi", -1}, CodeCase{"hi", -1}, CodeCase{"gr", -1},
+    CodeCase{"jp", -1}));
+
+TEST_F(LanguageTest, FirstRunOnAGermanDevice) {
+  eng::setLanguageOverride("de");
+  lm.start();
+  EXPECT_EQ(eng::store().getInt(keys::lcase, -1), 4);
+  EXPECT_EQ(lm.getFontPath(), "fonts/ger.ttf");
+  EXPECT_EQ(lm.getStringForKey("back"), "Zurück");  // the first occurrence wins
+  EXPECT_EQ(lm.getStringForKey("go"), "Los");
+}
+
+TEST_F(LanguageTest, StoredChoiceWinsOverTheDevice) {
+  eng::store().setInt(keys::lcase, 9);
+  eng::setLanguageOverride("de");
+  lm.start();
+  EXPECT_EQ(lm.currentLanguage(), 9);
+  EXPECT_EQ(lm.getStringForKey("back"), "戻る");
+}
+
+TEST_F(LanguageTest, StoredNumberNotInTheTableIsRewrittenAsEnglish) {
+  eng::store().setInt(keys::lcase, 3);
+  lm.start();
+  EXPECT_EQ(eng::store().getInt(keys::lcase, -1), 0);
+  EXPECT_EQ(lm.getStringForKey("back"), "Back");
+  EXPECT_EQ(logsContaining("Unknown language. Use english"), 1u);
+}
+
+struct BrokenFileCase {
+  int number;
+  const char* what;
+};
+
+class BrokenFileTest : public LanguageTest, public ::testing::WithParamInterface<BrokenFileCase> {};
+
+TEST_P(BrokenFileTest, EveryLookupReturnsItsKey) {
+  lm.setLanguage(GetParam().number);
+  EXPECT_TRUE(lm.parseFailed()) << GetParam().what;
+  EXPECT_EQ(lm.getStringForKey("back"), "back");
+  EXPECT_EQ(lm.getStringForKey("only_en"), "only_en");  // no English help either
+  EXPECT_EQ(logsContaining("Language file parsing error!"), 1u);
+  EXPECT_EQ(eng::store().getInt(keys::lcase, -1), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenFileTest, ::testing::Values(
+    BrokenFileCase{2, "trailing comma"}, BrokenFileCase{5, "empty file"},
+    BrokenFileCase{7, "not an object"}, BrokenFileCase{20, "comment"},
+    BrokenFileCase{21, "missing file"}));
+
+TEST_F(LanguageTest, AGoodFileAfterABadOneWorksAgain) {
+  lm.setLanguage(2);
+  ASSERT_TRUE(lm.parseFailed());
+  lm.setLanguage(4);
+  EXPECT_FALSE(lm.parseFailed());
+  EXPECT_EQ(lm.getStringForKey("go"), "Los");
+}
+
+TEST_F(LanguageTest, KeyMissingFromAGoodFileGivesTheEnglishTextLoggedOnce) {
+  lm.setLanguage(4);
+  EXPECT_EQ(lm.getStringForKey("only_en"), "English only");
+  EXPECT_EQ(lm.getStringForKey("only_en"), "English only");
+  EXPECT_EQ(logsContaining("only_en"), 1u);
+}
+
+TEST_F(LanguageTest, NonStringValueFallsBackToEnglish) {
+  lm.setLanguage(9);
+  EXPECT_EQ(lm.getStringForKey("go"), "Go");
+}
+
+TEST_F(LanguageTest, KeyMissingEverywhereGivesTheKey) {
+  for (int number : {0, 4}) {
+    lm.setLanguage(number);
+    EXPECT_EQ(lm.getStringForKey("nowhere"), "nowhere");
+  }
+  EXPECT_EQ(lm.getStringForKey(""), "");
+}
+
+TEST_F(LanguageTest, KeysCompareByteForByte) {
+  lm.setLanguage(0);
+  EXPECT_EQ(lm.getStringForKey("Back"), "Back");  // the key itself: no such key
+  EXPECT_EQ(lm.getStringForKey("back "), "back ");
+  EXPECT_EQ(lm.getStringForKey("back"), "Back");
+}
+
+TEST_F(LanguageTest, CustomLabelShowsTheTextInThatLanguagesFont) {
+  lm.setLanguage(4);
+  auto label = lm.getCustomLbLanguage(9, "back");
+  EXPECT_EQ(label->getTag(), 9);
+  EXPECT_EQ(label->getFontPath(), "fonts/jp.ttf");
+  EXPECT_EQ(label->getString(), "Zurück");  // the current language's text
+  EXPECT_EQ(label->getColor(), eng::colors::black);
+  EXPECT_EQ(label->getAnchorPoint(), (eng::Vec2{0.5f, 0.5f}));
+
+  auto other = lm.getCustomLbLanguage(3, "go");
+  EXPECT_EQ(other->getTag(), 0);
+  EXPECT_EQ(other->getFontPath(), "fonts/Lora-BoldItalic.ttf");
+}
+
+}  // namespace
