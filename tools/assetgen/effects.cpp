@@ -125,12 +125,6 @@ Rgba slash(double u, double v) {
   return white(std::max(body, edge) * ends);
 }
 
-// A soft ring (the blink of the start button).
-Rgba ring(double u, double v) {
-  double r = std::sqrt(u * u + v * v);
-  return white(std::exp(-std::pow((r - 0.68) / 0.13, 2)) * (1 - smooth(0.92, 1.0, r)));
-}
-
 // A small gold coin: rim, embossed square hole, a diagonal shine.
 Rgba coin(double u, double v) {
   double r = std::sqrt(u * u + v * v);
@@ -165,7 +159,6 @@ void drawEffectTextures(AssetOut& out) {
   render(out, "img/effect/star.png", 64, 64, star);
   render(out, "img/effect/flame.png", 64, 64, flame);
   render(out, "img/effect/slash.png", 128, 128, slash);
-  render(out, "img/effect/ring.png", 64, 64, ring);
   render(out, "img/effect/coin.png", 48, 48, coin);
 }
 
