@@ -174,15 +174,10 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void onEnter() {}
   virtual void onExit() {}
 
-  // --- called by the director each frame (not for game code) ---
+ private:
+  // One frame's share of this node's timers / actions (the director calls these).
   void stepTimers(float dt);
   void stepActions(float dt);
-
- protected:
-  // Ordering rank among siblings with the same z.
-  uint64_t arrivalOrder() const { return arrival_; }
-
- private:
   struct Timer;
   struct RunningAction {
     ActionPtr action;
