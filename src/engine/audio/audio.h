@@ -25,6 +25,8 @@ class Audio {
 
 // The process's audio engine (a recording one until the desktop entry installs another).
 Audio& audio();
+// Replaces the process's backend (the old one is destroyed); nullptr puts a recording one back.
+// Main thread only; no reference from audio() may be kept across this call.
 void setAudio(std::unique_ptr<Audio> backend);
 
 }  // namespace eng
