@@ -28,9 +28,8 @@ struct Arena {
   ScenePtr scene;
   PhysicsWorld* world = nullptr;
   std::vector<NodePtr> circles, boxes;
-  std::vector<float> phase, speed;
+  std::vector<Vec2> velocity;  // units per frame
   float width = 0, height = 0;
-  float t = 0;
   long contacts = 0;
 
   explicit Arena(int n) {
@@ -57,8 +56,9 @@ struct Arena {
       c->setPhysicsBody(body);
       scene->addChild(c);
       circles.push_back(c);
-      phase.push_back(rnd() * 6.2832f);
-      speed.push_back(0.5f + rnd());
+      c->setPosition(rnd() * width, rnd() * height);
+      float angle = rnd() * 6.2832f, speed = 1 + 2 * rnd();
+      velocity.push_back({speed * std::cos(angle), speed * std::sin(angle)});
     }
     for (int i = 0; i < kBoxes; ++i) {
       NodePtr b = Node::create();
@@ -74,13 +74,14 @@ struct Arena {
     move();
   }
 
-  // One frame of motion: circles on Lissajous paths over the whole area, boxes turning.
+  // One frame of motion: circles in straight lines at 1 to 3 units a frame (a slime's pace or
+  // more), turning back at the walls; boxes turning 3 degrees a frame.
   void move() {
-    t += 1.0f / 60.0f;
     for (size_t i = 0; i < circles.size(); ++i) {
-      float a = phase[i] + t * speed[i];
-      circles[i]->setPosition(width * (0.5f + 0.48f * std::sin(a * 1.3f + i)),
-                              height * (0.5f + 0.48f * std::cos(a * 0.7f + 2 * i)));
+      Vec2 p = circles[i]->getPosition() + velocity[i];
+      if (p.x < 0 || p.x > width) velocity[i].x = -velocity[i].x;
+      if (p.y < 0 || p.y > height) velocity[i].y = -velocity[i].y;
+      circles[i]->setPosition(p);
     }
     for (auto& b : boxes) b->setRotation(b->getRotation() + 3);
   }
@@ -165,8 +166,8 @@ void BM_AllPairs(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_World)->RangeMultiplier(2)->Range(50, 1600)->Complexity();
-BENCHMARK(BM_AllPairs)->RangeMultiplier(2)->Range(50, 1600)->Complexity();
+BENCHMARK(BM_World)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Complexity();
+BENCHMARK(BM_AllPairs)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Complexity();
 
 // Keeps each run's time per iteration, to print the ratios after the table.
 class RatioReporter : public benchmark::ConsoleReporter {

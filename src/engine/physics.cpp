@@ -61,19 +61,26 @@ struct PhysicsWorld::Impl {
     Node* node = nullptr;  // valid during a step only
     int proxy = -1;
     uint64_t seenStep = 0;
+    bool moved = false;  // its box in the tree changed this step: look for new neighbours
     b2CircleShape circle;
     b2PolygonShape polygon;
-    b2AABB aabb;
+    b2AABB aabb;  // tight, this step
+    b2AABB fat;   // as kept in the tree
     const b2Shape* shape() const {
       return body->shape() == PhysicsBody::Shape::Circle ? static_cast<const b2Shape*>(&circle)
                                                          : static_cast<const b2Shape*>(&polygon);
     }
   };
-  struct PairState {
-    uint32_t epochA, epochB;
-    uint64_t seenStep;
+  // Two bodies whose boxes in the tree overlap: tested exactly every step while that lasts.
+  struct Candidate {
+    uint64_t key;
+    Entry* a;  // the lower id
+    Entry* b;
+    bool touching = false;
+    uint32_t epochA = 0, epochB = 0;  // the enable epochs the touching was seen with
   };
   struct Event {
+    uint64_t key;
     NodePtr a, b;
     PhysicsBodyPtr bodyA, bodyB;
     Vec2 point;
@@ -81,15 +88,20 @@ struct PhysicsWorld::Impl {
 
   b2DynamicTree tree;
   std::unordered_map<uint32_t, Entry> entries;  // by body id; element addresses are stable
-  std::unordered_map<uint64_t, PairState> pairs;
+  // Walked every step, so kept in a vector; the map finds a pair's place in it.
+  std::vector<Candidate> candidates;
+  std::unordered_map<uint64_t, uint32_t> candidateIndex;
   std::vector<Entry*> live;
   std::vector<Event> events;
   uint64_t stepCount = 0;
+  size_t touching = 0;
 
   void collect(Node& n);
   bool place(Entry& e, Node& n);
-  void findPairs();
-  void testPair(Entry& a, Entry& b);
+  void findCandidates();
+  void testCandidates();
+  bool overlap(Entry& a, Entry& b, Vec2* point);  // the contact point only when asked
+  void dropUnseen();
 };
 
 namespace {
@@ -126,17 +138,37 @@ bool worldShape(const PhysicsBody& body, const Node& node, b2CircleShape& circle
   return true;
 }
 
+// The room a body gets in the tree around its shape, so that small moves need no re-insertion:
+// half its size, at least 3 units, stretched ahead along its last move.
+b2AABB fatten(const b2AABB& tight, b2Vec2 move) {
+  b2Vec2 ext = tight.upperBound - tight.lowerBound;
+  float m = std::max(3.0f, 0.5f * std::max(ext.x, ext.y));
+  b2AABB fat;
+  fat.lowerBound = tight.lowerBound - b2Vec2(m, m);
+  fat.upperBound = tight.upperBound + b2Vec2(m, m);
+  b2Vec2 ahead = 4.0f * move;
+  (ahead.x < 0 ? fat.lowerBound.x : fat.upperBound.x) += ahead.x;
+  (ahead.y < 0 ? fat.lowerBound.y : fat.upperBound.y) += ahead.y;
+  return fat;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Impl::place(Entry& e, Node& n) {
   if (!worldShape(*e.body, n, e.circle, e.polygon)) return false;
   b2AABB box;
   e.shape()->ComputeAABB(&box, kIdentity, 0);
+  e.moved = false;
   if (e.proxy < 0) {
-    e.proxy = tree.CreateProxy(box, &e);
-  } else {
-    b2Vec2 moved = box.GetCenter() - e.aabb.GetCenter();
-    tree.MoveProxy(e.proxy, box, moved);
+    e.fat = fatten(box, b2Vec2_zero);
+    e.proxy = tree.CreateProxy(e.fat, &e);
+    e.fat = tree.GetFatAABB(e.proxy);
+    e.moved = true;
+  } else if (!e.fat.Contains(box)) {
+    b2Vec2 move = box.GetCenter() - e.aabb.GetCenter();
+    tree.MoveProxy(e.proxy, fatten(box, move), b2Vec2_zero);
+    e.fat = tree.GetFatAABB(e.proxy);
+    e.moved = true;
   }
   e.aabb = box;
   return true;
@@ -157,13 +189,37 @@ void PhysicsWorld::Impl::collect(Node& n) {
   for (const auto& child : n.getChildren()) collect(*child);
 }
 
-void PhysicsWorld::Impl::testPair(Entry& a, Entry& b) {
+// Every pair whose boxes in the tree overlap is a candidate; boxes change only when a body is
+// (re-)inserted, so only those bodies need to look for new neighbours.
+void PhysicsWorld::Impl::findCandidates() {
+  for (Entry* a : live) {
+    if (!a->moved) continue;
+    Entry* self = a;
+    auto visit = [&](int32 proxy) {
+      auto* other = static_cast<Entry*>(tree.GetUserData(proxy));
+      if (other == self || other->seenStep != stepCount) return true;
+      Entry* lo = self->body->id_ < other->body->id_ ? self : other;
+      Entry* hi = lo == self ? other : self;
+      uint64_t key = pairKey(lo->body->id_, hi->body->id_);
+      auto [it, fresh] = candidateIndex.try_emplace(key, uint32_t(candidates.size()));
+      if (fresh) candidates.push_back({key, lo, hi});
+      return true;
+    };
+    struct Callback {
+      decltype(visit)& fn;
+      bool QueryCallback(int32 proxy) { return fn(proxy); }
+    } cb{visit};
+    tree.Query(&cb, a->fat);
+  }
+}
+
+bool PhysicsWorld::Impl::overlap(Entry& a, Entry& b, Vec2* point) {
   const PhysicsBody& ba = *a.body;
   const PhysicsBody& bb = *b.body;
   if (!(ba.getContactTestBitmask() & bb.getCategoryBitmask()) ||
       !(bb.getContactTestBitmask() & ba.getCategoryBitmask()))
-    return;
-  if (!b2TestOverlap(a.aabb, b.aabb)) return;
+    return false;
+  if (!b2TestOverlap(a.aabb, b.aabb)) return false;
 
   using S = PhysicsBody::Shape;
   b2Manifold m;
@@ -180,45 +236,66 @@ void PhysicsWorld::Impl::testPair(Entry& a, Entry& b) {
     b2CollidePolygons(&m, &a.polygon, kIdentity, &b.polygon, kIdentity);
   }
 
-  Vec2 point;
   if (m.pointCount > 0) {
+    if (!point) return true;
     const Entry& first = swapped ? b : a;
     const Entry& second = swapped ? a : b;
     b2WorldManifold wm;
     wm.Initialize(&m, kIdentity, first.shape()->m_radius, kIdentity, second.shape()->m_radius);
-    for (int i = 0; i < m.pointCount; ++i) point = point + Vec2{wm.points[i].x, wm.points[i].y};
-    point = point * (1.0f / m.pointCount);
-  } else if (ba.shape() == S::Box && bb.shape() == S::Box &&
-             b2TestOverlap(&a.polygon, 0, &b.polygon, 0, kIdentity, kIdentity)) {
+    Vec2 sum;
+    for (int i = 0; i < m.pointCount; ++i) sum = sum + Vec2{wm.points[i].x, wm.points[i].y};
+    *point = sum * (1.0f / m.pointCount);
+    return true;
+  }
+  if (ba.shape() == S::Box && bb.shape() == S::Box &&
+      b2TestOverlap(&a.polygon, 0, &b.polygon, 0, kIdentity, kIdentity)) {
     // Clipping found no point for an overlap it cannot resolve: use the middle of the common box.
     b2Vec2 lo = b2Max(a.aabb.lowerBound, b.aabb.lowerBound);
     b2Vec2 hi = b2Min(a.aabb.upperBound, b.aabb.upperBound);
-    point = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
-  } else {
-    return;
+    if (point) *point = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+    return true;
   }
-
-  PairState& st = pairs[pairKey(ba.id_, bb.id_)];
-  bool begins = st.seenStep == 0 || st.epochA != ba.enableEpoch_ || st.epochB != bb.enableEpoch_;
-  st = {ba.enableEpoch_, bb.enableEpoch_, stepCount};
-  if (begins)
-    events.push_back({a.node->shared_from_this(), b.node->shared_from_this(), a.body, b.body, point});
+  return false;
 }
 
-void PhysicsWorld::Impl::findPairs() {
-  for (Entry* a : live) {
-    Entry* self = a;
-    auto visit = [&](int32 proxy) {
-      auto* b = static_cast<Entry*>(tree.GetUserData(proxy));
-      // Each pair once, in id order, whichever of the two queries meets it first.
-      if (b->body->id_ > self->body->id_) testPair(*self, *b);
-      return true;
-    };
-    struct Callback {
-      decltype(visit)& fn;
-      bool QueryCallback(int32 proxy) { return fn(proxy); }
-    } cb{visit};
-    tree.Query(&cb, a->aabb);
+void PhysicsWorld::Impl::testCandidates() {
+  touching = 0;
+  for (size_t i = 0; i < candidates.size();) {
+    Candidate& c = candidates[i];
+    // Gone from the world (disabled, detached, flat), or drifted apart in the tree.
+    if (c.a->seenStep != stepCount || c.b->seenStep != stepCount ||
+        !b2TestOverlap(c.a->fat, c.b->fat)) {
+      candidateIndex.erase(c.key);
+      if (i + 1 != candidates.size()) {
+        c = candidates.back();
+        candidateIndex[c.key] = uint32_t(i);
+      }
+      candidates.pop_back();
+      continue;  // the moved one is tested in this place
+    }
+    bool now = overlap(*c.a, *c.b, nullptr);
+    uint32_t ea = c.a->body->enableEpoch_, eb = c.b->body->enableEpoch_;
+    // A body enabled again since the pair was last seen touching makes the touch new.
+    Vec2 point;
+    if (now && (!c.touching || c.epochA != ea || c.epochB != eb) && overlap(*c.a, *c.b, &point))
+      events.push_back({c.key, c.a->node->shared_from_this(), c.b->node->shared_from_this(),
+                        c.a->body, c.b->body, point});
+    c.touching = now;
+    c.epochA = ea;
+    c.epochB = eb;
+    touching += now;
+    ++i;
+  }
+}
+
+void PhysicsWorld::Impl::dropUnseen() {
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (it->second.seenStep != stepCount) {
+      if (it->second.proxy >= 0) tree.DestroyProxy(it->second.proxy);
+      it = entries.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 
@@ -228,31 +305,24 @@ PhysicsWorld::~PhysicsWorld() = default;
 std::shared_ptr<PhysicsWorld> PhysicsWorld::create() { return std::make_shared<PhysicsWorld>(); }
 
 size_t PhysicsWorld::bodyCount() const { return impl_->live.size(); }
-size_t PhysicsWorld::touchingPairCount() const { return impl_->pairs.size(); }
+size_t PhysicsWorld::touchingPairCount() const { return impl_->touching; }
 
 void PhysicsWorld::step(Scene& scene, float) {
   Impl& s = *impl_;
   ++s.stepCount;
   s.live.clear();
   s.collect(scene);
-
-  // Bodies not met this step (disabled, detached, squashed flat) leave the tree.
-  for (auto it = s.entries.begin(); it != s.entries.end();) {
-    if (it->second.seenStep != s.stepCount) {
-      if (it->second.proxy >= 0) s.tree.DestroyProxy(it->second.proxy);
-      it = s.entries.erase(it);
-    } else {
-      ++it;
-    }
-  }
-
-  s.findPairs();
-  std::erase_if(s.pairs, [&](const auto& kv) { return kv.second.seenStep != s.stepCount; });
+  s.findCandidates();
+  s.testCandidates();
+  s.dropUnseen();  // after the candidates that pointed at them are gone
   for (Impl::Entry* e : s.live) e->node = nullptr;
 
   // Hand the new contacts out only now, so the listener never changes what is being walked.
+  // Pair order (bodies' creation order) keeps runs repeatable.
   std::vector<Impl::Event> events;
   events.swap(s.events);
+  std::sort(events.begin(), events.end(),
+            [](const Impl::Event& x, const Impl::Event& y) { return x.key < y.key; });
   for (auto& ev : events) {
     if (!listener_) break;
     auto stillHere = [&](const NodePtr& n, const PhysicsBodyPtr& b) {
