@@ -803,7 +803,7 @@ void drawFace(AssetOut& out, int number) {
     }
   }
   if (f.eyes == Eye::Cyclops) {
-    bigEye(cr, cx, kEyeY, 24, 24, 15, rgb(0x6ac83a));
+    bigEye(cr, cx, kEyeY, 29, 27, 17, rgb(0x6ac83a));
     drawBrow(cr, Brow::Angry, cx - 8, kEyeY - 6, -1);
     drawBrow(cr, Brow::Angry, cx + 8, kEyeY - 6, 1);
   } else {
@@ -991,7 +991,7 @@ void featherWing(cairo_t* cr) {
     }
   }
   // The shoulder, covering the feathers' roots.
-  ellipse(cr, kRootX + 14, kRootY - 4, 26, 20);
+  ellipse(cr, kRootX + 22, kRootY - 4, 24, 20);
   fillWith(cr, linear(0, kRootY - 24, 0, kRootY + 16, {{0, white}, {1, shadeC}}));
   outline(cr, 2.6);
   cairo_new_path(cr);
