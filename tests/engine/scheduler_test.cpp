@@ -162,3 +162,22 @@ TEST_F(CoreTest, PausedDirectorAdvancesNothing) {
   frames(1);
   EXPECT_EQ(ticks, 1);
 }
+
+TEST_F(CoreTest, TimerScheduledInsideAFrameWaitsItsFullDelay) {
+  // A timer of one node starts one on a node later in the tree, and an action starts another:
+  // both count their delay from the end of this frame, not from its start.
+  auto a = Node::create();
+  auto b = Node::create();
+  scene->addChild(a);
+  scene->addChild(b);
+  int firedOnFrame = 0, fromActionOnFrame = 0, frame = 0;
+  a->scheduleOnce([&](float) {
+    b->scheduleOnce([&](float) { firedOnFrame = frame; }, 0.1f, "later");
+  }, 0, "start");
+  a->runAction(callFunc([&] {
+    b->scheduleOnce([&](float) { fromActionOnFrame = frame; }, 0.1f, "fromAction");
+  }));
+  for (frame = 1; frame <= 4; ++frame) director().stepFrame(0.1f);
+  EXPECT_EQ(firedOnFrame, 2);
+  EXPECT_EQ(fromActionOnFrame, 2);
+}
