@@ -194,6 +194,45 @@ TEST_F(SdlRenderTest, PictureIsDrawnUprightRotatedAndFlipped) {
   }
 }
 
+// A background drawn one to one over the whole window: every pixel is the picture's own, in
+// place (the software renderer's own rectangle shortcut flipped and over-read this case).
+TEST_F(SdlRenderTest, FullWindowPictureKeepsEveryPixel) {
+  open(480, 320);
+  Image pic;
+  pic.width = 480;
+  pic.height = 320;
+  pic.rgba.resize(480 * 320 * 4);
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 480; ++x) {
+      uint8_t* p = &pic.rgba[(y * 480 + x) * 4];
+      p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t((x / 7 + y / 5) * 13), p[3] = 255;
+    }
+  ASSERT_TRUE(writePng(pic, (dir_ / "bg.png").string()));
+  TexturePtr tex = renderer_->texture("bg.png");
+  ASSERT_NE(tex, nullptr);
+  struct Case {
+    const char* what;
+    std::vector<int> order;  // corners 0 bl, 1 br, 2 tr, 3 tl
+  };
+  const Case cases[] = {{"from bottom-left", {0, 1, 2, 0, 2, 3}},
+                        {"from top-left", {3, 2, 1, 3, 1, 0}},
+                        {"from top-right", {2, 0, 1, 2, 3, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto q = quad({{0, 0}, {480, 320}});
+    Vertex corners[4] = {q[0], q[1], q[2], q[5]};
+    std::vector<Vertex> v;
+    for (int k : c.order) v.push_back(corners[k]);
+    Image img = frame([&](Renderer& r) { r.drawTriangles(tex.get(), v.data(), 6); });
+    ASSERT_EQ(img.rgba.size(), pic.rgba.size());
+    int wrong = 0;
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+      wrong += img.rgba[i] != pic.rgba[i] || img.rgba[i + 1] != pic.rgba[i + 1] ||
+               img.rgba[i + 2] != pic.rgba[i + 2];
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(SdlRenderTest, VertexColourTintsAndFades) {
   open(480, 320);
   TexturePtr white = renderer_->createTexture(solid({255, 255, 255, 255}));

@@ -64,6 +64,7 @@ class SdlRenderer final : public Renderer {
   };
   SdlRenderer(SDL_Renderer* renderer, bool software, bool vsync);
   void flush();
+  void drawSoftware(SDL_Texture* texture, int texW, int texH);
   void applyClip();
   TexturePtr wrap(SDL_Texture* texture, int w, int h);
 
@@ -74,7 +75,7 @@ class SdlRenderer final : public Renderer {
   std::shared_ptr<SdlRenderer*> self_;
   std::map<std::string, TexturePtr> cache_;  // nullptr entries remember missing paths
   std::vector<SDL_Vertex> batch_;
-  std::vector<SDL_Vertex> fixed_;  // software renderer: the batch with turned rectangles re-cut
+  std::vector<SDL_Vertex> fixed_;  // software renderer: the triangles between rectangle copies
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
   std::vector<PixelRect> clips_;
