@@ -596,19 +596,20 @@ void drawSelect(AssetOut& out) {
 
 void drawBack(AssetOut& out) {
   // Light parchment arrow pointing left with room for a black caption; mirrored, it reads "go".
-  Canvas c(300, 150);
+  // Not too wide: in gate defence the help button stands just right of it.
+  Canvas c(280, 160);
   cairo_t* cr = c.cr;
-  polygon(cr, {8, 75, 84, 8, 84, 36, 290, 36, 290, 114, 84, 114, 84, 142});
-  set(cr, withAlpha(kInk, 0.3));
+  const std::vector<double> arrowPts = {8, 80, 88, 8, 88, 40, 272, 40, 272, 120, 88, 120, 88, 152};
   cairo_save(cr);
   cairo_translate(cr, 3, 5);
+  polygon(cr, arrowPts);
+  set(cr, withAlpha(kInk, 0.3));
   cairo_fill(cr);
   cairo_restore(cr);
-  cairo_new_path(cr);
-  polygon(cr, {8, 75, 84, 8, 84, 36, 290, 36, 290, 114, 84, 114, 84, 142});
-  fillV(cr, hex(0xfff4d0), hex(0xe0b860), 8, 142);
+  polygon(cr, arrowPts);
+  fillV(cr, hex(0xfff4d0), hex(0xe0b860), 8, 152);
   stroke(cr, 7);
-  polygon(cr, {22, 75, 76, 27, 76, 44, 280, 44, 280, 106, 76, 106, 76, 123});
+  polygon(cr, {23, 80, 80, 27, 80, 48, 262, 48, 262, 112, 80, 112, 80, 133});
   stroke(cr, 2.5, withAlpha(hex(0xa06a20), 0.6));
   save(out, c, "btBack");
 }
