@@ -1,8 +1,5 @@
 // Three checks of every hub build: the daily login reward, the one-time update bonus, and the
 // expiry of the double-speed boost.
-#include <cmath>
-#include <cstdio>
-
 #include "common/fast_code.h"
 #include "common/numbers.h"
 #include "data/gem_dao.h"
@@ -11,30 +8,13 @@
 #include "engine/label.h"
 #include "engine/particles.h"
 #include "engine/store.h"
+#include "hub/hub_layout.h"
 #include "hub/main_menu.h"
 #include "i18n/language_manager.h"
 
-namespace {
-
-void stretchOver(eng::Node& node, eng::Size visible) {
-  eng::Size cs = node.getContentSize();
-  if (cs.width > 0 && cs.height > 0) node.setScale(visible.width / cs.width, visible.height / cs.height);
-  node.setAnchorPoint({0, 0});
-  node.setPosition(0, 0);
-}
-
-void scaleToHeight(eng::Node& node, float height) {
-  float h = node.getContentSize().height;
-  if (h > 0) node.setScale(height / h);
-}
-
-std::string format(const char* fmt, auto... args) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, fmt, args...);
-  return buf;
-}
-
-}  // namespace
+using hub::format;
+using hub::scaleToHeight;
+using hub::stretchOver;
 
 void MainMenu::checkLoginTime() {
   eng::Store& st = *store_;

@@ -149,7 +149,7 @@ void MainMenu::firstCreate() {
   choseMateCount_ = 0;
   updateListY_ = 0;
 
-  kataShelf_ = eng::ScrollView::create();
+  kataShelf_ = eng::ScrollView::create({0, 0});
   kataShelf_->setName("111");
   addChild(kataShelf_, 3);
 
