@@ -433,9 +433,23 @@ void writeOww(AssetOut& out) {
     f1.tune(760.0 + (320.0 - 760.0) * k, 6.0);
     f2.tune(1250.0 + (800.0 - 1250.0) * k, 9.0);
     f3.tune(2600.0 + (2300.0 - 2600.0) * k, 12.0);
-    double voice = f1.run(source) * 1.0 + f2.run(source) * 0.6 + f3.run(source) * 0.25;
-    double env = t < 0.025 ? t / 0.025 : (u > 0.7 ? std::cos(0.5 * kPi * (u - 0.7) / 0.3) : 1.0);
-    s[i] = static_cast<float>(voice * env);
+    s[i] = static_cast<float>(f1.run(source) * 1.0 + f2.run(source) * 0.6 + f3.run(source) * 0.25);
+  }
+  // The resonators' gain swings as the formants glide past the harmonics; level the voice with
+  // its own short-time loudness, then give it the shape of a cry: loud at once, dying away.
+  const size_t block = 441;  // 10 ms
+  std::vector<double> rms(s.size() / block + 2, 0.0);
+  for (size_t i = 0; i < s.size(); ++i) rms[i / block] += double(s[i]) * s[i];
+  for (double& r : rms) r = std::sqrt(r / block) + 1e-4;
+  for (size_t i = 0; i < s.size(); ++i) {
+    double t = static_cast<double>(i) / kRate, u = t / len;
+    double pos = static_cast<double>(i) / block - 0.5;  // between block centres
+    size_t k = static_cast<size_t>(std::max(0.0, pos));
+    double f = std::clamp(pos - k, 0.0, 1.0);
+    double level = rms[k] * (1 - f) + rms[std::min(k + 1, rms.size() - 1)] * f;
+    double shape = t < 0.02 ? t / 0.02 : std::exp(-std::max(0.0, t - 0.08) * 2.2);
+    if (u > 0.75) shape *= std::cos(0.5 * kPi * (u - 0.75) / 0.25);
+    s[i] = static_cast<float>(s[i] / level * shape);
   }
   fadeOut(s, 10);
   normalise(s, 0.8f);
