@@ -2,6 +2,7 @@
 // Game code reaches it only through FastCode.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,12 @@ struct HostSettings {
 void loadSettings(const std::string& folder);
 const HostSettings& settings();
 
+// The settings in a settings.ini text: "key = value" lines ("hostClassPath", "storeHost"),
+// blank lines, "#" or ";" comments and "[section]" lines. Unknown keys are logged and skipped.
+// A malformed text (a line that is none of these, an empty or invalid value) gives nullopt and
+// the reason in *error.
+std::optional<HostSettings> parseSettings(const std::string& text, std::string* error);
+
 // Calls a static void method of the host ("showAdPopup", "showRewardedAdmobVideo", "share").
 // False when the host has no such method (nothing happens then).
 bool callVoid(const std::string& method);
@@ -28,5 +35,20 @@ bool openUrl(const std::string& url);
 
 // Scenario "network on|off": overrides what getConnectivityStatus answers; nullopt = real check.
 void setConnectivityOverride(std::optional<bool> online);
+
+// --- for tests and headless runs ---
+
+// True when a non-loopback network interface is up (what getConnectivityStatus answers when
+// not overridden).
+bool networkInterfaceUp();
+// What "share" copies: the store page of the application, whose id is the package of the host
+// class ("com/orvalle/tessavor/HostActivity" -> "com.orvalle.tessavor").
+std::string sharedAddress();
+// Replaces what opens an accepted address (SDL_OpenURL by default; in runs without a real video
+// driver the address is only logged). nullptr restores the default.
+using UrlOpener = std::function<bool(const std::string& url)>;
+void setUrlOpener(UrlOpener opener);
+// Whether an address would be opened: "https://", a host, and no spaces or control characters.
+bool isOpenableUrl(const std::string& url);
 
 }  // namespace host
