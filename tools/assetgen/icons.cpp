@@ -216,41 +216,29 @@ void symUpdate(cairo_t* cr) {
 }
 
 void symGate(cairo_t* cr) {
-  // A fortified gate: two towers and a closed double door under an arch.
-  for (double x : {-0.62, 0.38}) {
-    cairo_rectangle(cr, x, -0.5, 0.24, 1.15);
-    fillShape(cr, hex(0xb0a8a0), hex(0x5a524e), -0.5, 0.65);
-    for (int k = 0; k < 2; ++k) cairo_rectangle(cr, x + k * 0.14, -0.62, 0.1, 0.12);
-    fillShape(cr, hex(0xb0a8a0), hex(0x8a827e), -0.62, -0.5);
-  }
+  // A fortified gate: a stone gatehouse with battlements and a closed, iron-bound double door.
+  cairo_rectangle(cr, -0.66, -0.42, 1.32, 1.08);
+  fillShape(cr, hex(0xc0b8b0), hex(0x5a524e), -0.42, 0.66);
+  for (int k = 0; k < 5; ++k) cairo_rectangle(cr, -0.66 + k * 0.3, -0.6, 0.18, 0.2);
+  fillShape(cr, hex(0xc0b8b0), hex(0x9a928e), -0.6, -0.4);
   cairo_new_path(cr);
-  cairo_move_to(cr, -0.38, 0.65);
-  cairo_line_to(cr, -0.38, -0.1);
-  cairo_arc(cr, 0, -0.1, 0.38, M_PI, 2 * M_PI);
-  cairo_line_to(cr, 0.38, 0.65);
+  cairo_move_to(cr, -0.4, 0.66);
+  cairo_line_to(cr, -0.4, -0.02);
+  cairo_arc(cr, 0, -0.02, 0.4, M_PI, 2 * M_PI);
+  cairo_line_to(cr, 0.4, 0.66);
   cairo_close_path(cr);
-  fillShape(cr, hex(0xa0662e), hex(0x5a3414), -0.5, 0.65);
-  cairo_move_to(cr, 0, -0.48);
-  cairo_line_to(cr, 0, 0.65);
-  for (double y : {0.0, 0.35}) {
-    cairo_move_to(cr, -0.38, y);
-    cairo_line_to(cr, 0.38, y);
-  }
+  fillShape(cr, hex(0xb0763a), hex(0x5a3414), -0.42, 0.66);
+  cairo_move_to(cr, 0, -0.42);
+  cairo_line_to(cr, 0, 0.66);
   stroke(cr, 0.06, hex(0x3a2a22));
-  // Crossed swords over the door: this is where the katana fights.
-  for (int side : {-1, 1}) {
-    cairo_save(cr);
-    cairo_rotate(cr, side * 0.75);
-    cairo_move_to(cr, 0, 0.55);
-    cairo_line_to(cr, 0, -0.7);
-    stroke(cr, 0.14, kInk);
-    cairo_move_to(cr, 0, 0.3);
-    cairo_line_to(cr, 0, -0.7);
-    stroke(cr, 0.07, hex(0xe8eef4));
-    cairo_move_to(cr, -0.12, 0.3);
-    cairo_line_to(cr, 0.12, 0.3);
-    stroke(cr, 0.09, kGold);
-    cairo_restore(cr);
+  for (double y : {0.05, 0.4}) {
+    cairo_move_to(cr, -0.4, y);
+    cairo_line_to(cr, 0.4, y);
+  }
+  stroke(cr, 0.1, hex(0x3a3e46));
+  for (double x : {-0.1, 0.1}) {
+    circle(cr, x, 0.25, 0.05);
+    fillShape(cr, kGoldHi, kGold, 0.2, 0.3);
   }
 }
 
