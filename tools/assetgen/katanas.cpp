@@ -122,14 +122,15 @@ Design makeDesign(bool wood, int n) {
   static const Steel plain[] = {{0x8e98a2, 0xeef2f4, 0xffffff}, {0x9ca2a6, 0xf4f4f0, 0xffffff},
                                 {0x828c98, 0xe6ecf0, 0xffffff}};
   static const Steel polished[] = {{0xa8b4c2, 0xffffff, 0xd8f0ff}, {0x7e96b4, 0xf0f8ff, 0x9fd8ff},
-                                   {0xb0a8a0, 0xfffaf0, 0xfff0c0}, {0x6e7a8c, 0xf4f8ff, 0xc0e0ff}};
+                                   {0xb0a8a0, 0xfffaf0, 0xfff0c0}, {0x6e7a8c, 0xf4f8ff, 0xc0e0ff},
+                                   {0xb49a84, 0xfff4e4, 0xffd8a8}, {0x56647e, 0xe8f0ff, 0xa8c8ff}};
   static const Steel exotic[] = {{0xe6cf86, 0xfff6d8, 0xffd060}, {0xc8565a, 0xffe0d8, 0xff6040},
                                  {0x6fc4a0, 0xe8fff4, 0x60ffb0}, {0x9a82d6, 0xf4ecff, 0xc080ff},
                                  {0x2c2c38, 0x8ce8ff, 0x40d0ff}, {0xbfe8f6, 0xffffff, 0x90e8ff},
                                  {0x3a2630, 0xff8a5a, 0xff5a2a}, {0xd8e0e8, 0xfff2a0, 0xffe060}};
   const Steel* s;
   if (n <= 30) s = &plain[pickCycled(n, 1, 0, 3)];
-  else if (n <= 70) s = &polished[pickCycled(n, 3, 0, 4)];
+  else if (n <= 70) s = &polished[pickCycled(n, 5, 0, n <= 50 ? 4 : 6)];
   else s = &exotic[pickCycled(n, 3, 1, n <= 85 ? 4 : 8)];
   d.steel = rgb(s->body);
   d.hamonColor = rgb(s->hamon);
@@ -160,7 +161,7 @@ Design makeDesign(bool wood, int n) {
 
   static const uint32_t itos[] = {0x1c1c22, 0x2a2238, 0x4a2a1e, 0x1c2c4a, 0x7a1e22,
                                   0x4a1e5a, 0xe8e4d8, 0x1e4a3a, 0xc89a3a, 0x0e5a7a};
-  int itoPalette = n <= 20 ? 3 : (n <= 50 ? 6 : 10);
+  int itoPalette = n <= 20 ? 4 : (n <= 50 ? 6 : 10);
   d.ito = rgb(itos[pickCycled(n, 3, 0, itoPalette)]);
   d.ito2 = rgb(itos[pickCycled(n, 7, 4, 10)]);
   static const uint32_t sames[] = {0xefe8d6, 0xd8d0bc, 0x2a2a2a, 0xf4f0e8, 0xe0d0a0};
@@ -614,7 +615,8 @@ void drawHandle(cairo_t* cr, const Design& d) {
   const double length = x1 - x0;
   handlePath(cr, d, x0, x1);
   const bool plainWood = d.wood && d.wrap == 3;
-  Color base = plainWood ? d.woodColor : (d.wrap == 2 ? d.ito : d.same);
+  // Leather bands and plain lacquered grips show the wrap colour; the crossed wraps show the skin.
+  Color base = plainWood ? d.woodColor : ((d.wrap == 2 || d.wrap == 3) ? tone(d.ito, 0.12) : d.same);
   double t0, b0;
   handleEdges(d, (x0 + x1) / 2, t0, b0);
   fillWith(cr, linear(0, t0, 0, b0, {{0, tone(base, 0.3)}, {0.45, base}, {1, tone(base, -0.35)}}));
@@ -689,7 +691,7 @@ void drawHandle(cairo_t* cr, const Design& d) {
       for (double at : {0.2, 0.8}) {
         double x = x0 + length * at;
         cairo_rectangle(cr, x, mid - 16, 3, 32);
-        setColor(cr, d.wood ? tone(d.woodColor, -0.45) : d.ito);
+        setColor(cr, d.wood ? tone(d.woodColor, -0.45) : d.fitting);
         cairo_fill(cr);
       }
       break;
