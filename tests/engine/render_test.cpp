@@ -24,15 +24,15 @@ struct Rgb {
   int r, g, b;
 };
 
-// A picture of four flat quarters, 8 x 8 pixels.
-Image quarters(Color4 tl, Color4 tr, Color4 bl, Color4 br) {
+// A picture of four flat quarters, n x n pixels.
+Image quarters(Color4 tl, Color4 tr, Color4 bl, Color4 br, int n = 8) {
   Image img;
-  img.width = img.height = 8;
-  img.rgba.resize(8 * 8 * 4);
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      Color4 c = y < 4 ? (x < 4 ? tl : tr) : (x < 4 ? bl : br);
-      uint8_t* p = &img.rgba[(y * 8 + x) * 4];
+  img.width = img.height = n;
+  img.rgba.resize(size_t(n) * n * 4);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      Color4 c = y < n / 2 ? (x < n / 2 ? tl : tr) : (x < n / 2 ? bl : br);
+      uint8_t* p = &img.rgba[(y * n + x) * 4];
       p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
     }
   }
@@ -99,12 +99,12 @@ class SdlRenderTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  SdlRenderer& open(int w, int h) {
+  SdlRenderer& open(int w, int h, bool software = true) {
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     EXPECT_NE(window_, nullptr) << SDL_GetError();
-    renderer_ = SdlRenderer::create(window_, {.software = true, .vsync = false});
+    renderer_ = SdlRenderer::create(window_, {.software = software, .vsync = false});
     EXPECT_NE(renderer_, nullptr);
     return *renderer_;
   }
@@ -231,6 +231,43 @@ TEST_F(SdlRenderTest, FullWindowPictureKeepsEveryPixel) {
                img.rgba[i + 2] != pic.rgba[i + 2];
     EXPECT_EQ(wrong, 0);
   }
+}
+
+// The window's renderer is SDL's opengl one: it must draw what the software one draws.
+TEST_F(SdlRenderTest, OpenGlRendererDrawsLikeTheSoftwareOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the GL driver's own allocations read as leaks under the sanitizer";
+#endif
+  auto draw = [&](Renderer& r, const TexturePtr& tex) {
+    auto q = quad({{140, 60}, {200, 200}}, {255, 255, 255, 230}, rotationAbout({240, 160}, 30));
+    r.drawTriangles(tex.get(), q.data(), 6);
+    r.pushClip({{0, 0}, {240, 320}});
+    auto flat = quad({{200, 250}, {100, 40}}, {0, 200, 50, 255});
+    r.drawTriangles(nullptr, flat.data(), 6);
+    r.popClip();
+  };
+  // Large enough that the opengl renderer's smoothing between texels stays a thin seam.
+  Image pic =
+      quarters({255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}, 128);
+  open(480, 320, true);
+  TexturePtr tex = renderer_->createTexture(pic);
+  Image soft = frame([&](Renderer& r) { draw(r, tex); });
+  tex.reset();
+  open(480, 320, false);
+  if (renderer_->isSoftware()) GTEST_SKIP() << "no opengl renderer in this video driver";
+  tex = renderer_->createTexture(pic);
+  Image gl = frame([&](Renderer& r) { draw(r, tex); });
+  ASSERT_EQ(gl.rgba.size(), soft.rgba.size());
+  // Edges may differ by a pixel between rasterisers; the inside must agree.
+  int differ = 0;
+  for (size_t i = 0; i < gl.rgba.size(); i += 4) {
+    bool same = true;
+    for (int k = 0; k < 3; ++k) same = same && std::abs(gl.rgba[i + k] - soft.rgba[i + k]) <= 24;
+    differ += !same;
+  }
+  EXPECT_LT(differ, 480 * 320 / 100) << "more than 1% of the pixels differ";
+  EXPECT_TRUE(near(pixel(gl, 220, 50), {0, 200, 50}, 4)) << "clipped flat quad, left part";
+  EXPECT_TRUE(near(pixel(gl, 260, 50), kBlack, 4)) << "clipped flat quad, right part cut";
 }
 
 TEST_F(SdlRenderTest, VertexColourTintsAndFades) {
