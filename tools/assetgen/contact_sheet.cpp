@@ -38,18 +38,39 @@ cairo_surface_t* loadPicture(const std::string& file) {
 }
 }  // namespace
 
+// A cell position on the grid; long pictures (blades) get a span of two cells to stay legible.
+struct Cell {
+  int col, row, span;
+};
+
 bool drawContactSheet(const AssetOut& out, const std::string& file) {
   using namespace paint;
   std::vector<std::string> pictures = out.pictures();
-  int rows = std::max(1, static_cast<int>((pictures.size() + kCols - 1) / kCols));
+  std::vector<cairo_surface_t*> loaded;
+  std::vector<Cell> cells;
+  int col = 0, row = 0;
+  for (const std::string& rel : pictures) {
+    cairo_surface_t* pic = loadPicture(out.root() + "/" + rel);
+    int span = 1;
+    if (pic && cairo_image_surface_get_width(pic) > 3 * cairo_image_surface_get_height(pic)) span = 2;
+    if (col + span > kCols) {
+      col = 0;
+      ++row;
+    }
+    loaded.push_back(pic);
+    cells.push_back({col, row, span});
+    col += span;
+  }
+  int rows = row + 1;
   Canvas sheet(kCols * kCellW, rows * kCellH);
   cairo_t* cr = sheet.cr;
   set(cr, hex(0x2a2420));
   cairo_paint(cr);
   int bad = 0;
   for (size_t i = 0; i < pictures.size(); ++i) {
-    double cx = static_cast<double>(i % kCols) * kCellW, cy = static_cast<double>(i / kCols) * kCellH;
-    double bx = cx + kPad, by = cy + kPad, bw = kCellW - 2 * kPad, bh = kThumbH - kPad;
+    double cx = static_cast<double>(cells[i].col) * kCellW, cy = static_cast<double>(cells[i].row) * kCellH;
+    double cellW = static_cast<double>(cells[i].span) * kCellW;
+    double bx = cx + kPad, by = cy + kPad, bw = cellW - 2 * kPad, bh = kThumbH - kPad;
     // Checkerboard behind the thumbnail.
     for (int ty = 0; ty * 8 < bh; ++ty)
       for (int tx = 0; tx * 8 < bw; ++tx) {
@@ -57,7 +78,7 @@ bool drawContactSheet(const AssetOut& out, const std::string& file) {
         cairo_rectangle(cr, bx + tx * 8, by + ty * 8, std::min(8.0, bw - tx * 8), std::min(8.0, bh - ty * 8));
         cairo_fill(cr);
       }
-    cairo_surface_t* pic = loadPicture(out.root() + "/" + pictures[i]);
+    cairo_surface_t* pic = loaded[i];
     if (pic) {
       double pw = cairo_image_surface_get_width(pic), ph = cairo_image_surface_get_height(pic);
       double k = std::min(bw / pw, bh / ph);
@@ -79,7 +100,7 @@ bool drawContactSheet(const AssetOut& out, const std::string& file) {
     // The path without "img/", shortened from the left to fit.
     std::string label = pictures[i].rfind("img/", 0) == 0 ? pictures[i].substr(4) : pictures[i];
     while (label.size() > 4 && textWidth(kLabelFont, 11, label) > bw) label = "…" + label.substr(4);
-    textPath(cr, kLabelFont, 11, label, cx + kCellW / 2.0, cy + kThumbH + 14, 0.5);
+    textPath(cr, kLabelFont, 11, label, cx + cellW / 2, cy + kThumbH + 14, 0.5);
     set(cr, hex(0xf2e6d0));
     cairo_fill(cr);
   }
