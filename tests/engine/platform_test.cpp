@@ -288,19 +288,18 @@ TEST_F(HeadlessTest, MouseIsOneFingerInDesignUnits) {
   EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended}));
 }
 
-// The desktop loop ends on a window close, and while minimised it waits on events.
-TEST_F(HeadlessTest, RunEndsOnQuitAndSleepsWhileMinimised) {
-  SDL_Event minimised{};
-  minimised.type = SDL_WINDOWEVENT;
-  minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
-  EXPECT_EQ(platform_.run(), 0);
-  EXPECT_TRUE(platform_.quitRequested());
-  // A minimised window is the background (desktop windows only: this one is headless).
-  platform_.handleEvent(minimised);
+SDL_Event windowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+// A headless run has no window the player could minimise: its life cycle comes from the caller.
+TEST_F(HeadlessTest, HiddenWindowEventsAreNotTheBackground) {
+  platform_.handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
   EXPECT_EQ(backgrounds_, 0);
+  EXPECT_FALSE(platform_.inBackground());
 }
 
 // A desktop window (offscreen driver) remembers its size and full-screen state. The software
@@ -332,6 +331,43 @@ TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
         {.windowWidth = 300, .windowHeight = 200, .vsync = false, .softwareRenderer = true}));
     EXPECT_EQ(p.framePixelWidth(), kMinWindowWidth) << "never below the minimum";
   }
+  fs::remove_all(dir);
+}
+
+// The desktop loop: minimised is the background (it then waits on events), restored the
+// foreground, and a window close ends the loop.
+TEST(DesktopWindowTest, LoopFollowsTheWindowAndEndsOnClose) {
+  fs::path dir = tempDir("loop");
+  setDataDir(dir.string());
+  int backgrounds = 0, foregrounds = 0;
+  Platform p;
+  PlatformCallbacks cb;
+  cb.onEnterBackground = [&] { backgrounds++; };
+  cb.onEnterForeground = [&] { foregrounds++; };
+  ASSERT_TRUE(p.init({.vsync = false, .softwareRenderer = true, .rememberWindow = false}, cb));
+  auto scene = Scene::create();
+  director().runWithScene(scene);
+  uint64_t framesWhileAway = 0;
+  scene->schedule(
+      [&](float) {
+        if (p.inBackground()) framesWhileAway++;
+      },
+      0, "watch");
+  SDL_Event e = windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  SDL_PushEvent(&e);
+  e = windowEvent(SDL_WINDOWEVENT_RESTORED);
+  SDL_PushEvent(&e);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(p.run(), 0);
+  EXPECT_TRUE(p.quitRequested());
+  EXPECT_EQ(backgrounds, 1);
+  EXPECT_EQ(foregrounds, 1);
+  EXPECT_EQ(framesWhileAway, 0u);
+  EXPECT_FALSE(fs::exists(dir / "window.ini")) << "not remembered when told not to";
+  director().reset();
+  p.shutdown();
   fs::remove_all(dir);
 }
 
