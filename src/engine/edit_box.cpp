@@ -1,0 +1,299 @@
+#include "engine/edit_box.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/label.h"
+#include "engine/render/renderer.h"
+#include "engine/sprite.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kPadding = 4;          // design units between the box's edge and the text
+constexpr float kCaretBlink = 0.5f;    // seconds on, seconds off
+const char* kBlinkKey = "eng.editbox.caret";
+
+// Bytes in the code point starting at s[i]: 1 for an invalid or truncated sequence.
+size_t codePointBytes(const std::string& s, size_t i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3
+             : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 1;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+bool validAt(const std::string& s, size_t i, size_t n) {
+  auto b = static_cast<unsigned char>(s[i]);
+  return n > 1 || b < 0x80;
+}
+
+// Typed text as the box keeps it: valid code points only, no control characters (one line).
+std::string cleanTyped(const std::string& in) {
+  std::string out;
+  for (size_t i = 0; i < in.size();) {
+    size_t n = codePointBytes(in, i);
+    auto b = static_cast<unsigned char>(in[i]);
+    if (validAt(in, i, n) && !(n == 1 && (b < 0x20 || b == 0x7F))) out.append(in, i, n);
+    i += n;
+  }
+  return out;
+}
+
+Color3 lighter(Color3 c) {
+  auto mix = [](uint8_t v) { return static_cast<uint8_t>((v + 2 * 160) / 3); };
+  return {mix(c.r), mix(c.g), mix(c.b)};
+}
+
+}  // namespace
+
+int utf8Length(const std::string& utf8) {
+  int count = 0;
+  for (size_t i = 0; i < utf8.size(); i += codePointBytes(utf8, i)) ++count;
+  return count;
+}
+
+std::string utf8Prefix(const std::string& utf8, int codePoints) {
+  size_t i = 0;
+  for (int k = 0; k < codePoints && i < utf8.size(); ++k) i += codePointBytes(utf8, i);
+  return utf8.substr(0, i);
+}
+
+EditBoxPtr EditBox::create(Size size, const std::string& backgroundPath) {
+  auto box = std::make_shared<EditBox>();
+  box->backgroundPath_ = backgroundPath;
+  if (!backgroundPath.empty()) {
+    box->background_ = Sprite::create(backgroundPath);
+    box->background_->setAnchorPoint({0, 0});
+    box->addChild(box->background_, -1);
+  }
+  box->setContentSize(size);
+  return box;
+}
+
+EditBox::EditBox() { setAnchorPoint({0.5f, 0.5f}); }
+
+EditBox::~EditBox() = default;
+
+void EditBox::setContentSize(Size size) {
+  Node::setContentSize(size);
+  if (background_) {
+    // The picture is stretched over the whole box.
+    Size pic = background_->getContentSize();
+    background_->setScale(pic.width > 0 ? size.width / pic.width : 1,
+                          pic.height > 0 ? size.height / pic.height : 1);
+  }
+  refresh();
+}
+
+void EditBox::setFont(const std::string& fontPath, float fontSize) {
+  fontPath_ = fontPath;
+  fontSize_ = fontSize;
+  refresh();
+}
+
+void EditBox::setFontColor(Color3 color) {
+  fontColor_ = color;
+  refresh();
+}
+
+void EditBox::setPlaceholder(const std::string& text) {
+  placeholder_ = text;
+  refresh();
+}
+
+void EditBox::setPlaceholderFontColor(Color3 color) {
+  placeholderColor_ = color;
+  refresh();
+}
+
+void EditBox::setText(const std::string& utf8) {
+  text_ = maxLength_ > 0 ? utf8Prefix(utf8, maxLength_) : utf8;
+  refresh();
+}
+
+void EditBox::setMaxLength(int codePoints) {
+  maxLength_ = std::max(0, codePoints);
+  if (maxLength_ > 0 && utf8Length(text_) > maxLength_) setText(text_);
+}
+
+void EditBox::fire(const Callback& fn) {
+  if (!fn) return;
+  auto keep = shared_from_this();  // the callback may remove this box
+  auto call = fn;                  // and may replace itself
+  call(*this);
+}
+
+void EditBox::changed() {
+  refresh();
+  fire(onChanged_);
+}
+
+void EditBox::beginEditing() {
+  if (editing_) return;
+  editing_ = true;
+  before_ = text_;
+  composition_.clear();
+  // Focus moves here; a box that had it ends its own editing.
+  input().setTextFocus(std::shared_ptr<TextInputTarget>(shared_from_this(), this));
+  if (!editing_) return;  // a callback of the old box's ending took focus away again
+  schedule(
+      [this](float) {
+        if (caret_) caret_->setVisible(!caret_->isVisible());
+      },
+      kCaretBlink, kBlinkKey);
+  refresh();
+  fire(onBegan_);
+}
+
+void EditBox::endEditing() { finishEditing(End::Quietly); }
+
+void EditBox::finishEditing(End how) {
+  if (!editing_) return;
+  editing_ = false;
+  composition_.clear();
+  unschedule(kBlinkKey);
+  auto keep = shared_from_this();
+  if (input().isTextFocus(this)) input().clearTextFocus();
+  refresh();
+  fire(onEnded_);
+  if (how == End::Return) fire(onReturn_);
+}
+
+void EditBox::onFocusLost() { finishEditing(End::Quietly); }
+
+void EditBox::onExit() {
+  // A box leaving the screen stops taking text.
+  finishEditing(End::Quietly);
+}
+
+void EditBox::onTouch(TouchPhase phase, const Touch& touch) {
+  if (phase == TouchPhase::Ended && hitTest(touch.location)) beginEditing();
+}
+
+void EditBox::onTextInput(const std::string& utf8) {
+  if (!editing_) return;
+  composition_.clear();
+  std::string add = cleanTyped(utf8);
+  if (maxLength_ > 0) add = utf8Prefix(add, std::max(0, maxLength_ - utf8Length(text_)));
+  if (add.empty()) {
+    refresh();
+    return;
+  }
+  text_ += add;
+  changed();
+}
+
+void EditBox::onTextEditing(const std::string& composition, int) {
+  if (!editing_) return;
+  composition_ = cleanTyped(composition);
+  refresh();
+}
+
+void EditBox::onEditKey(EditKey key) {
+  if (!editing_) return;
+  switch (key) {
+    case EditKey::Enter:
+      finishEditing(End::Return);
+      break;
+    case EditKey::Escape: {
+      bool differs = text_ != before_;
+      text_ = before_;
+      if (differs) changed();
+      finishEditing(End::Quietly);
+      break;
+    }
+    case EditKey::Backspace: {
+      if (!composition_.empty() || text_.empty()) break;  // the IME edits its own composition
+      // Find where the last code point starts, walking forward so invalid bytes count as one.
+      size_t last = 0;
+      for (size_t i = 0; i < text_.size(); i += codePointBytes(text_, i)) last = i;
+      text_.erase(last);
+      changed();
+      break;
+    }
+    default:
+      break;  // the caret stays at the end of the text
+  }
+}
+
+void EditBox::ensureLabels() {
+  if (label_ || fontPath_.empty()) return;
+  auto make = [this](int z) {
+    auto l = Label::create("", fontPath_, 12);
+    l->setAnchorPoint({0, 0.5f});
+    addChild(l, z);
+    return l;
+  };
+  label_ = make(1);
+  compositionLabel_ = make(1);
+  placeholderLabel_ = make(1);
+  underline_ = Sprite::createSolid({1, 1}, {255, 255, 255, 255});
+  underline_->setAnchorPoint({0, 1});
+  addChild(underline_, 1);
+  caret_ = Sprite::createSolid({1, 1}, {255, 255, 255, 255});
+  caret_->setAnchorPoint({0, 0.5f});
+  addChild(caret_, 2);
+}
+
+void EditBox::refresh() {
+  ensureLabels();
+  if (!label_) return;
+  Size box = getContentSize();
+  float size = fontSize_ > 0 ? fontSize_ : std::max(1.0f, box.height * 0.6f);
+  float mid = box.height / 2;
+  for (auto* l : {label_.get(), compositionLabel_.get(), placeholderLabel_.get()}) {
+    if (l->getFontPath() != fontPath_) l->setFontPath(fontPath_);
+    if (l->getFontSize() != size) l->setFontSize(size);
+  }
+  label_->setString(text_);
+  label_->setColor(fontColor_);
+  compositionLabel_->setString(composition_);
+  compositionLabel_->setColor(lighter(fontColor_));
+  placeholderLabel_->setString(placeholder_);
+  placeholderLabel_->setColor(placeholderColor_);
+  placeholderLabel_->setVisible(text_.empty() && composition_.empty());
+
+  // Text wider than the box slides left so its end (where typing happens) stays in view.
+  float textW = label_->getContentSize().width, compW = compositionLabel_->getContentSize().width;
+  float room = box.width - 2 * kPadding;
+  float shift = std::min(0.0f, room - (textW + compW));
+  label_->setPosition(kPadding + shift, mid);
+  compositionLabel_->setPosition(kPadding + shift + textW, mid);
+  placeholderLabel_->setPosition(kPadding, mid);
+
+  underline_->setVisible(!composition_.empty());
+  underline_->setColor(lighter(fontColor_));
+  underline_->setPosition(kPadding + shift + textW, mid - size * 0.5f);
+  underline_->setScale(std::max(compW, 1.0f), 1);
+
+  caret_->setVisible(editing_);
+  caret_->setColor(fontColor_);
+  caret_->setPosition(kPadding + shift + textW + compW, mid);
+  caret_->setScale(std::max(1.0f, size / 12), size);
+}
+
+void EditBox::visit(Renderer& r, const Affine& parentWorld, uint8_t parentOpacity,
+                    Color3 parentColor) {
+  if (!isVisible()) return;
+  // Text is kept inside the box.
+  Affine world = parentWorld * nodeToParentTransform();
+  Size s = getContentSize();
+  Vec2 c[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
+               world.apply({0, s.height})};
+  float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  r.pushClip({{x0, y0}, {x1 - x0, y1 - y0}});
+  Node::visit(r, parentWorld, parentOpacity, parentColor);
+  r.popClip();
+}
+
+}  // namespace eng

@@ -1,0 +1,300 @@
+// The vertical scroll view through the real director frames and input dispatch: where the content
+// starts, clamping and bounce after a drag, inertia, a drag taking a press away from a button,
+// hits and drawing clipped to the viewport, and the wheel.
+#include "engine/scroll_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/director.h"
+#include "engine/input.h"
+#include "engine/render/renderer.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+
+using namespace eng;
+
+namespace {
+
+// Records clip pushes, pops and flat-colour draws in order.
+class ClipRecorder : public Renderer {
+ public:
+  TexturePtr texture(const std::string&) override { return nullptr; }
+  TexturePtr createTexture(const Image&) override { return nullptr; }
+  void trimCache() override {}
+  int outputWidth() const override { return 480; }
+  int outputHeight() const override { return 320; }
+  void beginFrame(Color3) override { log.clear(); }
+  void drawTriangles(const Texture*, const Vertex*, int, BlendMode) override { log.push_back("draw"); }
+  void pushClip(const Rect& r) override {
+    log.push_back("push");
+    clips.push_back(r);
+  }
+  void popClip() override { log.push_back("pop"); }
+  void endFrame() override {}
+  Image readPixels() override { return {}; }
+  std::vector<std::string> log;
+  std::vector<Rect> clips;
+};
+
+// A 200 x 100 viewport with its bottom-left corner at (100, 100), over a 400-tall list.
+class ScrollViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    director().reset();
+    setCurrentRenderer(&renderer);
+    scene = Scene::create();
+    director().runWithScene(scene);
+    view = ScrollView::create({200, 100});
+    view->setPosition(100, 100);
+    scene->addChild(view);
+    view->setInnerContainerSize({200, 400});
+  }
+  void TearDown() override {
+    view.reset();
+    scene.reset();
+    director().reset();
+    setCurrentRenderer(nullptr);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) director().stepFrame(1.0f / 60.0f);
+  }
+  float y() const { return view->getInnerContainerPosition().y; }
+  // A 200 x 40 button in the list, its bottom-left corner at (0, rowY) of the content.
+  ButtonPtr row(float rowY, std::vector<TouchEventType>* events) {
+    ButtonPtr b = Button::create("");
+    b->setContentSize({200, 40});
+    b->setAnchorPoint({0, 0});
+    b->setPosition(0, rowY);
+    b->addTouchEventListener([events](Node*, TouchEventType t) { events->push_back(t); });
+    view->getInnerContainer()->addChild(b);
+    return b;
+  }
+  // Finger down at `from`, moved in `steps` equal steps (a frame after each) to `to`.
+  void drag(Vec2 from, Vec2 to, int steps) {
+    input().touchBegan(from);
+    for (int i = 1; i <= steps; ++i) {
+      input().touchMoved(from + (to - from) * (float(i) / steps));
+      frames(1);
+    }
+  }
+
+  ClipRecorder renderer;
+  ScenePtr scene;
+  ScrollViewPtr view;
+};
+
+TEST_F(ScrollViewTest, ShowsTheTopOfItsContentWhenNewAndWhenGivenANewSize) {
+  // The content's top row (400 - 40) sits at the viewport's top.
+  EXPECT_FLOAT_EQ(y(), 100 - 400);
+  EXPECT_FLOAT_EQ(view->getInnerContainer()->convertToWorldSpace({0, 400}).y, 200);
+
+  view->setInnerContainerPosition({0, -120});
+  view->setInnerContainerSize({200, 700});
+  EXPECT_FLOAT_EQ(y(), 100 - 700);
+
+  // Content smaller than the viewport is made as big as it, its top at the top.
+  view->setInnerContainerSize({200, 30});
+  EXPECT_EQ(view->getInnerContainerSize(), (Size{200, 100}));
+  EXPECT_FLOAT_EQ(y(), 0);
+
+  ScrollViewPtr fresh = ScrollView::create({50, 80});
+  EXPECT_EQ(fresh->getInnerContainerSize(), (Size{50, 80}));
+  EXPECT_FLOAT_EQ(fresh->getInnerContainerPosition().y, 0);
+}
+
+TEST_F(ScrollViewTest, SetPositionKeepsAValueInRangeAndClampsTheRest) {
+  const struct {
+    float set, get;
+  } cases[] = {{-120, -120}, {0, 0}, {-300, -300}, {40, 0}, {-1000, -300}};
+  for (auto c : cases) {
+    view->setInnerContainerPosition({0, c.set});
+    EXPECT_FLOAT_EQ(y(), c.get) << "set " << c.set;
+    frames(30);
+    EXPECT_FLOAT_EQ(y(), c.get) << "a set position stays put, " << c.set;
+  }
+}
+
+TEST_F(ScrollViewTest, DraggingMovesTheContentWithTheFinger) {
+  view->setInnerContainerPosition({0, -200});
+  drag({200, 120}, {200, 170}, 5);  // finger up 50: content up 50
+  EXPECT_FLOAT_EQ(y(), -150);
+  input().touchEnded({200, 170});
+}
+
+TEST_F(ScrollViewTest, DraggingPastEitherEndBouncesBackAfterRelease) {
+  const struct {
+    const char* what;
+    float start, fingerDy, end;
+  } cases[] = {{"pulled down past the top", -300, -60, -300},
+               {"pushed up past the bottom", 0, 60, 0}};
+  for (auto c : cases) {
+    view->setInnerContainerPosition({0, c.start});
+    // Slowly, so the release leaves no glide.
+    drag({200, 150}, {200, 150 + c.fingerDy}, 30);
+    frames(10);
+    float over = y() - c.end;
+    EXPECT_GT(std::abs(over), 10) << c.what << ": the content follows past the end";
+    EXPECT_LT(std::abs(over), std::abs(c.fingerDy)) << c.what << ": but with resistance";
+    input().touchEnded({200, 150 + c.fingerDy});
+    EXPECT_TRUE(view->isScrolling());
+    frames(60);
+    EXPECT_FLOAT_EQ(y(), c.end) << c.what;
+    EXPECT_FALSE(view->isScrolling());
+  }
+}
+
+TEST_F(ScrollViewTest, WithoutBounceTheContentStopsAtTheEnds) {
+  view->setBounceEnabled(false);
+  drag({200, 150}, {200, 90}, 6);  // pull down at the top
+  EXPECT_FLOAT_EQ(y(), -300);
+  input().touchEnded({200, 90});
+  frames(30);
+  EXPECT_FLOAT_EQ(y(), -300);
+}
+
+TEST_F(ScrollViewTest, AFlickGlidesOnAfterReleaseAndStopsInRange) {
+  view->setInnerContainerPosition({0, -290});
+  drag({200, 110}, {200, 170}, 4);  // 15 units a frame upward
+  float released = y();
+  input().touchEnded({200, 170});
+  frames(5);
+  EXPECT_GT(y(), released + 10) << "the content keeps moving after the finger lifts";
+  frames(300);
+  EXPECT_FALSE(view->isScrolling());
+  EXPECT_GE(y(), -300);
+  EXPECT_LE(y(), 0);
+  float rest = y();
+  frames(30);
+  EXPECT_FLOAT_EQ(y(), rest);
+}
+
+TEST_F(ScrollViewTest, AFingerDownStopsAGlide) {
+  view->setInnerContainerPosition({0, -290});
+  drag({200, 110}, {200, 170}, 4);
+  input().touchEnded({200, 170});
+  frames(3);
+  input().touchBegan({200, 150});
+  float held = y();
+  frames(20);
+  EXPECT_FLOAT_EQ(y(), held);
+  input().touchEnded({200, 150});
+}
+
+TEST_F(ScrollViewTest, ADragPastTheThresholdTakesThePressFromTheButton) {
+  std::vector<TouchEventType> events;
+  row(340, &events);  // shown at world y 140..180
+  input().touchBegan({200, 150});
+  input().touchMoved({200, 153});  // within the threshold: still the button's
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1], TouchEventType::Moved);
+  EXPECT_FLOAT_EQ(y(), -300);
+
+  input().touchMoved({200, 160});  // 10 from the start: the view takes over
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[2], TouchEventType::Canceled);
+  EXPECT_FLOAT_EQ(y(), -290) << "the content catches up with the finger";
+  input().touchMoved({200, 170});
+  frames(1);
+  EXPECT_FLOAT_EQ(y(), -280);
+  input().touchEnded({200, 170});
+  frames(60);
+  for (auto e : events) EXPECT_NE(e, TouchEventType::Ended) << "the button never fires";
+  EXPECT_EQ(events.size(), 3u);
+}
+
+TEST_F(ScrollViewTest, AStillTapReachesTheButtonAndLeavesTheContent) {
+  std::vector<TouchEventType> events;
+  row(340, &events);
+  input().touchBegan({200, 150});
+  input().touchMoved({202, 154});
+  input().touchEnded({202, 154});
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), TouchEventType::Ended);
+  EXPECT_FLOAT_EQ(y(), -300);
+}
+
+TEST_F(ScrollViewTest, RowsOutsideTheViewportCannotBeTouched) {
+  std::vector<TouchEventType> hidden, shown;
+  row(0, &hidden);   // content bottom: world y -200..-160, far below the viewport
+  row(250, &shown);  // world y 50..90: just below it
+  ButtonPtr behind = Button::create("");  // a button of the scene at that place, under the view
+  behind->setContentSize({480, 100});
+  behind->setAnchorPoint({0, 0});
+  behind->setPosition(0, 40);
+  behind->setLocalZOrder(-1);
+  std::vector<TouchEventType> behindEvents;
+  behind->addTouchEventListener([&](Node*, TouchEventType t) { behindEvents.push_back(t); });
+  scene->addChild(behind);
+
+  input().touchBegan({200, 70});
+  input().touchEnded({200, 70});
+  EXPECT_TRUE(shown.empty()) << "a row scrolled out of view is not touched";
+  EXPECT_FALSE(behindEvents.empty()) << "the touch goes to what is really there";
+  for (auto& n : nodesTopMostFirst(*scene, {200, 70}))
+    EXPECT_NE(n->getParent(), view->getInnerContainer());
+
+  // Scrolled into view, the same row takes the tap.
+  view->setInnerContainerPosition({0, -200});  // row at world y 150..190
+  input().touchBegan({200, 160});
+  input().touchEnded({200, 160});
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), TouchEventType::Ended);
+  EXPECT_TRUE(hidden.empty());
+}
+
+TEST_F(ScrollViewTest, TheWheelScrollsWithinRangeOverTheView) {
+  view->setInnerContainerPosition({0, -150});
+  input().wheel({200, 150}, 1);  // away from the player: see what is above
+  EXPECT_FLOAT_EQ(y(), -150 - ScrollView::kWheelStep);
+  input().wheel({200, 150}, -2);
+  EXPECT_FLOAT_EQ(y(), -150 + ScrollView::kWheelStep);
+  input().wheel({400, 300}, -1);  // not over the view
+  EXPECT_FLOAT_EQ(y(), -150 + ScrollView::kWheelStep);
+  for (int i = 0; i < 40; ++i) input().wheel({200, 150}, -1);
+  EXPECT_FLOAT_EQ(y(), 0);
+  for (int i = 0; i < 40; ++i) input().wheel({200, 150}, 1);
+  EXPECT_FLOAT_EQ(y(), -300);
+}
+
+TEST_F(ScrollViewTest, RowsAreDrawnInsideTheViewportClip) {
+  SpritePtr solid = Sprite::createSolid({200, 40}, {255, 0, 0, 255});
+  solid->setAnchorPoint({0, 0});
+  solid->setPosition(0, 360);
+  view->getInnerContainer()->addChild(solid);
+  director().render(renderer);
+  ASSERT_EQ(renderer.log, (std::vector<std::string>{"push", "draw", "pop"}));
+  Rect c = renderer.clips[0];
+  EXPECT_FLOAT_EQ(c.origin.x, 100);
+  EXPECT_FLOAT_EQ(c.origin.y, 100);
+  EXPECT_FLOAT_EQ(c.size.width, 200);
+  EXPECT_FLOAT_EQ(c.size.height, 100);
+
+  // A scaled parent scales the clip with it.
+  NodePtr holder = Node::create();
+  holder->setScale(2);
+  view->removeFromParent(false);
+  holder->addChild(view);
+  scene->addChild(holder);
+  director().render(renderer);
+  ASSERT_FALSE(renderer.clips.empty());
+  c = renderer.clips.back();
+  EXPECT_FLOAT_EQ(c.origin.x, 200);
+  EXPECT_FLOAT_EQ(c.size.height, 200);
+}
+
+TEST_F(ScrollViewTest, AViewThatIsNotTouchEnabledNeitherScrollsNorStealsPresses) {
+  std::vector<TouchEventType> events;
+  row(340, &events);
+  view->setTouchEnabled(false);
+  drag({200, 150}, {200, 190}, 4);
+  input().touchEnded({200, 160});
+  EXPECT_FLOAT_EQ(y(), -300);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), TouchEventType::Ended);
+}
+
+}  // namespace
