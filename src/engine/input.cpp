@@ -93,6 +93,9 @@ void Input::touchBegan(Vec2 design) {
       break;
     }
   }
+  // A touch anywhere but on the focused text box ends its editing.
+  if (auto f = s.focus.lock(); f && dynamic_cast<TextInputTarget*>(target.get()) != f.get())
+    clearTextFocus();
   if (target) {
     s.active = true;
     s.target = target;
