@@ -335,7 +335,13 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
   }
-  // Temper line: a soft glow, then the frosted band down to the edge.
+  // Temper line: a soft shadow above it so it reads on light steels, a soft glow, then the
+  // frosted band down to the edge.
+  softLayer(cr, 3, 0.85, [&](cairo_t* lc) {
+    bandPath(lc, b, [&](size_t i) { return hamonLine(i) - 0.2; }, hamonLine);
+    setColor(lc, tone(d.steel, -0.55));
+    cairo_fill(lc);
+  });
   softLayer(cr, 3, 0.8, [&](cairo_t* lc) {
     bandPath(lc, b, [&](size_t i) { return hamonLine(i) - 0.06; }, [&](size_t) { return 1.0; });
     setColor(lc, alpha(d.hamonColor, 0.9));
@@ -402,12 +408,26 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
   }
   // Grain: long wavy streaks, a few knots of darker colour.
   const uint32_t seed = static_cast<uint32_t>(d.n * 977 + 13);
-  cairo_set_line_width(cr, 0.9);
+  cairo_set_line_width(cr, 1.1);
   for (int g = 0; g < 9; ++g) {
     double base = 0.08 + g * 0.105;
-    linePath(cr, b, [&](size_t i) { return base + 0.06 * (fbm(seed + g, u(i) * 6, g * 0.9, 3) - 0.5); });
-    setColor(cr, alpha(tone(d.woodColor, -0.45), 0.45));
+    linePath(cr, b, [&](size_t i) { return base + 0.08 * (fbm(seed + g, u(i) * 6, g * 0.9, 3) - 0.5); });
+    setColor(cr, alpha(tone(d.woodColor, g % 3 ? -0.5 : 0.35), g % 3 ? 0.6 : 0.45));
     cairo_stroke(cr);
+  }
+  // A knot or two on the plainer practice blades.
+  if (d.n < 14) {
+    for (int k = 0; k < 1 + d.n % 2; ++k) {
+      size_t i = static_cast<size_t>((count - 1) * (0.25 + 0.4 * hash01(seed, k, 7)));
+      Pt p = lerp(b.spine[i], b.edge[i], 0.35 + 0.3 * hash01(seed, k, 8));
+      ellipse(cr, p.x, p.y, 6, 2.6);
+      setColor(cr, alpha(tone(d.woodColor, -0.5), 0.8));
+      cairo_fill(cr);
+      ellipse(cr, p.x, p.y, 10, 4.2);
+      setColor(cr, alpha(tone(d.woodColor, -0.45), 0.6));
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+    }
   }
   if (d.woodStripes) {  // slats bound at intervals
     linePath(cr, b, [&](size_t) { return 0.5; });
