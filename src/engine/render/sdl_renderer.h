@@ -1,6 +1,7 @@
 // The SDL backend of Renderer: one SDL_Renderer, textured triangles through SDL_RenderGeometry,
 // batched by texture and blend mode. Design units are stretched over the whole output with
-// independent x and y factors, y up.
+// independent x and y factors, y up. With SDL's software renderer (headless runs) upright
+// rectangles go out as rectangle copies of our own, as SDL's conversion of them is faulty.
 #pragma once
 
 #include <map>
@@ -14,7 +15,6 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Texture;
 struct SDL_Vertex;
-
 
 namespace eng {
 
