@@ -444,7 +444,8 @@ bool Store::open(const StoreOptions& options) {
   im.pagesAtRequest = 0;
   sqlite3_wal_hook(im.db, &Impl::walHook, &im);
   im.checkpointer.start(file);
-  if (healthy && options.takeBackups)
+  // A file just made holds nothing worth a copy; the next start takes the day's backup.
+  if (healthy && existed && options.takeBackups)
     storefile::takeDailyBackup(im.db, storefile::backupDirFor(file), wallClockNow(), kBackupsKept);
   return true;
 }

@@ -570,22 +570,34 @@ TEST_F(StoreTest, BrokenFileNeverOverwritesAnEarlierBrokenFile) {
 }
 
 TEST_F(StoreTest, DamagedNewestBackupIsSkipped) {
-  for (int day = 0; day < 2; ++day) {
+  for (int day = 0; day < 3; ++day) {
     eng::setWallClock(kDay1 + day * kDay);
     Store s;
     ASSERT_TRUE(s.open(options(true)));
-    s.setInt("kcoin", 100 + day);  // day 1's backup holds 100 (taken at day 2's start)
+    s.setInt("kcoin", 100 + day);
   }
-  garbage(dir_ + "/backups/store-2026-01-02.sqlite");
+  // Backups: 2026-01-02 holds 100, 2026-01-03 holds 101 (each taken before that day's write).
+  garbage(dir_ + "/backups/store-2026-01-03.sqlite");
   garbage(file_);
-  eng::setWallClock(kDay1 + 2 * kDay);
+  eng::setWallClock(kDay1 + 3 * kDay);
   Store s;
   ASSERT_TRUE(s.open(options(true)));
-  // Day 1's backup was taken before any write; it holds no coins. Day 2's is damaged.
-  EXPECT_FALSE(s.has("kcoin"));
-  EXPECT_NE(s.startupNotice().find("2026-01-01"), std::string::npos) << s.startupNotice();
+  EXPECT_EQ(s.getInt("kcoin"), 100);
+  EXPECT_NE(s.startupNotice().find("2026-01-02"), std::string::npos) << s.startupNotice();
   // The damaged backup is left as it was.
-  EXPECT_EQ(fs::file_size(dir_ + "/backups/store-2026-01-02.sqlite"), 5008u);
+  EXPECT_EQ(fs::file_size(dir_ + "/backups/store-2026-01-03.sqlite"), 5008u);
+}
+
+TEST_F(StoreTest, NewStoreTakesNoBackupUntilItsNextStart) {
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));
+    s.setInt("kcoin", 3);
+  }
+  EXPECT_TRUE(filesIn(dir_ + "/backups").empty());
+  Store s;
+  ASSERT_TRUE(s.open(options(true)));
+  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-01.sqlite", "kcoin"), "3");
 }
 
 }  // namespace
