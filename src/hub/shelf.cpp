@@ -26,9 +26,9 @@ void attachGemEffect(eng::Node& picture, const std::string& effectFile) {
   eng::Size cs = picture.getContentSize();
   auto effect = eng::ParticleSystem::create(effectFile);
   effect->setPosition(0.285f * cs.width, 0.5f * cs.height);
-  // The aura files are drawn for a full-width blade; the picture's own scale shrinks the
-  // emitter with it, and scaleToFit keeps the particles in proportion to the blade.
-  effect->scaleToFit(0.5f);
+  // The aura files are drawn for a katana 360 units wide; the picture's own scale then shrinks
+  // the whole effect with the blade.
+  if (cs.width > 0) effect->scaleToFit(cs.width / 360.0f);
   picture.addChild(effect, 55);
 }
 
