@@ -400,13 +400,14 @@ int Platform::run() {
   }
   int fastFrames = 0;
   double last = now();
+  double deadline = last;  // when the next frame is due (sleeping limiter)
   while (!quit_) {
     if (background_) {
       // Minimised or hidden: sleep in the event queue until something happens.
       SDL_Event e;
       if (SDL_WaitEvent(&e)) handleEvent(e);
       pumpEvents();
-      last = now();  // no time passes for the game while away
+      last = deadline = now();  // no time passes for the game while away
       continue;
     }
     double start = now();
@@ -427,8 +428,11 @@ int Platform::run() {
       }
     }
     if (!paceByVsync) {
-      double wait = interval - (now() - start);
-      if (wait > 0) SDL_Delay(Uint32(std::max(1.0, std::floor(wait * 1000))));
+      // Deadlines, not fixed sleeps: the millisecond grain of SDL_Delay then evens out.
+      deadline += interval;
+      double wait = deadline - now();
+      if (wait > 0) SDL_Delay(Uint32(wait * 1000));
+      else if (wait < -interval) deadline = now();  // far behind: do not race to catch up
     }
   }
   return 0;
