@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -254,12 +255,13 @@ struct Store::Impl {
   }
 
   // Opens the file as the working connection: WAL, our table, our statement, every value loaded.
-  bool connect(const std::string& file, bool* healthy) {
+  bool connect(const std::string& file, int busyTimeoutMs, bool* healthy) {
     *healthy = false;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                                SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
       return false;
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, std::max(0, busyTimeoutMs));
     if (!storefile::passesQuickCheck(db)) return false;
     *healthy = true;
     sqlite3_stmt* st = nullptr;
@@ -417,7 +419,7 @@ bool Store::open(const StoreOptions& options) {
 
   bool healthy = false;
   bool existed = fs::exists(file);
-  if (!im.connect(file, &healthy)) {
+  if (!im.connect(file, options.busyTimeoutMs, &healthy)) {
     std::string why = sqliteMessage(im.db);
     im.disconnect();
     im.pending.clear();
@@ -433,7 +435,7 @@ bool Store::open(const StoreOptions& options) {
                              : "the backup of " + day + " was restored.");
     logError(kModule, im.notice);
     bool restoredHealthy = false;
-    if (!im.connect(file, &restoredHealthy))
+    if (!im.connect(file, options.busyTimeoutMs, &restoredHealthy))
       return fail("Cannot open the store \"" + file + "\": " + sqliteMessage(im.db) + ".");
     healthy = false;  // a restored or new store is not backed up over the good copies
   }

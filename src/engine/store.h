@@ -33,7 +33,7 @@ struct StoreOptions {
   std::string path;           // the database file; empty = the default place in the data folder
   bool takeBackups = true;    // a checked copy at start (the newest three, at most one a day)
   bool lockFile = true;       // refuse a second running copy on the same file
-  int busyTimeoutMs = 1000;   // how long a write waits for another connection's lock
+  int busyTimeoutMs = 200;    // how long a write waits for another connection's lock
 };
 
 class Store {

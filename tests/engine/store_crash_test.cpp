@@ -50,7 +50,8 @@ int64_t numberIn(const eng::Store& s, const std::string& key) {
 [[noreturn]] void runWriter(const std::string& file, uint32_t start, int out) {
   eng::setLogQuiet(true);
   eng::Store s;
-  if (!s.open({.path = file, .takeBackups = false})) _exit(3);
+  // Backups on: the first round's writer may also be killed while taking the day's copy.
+  if (!s.open({.path = file, .takeBackups = true})) _exit(3);
   for (uint32_t n = start;; ++n) {
     std::string key = keyFor(n);
     switch (key.back() % 3) {
@@ -80,6 +81,10 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
   char tmpl[] = "/tmp/tessavor-crash-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::string dir = tmpl, file = dir + "/store.sqlite";
+  struct RemoveAtEnd {
+    std::string dir;
+    ~RemoveAtEnd() { fs::remove_all(dir); }
+  } cleanup{dir};
   eng::setLogQuiet(true);
   std::mt19937 rng(20261223);
   std::map<std::string, uint32_t> acked;  // the last acknowledged write number per key
@@ -134,10 +139,15 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
     }
     for (const auto& [key, value] : s.all()) ASSERT_GE(numberIn(s, key), 0) << key << " torn";
   }
+  // A backup is only ever seen complete (a killed copy stays under its temporary name).
+  for (const auto& entry : fs::directory_iterator(dir + "/backups")) {
+    if (entry.path().extension() == ".sqlite") {
+      EXPECT_TRUE(integrityOk(entry.path().string())) << entry.path();
+    }
+  }
   // Most rounds must have killed a writer in the middle of writing, not before its first write.
   EXPECT_GT(killedMidRun, kRounds / 2);
   eng::setLogQuiet(false);
-  fs::remove_all(dir);
 }
 
 }  // namespace
