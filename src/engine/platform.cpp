@@ -226,7 +226,7 @@ void Platform::stepFrame(float dt) {
 }
 
 void Platform::advance(double seconds) {
-  if (seconds <= 0 || !renderer_) return;
+  if (!(seconds > 0) || !std::isfinite(seconds) || !renderer_) return;  // also NaN
   pendingTime_ += seconds;
   // A tiny tolerance, so that 1.0 s is 60 frames however the seconds were summed.
   auto frames = int64_t(std::floor(pendingTime_ / kHeadlessStep + 1e-6));

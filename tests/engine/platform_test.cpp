@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -142,6 +143,11 @@ TEST_F(HeadlessTest, AdvanceRunsExactFramesOfASixtiethWithNoRealWaiting) {
   EXPECT_EQ(platform_.frameCount(), 121u);
   platform_.advance(2.5);
   EXPECT_EQ(platform_.frameCount(), 271u);
+  // Nonsense durations run nothing and leave the carried remainder alone.
+  for (double bad : {-1.0, 0.0, std::nan(""), HUGE_VAL}) platform_.advance(bad);
+  EXPECT_EQ(platform_.frameCount(), 271u);
+  platform_.advance(1.0 / 60);
+  EXPECT_EQ(platform_.frameCount(), 272u);
 }
 
 TEST_F(HeadlessTest, BackgroundStopsTheFrameLoopUntilForeground) {
