@@ -420,16 +420,20 @@ bool Store::open(const StoreOptions& options) {
   bool healthy = false;
   bool existed = fs::exists(file);
   if (!im.connect(file, options.busyTimeoutMs, &healthy)) {
-    std::string why = sqliteMessage(im.db);
+    std::string why = im.db && sqlite3_errcode(im.db) != SQLITE_OK
+                          ? sqliteMessage(im.db)
+                          : std::string("it fails its integrity check");
     im.disconnect();
     im.pending.clear();
     // A sound file we cannot set up (a read-only folder, say) is not moved aside.
-    if (!existed || healthy) return fail("Cannot create the store \"" + file + "\": " + why + ".");
+    if (!existed) return fail("Cannot create the store \"" + file + "\": " + why + ".");
+    if (healthy) return fail("Cannot open the store \"" + file + "\": " + why + ".");
+    logError(kModule, "the store \"" + file + "\" is damaged: " + why);
     // Broken: keep the file for inspection, bring back the newest good backup.
     std::string aside = storefile::moveAside(file, wallClockNow());
     if (aside.empty()) return fail("The store \"" + file + "\" is damaged and cannot be moved aside.");
     std::string day = storefile::restoreNewestBackup(storefile::backupDirFor(file), file);
-    im.notice = "The saved game was damaged (" + why + "). It was moved aside as \"" + aside +
+    im.notice = "The saved game was damaged. It was moved aside as \"" + aside +
                 "\" and " +
                 (day.empty() ? std::string("a new game was started: there was no good backup.")
                              : "the backup of " + day + " was restored.");
