@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <climits>
@@ -410,6 +412,55 @@ TEST_F(StoreTest, PendingWritesAreFlushedAtClose) {
   Store s;
   ASSERT_TRUE(s.open(options()));
   EXPECT_EQ(s.getInt("late"), 9);
+}
+
+// A full disk, made real with a file-size limit in a child process: the write fails (and is
+// retried), the value stays readable and waits in memory; once there is room again the next
+// write takes it to the file.
+TEST_F(StoreTest, DiskFullKeepsTheValueUntilThereIsRoom) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string out;
+    auto check = [&](bool ok, const char* what) {
+      if (!ok) out += std::string(what) + "; ";
+    };
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    Store s;
+    check(s.open(options()), "open");
+    s.setInt("small", 1);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit tight = limit;
+    tight.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    const std::string big(200 * 1024, 'b');
+    s.setString("big", big);
+    check(s.pendingWrites() == 1, "the failed write waits");
+    check(s.getString("big") == big, "the failed value reads back");
+    setrlimit(RLIMIT_FSIZE, &limit);
+    s.setInt("small", 2);
+    check(s.pendingWrites() == 0, "the waiting write went out");
+    s.close();
+    Store again;
+    check(again.open(options()), "reopen");
+    check(again.getString("big") == big, "the value reached the file");
+    check(again.getInt("small") == 2, "the later value reached the file");
+    out += "done";
+    if (::write(report[1], out.data(), out.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(report[1]);
+  std::string got;
+  char buf[256];
+  for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;) got.append(buf, n);
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(got, "done");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // ---- a second running copy ----------------------------------------------------------------
