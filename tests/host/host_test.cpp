@@ -2,8 +2,12 @@
 #include "host/host.h"
 
 #include <SDL.h>
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -169,16 +173,22 @@ TEST_F(HostTest, ConnectivityOverride) {
   EXPECT_EQ(host::callBool("getConnectivityStatus"), real);
 }
 
-// The real check agrees with the interface list the kernel gives.
+// The real check agrees with the kernel's interface flags, asked another way (by name).
 TEST_F(HostTest, ConnectivityFollowsTheInterfaces) {
+  int sock = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(sock, 0);
   bool anyUp = false;
-  for (const auto& entry : fs::directory_iterator("/sys/class/net")) {
-    std::string name = entry.path().filename();
-    std::ifstream flags(entry.path() / "flags");
-    unsigned long f = 0;
-    flags >> std::hex >> f;
-    if ((f & 0x1) && !(f & 0x8)) anyUp = true;  // IFF_UP and not IFF_LOOPBACK
+  struct if_nameindex* names = if_nameindex();
+  ASSERT_NE(names, nullptr);
+  for (struct if_nameindex* i = names; i->if_index != 0; ++i) {
+    ifreq req{};
+    std::snprintf(req.ifr_name, IFNAMSIZ, "%s", i->if_name);
+    if (ioctl(sock, SIOCGIFFLAGS, &req) == 0 && (req.ifr_flags & IFF_UP) &&
+        !(req.ifr_flags & IFF_LOOPBACK))
+      anyUp = true;
   }
+  if_freenameindex(names);
+  close(sock);
   EXPECT_EQ(host::networkInterfaceUp(), anyUp);
 }
 
