@@ -87,9 +87,10 @@ class Store {
   // Number of values written in memory but not yet on disk (writes that failed).
   size_t pendingWrites() const;
 
-  // Folds the write-ahead log into the database now (a passive checkpoint: never blocks a
-  // write). A background thread also does this as the log grows; this is for quiet moments
-  // such as scene changes. No-op for the in-memory store.
+  // Asks the background thread to fold the write-ahead log into the database now (a passive
+  // checkpoint, which never blocks a write); returns at once. The thread also does this as the
+  // log grows and every two seconds after writes, so calling it (at a scene change, say) is
+  // optional. No-op for the in-memory store.
   void checkpoint();
 
   struct Impl;
