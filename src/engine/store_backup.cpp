@@ -211,20 +211,27 @@ std::string restoreNewestBackup(const std::string& backupDir, const std::string&
       logWarn(kModule, "the backup \"" + from + "\" fails its check; trying an older one");
       continue;
     }
+    // Into a temporary file first: a start killed mid-restore must not leave an empty store
+    // under the real name (it would pass its check and hide the backup).
+    const std::string tmp = dest + ".restoring";
+    ::unlink(tmp.c_str());
+    ::unlink((tmp + "-journal").c_str());
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
     bool ok = sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-              sqlite3_open_v2(dest.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+              sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK &&
               copyDatabase(src, dst);
     sqlite3_close(src);
     sqlite3_close(dst);
     if (ok) {
-      ::chmod(dest.c_str(), 0600);
-      syncPath(dest);
-      return name.substr(std::strlen(kBackupPrefix), 10);
+      ::chmod(tmp.c_str(), 0600);
+      syncPath(tmp);
+      ok = ::rename(tmp.c_str(), dest.c_str()) == 0;
+      syncPath(fs::path(dest).parent_path().string());
     }
-    ::unlink(dest.c_str());
+    if (ok) return name.substr(std::strlen(kBackupPrefix), 10);
+    ::unlink(tmp.c_str());
     logWarn(kModule, "could not restore the backup \"" + from + "\"");
   }
   return {};
