@@ -18,7 +18,8 @@ namespace {
 
 struct FontKey {
   std::string path;
-  int pixelSize;
+  int pointSize;
+  int hdpi, vdpi;  // 72 = one pixel per point; unequal under the exact fit's unequal factors
   bool devanagari;
   auto operator<=>(const FontKey&) const = default;
 };
@@ -28,9 +29,9 @@ std::map<FontKey, TTF_Font*>& fonts() {
   return cache;
 }
 
-// A font at a pixel size (72 dpi: points = pixels), set up for the text's script.
-TTF_Font* font(const std::string& assetPath, int pixelSize, bool devanagari) {
-  FontKey key{assetPath, pixelSize, devanagari};
+// A font at a size and resolution, set up for the text's script.
+TTF_Font* font(const std::string& assetPath, int pointSize, int hdpi, int vdpi, bool devanagari) {
+  FontKey key{assetPath, pointSize, hdpi, vdpi, devanagari};
   auto it = fonts().find(key);
   if (it != fonts().end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -38,7 +39,8 @@ TTF_Font* font(const std::string& assetPath, int pixelSize, bool devanagari) {
     return nullptr;
   }
   std::string full = assetFullPath(assetPath);
-  TTF_Font* f = full.empty() ? nullptr : TTF_OpenFont(full.c_str(), pixelSize);
+  TTF_Font* f =
+      full.empty() ? nullptr : TTF_OpenFontDPI(full.c_str(), pointSize, unsigned(hdpi), unsigned(vdpi));
   if (!f) {
     logOnce(LogLevel::Warning, "label", "cannot open font \"" + assetPath + "\"");
   } else {
@@ -126,7 +128,7 @@ void Label::remeasure() {
   int w = 0, h = 0;
   if (!text_.empty() && !fontPath_.empty()) {
     // One pixel per design unit: the size is the same whatever the window.
-    if (TTF_Font* f = font(fontPath_, roundedSize(fontSize_), hasDevanagari(text_)))
+    if (TTF_Font* f = font(fontPath_, roundedSize(fontSize_), 72, 72, hasDevanagari(text_)))
       measure(f, splitLines(text_), w, h);
   }
   Node::setContentSize({float(w), float(h)});
@@ -135,13 +137,17 @@ void Label::remeasure() {
 void Label::draw(Renderer& r, const Affine& world, const Color4& tint) {
   Size size = getContentSize();
   if (size.width <= 0 || size.height <= 0) return;
-  int pixelSize = roundedSize(fontSize_ * r.pixelsPerUnitY());
-  if (dirty_ || pixelSize != texPixelSize_ || &r != texRenderer_) {
+  // Glyphs drawn at the output's own resolution in x and in y, so even a stretched window shows
+  // them sharp (the font's points become pixels at 72 dpi times the pixel scale).
+  int hdpi = std::max(1, int(std::lround(72 * r.pixelsPerUnitX())));
+  int vdpi = std::max(1, int(std::lround(72 * r.pixelsPerUnitY())));
+  if (dirty_ || hdpi != texHdpi_ || vdpi != texVdpi_ || &r != texRenderer_) {
     dirty_ = false;
-    texPixelSize_ = pixelSize;
+    texHdpi_ = hdpi;
+    texVdpi_ = vdpi;
     texRenderer_ = &r;
     texture_.reset();
-    TTF_Font* f = font(fontPath_, pixelSize, hasDevanagari(text_));
+    TTF_Font* f = font(fontPath_, roundedSize(fontSize_), hdpi, vdpi, hasDevanagari(text_));
     if (!f) return;
     auto lines = splitLines(text_);
     int w = 0, h = 0;

@@ -1,7 +1,7 @@
 // A text node: a TTF font by asset path, a size in design units, lines split at "\n" and centred.
 // Shaped by SDL_ttf's HarfBuzz path (the script is chosen from the text). The content size is the
 // measured text in design units, the same at every window size; the text is drawn from a texture
-// rendered at the renderer's pixel scale, so it stays crisp. A missing font logs its path once,
+// rendered at the renderer's pixel scale in x and y, so it stays crisp. A missing font logs its path once,
 // measures 0 x 0 and draws nothing.
 #pragma once
 
@@ -35,7 +35,9 @@ class Label : public Node {
 
   // Line count of the text (1 for an empty one).
   int lineCount() const;
-  // The texture's size in pixels after the last draw (0 x 0 before): fontSize x pixelsPerUnitY.
+  // The text texture's size in pixels after the last draw (0 before): the content size times
+  // the renderer's pixels per unit in x and in y.
+  int renderedPixelWidth() const { return texture_ ? texture_->pixelWidth() : 0; }
   int renderedPixelHeight() const { return texture_ ? texture_->pixelHeight() : 0; }
   // How many times the text texture was made (re-render checks in tests).
   int renderCount() const { return renders_; }
@@ -54,7 +56,7 @@ class Label : public Node {
   float fontSize_ = 12;
   TexturePtr texture_;
   const Renderer* texRenderer_ = nullptr;
-  int texPixelSize_ = 0;
+  int texHdpi_ = 0, texVdpi_ = 0;
   bool dirty_ = true;
   int renders_ = 0;
 };

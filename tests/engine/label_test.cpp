@@ -133,6 +133,12 @@ TEST_F(LabelTest, RendersAtThePixelScaleAndOnlyWhenSomethingChanged) {
   EXPECT_EQ(l->renderCount(), 2);
   EXPECT_NEAR(l->renderedPixelHeight(), 4 * box.height, 5);
   EXPECT_EQ(l->getContentSize(), box) << "layout size does not follow the window";
+  // A 2:1 window stretches x by 2 and y by 1.5: the glyphs are drawn at that shape.
+  NullRenderer wide(960, 480);
+  drawOn(wide);
+  EXPECT_EQ(l->renderCount(), 3);
+  EXPECT_NEAR(l->renderedPixelWidth(), 2 * box.width, 0.05 * box.width);
+  EXPECT_NEAR(l->renderedPixelHeight(), 1.5 * box.height, 3);
 
   struct Change {
     const char* what;
