@@ -472,6 +472,7 @@ TEST_F(StoreTest, SecondCopyInAnotherProcessIsRefused) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    close(ready[0]), close(go[1]);  // so the parent closing its end (even early) ends the wait
     Store s;
     char c = s.open(options()) ? 'y' : 'n';
     s.setInt("fromChild", 11);
@@ -480,6 +481,19 @@ TEST_F(StoreTest, SecondCopyInAnotherProcessIsRefused) {
     s.close();
     _exit(0);
   }
+  close(ready[1]), close(go[0]);
+  // However the test ends, the child is told to go and is waited for.
+  struct Reap {
+    int ready, go;
+    pid_t child;
+    int status = 0;
+    void finish() {
+      if (go >= 0) close(go), close(ready);
+      if (child > 0) waitpid(child, &status, 0);
+      go = -1, child = 0;
+    }
+    ~Reap() { finish(); }
+  } reap{ready[0], go[1], child};
   char c = 0;
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   ASSERT_EQ(c, 'y');
@@ -494,13 +508,11 @@ TEST_F(StoreTest, SecondCopyInAnotherProcessIsRefused) {
     for (const std::string& name : filesIn(dir_)) EXPECT_EQ(name.find("broken"), std::string::npos);
   }
   ASSERT_EQ(write(go[1], "x", 1), 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  reap.finish();
+  EXPECT_TRUE(WIFEXITED(reap.status) && WEXITSTATUS(reap.status) == 0);
   Store s;
   ASSERT_TRUE(s.open(options()));
   EXPECT_EQ(s.getInt("fromChild"), 11);
-  close(ready[0]), close(ready[1]), close(go[0]), close(go[1]);
 }
 
 TEST_F(StoreTest, SecondStoreInTheSameProcessIsRefusedUntilTheFirstCloses) {
