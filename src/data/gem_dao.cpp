@@ -1,5 +1,6 @@
 #include "data/gem_dao.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <limits>
@@ -133,8 +134,11 @@ std::string GemDAO::combineGems(const std::vector<std::string>& names) {
   st.setBool(keys::kisCb, true);
 
   auto ids = codec::splitString(st.getString(keys::kListGemID), '|');
+  // A socketed gem stays listed but belongs to its katana: only free gems are consumed.
+  const auto socketed = codec::splitString(st.getString(keys::klAddedGem), '|');
   for (const auto& name : names) {
     for (auto it = ids.begin(); it != ids.end(); ++it) {
+      if (std::find(socketed.begin(), socketed.end(), *it) != socketed.end()) continue;
       auto fields = codec::splitString(st.getString(*it), '|');
       if (fields.size() < 6) {
         eng::logOnce(eng::LogLevel::Warning, kLog, "\"" + *it + "\" holds no gem record");

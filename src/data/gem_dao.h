@@ -16,7 +16,8 @@ class GemDAO {
 
   // Makes one gem (kind, level, record, entry in "kListGemID"); returns its key.
   std::string getNewGems();
-  // Consumes one listed gem per name ("lb" + picture path, first match in list order), then
+  // Consumes one listed free gem per name ("lb" + picture path, first match in list order; gems
+  // socketed into katanas, in "klAddedGem", are never consumed), then
   // makes a gem whose level draw uses 39 x the consumed levels; returns the new key.
   std::string combineGems(const std::vector<std::string>& names);
   // Draws a kind and a level, remembers them, returns the picture path.

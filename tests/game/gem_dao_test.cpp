@@ -164,6 +164,18 @@ TEST_F(GemDAOTest, CombiningConsumesTheEarliestGemsOfThatPicture) {
   EXPECT_FLOAT_EQ(dao.combineBonus(), 39.0f * 4);
 }
 
+TEST_F(GemDAOTest, CombiningLeavesSocketedGemsWithTheirKatanas) {
+  putGem(1, 0, 2);  // fire 2, socketed below
+  putGem(2, 0, 2);  // fire 2, free
+  putGem(3, 0, 2);  // fire 2, free
+  st.setString(keys::klAddedGem, "Gem1");
+  const std::string fire2 = "lb" + GemDAO::picturePath(0, 2);
+  dao.combineGems({fire2, fire2});
+  // The two free gems go; the socketed one stays listed (and hidden) as it was.
+  EXPECT_EQ(st.getString(keys::kListGemID), "Gem1|Gem4");
+  EXPECT_FLOAT_EQ(dao.combineBonus(), 39.0f * 4);
+}
+
 TEST_F(GemDAOTest, NameMatchingNoGemConsumesNothing) {
   putGem(1, 0, 2);
   putGem(2, 1, 1);

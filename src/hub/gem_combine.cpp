@@ -1,0 +1,257 @@
+// Gem combining: the combine panel with its grid of free gems, up to five picks shown on the
+// pyramid of spots, the combination with its short animation, and the panel of the new gem.
+#include <algorithm>
+
+#include "common/codec.h"
+#include "common/fast_code.h"
+#include "data/gem_dao.h"
+#include "data/store_keys.h"
+#include "engine/actions.h"
+#include "engine/label.h"
+#include "engine/particles.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "engine/store.h"
+#include "hub/gem_grid.h"
+#include "hub/hub_layout.h"
+#include "hub/main_menu.h"
+#include "i18n/language_manager.h"
+
+using hub::displayedSize;
+using hub::format;
+using hub::scaleToHeight;
+using hub::scaleToWidth;
+using hub::stretchOver;
+
+namespace {
+
+constexpr int kMaxPicks = 5;
+
+// The part of a grid button's name after the '|': "lb" + the gem's picture.
+std::string pictureKey(const std::string& buttonName) {
+  auto bar = buttonName.find('|');
+  return bar == std::string::npos ? std::string() : buttonName.substr(bar + 1);
+}
+
+}  // namespace
+
+void MainMenu::createLaCombineGem() {
+  const float w = visibleSize_.width, h = visibleSize_.height;
+  const std::string& font = lang_->getFontPath();
+  pickCount_ = 0;
+  auto layer = hub::makePopLayer("laCombineGem", visibleSize_, 0.001f, 0.25f);
+  addChild(layer, 999);
+
+  auto backdrop = eng::Button::create("img/bg/bg00.png");
+  eng::Size bs = backdrop->getContentSize();
+  if (bs.width > 0 && bs.height > 0) backdrop->setScale(w / bs.width, h / bs.height);
+  backdrop->setAnchorPoint({0, 1});
+  backdrop->setPosition(5, h - 5);
+  layer->addChild(backdrop, 2);
+  auto shelf = eng::Button::create("img/bg/bgshelf.jpg");
+  stretchOver(*shelf, visibleSize_);
+  shelf->setAnchorPoint({0.5f, 0.5f});
+  shelf->setPosition(0.5f * w, 0.5f * h);
+  layer->addChild(shelf, 2);
+
+  auto back = makeButton("img/icon/btBack.png", 32);
+  scaleToHeight(*back, 0.1f * h);
+  back->setAnchorPoint({0, 1});
+  back->setPosition(5, h - 5);
+  back->setName("laCombineGem");
+  layer->addChild(back, 5);
+
+  if (pickSpots_.empty()) {
+    // One on top, two below, two at the bottom, in picking order.
+    pickSpots_ = {{0.25f * w, 0.9f * h},
+                  {0.175f * w, 0.725f * h},
+                  {0.325f * w, 0.725f * h},
+                  {0.125f * w, 0.525f * h},
+                  {0.375f * w, 0.525f * h}};
+  }
+
+  std::vector<std::string> ids = codec::splitString(store_->getString(keys::kListGemID, ""), '|');
+  addedGems_ = codec::splitString(store_->getString(keys::klAddedGem, ""), '|');
+  std::vector<hub::GemGroup> groups = hub::groupFreeGems(*store_, ids, addedGems_);
+
+  if (groups.empty()) {
+    auto none = eng::Label::create(lang_->getStringForKey("noGem"), font, 30);
+    none->setPosition(0.5f * w, 0.65f * h);
+    none->setName("lbNoGem");
+    none->setScale(fast_->scaleText(*none, 0.85f * w));
+    layer->addChild(none, 5);
+  } else {
+    // Four gems a row. The content is 0.8 H tall, r a row for every four ids when that is more,
+    // and taller still when the rows of many different gems would run off its bottom.
+    const float r = 0.85f * 0.13f * h, c = 0.85f * 0.085f * w, rowStep = 1.585f * r;
+    const size_t rows = (groups.size() + 3) / 4;
+    float contentH = std::max(0.8f * h, r * static_cast<float>(ids.size() / 4));
+    contentH = std::max(contentH, rowStep * (static_cast<float>(rows) + 0.5f));
+
+    auto list = eng::ScrollView::create({0.5f * w, 0.85f * h});
+    list->setName("svGem");
+    list->setAnchorPoint({0.5f, 0.5f});
+    list->setPosition(0.75f * w, 0.5f * h);
+    list->setBounceEnabled(true);
+    list->setTouchEnabled(true);
+    list->setInnerContainerSize({0.5f * w, contentH});
+    layer->addChild(list, 3);
+    eng::Node& content = *list->innerContainer();
+    // The view keeps its content at least as tall as itself: rows hang from the real top.
+    contentH = content.getContentSize().height;
+
+    int column = 0, row = 1;
+    for (const hub::GemGroup& g : groups) {
+      auto gem = makeButton(g.picture, 38);
+      gem->setName(g.firstId + "|lb" + g.picture);
+      scaleToWidth(*gem, c);
+      gem->setPosition(0.08f * w + 1.525f * c * static_cast<float>(column),
+                       contentH - rowStep * static_cast<float>(row));
+      content.addChild(gem, 2);
+
+      auto count = eng::Label::create(format("x%d", g.count), font, 20);
+      eng::Size gs = displayedSize(*gem);
+      count->setPosition(gem->getPositionX() + 0.5f * gs.width, gem->getPositionY() + 0.5f * gs.height);
+      count->setTag(g.count);
+      count->setName("lb" + g.picture);
+      content.addChild(count, 3);
+
+      if (++column == 4) {
+        column = 0;
+        ++row;
+      }
+    }
+  }
+
+  const eng::Vec2 forge{0.25f * w, 0.17f * h};
+  auto flame = eng::ParticleSystem::create("img/effect/flame.plist");
+  flame->setPosition(forge);
+  flame->setScale(0.2f);
+  layer->addChild(flame, 9);
+
+  auto combine = makeButton("img/icon/btCraftF.png", 37);
+  scaleToWidth(*combine, 0.25f * w);
+  combine->setAnchorPoint({0.5f, 0.2f});
+  combine->setPosition(forge);
+  combine->setName("btCraftF");
+  combine->setEnabled(false);
+  layer->addChild(combine, 2);
+}
+
+void MainMenu::pickCombineGem(eng::Button* gem) {
+  const float w = visibleSize_.width, h = visibleSize_.height;
+  if (pickCount_ >= kMaxPicks) {
+    showPopup(lang_->getStringForKey("maxSlot"), {0.5f * w, 0.58f * h}, 0.85f * w);
+    return;
+  }
+  eng::NodePtr layer = getChildByName("laCombineGem");
+  if (!layer) return;
+  eng::NodePtr list = layer->getChildByName("svGem");
+  if (!list) return;
+  auto& content = *std::static_pointer_cast<eng::ScrollView>(list)->innerContainer();
+  auto count = std::dynamic_pointer_cast<eng::Label>(content.getChildByName(pictureKey(gem->getName())));
+  if (!count) return;
+  const int left = count->getTag();
+  if (left < 1) return;
+
+  auto marker = eng::Button::create(gem->getNormalPath());
+  marker->setScale(0.8f * gem->getScaleX(), 0.8f * gem->getScaleY());
+  marker->setPosition(pickSpots_[static_cast<size_t>(pickCount_)]);
+  marker->setTouchEnabled(false);
+  marker->setName(gem->getName());
+  layer->addChild(marker, 6);
+  pickList_.push_back(marker);
+
+  count->setTag(left - 1);
+  count->setString(format("x %d", left - 1));
+  if (left == 1) gem->setEnabled(false);  // the last free gem of that picture is picked
+
+  if (++pickCount_ >= 2) {
+    if (auto combine = std::dynamic_pointer_cast<eng::Button>(layer->getChildByName("btCraftF")))
+      combine->setEnabled(true);
+  }
+}
+
+void MainMenu::combinePickedGems(eng::Button* combine) {
+  combine->setEnabled(false);  // the combination runs once
+  // A combination consumes at least two gems; anything less would make a gem from nothing.
+  if (pickList_.size() < 2) return;
+  eng::NodePtr layer = getChildByName("laCombineGem");
+
+  std::vector<std::string> names;
+  for (const eng::NodePtr& marker : pickList_) {
+    names.push_back(pictureKey(marker->getName()));
+    marker->runAction(eng::moveTo(1, combine->getPosition()));
+  }
+  const std::string newId = gem_->combineGems(names);
+
+  // The grid now shows what is left; no more picks while the panel winds down.
+  if (layer) {
+    if (auto list = std::dynamic_pointer_cast<eng::ScrollView>(layer->getChildByName("svGem"))) {
+      for (const eng::NodePtr& child : list->innerContainer()->getChildren())
+        if (auto b = std::dynamic_pointer_cast<eng::Button>(child)) b->setTouchEnabled(false);
+    }
+  }
+
+  scheduleOnce([this, newId](float) { createLaNewGem(newId); }, 2, "newGem");
+  eng::Node* choice = laChoseGem_.get();
+  choice->scheduleOnce([choice](float) { choice->setVisible(false); }, 2, "combined");
+  if (layer) {
+    eng::Node* panel = layer.get();
+    panel->scheduleOnce([panel](float) { panel->removeFromParent(); }, 2, "combined");
+    auto sun = eng::ParticleSystem::create("img/effect/sun.plist");
+    sun->setPosition(combine->getPosition());
+    sun->setScale(0.3f);
+    panel->addChild(sun, 999);
+  }
+
+  pickCount_ = 0;
+  pickList_.clear();
+}
+
+void MainMenu::createLaNewGem(const std::string& gemId) {
+  const float w = visibleSize_.width, h = visibleSize_.height;
+  const std::string& font = lang_->getFontPath();
+  auto layer = hub::makePopLayer("laNewGem", visibleSize_, 0.001f, 0.1f);
+  addChild(layer, 999);
+
+  auto veil = eng::Sprite::create("img/bg/bgB80.png");
+  stretchOver(*veil, visibleSize_);
+  layer->addChild(veil);
+
+  auto title = eng::Label::create(lang_->getStringForKey("gemcb"), font, 23);
+  title->setAnchorPoint({0.5f, 1});
+  title->setPosition(0.5f * w, 0.9f * h);
+  title->setName("lbGemcb");
+  layer->addChild(title, 5);
+
+  std::vector<std::string> f = codec::splitString(store_->getString(gemId, ""), '|');
+  const bool whole = f.size() >= 6;
+  f.resize(std::max<size_t>(f.size(), 6));
+  auto picture = eng::Sprite::create(f[1]);
+  scaleToWidth(*picture, 0.15f * w);
+  picture->setAnchorPoint({0, 1});
+  picture->setPosition(0.1f * w, 0.58f * h);
+  picture->setName("spNewGem");
+  layer->addChild(picture, 2);
+
+  const int kind = whole ? codec::fieldToInt(f[5]) : -1;
+  const int level = codec::fieldToInt(f[2]);
+  auto info = eng::Label::create(
+      format("%s\n%s", gem_->getGemName(kind, level).c_str(), gem_->getGemString(kind, level).c_str()),
+      font, 23);
+  info->setAnchorPoint({0, 1});
+  info->setPosition(0.35f * w, 0.58f * h);
+  info->setName("lbNewGem");
+  layer->addChild(info, 5);
+
+  auto confirm = makeButton("img/icon/btBt1.png", 32);
+  scaleToHeight(*confirm, 0.12f * h);
+  confirm->setPosition(0.5f * w, 0.15f * h);
+  confirm->setName("laNewGem");
+  layer->addChild(confirm, 2);
+  auto caption = eng::Label::create(lang_->getStringForKey("confirm"), font, 25);
+  caption->setPosition(confirm->getPosition());
+  caption->setScale(fast_->scaleText(*caption, 0.85f * displayedSize(*confirm).width));
+  layer->addChild(caption, 3);
+}
