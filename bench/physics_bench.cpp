@@ -175,8 +175,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-      std::string name = r.benchmark_name();
+      // With repetitions the median stands for the run; otherwise the single run does.
+      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (!median && (r.run_type != Run::RT_Iteration || r.iterations == 0)) continue;
+      std::string name = r.run_name.function_name + "/" + r.run_name.args;
       auto slash = name.find('/');
       if (slash == std::string::npos) continue;
       int n = std::stoi(name.substr(slash + 1));

@@ -62,6 +62,7 @@ struct PhysicsWorld::Impl {
     int proxy = -1;
     uint64_t seenStep = 0;
     bool moved = false;  // its box in the tree changed this step: look for new neighbours
+    std::vector<uint32_t> partners;  // ids of the bodies it forms candidates with
     b2CircleShape circle;
     b2PolygonShape polygon;
     b2AABB aabb;  // tight, this step
@@ -88,16 +89,15 @@ struct PhysicsWorld::Impl {
 
   b2DynamicTree tree;
   std::unordered_map<uint32_t, Entry> entries;  // by body id; element addresses are stable
-  // Walked every step, so kept in a vector; the map finds a pair's place in it.
+  // Walked every step, so kept in a vector; each entry lists its partners.
   std::vector<Candidate> candidates;
-  std::unordered_map<uint64_t, uint32_t> candidateIndex;
   std::vector<Entry*> live;
   std::vector<Event> events;
   uint64_t stepCount = 0;
   size_t touching = 0;
 
-  void collect(Node& n);
-  bool place(Entry& e, Node& n);
+  void collect(Node& n, const Affine& parentWorld);
+  bool place(Entry& e, Node& n, const Affine& world);
   void findCandidates();
   void testCandidates();
   bool overlap(Entry& a, Entry& b, Vec2* point);  // the contact point only when asked
@@ -107,9 +107,8 @@ struct PhysicsWorld::Impl {
 namespace {
 
 // Writes the body's shape in world units. False when the transform squashes it flat.
-bool worldShape(const PhysicsBody& body, const Node& node, b2CircleShape& circle,
-                b2PolygonShape& polygon) {
-  Affine t = node.nodeToWorldTransform();
+bool worldShape(const PhysicsBody& body, const Node& node, const Affine& t,
+                b2CircleShape& circle, b2PolygonShape& polygon) {
   Size cs = node.getContentSize();
   Vec2 c{cs.width / 2, cs.height / 2};
   if (body.shape() == PhysicsBody::Shape::Circle) {
@@ -154,8 +153,8 @@ b2AABB fatten(const b2AABB& tight, b2Vec2 move) {
 
 }  // namespace
 
-bool PhysicsWorld::Impl::place(Entry& e, Node& n) {
-  if (!worldShape(*e.body, n, e.circle, e.polygon)) return false;
+bool PhysicsWorld::Impl::place(Entry& e, Node& n, const Affine& world) {
+  if (!worldShape(*e.body, n, world, e.circle, e.polygon)) return false;
   b2AABB box;
   e.shape()->ComputeAABB(&box, kIdentity, 0);
   e.moved = false;
@@ -174,19 +173,26 @@ bool PhysicsWorld::Impl::place(Entry& e, Node& n) {
   return true;
 }
 
-void PhysicsWorld::Impl::collect(Node& n) {
+void PhysicsWorld::Impl::collect(Node& n, const Affine& parentWorld) {
+  // World transforms are built on the way down: the same product nodeToWorldTransform makes.
+  Affine world = parentWorld * n.nodeToParentTransform();
   if (const auto& body = n.getPhysicsBody(); body && body->isEnabled()) {
-    auto [it, fresh] = entries.try_emplace(body->id_);
-    Entry& e = it->second;
-    if (fresh) e.body = body;
+    Entry* e = body->slotOwner_ == this ? static_cast<Entry*>(body->slot_) : nullptr;
+    if (!e) {
+      auto [it, fresh] = entries.try_emplace(body->id_);
+      e = &it->second;
+      if (fresh) e->body = body;
+      body->slotOwner_ = this;
+      body->slot_ = e;
+    }
     // A body shared by two nodes is placed by the first one met.
-    if (e.seenStep != stepCount && place(e, n)) {
-      e.seenStep = stepCount;
-      e.node = &n;
-      live.push_back(&e);
+    if (e->seenStep != stepCount && place(*e, n, world)) {
+      e->seenStep = stepCount;
+      e->node = &n;
+      live.push_back(e);
     }
   }
-  for (const auto& child : n.getChildren()) collect(*child);
+  for (const auto& child : n.getChildren()) collect(*child, world);
 }
 
 // Every pair whose boxes in the tree overlap is a candidate; boxes change only when a body is
@@ -198,11 +204,17 @@ void PhysicsWorld::Impl::findCandidates() {
     auto visit = [&](int32 proxy) {
       auto* other = static_cast<Entry*>(tree.GetUserData(proxy));
       if (other == self || other->seenStep != stepCount) return true;
+      // Two bodies that both moved find each other twice: the lower id's query records it.
+      if (other->moved && other->body->id_ < self->body->id_) return true;
       Entry* lo = self->body->id_ < other->body->id_ ? self : other;
       Entry* hi = lo == self ? other : self;
-      uint64_t key = pairKey(lo->body->id_, hi->body->id_);
-      auto [it, fresh] = candidateIndex.try_emplace(key, uint32_t(candidates.size()));
-      if (fresh) candidates.push_back({key, lo, hi});
+      // Partner lists are short (the neighbours within a body's room): a scan beats a map.
+      const auto& known = lo->partners.size() <= hi->partners.size() ? lo->partners : hi->partners;
+      uint32_t want = &known == &lo->partners ? hi->body->id_ : lo->body->id_;
+      if (std::find(known.begin(), known.end(), want) != known.end()) return true;
+      candidates.push_back({pairKey(lo->body->id_, hi->body->id_), lo, hi});
+      lo->partners.push_back(hi->body->id_);
+      hi->partners.push_back(lo->body->id_);
       return true;
     };
     struct Callback {
@@ -265,11 +277,16 @@ void PhysicsWorld::Impl::testCandidates() {
     // Gone from the world (disabled, detached, flat), or drifted apart in the tree.
     if (c.a->seenStep != stepCount || c.b->seenStep != stepCount ||
         !b2TestOverlap(c.a->fat, c.b->fat)) {
-      candidateIndex.erase(c.key);
-      if (i + 1 != candidates.size()) {
-        c = candidates.back();
-        candidateIndex[c.key] = uint32_t(i);
-      }
+      auto unlink = [](std::vector<uint32_t>& list, uint32_t id) {
+        auto it = std::find(list.begin(), list.end(), id);
+        if (it != list.end()) {
+          *it = list.back();
+          list.pop_back();
+        }
+      };
+      unlink(c.a->partners, c.b->body->id_);
+      unlink(c.b->partners, c.a->body->id_);
+      if (i + 1 != candidates.size()) c = candidates.back();
       candidates.pop_back();
       continue;  // the moved one is tested in this place
     }
@@ -292,6 +309,7 @@ void PhysicsWorld::Impl::dropUnseen() {
   for (auto it = entries.begin(); it != entries.end();) {
     if (it->second.seenStep != stepCount) {
       if (it->second.proxy >= 0) tree.DestroyProxy(it->second.proxy);
+      it->second.body->slotOwner_ = nullptr;
       it = entries.erase(it);
     } else {
       ++it;
@@ -300,7 +318,11 @@ void PhysicsWorld::Impl::dropUnseen() {
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  // Bodies may outlive the world: forget the records they point at.
+  for (auto& [id, e] : impl_->entries)
+    if (e.body->slotOwner_ == impl_.get()) e.body->slotOwner_ = nullptr;
+}
 
 std::shared_ptr<PhysicsWorld> PhysicsWorld::create() { return std::make_shared<PhysicsWorld>(); }
 
@@ -311,7 +333,7 @@ void PhysicsWorld::step(Scene& scene, float) {
   Impl& s = *impl_;
   ++s.stepCount;
   s.live.clear();
-  s.collect(scene);
+  s.collect(scene, Affine{});
   s.findCandidates();
   s.testCandidates();
   s.dropUnseen();  // after the candidates that pointed at them are gone

@@ -70,13 +70,17 @@ class PhysicsBody {
 
   uint32_t id_ = 0;           // unique per body; orders a pair
   uint32_t enableEpoch_ = 0;  // counts re-enables: a new epoch makes old overlaps new
+  // The world that last placed this body and its record there (saves a lookup each frame).
+  const void* slotOwner_ = nullptr;
+  void* slot_ = nullptr;
 };
 
 using PhysicsBodyPtr = std::shared_ptr<PhysicsBody>;
 
 // The scene system that finds contacts. Add one to a scene (scene->addSystem); each frame, after
-// actions, it walks the scene for nodes holding enabled bodies, follows their world transforms
-// and calls the listener once for each pair that starts to overlap (touching counts).
+// actions, it walks the scene for nodes holding enabled bodies (hidden or transparent nodes
+// included), follows their world transforms and calls the listener once for each pair that
+// starts to overlap (touching counts).
 class PhysicsWorld : public SceneSystem {
  public:
   // a and b are the two nodes (in no promised order) and the point is where they meet, in world
