@@ -227,6 +227,9 @@ void MainMenu::sellKata(const std::string& key, bool doubled) {
   }
   fast_->showRVideoAds();
   auto overlay = fast_->showloadAdsLa();
+  overlay->setName("laWaitAd");
+  for (const auto& child : overlay->getChildren())
+    if (dynamic_cast<eng::Label*>(child.get())) child->setName("lbWaitAd");
   overlay->setPosition(0.5f * visibleSize_.width, 0.5f * visibleSize_.height);
   // Nothing else can be pressed while the overlay shows.
   auto shield = eng::Button::create("img/bg/bg00.png");
