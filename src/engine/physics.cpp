@@ -309,7 +309,7 @@ void PhysicsWorld::Impl::dropUnseen() {
   for (auto it = entries.begin(); it != entries.end();) {
     if (it->second.seenStep != stepCount) {
       if (it->second.proxy >= 0) tree.DestroyProxy(it->second.proxy);
-      it->second.body->slotOwner_ = nullptr;
+      if (it->second.body->slotOwner_ == this) it->second.body->slotOwner_ = nullptr;
       it = entries.erase(it);
     } else {
       ++it;

@@ -288,6 +288,28 @@ TEST_F(PhysicsTest, DetachedNodesAndReplacedBodiesLeaveTheWorld) {
   EXPECT_EQ(contacts.size(), 3u);
 }
 
+TEST_F(PhysicsTest, BodiesOutliveTheirSceneAndWorkInTheNext) {
+  NodePtr a = circle(10, {100, 100});
+  NodePtr b = circle(10, {105, 100});
+  frame();
+  ASSERT_EQ(contacts.size(), 1u);
+  // The scene and its world go; the nodes and bodies stay with the test.
+  a->removeFromParent();
+  b->removeFromParent();
+  ScenePtr next = createSceneWithPhysics();
+  int calls = 0;
+  physicsWorldOf(*next)->setContactBeginListener([&](Node&, Node&, Vec2) { return ++calls, true; });
+  director().replaceScene(next);
+  scene.reset();
+  frame();
+  next->addChild(a);
+  next->addChild(b);
+  frame();
+  EXPECT_EQ(calls, 1);
+  frame();
+  EXPECT_EQ(calls, 1);
+}
+
 // --- changes from inside the listener ---
 
 class PhysicsListenerTest : public PhysicsTest {
