@@ -12,5 +12,13 @@ foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   # Each run starts from an empty store.
   add_test(NAME scenario.${name}.clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${work})
   set_tests_properties(scenario.${name}.clean PROPERTIES FIXTURES_SETUP scn_${name})
+  # A scenario with a prepared save file starts from it (tests/scenarios/data/<name>.sqlite).
+  set(prepared ${CMAKE_SOURCE_DIR}/tests/scenarios/data/${name}.sqlite)
+  if(EXISTS ${prepared})
+    add_test(NAME scenario.${name}.prepare
+      COMMAND ${CMAKE_COMMAND} -E copy ${prepared} ${work}/store.sqlite)
+    set_tests_properties(scenario.${name}.prepare PROPERTIES
+      FIXTURES_SETUP scn_${name} DEPENDS scenario.${name}.clean)
+  endif()
   set_tests_properties(scenario.${name} PROPERTIES FIXTURES_REQUIRED scn_${name})
 endforeach()

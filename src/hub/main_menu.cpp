@@ -187,6 +187,30 @@ void MainMenu::firstCreate() {
     createUpdateBonusLa();
     st.setInt(keys::kUpdate21, 1);
   }
+  showStoreNotice();
+}
+
+void MainMenu::showStoreNotice() {
+  // Once per run: what happened to a damaged save file at start (moved aside, backup restored).
+  static bool shown = false;
+  const std::string& notice = store_->startupNotice();
+  if (shown || notice.empty()) return;
+  shown = true;
+  const float w = visibleSize_.width, h = visibleSize_.height;
+  auto layer = eng::Node::create();
+  layer->setName("laNotice");
+  addChild(layer, 10000);
+  auto backdrop = makeButton("img/bg/bgB80.png", 32);
+  backdrop->setName("laNotice");
+  eng::Size cs = backdrop->getContentSize();
+  if (cs.width > 0 && cs.height > 0) backdrop->setScale(w / cs.width, h / cs.height);
+  backdrop->setAnchorPoint({0, 0});
+  layer->addChild(backdrop);
+  auto text = eng::Label::create(notice, lang_->getFontPath(), 18, eng::colors::yellow);
+  text->setName("lbNotice");
+  text->setPosition(0.5f * w, 0.5f * h);
+  text->setScale(fast_->scaleText(*text, 0.9f * w));
+  layer->addChild(text, 1);
 }
 
 void MainMenu::createFirstHelp() {

@@ -57,6 +57,8 @@ class MainMenu : public SceneLayer {
   // --- collection (collection.cpp) ---
   void createlaLibary();
   void createlaKataImg(const std::string& path);
+  // The designs the collection walks, in its order: wood 1 to 28, then metal 1 to 115.
+  static std::vector<std::string> libraryCatalogue();
 
   // --- gem panels (gem_panels.cpp) ---
   void createlaChoseGem(const std::string& unused);
@@ -103,6 +105,8 @@ class MainMenu : public SceneLayer {
   void goToMode(int tag);
   // The first-run help over the hub.
   void createFirstHelp();
+  // A damaged save file was repaired at start: say so (tap to close).
+  void showStoreNotice();
   // Sets the coin and cash labels from the store.
   void refreshMoney();
 
