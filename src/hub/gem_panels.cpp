@@ -95,7 +95,8 @@ void MainMenu::createlaChoseGem(const std::string& /*unused*/) {
     combine->setPosition(0.985f * w - cs.width, h - 5 - cs.height);
     combine->setName("btCombine");
     combine->runAction(eng::repeatForever(eng::rotateBy(2, 360)));
-    panel.addChild(combine, 2);
+    // Its lower half reaches over the top of the gem list: above the list, so it can be pressed.
+    panel.addChild(combine, 4);
     title->setString(lang_->getStringForKey("gem"));
   }
   title->setScale(fast_->scaleText(*title, 0.45f * w));
