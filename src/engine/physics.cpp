@@ -57,19 +57,22 @@ void PhysicsBody::setEnabled(bool enabled) {
 struct PhysicsWorld::Impl {
   // One placed body: its world shape for this step and its broadphase proxy.
   struct Entry {
+    // What every pair test reads comes first, copied from the body each step.
+    uint64_t seenStep = 0;
+    uint32_t id = 0;
+    uint32_t category = 0, test = 0;
+    bool isCircle = true;
+    bool moved = false;  // its box in the tree changed this step: look for new neighbours
+    b2AABB aabb;         // tight, this step
+    b2AABB fat;          // as kept in the tree
+    b2CircleShape circle;
     PhysicsBodyPtr body;
     Node* node = nullptr;  // valid during a step only
     int proxy = -1;
-    uint64_t seenStep = 0;
-    bool moved = false;  // its box in the tree changed this step: look for new neighbours
     std::vector<uint32_t> partners;  // ids of the bodies it forms candidates with
-    b2CircleShape circle;
     b2PolygonShape polygon;
-    b2AABB aabb;  // tight, this step
-    b2AABB fat;   // as kept in the tree
     const b2Shape* shape() const {
-      return body->shape() == PhysicsBody::Shape::Circle ? static_cast<const b2Shape*>(&circle)
-                                                         : static_cast<const b2Shape*>(&polygon);
+      return isCircle ? static_cast<const b2Shape*>(&circle) : static_cast<const b2Shape*>(&polygon);
     }
   };
   // Two bodies whose boxes in the tree overlap: tested exactly every step while that lasts.
@@ -181,13 +184,19 @@ void PhysicsWorld::Impl::collect(Node& n, const Affine& parentWorld) {
     if (!e) {
       auto [it, fresh] = entries.try_emplace(body->id_);
       e = &it->second;
-      if (fresh) e->body = body;
+      if (fresh) {
+        e->body = body;
+        e->id = body->id_;
+        e->isCircle = body->shape() == PhysicsBody::Shape::Circle;
+      }
       body->slotOwner_ = this;
       body->slot_ = e;
     }
     // A body shared by two nodes is placed by the first one met.
     if (e->seenStep != stepCount && place(*e, n, world)) {
       e->seenStep = stepCount;
+      e->category = body->getCategoryBitmask();
+      e->test = body->getContactTestBitmask();
       e->node = &n;
       live.push_back(e);
     }
@@ -205,16 +214,16 @@ void PhysicsWorld::Impl::findCandidates() {
       auto* other = static_cast<Entry*>(tree.GetUserData(proxy));
       if (other == self || other->seenStep != stepCount) return true;
       // Two bodies that both moved find each other twice: the lower id's query records it.
-      if (other->moved && other->body->id_ < self->body->id_) return true;
-      Entry* lo = self->body->id_ < other->body->id_ ? self : other;
+      if (other->moved && other->id < self->id) return true;
+      Entry* lo = self->id < other->id ? self : other;
       Entry* hi = lo == self ? other : self;
       // Partner lists are short (the neighbours within a body's room): a scan beats a map.
       const auto& known = lo->partners.size() <= hi->partners.size() ? lo->partners : hi->partners;
-      uint32_t want = &known == &lo->partners ? hi->body->id_ : lo->body->id_;
+      uint32_t want = &known == &lo->partners ? hi->id : lo->id;
       if (std::find(known.begin(), known.end(), want) != known.end()) return true;
-      candidates.push_back({pairKey(lo->body->id_, hi->body->id_), lo, hi});
-      lo->partners.push_back(hi->body->id_);
-      hi->partners.push_back(lo->body->id_);
+      candidates.push_back({pairKey(lo->id, hi->id), lo, hi});
+      lo->partners.push_back(hi->id);
+      hi->partners.push_back(lo->id);
       return true;
     };
     struct Callback {
@@ -226,22 +235,17 @@ void PhysicsWorld::Impl::findCandidates() {
 }
 
 bool PhysicsWorld::Impl::overlap(Entry& a, Entry& b, Vec2* point) {
-  const PhysicsBody& ba = *a.body;
-  const PhysicsBody& bb = *b.body;
-  if (!(ba.getContactTestBitmask() & bb.getCategoryBitmask()) ||
-      !(bb.getContactTestBitmask() & ba.getCategoryBitmask()))
-    return false;
+  if (!(a.test & b.category) || !(b.test & a.category)) return false;
   if (!b2TestOverlap(a.aabb, b.aabb)) return false;
 
-  using S = PhysicsBody::Shape;
   b2Manifold m;
   m.pointCount = 0;
   bool swapped = false;
-  if (ba.shape() == S::Circle && bb.shape() == S::Circle) {
+  if (a.isCircle && b.isCircle) {
     b2CollideCircles(&m, &a.circle, kIdentity, &b.circle, kIdentity);
-  } else if (ba.shape() == S::Box && bb.shape() == S::Circle) {
+  } else if (!a.isCircle && b.isCircle) {
     b2CollidePolygonAndCircle(&m, &a.polygon, kIdentity, &b.circle, kIdentity);
-  } else if (ba.shape() == S::Circle && bb.shape() == S::Box) {
+  } else if (a.isCircle && !b.isCircle) {
     b2CollidePolygonAndCircle(&m, &b.polygon, kIdentity, &a.circle, kIdentity);
     swapped = true;
   } else {
@@ -259,7 +263,7 @@ bool PhysicsWorld::Impl::overlap(Entry& a, Entry& b, Vec2* point) {
     *point = sum * (1.0f / m.pointCount);
     return true;
   }
-  if (ba.shape() == S::Box && bb.shape() == S::Box &&
+  if (!a.isCircle && !b.isCircle &&
       b2TestOverlap(&a.polygon, 0, &b.polygon, 0, kIdentity, kIdentity)) {
     // Clipping found no point for an overlap it cannot resolve: use the middle of the common box.
     b2Vec2 lo = b2Max(a.aabb.lowerBound, b.aabb.lowerBound);
@@ -284,8 +288,8 @@ void PhysicsWorld::Impl::testCandidates() {
           list.pop_back();
         }
       };
-      unlink(c.a->partners, c.b->body->id_);
-      unlink(c.b->partners, c.a->body->id_);
+      unlink(c.a->partners, c.b->id);
+      unlink(c.b->partners, c.a->id);
       if (i + 1 != candidates.size()) c = candidates.back();
       candidates.pop_back();
       continue;  // the moved one is tested in this place
