@@ -16,6 +16,7 @@
 void MainMenu::showPopup(const std::string& text, eng::Vec2 target, float maxWidth) {
   const float w = visibleSize_.width, h = visibleSize_.height;
   auto label = fast_->fastLB(text, 35);
+  label->setName("lbPopup");  // lets a scenario read the message
   label->setPosition(0.5f * w, 0.5f * h);
   if (maxWidth >= 0) label->setScale(fast_->scaleText(*label, maxWidth));
   addChild(label, 999);

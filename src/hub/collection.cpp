@@ -1,0 +1,149 @@
+// The collection: every katana design ever forged, two to a shelf row in catalogue order, and
+// one design shown full size. It only reads "kListUnlock".
+#include <algorithm>
+#include <unordered_set>
+
+#include "common/codec.h"
+#include "common/fast_code.h"
+#include "data/store_keys.h"
+#include "engine/actions.h"
+#include "engine/label.h"
+#include "engine/scroll_view.h"
+#include "engine/store.h"
+#include "hub/hub_layout.h"
+#include "hub/main_menu.h"
+#include "i18n/language_manager.h"
+
+using hub::displayedSize;
+using hub::format;
+using hub::scaleToHeight;
+using hub::scaleToWidth;
+using hub::stretchOver;
+
+namespace {
+
+constexpr int kWoodDesigns = 28;
+constexpr int kMetalDesigns = 115;
+
+}  // namespace
+
+std::vector<std::string> MainMenu::libraryCatalogue() {
+  std::vector<std::string> paths;
+  paths.reserve(kWoodDesigns + kMetalDesigns);
+  for (int i = 1; i <= kWoodDesigns; ++i) paths.push_back(format("img/kata/wood/%d.png", i));
+  for (int i = 1; i <= kMetalDesigns; ++i) paths.push_back(format("img/kata/normal/%d.png", i));
+  return paths;
+}
+
+void MainMenu::createlaLibary() {
+  eng::Node& panel = *laLibary_;
+  if (panel.getName() != "111") {
+    panel.setVisible(true);
+    return;
+  }
+  const float w = visibleSize_.width, h = visibleSize_.height;
+  const std::string& font = lang_->getFontPath();
+
+  auto backdrop = eng::Button::create("img/bg/bgB80.png");
+  stretchOver(*backdrop, visibleSize_);
+  panel.addChild(backdrop);
+
+  auto back = makeButton("img/icon/btBack.png", 10);
+  scaleToHeight(*back, 0.12f * h);
+  back->setAnchorPoint({0, 1});
+  back->setPosition(5, h - 5);
+  panel.addChild(back, 2);
+  eng::Size bs = displayedSize(*back);
+  auto backText = eng::Label::create(lang_->getStringForKey("back"), font, 15, eng::colors::black);
+  backText->setPosition(back->getPositionX() + 0.5f * bs.width, back->getPositionY() - 0.5f * bs.height);
+  backText->setScale(fast_->scaleText(*backText, 0.85f * bs.width));
+  panel.addChild(backText, 3);
+
+  std::vector<std::string> unlocked = codec::splitString(store_->getString(keys::kListUnlock, ""), '|');
+  const int n = static_cast<int>(unlocked.size());
+
+  // Centred between the back button and its mirror image, so a long translation stays clear of it.
+  auto title = eng::Label::create(
+      format("%s (%d/%d)", lang_->getStringForKey("Collection").c_str(), n, kWoodDesigns + kMetalDesigns),
+      font, 35, eng::colors::yellow);
+  title->setName("lbLibary");
+  title->setAnchorPoint({0.5f, 1});
+  title->setPosition(0.5f * w, h - 3);
+  title->setScale(fast_->scaleText(*title, w - 2 * (bs.width + 10)));
+  panel.addChild(title, 2);
+
+  const eng::Size viewport{0.95f * w, 0.8f * h};
+  const float c = 0.475f * w;
+  auto probe = eng::Button::create("img/icon/btKataShelf.png");
+  scaleToWidth(*probe, c);
+  const float m = displayedSize(*probe).height;
+  const float contentH = n >= 11 ? m * static_cast<float>(n + 1) * 0.5f : 0.96f * h;
+
+  auto list = eng::ScrollView::create(viewport);
+  list->setName("svLibary");
+  list->setAnchorPoint({0.5f, 0});
+  list->setPosition(0.5f * w, 0);
+  list->setBounceEnabled(true);
+  list->setTouchEnabled(true);
+  list->setInnerContainerSize({viewport.width, contentH});
+  panel.addChild(list, 3);
+  eng::Node& content = *list->innerContainer();
+
+  // Designs in catalogue order whatever their order in the store, each once; entries that are no
+  // catalogue path count in the title only.
+  std::unordered_set<std::string> have(unlocked.begin(), unlocked.end());
+  std::vector<std::string> shown;
+  for (const std::string& path : libraryCatalogue())
+    if (have.count(path)) shown.push_back(path);
+
+  const int slots = std::max(n, 10);
+  for (int j = 0; j < slots; ++j) {
+    eng::Vec2 centre{(j % 2 == 0 ? 0.5f : 1.5f) * c, contentH - 0.5f * m - m * static_cast<float>(j / 2)};
+    auto plank = eng::Button::create("img/icon/btKataShelf.png");
+    scaleToWidth(*plank, c);
+    plank->setPosition(centre);
+    content.addChild(plank, 2);
+    if (static_cast<size_t>(j) >= shown.size()) continue;
+    auto design = makeButton(shown[static_cast<size_t>(j)], 14);
+    design->setName(shown[static_cast<size_t>(j)]);
+    scaleToWidth(*design, 0.9f * c);
+    design->setPosition(centre);
+    content.addChild(design, 2);
+  }
+
+  panel.setName("laLibary");
+  panel.setVisible(true);
+}
+
+void MainMenu::createlaKataImg(const std::string& path) {
+  const float w = visibleSize_.width, h = visibleSize_.height;
+  // The layer covers the screen with its anchor at the centre, so it zooms in from the middle.
+  auto layer = eng::Node::create();
+  layer->setName("laShow");
+  layer->setContentSize(visibleSize_);
+  layer->setAnchorPoint({0.5f, 0.5f});
+  layer->setPosition(0.5f * w, 0.5f * h);
+  layer->setCascadeOpacityEnabled(true);
+  layer->setScale(0.0001f);
+  addChild(layer, 1111);
+  layer->runAction(eng::scaleTo(0.1f, 1));
+
+  auto backdrop = makeButton("img/bg/bg00.png", 32);
+  backdrop->setName("laShow");
+  eng::Size cs = backdrop->getContentSize();
+  if (cs.width > 0 && cs.height > 0) backdrop->setScale(w / cs.width, h / cs.height);
+  backdrop->setPosition(0.5f * w, 0.5f * h);
+  layer->addChild(backdrop, 0);
+
+  const std::string plankPicture = "img/icon/btKataShelf.png";
+  auto plank = eng::Button::create(plankPicture, plankPicture, plankPicture);
+  scaleToWidth(*plank, 0.95f * w);
+  plank->setPosition(0.5f * w, 0.5f * h);
+  layer->addChild(plank, 1);
+
+  auto design = eng::Button::create(path);
+  design->setName("btShowKata");
+  scaleToWidth(*design, 0.8f * w);
+  design->setPosition(0.5f * w, 0.5f * h);
+  layer->addChild(design, 1);
+}

@@ -1,0 +1,193 @@
+// The upgrades panel: ten permanent levels bought with coins or cash. Each purchase pays, raises
+// its level by one and rebuilds the list where the player left it.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "common/fast_code.h"
+#include "common/numbers.h"
+#include "data/store_keys.h"
+#include "engine/label.h"
+#include "engine/scroll_view.h"
+#include "engine/store.h"
+#include "hub/hub_layout.h"
+#include "hub/main_menu.h"
+#include "i18n/language_manager.h"
+
+using hub::displayedSize;
+using hub::format;
+using hub::scaleToHeight;
+using hub::stretchOver;
+
+namespace {
+
+struct Upgrade {
+  int tag;               // the buy button's tag
+  const char* key;       // the level in the store
+  int panelDefault;      // the level shown for an unset key
+  const char* nameKey;   // the name's text key
+  const char* levelName; // node names of the level and price labels
+  const char* priceName;
+  const char* costFormat;
+  bool cash;             // paid in cash, else in coins
+  int limit;             // the last level, 0 for none
+  double (*price)(int level);
+};
+
+// In list order, top to bottom.
+const Upgrade kUpgrades[] = {
+    {2, keys::kMaxMate, 1, "upMs", "lbMSlot", "lbMSlot2", "+ 1\n%.0f", false, 0,
+     [](int l) { return std::pow(250.0, l); }},
+    {1, keys::kUpHp, 1, "upHp", "lbhP", "lbhP2", "+ 5%%\n%0.f", false, 0,
+     [](int l) { return std::pow(1.5, l + 1) + 10.0 * l + 10; }},
+    {0, keys::kUpDame, 1, "upDame", "lbDame", "lbDame2", "+ 5%%\n%.0f", false, 0,
+     [](int l) { return std::pow(1.5, l) + 10.0 * l; }},
+    {3, keys::KKataSpeed, 1, "upSp", "lbSpeed", "lbSpeed2", "+ 10%%\n%.0f", false, 0,
+     [](int l) { return std::pow(100.0, l); }},
+    {4, keys::kUpCrit, 0, "upCrit", "lbCrit", "lbCrit2", "+ 5%%\n%.0f $", true, 15,
+     [](int l) { return 10.0 * l + 10; }},
+    {5, keys::kUpCritDame, 0, "upCritD", "lbCritD", "lbCritD2", "+ 10%%\n%.0f $", true, 0,
+     [](int l) { return 5.0 * l + 5; }},
+    {6, keys::KupMateC, 0, "mrare", "lbMRare", "lbMRare2", "+ 5%%\n%.0f $", true, 0,
+     [](int l) { return 5.0 * l + 5; }},
+    {7, keys::KupMateRate, 0, "msppe", "lbMSpeed", "lbMSpeed2", "- 5%%\n%.0f $", true, 10,
+     [](int l) { return 8.0 * l + 8; }},
+    {8, keys::KupCoinDrop, 0, "cfc", "lbCDrop", "lbCDrop2", "+ 10%%\n%.0f $", true, 0,
+     [](int l) { return 5.0 * l + 5; }},
+    {9, keys::KupCashDrop, 0, "cfcc", "lbDCash", "lbDCash2", "+ 3%%\n%.0f $", true, 0,
+     [](int l) { return 5.0 * l + 5; }},
+};
+
+const Upgrade* upgradeForTag(int tag) {
+  for (const Upgrade& u : kUpgrades)
+    if (u.tag == tag) return &u;
+  return nullptr;
+}
+
+}  // namespace
+
+void MainMenu::createlaUpdate() {
+  const float w = visibleSize_.width, h = visibleSize_.height;
+  eng::Node& panel = *laUpdate_;
+  if (panel.getName() != "111") panel.removeAllChildren();
+  panel.setName("laDetail");
+  panel.setVisible(true);
+  eng::Store& st = *store_;
+  const int balance = st.getInt(keys::kcoin, 0);
+  // The cash shown follows "kcash"; reading it here keeps a stale copy from pricing the rows.
+  cashShown_ = st.getInt(keys::kcash, 0);
+  const std::string& font = lang_->getFontPath();
+
+  auto backdrop = eng::Button::create("img/bg/bgB80.png");
+  stretchOver(*backdrop, visibleSize_);
+  panel.addChild(backdrop);
+
+  auto back = makeButton("img/icon/btBack.png", 10);
+  scaleToHeight(*back, 0.12f * h);
+  back->setAnchorPoint({0, 1});
+  back->setPosition(5, h - 5);
+  panel.addChild(back, 2);
+  eng::Size bs = displayedSize(*back);
+  auto backText = eng::Label::create(lang_->getStringForKey("back"), font, 15, eng::colors::black);
+  backText->setPosition(back->getPositionX() + 0.5f * bs.width, back->getPositionY() - 0.5f * bs.height);
+  backText->setScale(fast_->scaleText(*backText, 0.85f * bs.width));
+  panel.addChild(backText, 3);
+
+  // Kept between the back button and the money labels in every language.
+  auto title = eng::Label::create(format("%s", lang_->getStringForKey("upd").c_str()), font, 28);
+  title->setName("lbUpd");
+  title->setPosition(0.4f * w, 0.9f * h);
+  title->setScale(fast_->scaleText(*title, 2 * std::min(0.4f * w - bs.width - 10, 0.2f * w)));
+  panel.addChild(title);
+
+  const float r = 1.1f * eng::Label::create("123\n123", font, 13)->getContentSize().height;
+  const float contentH = 10.5f * r;
+  updateList_ = eng::ScrollView::create({w, 0.8f * h});
+  updateList_->setName("KTscrollView");
+  updateList_->setAnchorPoint({0, 0});
+  updateList_->setPosition(0, 0);
+  updateList_->setBounceEnabled(true);
+  updateList_->setTouchEnabled(true);
+  updateList_->setInnerContainerSize({w, contentH});
+  updateList_->setInnerContainerPosition({0, updateListY_});
+  panel.addChild(updateList_, 3);
+  eng::Node& content = *updateList_->innerContainer();
+
+  for (int row = 0; row <= 8; row += 2) {
+    auto stripe = eng::Button::create("img/icon/bgLine.png");
+    eng::Size cs = stripe->getContentSize();
+    if (cs.width > 0 && cs.height > 0) stripe->setScale(w / cs.width, r / cs.height);
+    stripe->setAnchorPoint({0, 1});
+    stripe->setPosition(0, contentH - static_cast<float>(row) * r);
+    content.addChild(stripe);
+  }
+
+  for (size_t k = 0; k < std::size(kUpgrades); ++k) {
+    const Upgrade& u = kUpgrades[k];
+    const float y = contentH - (static_cast<float>(k) + 0.5f) * r;
+    const int level = st.getInt(u.key, u.panelDefault);
+    const double price = u.price(level);
+
+    auto levelLabel = eng::Label::create(
+        format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ", lang_->getStringForKey(u.nameKey).c_str(), level), font, 20);
+    levelLabel->setName(u.levelName);
+    levelLabel->setAnchorPoint({0, 0.5f});
+    levelLabel->setPosition(0.05f * w, y);
+    levelLabel->setScale(fast_->scaleText(*levelLabel, 0.7f * w));
+    content.addChild(levelLabel);
+
+    auto priceLabel = eng::Label::create(format(u.costFormat, price), font, 13);
+    priceLabel->setName(u.priceName);
+    priceLabel->setAnchorPoint({1, 0.5f});
+    priceLabel->setPosition(0.85f * w, y);
+    content.addChild(priceLabel);
+    const eng::Size ps = priceLabel->getContentSize();
+
+    if (k >= 1 && k <= 3) {
+      auto coin = eng::Button::create("img/icon/coin.png");
+      scaleToHeight(*coin, 0.45f * ps.height);
+      coin->setAnchorPoint({1, 0.5f});
+      coin->setPosition(0.85f * w - ps.width, y - 0.25f * ps.height);
+      content.addChild(coin, 3);
+    }
+
+    auto buy = makeButton("img/icon/btUp.png", u.tag);
+    buy->setName("uppp");
+    scaleToHeight(*buy, 0.95f * ps.height);
+    buy->setAnchorPoint({0, 0.5f});
+    buy->setPosition(0.85f * w + 10, y);
+    content.addChild(buy, 2);
+    if (u.cash) {
+      if (static_cast<float>(price) > static_cast<float>(cashShown_)) buy->setEnabled(false);
+    } else if (price > balance) {
+      buy->setEnabled(false);
+    }
+    if (u.limit > 0 && st.getInt(u.key, 1) >= u.limit) {
+      buy->setEnabled(false);
+      priceLabel->setString(lang_->getStringForKey("maxed"));
+    }
+  }
+}
+
+void MainMenu::buyUpgrade(int tag) {
+  const Upgrade* u = upgradeForTag(tag);
+  if (!u) return;
+  eng::Store& st = *store_;
+  st.setInt(keys::qTotalUpdate, st.getInt(keys::qTotalUpdate, 0) + 1);
+
+  const int level = st.getInt(u->key, u->panelDefault);
+  const double price = u->price(level);
+  if (!u->cash) {
+    // Truncated toward zero: a fractional price costs its next whole number.
+    int coins = saturateToInt32(st.getInt(keys::kcoin, 1) - price);
+    st.setInt(keys::kcoin, coins);
+    lbCoin_->setString(format("%d", coins));
+  } else {
+    int before = tag == 4 ? st.getInt(keys::kcash, 1) : cashShown_;
+    cashShown_ = saturateToInt32(before - price);
+    st.setInt(keys::kcash, cashShown_);
+    lbCash_->setString(format("%d $", st.getInt(keys::kcash, 0)));
+  }
+  st.setInt(u->key, level + 1);
+  createlaUpdate();
+}

@@ -1,0 +1,227 @@
+// The upgrades panel on a real hub: prices and the buy buttons at the exact balance, the two
+// limits, what a purchase pays and raises, and the list kept where the player left it.
+#include <climits>
+
+#include "engine/scroll_view.h"
+#include "hub_scene_fixture.h"
+
+namespace {
+
+using hubtest::HubTest;
+
+class UpgradesTest : public HubTest {
+ protected:
+  void open() {
+    auto button = withTag(*hub, 15);
+    ASSERT_FALSE(button.empty());
+    tap(*button.front());
+    ASSERT_TRUE(hub->laUpdate_->isVisible());
+    ASSERT_TRUE(hub->updateList_);
+  }
+  // The buy button of the upgrade with that tag.
+  eng::Button* buy(int tag) const {
+    for (const auto& n : withTag(*hub->updateList_, tag))
+      if (n->getName() == "uppp") return static_cast<eng::Button*>(n.get());
+    return nullptr;
+  }
+  std::string textOf(const std::string& name) const {
+    auto lb = label(*hub->updateList_, name);
+    return lb ? lb->getString() : "(none)";
+  }
+  // Is the node's centre inside the list's viewport?
+  bool inView(const eng::Node& n) const {
+    eng::Vec2 p = n.getWorldCenter();
+    return p.y >= 0 && p.y <= 0.8f * H;
+  }
+};
+
+struct PriceCase {
+  const char* key;      // the level set before the build ("" for none)
+  int level;
+  int coins, cash;
+  int tag;
+  const char* priceName;
+  const char* priceText;
+  bool enabled;
+};
+
+class UpgradePrices : public UpgradesTest, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(UpgradePrices, PriceShownAndButtonAtTheBalance) {
+  const PriceCase& c = GetParam();
+  if (*c.key) st().setInt(c.key, c.level);
+  st().setInt(keys::kcoin, c.coins);
+  st().setInt(keys::kcash, c.cash);
+  buildHub();
+  open();
+  EXPECT_EQ(textOf(c.priceName), c.priceText);
+  ASSERT_TRUE(buy(c.tag));
+  EXPECT_EQ(buy(c.tag)->isEnabled(), c.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UpgradePrices,
+    ::testing::Values(
+        // 22.25 shows as 22 and needs 23 coins; 11.5 shows as 12 and 12 coins do.
+        PriceCase{"", 0, 22, 0, 1, "lbhP2", "+ 5%\n22", false},
+        PriceCase{"", 0, 23, 0, 1, "lbhP2", "+ 5%\n22", true},
+        PriceCase{"", 0, 11, 0, 0, "lbDame2", "+ 5%\n12", false},
+        PriceCase{"", 0, 12, 0, 0, "lbDame2", "+ 5%\n12", true},
+        PriceCase{"kMaxMate", 2, 62499, 0, 2, "lbMSlot2", "+ 1\n62500", false},
+        PriceCase{"kMaxMate", 2, 62500, 0, 2, "lbMSlot2", "+ 1\n62500", true},
+        PriceCase{"KKataSpeed", 4, 100000000, 0, 3, "lbSpeed2", "+ 10%\n100000000", true},
+        // Beyond any coin balance: closed for ever.
+        PriceCase{"kMaxMate", 4, INT_MAX, 0, 2, "lbMSlot2", "+ 1\n3906250000", false},
+        // Cash rows at the exact price.
+        PriceCase{"KupCoinDrop", 2, 0, 14, 8, "lbCDrop2", "+ 10%\n15 $", false},
+        PriceCase{"KupCoinDrop", 2, 0, 15, 8, "lbCDrop2", "+ 10%\n15 $", true},
+        PriceCase{"", 0, 0, 4, 5, "lbCritD2", "+ 10%\n5 $", false},
+        PriceCase{"", 0, 0, 5, 6, "lbMRare2", "+ 5%\n5 $", true},
+        PriceCase{"KupCashDrop", 3, 0, 20, 9, "lbDCash2", "+ 3%\n20 $", true},
+        // The two limits.
+        PriceCase{"kUpCrit", 14, 0, 150, 4, "lbCrit2", "+ 5%\n150 $", true},
+        PriceCase{"kUpCrit", 15, 0, 100000, 4, "lbCrit2", "MAX", false},
+        PriceCase{"KupMateRate", 9, 0, 80, 7, "lbMSpeed2", "- 5%\n80 $", true},
+        PriceCase{"KupMateRate", 10, 0, 100000, 7, "lbMSpeed2", "MAX", false}));
+
+TEST_F(UpgradesTest, NewStoreLevelsShowOneForTheFirstFourRowsAndZeroForCash) {
+  buildHub();
+  open();
+  EXPECT_EQ(textOf("lbMSlot"), "Material slots: Lv1");
+  EXPECT_EQ(textOf("lbhP"), "Katana HP: Lv1 ");
+  EXPECT_EQ(textOf("lbDame"), "Katana damage: Lv1 ");
+  EXPECT_EQ(textOf("lbSpeed"), "Katana speed: Lv1 ");
+  for (const char* name : {"lbCrit", "lbCritD", "lbMRare", "lbMSpeed", "lbCDrop", "lbDCash"})
+    EXPECT_NE(textOf(name).find(": Lv0 "), std::string::npos) << name;
+}
+
+struct BuyCase {
+  int tag;
+  const char* key;
+  int levelBefore;  // -1: never bought
+  int coins, cash;
+  int coinsAfter, cashAfter;
+  int levelAfter;
+};
+
+class UpgradeBuy : public UpgradesTest, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(UpgradeBuy, PaysRaisesCountsAndShows) {
+  const BuyCase& c = GetParam();
+  st().setInt(keys::kcoin, c.coins);
+  st().setInt(keys::kcash, c.cash);
+  if (c.levelBefore >= 0) st().setInt(c.key, c.levelBefore);
+  buildHub();
+  open();
+  ASSERT_TRUE(buy(c.tag));
+  const int purchases = st().getInt(keys::qTotalUpdate, 0);  // the hub's migration may have set it
+  // Through the hub's own callback, wherever the row is scrolled.
+  hub->buttonPressed(buy(c.tag), eng::TouchEventType::Ended);
+  EXPECT_EQ(st().getInt(keys::kcoin, -1), c.coinsAfter);
+  EXPECT_EQ(st().getInt(keys::kcash, -1), c.cashAfter);
+  EXPECT_EQ(st().getInt(c.key, -1), c.levelAfter);
+  EXPECT_EQ(st().getInt(keys::qTotalUpdate, 0), purchases + 1);
+  EXPECT_EQ(hub->lbCoin_->getString(), std::to_string(c.coinsAfter));
+  EXPECT_EQ(hub->lbCash_->getString(), std::to_string(c.cashAfter) + " $");
+  EXPECT_EQ(hub->cashShown_, c.cashAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UpgradeBuy,
+    ::testing::Values(
+        // A fractional price costs its next whole number; unset levels start at 1.
+        BuyCase{1, "kUpHp", -1, 100, 7, 77, 7, 2}, BuyCase{0, "kUpDame", -1, 100, 7, 88, 7, 2},
+        BuyCase{0, "kUpDame", 3, 100, 0, 66, 0, 4},  // 3.375 + 30
+        BuyCase{2, "kMaxMate", -1, 300, 0, 50, 0, 2}, BuyCase{3, "KKataSpeed", -1, 100, 0, 0, 0, 2},
+        // Cash rows: exactly the price leaves nothing.
+        BuyCase{8, "KupCoinDrop", 2, 5, 15, 5, 0, 3}, BuyCase{4, "kUpCrit", 14, 0, 150, 0, 0, 15},
+        BuyCase{7, "KupMateRate", 9, 0, 100, 0, 20, 10},
+        BuyCase{5, "kUpCritDame", -1, 0, 5, 0, 0, 1}));
+
+TEST_F(UpgradesTest, DisabledAndMaxedButtonsBuyNothing) {
+  st().setInt(keys::kcash, 1000);
+  st().setInt(keys::kcoin, 5);
+  st().setInt(keys::kUpCrit, 15);
+  buildHub();
+  open();
+  auto* crit = buy(4);
+  ASSERT_TRUE(crit);
+  ASSERT_TRUE(inView(*crit));
+  const int purchases = st().getInt(keys::qTotalUpdate, 0);
+  tap(*crit);
+  EXPECT_EQ(st().getInt(keys::kUpCrit, 0), 15);
+  EXPECT_EQ(st().getInt(keys::kcash, 0), 1000);
+  EXPECT_EQ(st().getInt(keys::qTotalUpdate, 0), purchases);
+}
+
+TEST_F(UpgradesTest, ListOpensAtTheBottomAndKeepsItsPlaceThroughPurchasesAndReopening) {
+  st().setInt(keys::kcoin, 1000);
+  st().setInt(keys::kcash, 1000);
+  buildHub();
+  open();
+  EXPECT_FLOAT_EQ(hub->updateList_->getInnerContainerPosition().y, 0);
+  EXPECT_TRUE(inView(*buy(9))) << "the last row shows first";
+  EXPECT_FALSE(inView(*buy(1))) << "the HP row is above the view";
+
+  // Pull the list down to its top, then buy the HP row with a tap.
+  eng::Vec2 from{0.5f * W, 0.7f * H}, to{0.5f * W, 0.2f * H};
+  eng::input().touchBegan(from);
+  for (int i = 1; i <= 10; ++i) {
+    frames(1);
+    eng::input().touchMoved(from + (to - from) * (static_cast<float>(i) / 10));
+  }
+  eng::input().touchEnded(to);
+  seconds(1.5f);
+  const float top = hub->updateList_->getInnerContainerPosition().y;
+  ASSERT_LT(top, -1) << "the drag moved the list";
+  ASSERT_TRUE(inView(*buy(1)));
+  auto* oldList = hub->updateList_.get();
+  tap(*buy(1));
+  EXPECT_EQ(st().getInt(keys::kUpHp, 0), 2);
+  EXPECT_NE(hub->updateList_.get(), oldList) << "rebuilt";
+  EXPECT_FLOAT_EQ(hub->updateList_->getInnerContainerPosition().y, top);
+  EXPECT_TRUE(inView(*buy(1)));
+  EXPECT_EQ(textOf("lbhP"), "Katana HP: Lv2 ");
+
+  // A second purchase from the same place, then closing and opening again.
+  tap(*buy(0));
+  EXPECT_EQ(st().getInt(keys::kUpDame, 0), 2);
+  EXPECT_FLOAT_EQ(hub->updateList_->getInnerContainerPosition().y, top);
+  hub->HideLa();
+  EXPECT_FALSE(hub->laUpdate_->isVisible());
+  open();
+  EXPECT_FLOAT_EQ(hub->updateList_->getInnerContainerPosition().y, top);
+
+  // A new hub starts at the bottom again.
+  buildHub();
+  open();
+  EXPECT_FLOAT_EQ(hub->updateList_->getInnerContainerPosition().y, 0);
+}
+
+TEST_F(UpgradesTest, RowsFillTheListTopDownWithStripesOnEvenRows) {
+  buildHub();
+  open();
+  eng::Node& content = *hub->updateList_->innerContainer();
+  const float contentH = hub->updateList_->getInnerContainerSize().height;
+  const float r = contentH / 10.5f;
+  const int order[] = {2, 1, 0, 3, 4, 5, 6, 7, 8, 9};
+  for (int k = 0; k < 10; ++k) {
+    auto* b = buy(order[k]);
+    ASSERT_TRUE(b) << k;
+    EXPECT_NEAR(b->getPositionY(), contentH - (k + 0.5f) * r, 0.01f) << "row " << k;
+    EXPECT_NEAR(b->getPositionX(), 0.85f * W + 10, 0.01f);
+  }
+  int stripes = 0;
+  for (const auto& n : content.getChildren()) {
+    auto* b = dynamic_cast<eng::Button*>(n.get());
+    if (!b || b->getNormalPath() != "img/icon/bgLine.png") continue;
+    int row = static_cast<int>(std::lround((contentH - b->getPositionY()) / r));
+    EXPECT_EQ(row % 2, 0);
+    EXPECT_NEAR(shown(*b).width, W, 0.01f);
+    EXPECT_NEAR(shown(*b).height, r, 0.01f);
+    ++stripes;
+  }
+  EXPECT_EQ(stripes, 5);
+}
+
+}  // namespace
