@@ -85,8 +85,13 @@ float FastCode::scaleText(const eng::Node& label, float maxWidth) {
   if (maxWidth < 0) return s;
   if (s > 10 || s < 0) s = 5;
   const float width = label.getContentSize().width;
-  // s reaches 0 after some thousand steps at worst, and 0 x width fits any maxWidth >= 0.
-  while (width * s > maxWidth && s > 0) s *= 0.95f;
+  // A limit of 0 is never met by a positive scale, and the steps stall at the smallest float:
+  // stop when a step no longer changes the scale.
+  while (width * s > maxWidth) {
+    const float next = s * 0.95f;
+    if (next == s) break;
+    s = next;
+  }
   return s;
 }
 
@@ -94,7 +99,11 @@ float FastCode::scaleText(float width, float scale, float maxWidth) {
   float s = scale;
   // Below zero nothing positive fits: shrinking would never end.
   if (maxWidth < 0) return s;
-  while (width * s > maxWidth && s != 0) s *= 0.98f;
+  while (width * s > maxWidth) {
+    const float next = s * 0.98f;
+    if (next == s) break;  // stalled at the smallest float (a limit of 0)
+    s = next;
+  }
   return s;
 }
 

@@ -10,6 +10,7 @@
 #include "common/numbers.h"
 #include "data/store_keys.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/recording_audio.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/render/null_renderer.h"
@@ -39,6 +40,117 @@ class FastCodeTest : public StoreTest {
   FastCode& fc = *FastCode::getInstance();
   eng::Store& st = eng::store();
 };
+
+// --- audio switches ---
+
+class FastCodeAudioTest : public FastCodeTest {
+ protected:
+  void SetUp() override {
+    FastCodeTest::SetUp();
+    auto rec = std::make_unique<eng::RecordingAudio>();
+    audio = rec.get();
+    eng::setAudio(std::move(rec));
+  }
+  eng::RecordingAudio* audio = nullptr;
+};
+
+TEST_F(FastCodeAudioTest, BackgroundMusicPlaysLoopedOnlyWhileSwitchedOn) {
+  fc.PlaybgMusic();
+  EXPECT_EQ(audio->currentMusic(), FastCode::kMusicFile);
+  ASSERT_EQ(audio->requests().size(), 1u);
+  EXPECT_TRUE(audio->requests()[0].loop);
+
+  eng::setAudio(std::make_unique<eng::RecordingAudio>());
+  auto& silent = static_cast<eng::RecordingAudio&>(eng::audio());
+  st.setInt(keys::kmusic, 1);
+  fc.PlaybgMusic();
+  EXPECT_TRUE(silent.requests().empty());
+}
+
+TEST_F(FastCodeAudioTest, MusicSwitchTwiceReturnsToTheFirstState) {
+  fc.PlaybgMusic();
+  fc.MusicOnOff();
+  EXPECT_EQ(st.getInt(keys::kmusic, -1), 1);
+  EXPECT_FALSE(audio->isMusicPlaying());
+  fc.MusicOnOff();
+  EXPECT_EQ(st.getInt(keys::kmusic, -1), 0);
+  EXPECT_TRUE(audio->isMusicPlaying());
+  EXPECT_EQ(audio->currentMusic(), FastCode::kMusicFile);
+}
+
+TEST_F(FastCodeAudioTest, SoundSwitchSilencesEffects) {
+  fc.PlaySoundEffec("sound/Pickup_Coin26.wav");
+  ASSERT_EQ(audio->effects(), std::vector<std::string>{"sound/Pickup_Coin26.wav"});
+  const auto& r = audio->requests().back();
+  EXPECT_EQ(r.gain, 1.0f);
+  EXPECT_EQ(r.pitch, 1.0f);
+  EXPECT_EQ(r.pan, 0.0f);
+
+  fc.soundOnOff();
+  EXPECT_EQ(st.getInt(keys::ksound, -1), 1);
+  fc.PlaySoundEffec("sound/Pickup_Coin26.wav");
+  EXPECT_EQ(audio->effects().size(), 1u);
+  fc.soundOnOff();
+  EXPECT_EQ(st.getInt(keys::ksound, -1), 0);
+}
+
+// --- adverts ---
+
+TEST_F(FastCodeTest, EveryAdvertRequestCountsOnce) {
+  for (int i = 1; i <= 12; ++i) {
+    fc.showRVideoAds();
+    EXPECT_EQ(st.getInt(keys::qTotalAdsWatched), i);
+  }
+  st.setInt(keys::qTotalAdsWatched, kMax);
+  fc.showRVideoAds();
+  EXPECT_EQ(st.getInt(keys::qTotalAdsWatched), kMax);
+}
+
+TEST_F(FastCodeTest, AdvertSourceIsDrawnFromOneToFive) {
+  // The request draws one integer in 1..5 from the shared engine, nothing more.
+  eng::seedRandom(11);
+  std::mt19937 copy = eng::randomEngine();
+  std::uniform_int_distribution<int>(1, 5)(copy);
+  fc.showRVideoAds();
+  EXPECT_EQ(eng::randomEngine(), copy);
+}
+
+TEST_F(FastCodeTest, OneRequestInFiveGoesToTheRewardedSource) {
+  // Which source each request picks follows the draw: n = 5 asks for the rewarded video.
+  int rewarded = 0;
+  constexpr int kRequests = 1000;
+  for (int i = 0; i < kRequests; ++i) {
+    std::mt19937 copy = eng::randomEngine();
+    const bool expectRewarded = std::uniform_int_distribution<int>(1, 5)(copy) == 5;
+    logs.clear();
+    fc.showRVideoAds();
+    ASSERT_EQ(logsContaining("showRewardedAdmobVideo"), expectRewarded ? 1u : 0u) << i;
+    ASSERT_EQ(logsContaining("showAdPopup"), expectRewarded ? 0u : 1u) << i;
+    rewarded += expectRewarded;
+  }
+  EXPECT_GT(rewarded, kRequests * 15 / 100);
+  EXPECT_LT(rewarded, kRequests * 25 / 100);
+}
+
+TEST_F(FastCodeTest, StorePagesOpenThroughTheHost) {
+  std::vector<std::string> opened;
+  host::setUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  fc.RateGame();
+  fc.MoreGames();
+  host::setUrlOpener(nullptr);
+  EXPECT_EQ(opened, (std::vector<std::string>{FastCode::rateUrl(), FastCode::moreGamesUrl()}));
+}
+
+TEST_F(FastCodeTest, ConnectivityIsWhatTheHostAnswers) {
+  host::setConnectivityOverride(false);
+  EXPECT_FALSE(fc.IsInternetConnect());
+  host::setConnectivityOverride(true);
+  EXPECT_TRUE(fc.IsInternetConnect());
+  host::setConnectivityOverride(std::nullopt);
+}
 
 // --- time strings ---
 
@@ -115,8 +227,10 @@ TEST_P(LabelScaleTest, StartsFromTheLabelsScale) {
   float s = fc.scaleText(*label, c.maxWidth);
   if (c.result >= 0)
     EXPECT_FLOAT_EQ(s, c.result);
-  else
+  else if (c.result == -1)
     EXPECT_LE(c.width * s, c.maxWidth);
+  else
+    EXPECT_LT(s, 1e-40f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelScaleTest, ::testing::Values(
@@ -124,8 +238,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelScaleTest, ::testing::Values(
     ScaleCase{50, 12, -1, 12},    // no limit: the scale as it is
     ScaleCase{10, 12, 100, 5},    // above 10 starts again from 5, which fits
     ScaleCase{10, -2, 100, 5},    // below 0 likewise
-    ScaleCase{30, 12, 100, 5 * 0.95f * 0.95f * 0.95f * 0.95f * 0.95f * 0.95f},
-    ScaleCase{300, 1, 0, -1},     // nothing fits 0 but a vanishing scale: still ends
+    ScaleCase{30, 12, 130, 5 * 0.95f * 0.95f * 0.95f},  // 150, 142.5, 135.4, 128.6
+    ScaleCase{300, 1, 0, -2},     // nothing positive fits 0: it must still end, tiny
+    ScaleCase{300, 1, 1e-30f, -1},
     ScaleCase{0, 1, 0, 1}));
 
 struct BareScaleCase {
@@ -143,6 +258,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BareScaleTest, ::testing::Values(
     BareScaleCase{100, 1, 100, 1}, BareScaleCase{100, 1, 99, 0.98f},
     BareScaleCase{100, 1, 96, 0.98f * 0.98f * 0.98f}, BareScaleCase{50, 3, 200, 3},
     BareScaleCase{100, 1, -5, 1}));  // a negative limit would never be met: unchanged
+
+TEST_F(FastCodeTest, BareWidthIntoNothingStillEnds) {
+  EXPECT_LT(fc.scaleText(100, 1, 0), 1e-40f);
+}
 
 // --- labels and pop-ups ---
 
