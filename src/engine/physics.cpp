@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -65,11 +66,11 @@ struct PhysicsWorld::Impl {
     bool moved = false;  // its box in the tree changed this step: look for new neighbours
     b2AABB aabb;         // tight, this step
     b2AABB fat;          // as kept in the tree
+    b2AABB oldFat;       // the tree box before this step (empty for a body new to the world)
     b2CircleShape circle;
     PhysicsBodyPtr body;
     Node* node = nullptr;  // valid during a step only
     int proxy = -1;
-    std::vector<uint32_t> partners;  // ids of the bodies it forms candidates with
     b2PolygonShape polygon;
     const b2Shape* shape() const {
       return isCircle ? static_cast<const b2Shape*>(&circle) : static_cast<const b2Shape*>(&polygon);
@@ -92,7 +93,7 @@ struct PhysicsWorld::Impl {
 
   b2DynamicTree tree;
   std::unordered_map<uint32_t, Entry> entries;  // by body id; element addresses are stable
-  // Walked every step, so kept in a vector; each entry lists its partners.
+  // Walked every step, so kept in a vector.
   std::vector<Candidate> candidates;
   std::vector<Entry*> live;
   std::vector<Event> events;
@@ -162,15 +163,20 @@ bool PhysicsWorld::Impl::place(Entry& e, Node& n, const Affine& world) {
   e.shape()->ComputeAABB(&box, kIdentity, 0);
   e.moved = false;
   if (e.proxy < 0) {
+    e.oldFat.lowerBound.Set(FLT_MAX, FLT_MAX);  // overlaps nothing
+    e.oldFat.upperBound.Set(-FLT_MAX, -FLT_MAX);
     e.fat = fatten(box, b2Vec2_zero);
     e.proxy = tree.CreateProxy(e.fat, &e);
     e.fat = tree.GetFatAABB(e.proxy);
     e.moved = true;
-  } else if (!e.fat.Contains(box)) {
-    b2Vec2 move = box.GetCenter() - e.aabb.GetCenter();
-    tree.MoveProxy(e.proxy, fatten(box, move), b2Vec2_zero);
-    e.fat = tree.GetFatAABB(e.proxy);
-    e.moved = true;
+  } else {
+    e.oldFat = e.fat;
+    if (!e.fat.Contains(box)) {
+      b2Vec2 move = box.GetCenter() - e.aabb.GetCenter();
+      tree.MoveProxy(e.proxy, fatten(box, move), b2Vec2_zero);
+      e.fat = tree.GetFatAABB(e.proxy);
+      e.moved = true;
+    }
   }
   e.aabb = box;
   return true;
@@ -204,8 +210,9 @@ void PhysicsWorld::Impl::collect(Node& n, const Affine& parentWorld) {
   for (const auto& child : n.getChildren()) collect(*child, world);
 }
 
-// Every pair whose boxes in the tree overlap is a candidate; boxes change only when a body is
-// (re-)inserted, so only those bodies need to look for new neighbours.
+// Every pair whose boxes in the tree overlap is a candidate. Boxes change only when a body is
+// (re-)inserted, so only those bodies look for neighbours, and a pair whose boxes already
+// overlapped before this step is a candidate already.
 void PhysicsWorld::Impl::findCandidates() {
   for (Entry* a : live) {
     if (!a->moved) continue;
@@ -215,15 +222,10 @@ void PhysicsWorld::Impl::findCandidates() {
       if (other == self || other->seenStep != stepCount) return true;
       // Two bodies that both moved find each other twice: the lower id's query records it.
       if (other->moved && other->id < self->id) return true;
+      if (b2TestOverlap(self->oldFat, other->oldFat)) return true;
       Entry* lo = self->id < other->id ? self : other;
       Entry* hi = lo == self ? other : self;
-      // Partner lists are short (the neighbours within a body's room): a scan beats a map.
-      const auto& known = lo->partners.size() <= hi->partners.size() ? lo->partners : hi->partners;
-      uint32_t want = &known == &lo->partners ? hi->id : lo->id;
-      if (std::find(known.begin(), known.end(), want) != known.end()) return true;
       candidates.push_back({pairKey(lo->id, hi->id), lo, hi});
-      lo->partners.push_back(hi->id);
-      hi->partners.push_back(lo->id);
       return true;
     };
     struct Callback {
@@ -281,15 +283,6 @@ void PhysicsWorld::Impl::testCandidates() {
     // Gone from the world (disabled, detached, flat), or drifted apart in the tree.
     if (c.a->seenStep != stepCount || c.b->seenStep != stepCount ||
         !b2TestOverlap(c.a->fat, c.b->fat)) {
-      auto unlink = [](std::vector<uint32_t>& list, uint32_t id) {
-        auto it = std::find(list.begin(), list.end(), id);
-        if (it != list.end()) {
-          *it = list.back();
-          list.pop_back();
-        }
-      };
-      unlink(c.a->partners, c.b->id);
-      unlink(c.b->partners, c.a->id);
       if (i + 1 != candidates.size()) c = candidates.back();
       candidates.pop_back();
       continue;  // the moved one is tested in this place
