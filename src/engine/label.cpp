@@ -24,9 +24,11 @@ struct FontKey {
   auto operator<=>(const FontKey&) const = default;
 };
 
+// nullptr remembers a font that cannot be opened. Never destroyed: fonts still open at exit stay
+// reachable (and are not closed after SDL_ttf may have shut down).
 std::map<FontKey, TTF_Font*>& fonts() {
-  static std::map<FontKey, TTF_Font*> cache;  // nullptr remembers a font that cannot be opened
-  return cache;
+  static auto* cache = new std::map<FontKey, TTF_Font*>;
+  return *cache;
 }
 
 // A font at a size and resolution, set up for the text's script.
