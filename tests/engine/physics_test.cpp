@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,65 @@ TEST_F(PhysicsTest, BodiesOutliveTheirSceneAndWorkInTheNext) {
   EXPECT_EQ(calls, 1);
   frame();
   EXPECT_EQ(calls, 1);
+}
+
+// Many circles wandering, jumping, switching off and leaving the scene, checked every frame
+// against a brute-force list of overlapping pairs: the contacts begun must be exactly the pairs
+// that overlap now and did not last frame. Positions sit on a half-unit grid and radii end in
+// .3, so no pair is ever within rounding of just touching.
+TEST_F(PhysicsTest, ContactsMatchABruteForceCountFrameByFrame) {
+  constexpr int kCount = 60;
+  uint32_t seed = 99;
+  auto rnd = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  std::vector<NodePtr> nodes;
+  std::vector<float> radius;
+  std::vector<bool> inScene(kCount, true);
+  for (int i = 0; i < kCount; ++i) {
+    radius.push_back(3 + rnd(10) + 0.3f);
+    nodes.push_back(circle(radius.back(), {rnd(480) * 0.5f, rnd(320) * 0.5f}));
+  }
+  auto key = [](Node* a, Node* b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); };
+  std::set<std::pair<Node*, Node*>> before;
+  for (int f = 0; f < 300; ++f) {
+    for (int i = 0; i < kCount; ++i) {
+      Node& n = *nodes[i];
+      int what = rnd(100);
+      if (what < 4) {
+        n.setPosition(rnd(480) * 0.5f, rnd(320) * 0.5f);  // a jump
+      } else if (what < 7) {
+        n.getPhysicsBody()->setEnabled(!n.getPhysicsBody()->isEnabled());
+      } else if (what < 9) {
+        if (inScene[i]) n.removeFromParent();
+        else scene->addChild(nodes[i]);
+        inScene[i] = !inScene[i];
+      } else {
+        Vec2 p = n.getPosition() + Vec2{(rnd(17) - 8) * 0.5f, (rnd(17) - 8) * 0.5f};
+        n.setPosition(std::clamp(p.x, 0.0f, 240.0f), std::clamp(p.y, 0.0f, 160.0f));
+      }
+    }
+    std::set<std::pair<Node*, Node*>> now;
+    for (int i = 0; i < kCount; ++i)
+      for (int j = i + 1; j < kCount; ++j) {
+        if (!inScene[i] || !inScene[j] || !nodes[i]->getPhysicsBody()->isEnabled() ||
+            !nodes[j]->getPhysicsBody()->isEnabled())
+          continue;
+        float d = (nodes[i]->getPosition() - nodes[j]->getPosition()).length();
+        if (d <= radius[i] + radius[j]) now.insert(key(nodes[i].get(), nodes[j].get()));
+      }
+    contacts.clear();
+    frame();
+    std::set<std::pair<Node*, Node*>> begun, expected;
+    for (auto& c : contacts) begun.insert(key(c.a, c.b));
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                        std::inserter(expected, expected.end()));
+    ASSERT_EQ(begun.size(), contacts.size()) << "frame " << f << ": a pair began twice";
+    ASSERT_EQ(begun, expected) << "frame " << f;
+    ASSERT_EQ(world->touchingPairCount(), now.size()) << "frame " << f;
+    before = now;
+  }
 }
 
 // --- changes from inside the listener ---
