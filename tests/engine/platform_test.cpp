@@ -294,6 +294,28 @@ TEST_F(HeadlessTest, MouseIsOneFingerInDesignUnits) {
   EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended}));
 }
 
+// F12 writes the next frame into the data folder.
+TEST_F(HeadlessTest, F12SavesAScreenshotIntoTheDataFolder) {
+  auto red = Sprite::createSolid({480, 320}, {255, 0, 0, 255});
+  red->setAnchorPoint({0, 0});
+  scene_->addChild(red);
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_F12));
+  platform_.advance(1.0 / 60);
+  std::vector<fs::path> shots;
+  for (auto& entry : fs::directory_iterator(dir_ / "data"))
+    if (entry.path().extension() == ".png") shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].filename().string().rfind("screenshot-", 0), 0u);
+  SDL_Surface* s = IMG_Load(shots[0].c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 960);
+  SDL_FreeSurface(s);
+  platform_.advance(1.0 / 60);
+  size_t count = 0;
+  for (auto& entry : fs::directory_iterator(dir_ / "data")) count += entry.path().extension() == ".png";
+  EXPECT_EQ(count, 1u) << "one press, one picture";
+}
+
 SDL_Event windowEvent(Uint8 what) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -325,11 +347,25 @@ TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->width, 800);
   EXPECT_EQ(saved->height, 500);
+  EXPECT_FALSE(saved->fullscreen);
   {
     Platform p;
     ASSERT_TRUE(p.init({.vsync = false, .softwareRenderer = true}));
     EXPECT_EQ(p.framePixelWidth(), 800) << "the remembered size, not the default";
     EXPECT_EQ(p.framePixelHeight(), 500);
+    p.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_F11));
+    EXPECT_TRUE(p.isFullscreen()) << "F11 toggles full screen";
+  }
+  saved = loadWindowState((dir / "window.ini").string());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_TRUE(saved->fullscreen);
+  EXPECT_EQ(saved->width, 800) << "the windowed size is kept for leaving full screen";
+  {
+    Platform p;
+    ASSERT_TRUE(p.init({.vsync = false, .softwareRenderer = true}));
+    EXPECT_TRUE(p.isFullscreen()) << "full screen again at the next start";
+    p.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_F11));
+    EXPECT_FALSE(p.isFullscreen());
   }
   {
     Platform p;
