@@ -223,6 +223,7 @@ void MainMenu::createLaNewGem(const std::string& gemId) {
   title->setAnchorPoint({0.5f, 1});
   title->setPosition(0.5f * w, 0.9f * h);
   title->setName("lbGemcb");
+  title->setScale(fast_->scaleText(*title, 0.9f * w));  // long translations stay on the screen
   layer->addChild(title, 5);
 
   std::vector<std::string> f = codec::splitString(store_->getString(gemId, ""), '|');
@@ -243,6 +244,7 @@ void MainMenu::createLaNewGem(const std::string& gemId) {
   info->setAnchorPoint({0, 1});
   info->setPosition(0.35f * w, 0.58f * h);
   info->setName("lbNewGem");
+  info->setScale(fast_->scaleText(*info, 0.6f * w));  // within the screen's right edge
   layer->addChild(info, 5);
 
   auto confirm = makeButton("img/icon/btBt1.png", 32);
