@@ -413,7 +413,9 @@ int Platform::run() {
     double start = now();
     pumpEvents();
     if (quit_ || background_) continue;
-    double interval = director().getAnimationInterval();
+    // Even a nonsense interval must not make the loop spin.
+    double interval = std::clamp(double(director().getAnimationInterval()), 1.0 / 240, 1.0);
+    if (!std::isfinite(interval)) interval = 1.0 / 60;
     // Real elapsed time, bounded so a stall (a drag of the window) is not one huge step.
     float dt = float(std::clamp(start - last, 0.0, 4 * interval));
     last = start;
