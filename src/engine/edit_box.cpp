@@ -257,10 +257,11 @@ void EditBox::refresh() {
   placeholderLabel_->setColor(placeholderColor_);
   placeholderLabel_->setVisible(text_.empty() && composition_.empty());
 
-  // Text wider than the box slides left so its end (where typing happens) stays in view.
+  // While editing, text wider than the box slides left so its end (where typing happens) stays
+  // in view; otherwise it shows from its start.
   float textW = label_->getContentSize().width, compW = compositionLabel_->getContentSize().width;
   float room = box.width - 2 * kPadding;
-  float shift = std::min(0.0f, room - (textW + compW));
+  float shift = editing_ ? std::min(0.0f, room - (textW + compW)) : 0.0f;
   label_->setPosition(kPadding + shift, mid);
   compositionLabel_->setPosition(kPadding + shift + textW, mid);
   placeholderLabel_->setPosition(kPadding, mid);
