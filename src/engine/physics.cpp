@@ -160,7 +160,13 @@ b2AABB fatten(const b2AABB& tight, b2Vec2 move) {
 bool PhysicsWorld::Impl::place(Entry& e, Node& n, const Affine& world) {
   if (!worldShape(*e.body, n, world, e.circle, e.polygon)) return false;
   b2AABB box;
-  e.shape()->ComputeAABB(&box, kIdentity, 0);
+  if (e.isCircle) {
+    b2Vec2 r(e.circle.m_radius, e.circle.m_radius);
+    box.lowerBound = e.circle.m_p - r;
+    box.upperBound = e.circle.m_p + r;
+  } else {
+    e.polygon.ComputeAABB(&box, kIdentity, 0);
+  }
   e.moved = false;
   if (e.proxy < 0) {
     e.oldFat.lowerBound.Set(FLT_MAX, FLT_MAX);  // overlaps nothing
@@ -244,6 +250,9 @@ bool PhysicsWorld::Impl::overlap(Entry& a, Entry& b, Vec2* point) {
   m.pointCount = 0;
   bool swapped = false;
   if (a.isCircle && b.isCircle) {
+    // The same test the collide function starts with, without the call for pairs apart.
+    float r = a.circle.m_radius + b.circle.m_radius;
+    if (b2DistanceSquared(a.circle.m_p, b.circle.m_p) > r * r) return false;
     b2CollideCircles(&m, &a.circle, kIdentity, &b.circle, kIdentity);
   } else if (!a.isCircle && b.isCircle) {
     b2CollidePolygonAndCircle(&m, &a.polygon, kIdentity, &b.circle, kIdentity);
