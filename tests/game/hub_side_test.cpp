@@ -47,6 +47,12 @@ class HubSideTest : public ::testing::Test {
         contentScaleForFrameHeight(static_cast<float>(gPlatform->framePixelHeight())));
   }
 
+  static void TearDownTestSuite() {
+    eng::director().reset();
+    delete gPlatform;  // closes the fonts, the renderer and the window
+    gPlatform = nullptr;
+  }
+
   void SetUp() override {
     eng::store().openInMemory();
     eng::setWallClock(kNow);
