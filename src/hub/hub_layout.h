@@ -36,10 +36,10 @@ inline eng::Size displayedSize(const eng::Node& node) {
 template <typename... Args>
 std::string format(const char* fmt, Args... args) {
   int n = std::snprintf(nullptr, 0, fmt, args...);
-  if (n < 0) return {};
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), fmt, args...);
-  out.resize(static_cast<size_t>(n));
+  if (n <= 0) return {};
+  std::string out(static_cast<size_t>(n), '\0');
+  // The string's own terminator takes snprintf's closing '\0'.
+  std::snprintf(out.data(), out.size() + 1, fmt, args...);
   return out;
 }
 
