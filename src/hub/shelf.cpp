@@ -231,11 +231,12 @@ void MainMenu::sellKata(const std::string& key, bool doubled) {
   for (const auto& child : overlay->getChildren())
     if (dynamic_cast<eng::Label*>(child.get())) child->setName("lbWaitAd");
   overlay->setPosition(0.5f * visibleSize_.width, 0.5f * visibleSize_.height);
-  // Nothing else can be pressed while the overlay shows.
-  auto shield = eng::Button::create("img/bg/bg00.png");
+  // Nothing else can be pressed while the overlay shows; a light veil says so and keeps the
+  // message readable over the details' own texts.
+  auto shield = eng::Button::create("img/bg/bgB80.png");
   stretchOver(*shield, visibleSize_);
   shield->setPosition(-0.5f * visibleSize_.width, -0.5f * visibleSize_.height);
-  shield->setOpacity(0);
+  shield->setOpacity(150);
   overlay->addChild(shield, -1);
   addChild(overlay, 9999);
   // The double pay does not wait for the advert; the shelf follows when the overlay goes.

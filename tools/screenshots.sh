@@ -1,0 +1,38 @@
+#!/bin/sh
+# Photographs every hub panel in English, Japanese and Hindi:
+#   tools/screenshots.sh [BUILD_DIR]     (default: build/debug; needs its `tessavor` target built)
+# Pictures go to BUILD_DIR/../screenshots/<language>/ unless SHOTS is set. Each scenario of
+# tests/screenshots/ plays on a fresh store; the language is stored first by a scenario of its own,
+# as a player's earlier choice would be.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/debug}" && pwd) || exit 2
+game="$build/tessavor"
+[ -x "$game" ] || { echo "no $game: build the tessavor target first" >&2; exit 2; }
+shots=${SHOTS:-$root/build/screenshots}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+# language folder, --lang code, stored language number
+for entry in "en en 0" "jp ja 9" "hi en 21"; do
+  set -- $entry
+  out="$shots/$1"
+  mkdir -p "$out"
+  for scn in "$root"/tests/screenshots/*.scn; do
+    name=$(basename "$scn" .scn)
+    store="$work/$1-$name/store.sqlite"
+    mkdir -p "$work/$1-$name"
+    printf 'store set lcase int %s\n' "$3" > "$work/lang.scn"
+    for script in "$work/lang.scn" "$scn"; do
+      if ! (cd "$out" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+            XDG_DATA_HOME="$work/$1-$name/data" "$game" --headless --seed 1 --lang "$2" \
+            --clock 1767225600 --store "$store" --script "$script" > "$work/log" 2>&1); then
+        echo "$1 $name: $(grep -v '^\[' "$work/log" | tail -1)" >&2
+        status=1
+      fi
+    done
+  done
+  echo "$out: $(ls "$out" | wc -l) pictures"
+done
+exit $status
