@@ -268,7 +268,13 @@ void Platform::injectTouch(TouchPhase phase, Vec2 design) {
   }
 }
 
-void Platform::injectBackKey() { input().keyReleased(kKeyBack); }
+void Platform::injectBackKey() { backKey(); }
+
+void Platform::backKey() {
+  // While a text box is being edited the back key cancels the edit and goes no further.
+  if (input().hasTextFocus()) input().editKey(EditKey::Escape);
+  else input().keyReleased(kKeyBack);
+}
 void Platform::injectText(const std::string& utf8) { input().textInput(utf8); }
 void Platform::injectWheel(Vec2 design, float dy) { input().wheel(design, dy); }
 
@@ -368,10 +374,9 @@ void Platform::handleEvent(const SDL_Event& e) {
     }
     case SDL_KEYUP: {
       SDL_Keycode key = e.key.keysym.sym;
-      // Escape is always the back key; Backspace only while no text box takes it.
-      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK ||
-          (key == SDLK_BACKSPACE && !input().hasTextFocus()))
-        input().keyReleased(kKeyBack);
+      // Escape is the back key (or cancels an edit); Backspace only while no text box takes it.
+      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) backKey();
+      else if (key == SDLK_BACKSPACE && !input().hasTextFocus()) input().keyReleased(kKeyBack);
       break;
     }
     case SDL_TEXTINPUT:

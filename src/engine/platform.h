@@ -105,6 +105,7 @@ class Platform {
 
   // Input in design units through the engine's real dispatch (scenario runner, tests).
   void injectTouch(TouchPhase phase, Vec2 design);
+  // The back key: cancels the edit of a focused text box, else reaches the running scene.
   void injectBackKey();
   void injectText(const std::string& utf8);
   void injectWheel(Vec2 design, float dy);
@@ -114,6 +115,7 @@ class Platform {
 
  private:
   void pumpEvents();
+  void backKey();
   void saveScreenshotToDataDir();
   std::string stateFilePath() const;
 

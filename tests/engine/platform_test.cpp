@@ -230,7 +230,9 @@ TEST_F(HeadlessTest, KeysReachTheSceneOrTheFocusedTextBox) {
   EXPECT_TRUE(released.empty()) << "Backspace edits the text box then";
   EXPECT_EQ(box->keys, (std::vector<EditKey>{EditKey::Backspace}));
   platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_ESCAPE));
-  EXPECT_EQ(released, (std::vector<int>{kKeyBack})) << "Escape is always the back key";
+  platform_.injectBackKey();
+  EXPECT_TRUE(released.empty()) << "Escape cancels the edit and goes no further";
+  EXPECT_EQ(box->keys, (std::vector<EditKey>{EditKey::Backspace, EditKey::Escape, EditKey::Escape}));
 
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
@@ -239,6 +241,8 @@ TEST_F(HeadlessTest, KeysReachTheSceneOrTheFocusedTextBox) {
   platform_.injectText("!");
   EXPECT_EQ(box->text, "Blade \xC3\xA9!");
   input().clearTextFocus();
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_ESCAPE));
+  EXPECT_EQ(released, (std::vector<int>{kKeyBack})) << "without a text box Escape is the back key";
 }
 
 // Mouse clicks in window pixels reach the button under them in design units (y flipped).
