@@ -15,3 +15,9 @@ gtest_discover_tests(scenario_parse_test)
 add_executable(options_test tests/game/options_test.cpp)
 target_link_libraries(options_test PRIVATE game_app GTest::gtest_main tessavor_warnings)
 gtest_discover_tests(options_test)
+
+# The scenario runner against a small scene.
+add_executable(scenario_runner_test tests/engine/scenario_runner_test.cpp)
+target_include_directories(scenario_runner_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/engine)
+target_link_libraries(scenario_runner_test PRIVATE engine_scenario GTest::gtest_main tessavor_warnings)
+gtest_discover_tests(scenario_runner_test)

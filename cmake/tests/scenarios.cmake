@@ -22,3 +22,18 @@ foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   endif()
   set_tests_properties(scenario.${name} PROPERTIES FIXTURES_REQUIRED scn_${name})
 endforeach()
+
+# The game's exit status for a failed expectation (1), a bad script (2) and a missing one (2).
+set(_runner ${CMAKE_SOURCE_DIR}/tests/scenarios/runner)
+foreach(case "fails|1|line 3: expected scene MainMenu, got LoadLa"
+             "bad|2|line 2: unknown command \"jump\""
+             "missing|2|cannot read the script")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 name)
+  list(GET parts 1 want_code)
+  list(GET parts 2 want_text)
+  add_test(NAME scenario.exit_code.${name}
+    COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DSCRIPT=${_runner}/${name}.scn
+      -DSTORE_DIR=${CMAKE_BINARY_DIR}/scenarios/exit_${name} -DWANT_CODE=${want_code}
+      "-DWANT_TEXT=${want_text}" -P ${_runner}/exit_code.cmake)
+endforeach()
