@@ -128,6 +128,12 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
     // A write may have reached the file unacknowledged; numbers never repeat across rounds.
     next += 1000;
 
+    // A writer killed while still starting up (slow under sanitizers) may not have made the
+    // file yet; that is fine as long as it acknowledged nothing.
+    if (!fs::exists(file)) {
+      ASSERT_TRUE(acked.empty()) << "round " << round << ": acknowledged writes but no file";
+      continue;
+    }
     ASSERT_TRUE(integrityOk(file)) << "round " << round;
     eng::Store s;
     ASSERT_TRUE(s.open({.path = file, .takeBackups = false})) << s.lastError();
@@ -140,6 +146,7 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
     for (const auto& [key, value] : s.all()) ASSERT_GE(numberIn(s, key), 0) << key << " torn";
   }
   // A backup is only ever seen complete (a killed copy stays under its temporary name).
+  ASSERT_TRUE(fs::is_directory(dir + "/backups")) << "no backup was ever taken";
   for (const auto& entry : fs::directory_iterator(dir + "/backups")) {
     if (entry.path().extension() == ".sqlite") {
       EXPECT_TRUE(integrityOk(entry.path().string())) << entry.path();
