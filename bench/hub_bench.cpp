@@ -1,10 +1,11 @@
 // The hub is rebuilt on every entry, so its build must stay quick for a player with a long
 // history. One benchmark per store size: katanas and gems owned (1.5 gems a katana), the whole
-// collection unlocked and every quest claimable. The floor is the build of an empty store's hub,
-// measured in the same process before each size; "vs_empty" is the build time over that floor
-// and "us_per_kata" the extra cost per katana (with its gems), which stays flat while the cost
-// grows linearly. Goal: under 25 ms for 200 katanas and 300 gems. Each size is also measured with
-// the hub's first frame drawn, where the labels are rasterised.
+// collection unlocked, every other katana with a socketed gem (its effect plays on the shelf) and
+// every quest claimable. The floor is the build of an empty store's hub, measured in the same
+// process before each size; "vs_empty" is the build time over that floor and "us_per_kata" the
+// extra cost per katana (with its gems), which stays flat while the cost grows linearly. Goal:
+// under 25 ms for 200 katanas and 300 gems. Each size is also measured with the hub's first frame
+// drawn, where the labels are rasterised.
 //
 // Headless: the real in-memory store, the real assets and fonts, the null renderer (pictures are
 // decoded for their sizes, labels are shaped and rasterised).
@@ -65,15 +66,25 @@ void prepareStore(int katanas, int gems) {
   if (katanas == 0 && gems == 0) return;
 
   for (const auto& name : keys::kMaterialNames) st.setInt(name, 99);
+  std::vector<std::string> kataKeys;
   for (int i = 0; i < katanas; ++i)
-    KataDAO::getInstance()->AddKata(200 + i, "img/kata/normal/" + std::to_string(1 + i % 115) + ".png");
+    kataKeys.push_back(KataDAO::getInstance()->AddKata(
+        200 + i, "img/kata/normal/" + std::to_string(1 + i % 115) + ".png"));
   for (int i = 0; i < gems; ++i) {
     st.setInt(keys::kGemBonuss, 50);
     GemDAO::getInstance()->getNewGems();
   }
+  // Every other katana carries a gem, whose effect plays on the shelf.
+  const char* effects[] = {"img/effect/fireS.plist", "img/effect/waterS.plist",
+                           "img/effect/airS.plist"};
+  for (size_t i = 0; i < kataKeys.size(); i += 2) {
+    KataDAO::getInstance()->addGemToKata(kataKeys[i], "Gem" + std::to_string(i + 1));
+    KataDAO::getInstance()->addGemEffectToKata(kataKeys[i], effects[i / 2 % 3]);
+  }
   // The whole collection.
   std::string unlocked;
-  for (const std::string& path : MainMenu::libraryCatalogue()) unlocked += (unlocked.empty() ? "" : "|") + path;
+  for (const std::string& path : MainMenu::libraryCatalogue())
+    unlocked += (unlocked.empty() ? "" : "|") + path;
   st.setString(keys::kListUnlock, unlocked);
   // Every quest claimable.
   for (const char* counter : {keys::qTotalLever, keys::qTotalMaterial, keys::qTotalKataCraft,
@@ -85,6 +96,14 @@ void prepareStore(int katanas, int gems) {
 
 // One hub build: the scene with its layer, entered as the running scene; with `draw`, also its
 // first frame (labels are rasterised when first drawn).
+size_t countNodes(const eng::Node& node) {
+  size_t n = 1;
+  for (const auto& child : node.getChildren()) n += countNodes(*child);
+  return n;
+}
+
+size_t gLastNodes = 0;  // nodes of the last hub built, so the counters show what was measured
+
 void build(bool draw, eng::Renderer& renderer) {
   auto scene = MainMenu::createScene();
   eng::director().runWithScene(scene);
@@ -92,6 +111,7 @@ void build(bool draw, eng::Renderer& renderer) {
     eng::director().stepFrame(1.0f / 60);
     eng::director().render(renderer);
   }
+  gLastNodes = countNodes(*scene);
 }
 
 double buildOnceMs(bool draw, eng::Renderer& renderer) {
@@ -136,6 +156,7 @@ void BM_HubBuild(benchmark::State& state) {
   state.counters["empty_ms"] = emptyMs;
   state.counters["build_ms"] = meanMs;
   state.counters["vs_empty"] = meanMs / emptyMs;
+  state.counters["nodes"] = static_cast<double>(gLastNodes);
   if (katanas > 0) state.counters["us_per_kata"] = (meanMs - emptyMs) * 1000 / katanas;
   eng::setCurrentRenderer(nullptr);
 }
