@@ -23,8 +23,10 @@ bool shown(const Node& n) {
     if (!p->isVisible()) return false;
   return true;
 }
-// How a disabled button without its own picture is greyed.
-constexpr Color3 kDisabledGrey{128, 128, 128};
+// How a disabled button without its own picture is greyed: darker and partly see-through, so it
+// reads as shut even beside a button that is only tinted grey.
+constexpr Color3 kDisabledGrey{140, 140, 140};
+constexpr unsigned kDisabledAlpha = 150;
 }  // namespace
 
 ButtonPtr Button::create(const std::string& normal, const std::string& pressed,
@@ -105,6 +107,7 @@ void Button::draw(Renderer& r, const Affine& world, const Color4& tint) {
       color.r = static_cast<uint8_t>(unsigned(color.r) * kDisabledGrey.r / 255);
       color.g = static_cast<uint8_t>(unsigned(color.g) * kDisabledGrey.g / 255);
       color.b = static_cast<uint8_t>(unsigned(color.b) * kDisabledGrey.b / 255);
+      color.a = static_cast<uint8_t>(unsigned(color.a) * kDisabledAlpha / 255);
     }
   } else if (pressed_) {
     if (pressedTex_) {

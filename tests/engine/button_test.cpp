@@ -149,8 +149,9 @@ TEST_F(ButtonTest, PressedAndDisabledPicturesAndGreying) {
   b->setEnabled(false);
   director().render(renderer);
   auto c = renderer.drawsOf("img/100x50.png")[0].vertices[0].color;
-  EXPECT_LT(c.r, 255);
+  EXPECT_LT(c.r, 166) << "darker than a grey tint";
   EXPECT_EQ(c.r, c.g);
+  EXPECT_LT(c.a, 255) << "and partly see-through";
   b->loadTextureDisabled("img/102x52.png");
   director().render(renderer);
   EXPECT_EQ(renderer.drawsOf("img/102x52.png").size(), 1u);
