@@ -154,6 +154,53 @@ TEST_F(ItemArt, KatanasAreLongHorizontalSwordsWithTheAuraSpotOnTheBlade) {
   }
 }
 
+// The height of the blade's middle in column x: the centre of its solid run (the longest run of
+// nearly opaque pixels, so faint glows around it do not count), refined by the edge pixels' alpha.
+double bladeMiddle(const Picture& p, int x) {
+  int bestStart = -1, bestLength = 0;
+  for (int y = 0; y < p.h;) {
+    if (p.alphaAt(x, y) < 250) {
+      ++y;
+      continue;
+    }
+    int start = y;
+    while (y < p.h && p.alphaAt(x, y) >= 250) ++y;
+    if (y - start > bestLength) bestStart = start, bestLength = y - start;
+  }
+  if (bestStart < 0) return -1;
+  double weight = bestLength, sum = bestLength * (bestStart + (bestLength - 1) / 2.0);
+  for (int y : {bestStart - 1, bestStart + bestLength})
+    if (y >= 0 && y < p.h) {
+      weight += p.alphaAt(x, y) / 255.0;
+      sum += y * p.alphaAt(x, y) / 255.0;
+    }
+  return sum / weight;
+}
+
+// A katana's blade is curved: it rises towards the point along a bow (not a straight, tilted
+// line), and the whole sword, curve and glow included, stays clear of the picture's border.
+TEST_F(ItemArt, KatanaBladesCurveUpTowardsThePointInsideThePicture) {
+  for (const char* family : {"img/kata/wood/%d.png", "img/kata/normal/%d.png"}) {
+    int last = std::string(family).find("wood") != std::string::npos ? 28 : 115;
+    for (int n = 1; n <= last; ++n) {
+      std::string rel = fill(family, n);
+      Picture p = picture(rel);
+      ASSERT_TRUE(p.ok) << rel;
+      double near = bladeMiddle(p, static_cast<int>(0.4 * p.w));
+      double mid = bladeMiddle(p, static_cast<int>(0.625 * p.w));
+      double far = bladeMiddle(p, static_cast<int>(0.85 * p.w));
+      ASSERT_GE(std::min({near, mid, far}), 0) << rel << ": no blade at 0.4, 0.625 or 0.85 of the width";
+      EXPECT_GT(near - far, 8) << rel << ": the blade should rise towards the point";
+      EXPECT_GT(mid - (near + far) / 2, 1) << rel << ": the blade should bow, not run straight";
+      std::vector<int> b = p.box(0);
+      EXPECT_GT(b[0], 0) << rel;
+      EXPECT_GT(b[1], 0) << rel << ": the sword touches the top edge";
+      EXPECT_LT(b[2], p.w - 1) << rel;
+      EXPECT_LT(b[3], p.h - 1) << rel << ": the sword touches the bottom edge";
+    }
+  }
+}
+
 // Share of the opaque area where two pictures differ clearly in colour or coverage.
 double difference(const Picture& a, const Picture& b) {
   int differing = 0, covered = 0;

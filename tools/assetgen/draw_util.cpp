@@ -228,6 +228,24 @@ void blur(cairo_surface_t* surface, int radius) {
   cairo_surface_mark_dirty(surface);
 }
 
+void fadeEdges(cairo_surface_t* surface, int margin) {
+  if (margin <= 0 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return;
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const std::ptrdiff_t stridePx = cairo_image_surface_get_stride(surface) / 4;
+  auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int d = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+      if (d >= margin) continue;
+      uint32_t& v = px[y * stridePx + x];
+      const uint32_t k = static_cast<uint32_t>(256 * d / margin);  // premultiplied: scale all four
+      v = ((((v >> 24) & 0xff) * k >> 8) << 24) | ((((v >> 16) & 0xff) * k >> 8) << 16) |
+          ((((v >> 8) & 0xff) * k >> 8) << 8) | ((v & 0xff) * k >> 8);
+    }
+  cairo_surface_mark_dirty(surface);
+}
+
 cairo_t* beginSoftLayer(cairo_t* cr, cairo_surface_t** layer) {
   cairo_surface_t* target = cairo_get_target(cr);
   int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);

@@ -66,6 +66,9 @@ class Rand {
 
 // Box blur (three passes, close to a gaussian) of an ARGB32 surface in place; radius in pixels.
 void blur(cairo_surface_t* surface, int radius);
+// Fades an ARGB32 surface to transparent over the last `margin` pixels at each picture edge, so a
+// glow or haze never touches the border.
+void fadeEdges(cairo_surface_t* surface, int margin);
 // Draws `paint` into a scratch layer, blurs it by radius and composites it onto cr at alpha:
 // the soft glow or shadow of whatever `paint` draws. paint receives a context on the layer with
 // the same user-space transform as cr had at the call.

@@ -1,7 +1,8 @@
 // Katana designs: img/kata/wood/1-28.png and img/kata/normal/1-115.png, all from one parametric
 // drawing. A design's number picks its parameters; higher numbers (and metal over wood) reach
-// finer finishes. Point right, handle left, on a transparent ground. The blade starts just right
-// of 0.285 of the picture's width at mid height, where the game sets a socketed gem's aura.
+// finer finishes. Point right, handle left, on a transparent ground. Each sword bows gently, the
+// point rising; the bow's lowest point is the habaki at 0.285 of the picture's width and mid
+// height, where the game sets a socketed gem's aura.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,7 +17,8 @@ namespace {
 using namespace draw;
 
 constexpr int kW = 640, kH = 120;
-constexpr double kCy = 60;           // centre line height at the habaki
+constexpr double kCy = 60;            // centre line height at the aura spot, the curve's lowest point
+constexpr double kAuraX = 0.285 * kW;  // where the game sets a socketed gem's aura
 constexpr double kTsubaX = 0.262 * kW;
 constexpr double kBladeX0 = 0.298 * kW;
 
@@ -37,7 +39,9 @@ struct Design {
   int n = 1;
   double tier = 0;  // 0 plainest .. 1 finest over both families
   // blade
-  double tipX = 0.97 * kW, width = 15, taper = 0.7, sori = 8;
+  // sori: how far the point rises above the habaki's line, in pixels; soriShape > 1 bends the
+  // blade mostly near the point (higher) or evenly (near 2) or near the base (lower).
+  double tipX = 0.97 * kW, width = 15, taper = 0.7, sori = 28, soriShape = 2;
   int point = 0;        // 0 standard, 1 long, 2 clipped, 3 needle, 4 rounded (wood)
   double kissaki = 0.09;
   int hamon = 0;
@@ -46,6 +50,16 @@ struct Design {
   Color steel{0.78, 0.8, 0.83, 1}, hamonColor{0.97, 0.98, 1, 1};
   Color woodColor{0.8, 0.6, 0.4, 1};
   bool woodStripes = false;  // bamboo-like slats
+  // wooden blades: how the wood is finished and decorated
+  bool lacquer = false;      // a glossy coat instead of bare grain
+  bool knots = false;
+  int bands = 0;             // bold painted bands across the blade (1: one wide collar band)
+  Color paint{0.75, 0.15, 0.1, 1};
+  bool spine = false;        // the back half stained or lacquered in the paint colour
+  bool paintedTip = false;
+  bool mockEdge = false;     // the edge side painted in the paint colour below a wavy line
+  int carve = 0;             // 0 none, 1 rings, 2 long waves, 3 spiral grooves, 4 cloud scrolls
+  Color inlayColor{0.93, 0.76, 0.32, 1};
   int inlay = 0;             // 0 none, 1 dots, 2 gold vine, 3 engraved dragon line
   // fittings
   Color fitting{0.8, 0.65, 0.3, 1}, habaki{0.85, 0.7, 0.35, 1};
@@ -54,7 +68,7 @@ struct Design {
   Color tsubaColor{0.2, 0.2, 0.22, 1};
   bool tsubaRim = false, tsubaHoles = false, tsubaNone = false;
   // handle
-  double handleX0 = 0.035 * kW, handleH = 11, handleDrop = 3;
+  double handleX0 = 0.035 * kW, handleH = 11, handleRise = 5;  // the handle follows the curve
   int wrap = 0;  // 0 diamond, 1 spiral, 2 leather bands, 3 plain, 4 two-tone diamond, 5 cord
   Color ito{0.1, 0.1, 0.12, 1}, ito2{0.6, 0.1, 0.1, 1}, same{0.93, 0.9, 0.82, 1};
   int pommel = 0;  // 0 cap, 1 pointed, 2 ring, 3 gem
@@ -65,6 +79,110 @@ struct Design {
   Color glowColor{0.6, 0.85, 1, 1};
   int sparkles = 0;
 };
+
+// ---------------------------------------------------------------- the wooden designs
+// Written out by hand so that every one reads apart from its neighbours at shelf size (blade
+// colour, bands, guard and wrap change together) while the finish climbs with the number:
+// bare practice sticks, then painted and stained blades, lacquer, carving and inlay at the top.
+namespace wood {
+// blade woods, pale to dark
+constexpr uint32_t kAsh = 0xeadcb8, kWhite = 0xf2ead4, kMaple = 0xe8cf9a, kPine = 0xe2c48c,
+                   kBamboo = 0xd6c47a, kOak = 0xc49462, kRedOak = 0xb06a44, kCherry = 0x964430,
+                   kWalnut = 0x6a4228, kRose = 0x5e2218, kEbony = 0x2a221f;
+// lacquers
+constexpr uint32_t kVermilion = 0xc0301e, kBlackLq = 0x1c181a, kGreenLq = 0x24583c,
+                   kIndigoLq = 0x243062, kPlumLq = 0x5a2440, kGoldLq = 0xb08a3a;
+// paints, guards and wraps
+constexpr uint32_t kRed = 0xc02a1e, kBlack = 0x1c1816, kCream = 0xf2eee4, kGold = 0xe8c050,
+                   kBlue = 0x2a4a8a, kSilver = 0xd8dde2, kLeather = 0x5b3a24, kGuardRed = 0x7a2a22,
+                   kNavy = 0x1d2b3a, kOlive = 0x3b3f2a, kBronze = 0x8a6a3a, kBrass = 0xc9a24a,
+                   kSteelGrey = 0xb8bec6, kTan = 0xa07a4a, kBrown = 0x5a2e1c, kWrapRed = 0x8a1e1e,
+                   kGreen = 0x3a5a2a, kPurple = 0x4a2a5a, kWrapNavy = 0x1e2a44, kWrapWhite = 0xe8e0cc;
+}  // namespace wood
+
+struct WoodRow {
+  uint32_t blade;
+  bool lacquer, knots, slats;
+  int bands;
+  uint32_t paint;
+  bool spine, tip, mockEdge;
+  int carve, inlay;
+  uint32_t inlayColor;
+  int guard;          // guard outline (see tsubaRadius)
+  double guardSize;   // of the design's guard radius
+  uint32_t guardColor;
+  int wrap;           // see Design::wrap
+  uint32_t ito, ito2;
+  int point;
+};
+
+const WoodRow kWoodRows[28] = {
+    // blade           lacq   knots  slats  bands paint          spine  tip    edge   carve inlay inlay colour  guard size  guard colour      wrap ito               ito2              point
+    {wood::kAsh,       false, true,  false, 0, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   0, 0.62, wood::kBlack,     3, wood::kTan,       wood::kTan,       4},
+    {wood::kWalnut,    false, true,  false, 0, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   0, 0.66, wood::kLeather,   2, wood::kTan,       wood::kTan,       0},
+    {wood::kBamboo,    false, false, true,  0, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   1, 0.6,  wood::kBlack,     5, wood::kWrapWhite, wood::kWrapWhite, 4},
+    {wood::kRedOak,    false, true,  false, 1, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   0, 0.78, wood::kBlack,     1, wood::kBlack,     wood::kBlack,     2},
+    {wood::kWhite,     false, false, false, 2, wood::kRed,       false, false, false, 0, 0, wood::kGold,   0, 0.8,  wood::kGuardRed,  3, wood::kRed,       wood::kRed,       0},
+    {wood::kCherry,    false, true,  false, 0, wood::kEbony,     true,  false, false, 0, 0, wood::kGold,   1, 0.8,  wood::kLeather,   2, wood::kBrown,     wood::kBrown,     1},
+    {wood::kPine,      false, true,  false, 0, wood::kBlack,     false, true,  false, 0, 0, wood::kGold,   6, 0.84, wood::kBlack,     0, wood::kBlack,     wood::kBlack,     0},
+    {wood::kOak,       false, false, false, 3, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   2, 0.84, wood::kOlive,     5, wood::kGreen,     wood::kGreen,     2},
+    {wood::kRose,      false, false, false, 0, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   0, 0.88, wood::kBronze,    1, wood::kWrapRed,   wood::kWrapRed,   0},
+    {wood::kAsh,       false, false, false, 0, wood::kBlack,     false, false, true,  0, 0, wood::kGold,   4, 0.86, wood::kBlack,     0, wood::kBlack,     wood::kBlack,     1},
+    {wood::kRedOak,    false, false, false, 0, wood::kBlack,     false, false, false, 1, 0, wood::kGold,   3, 0.9,  wood::kGuardRed,  0, wood::kBrown,     wood::kBrown,     0},
+    {wood::kMaple,     false, false, false, 2, wood::kBlue,      true,  false, false, 0, 0, wood::kGold,   0, 1.0,  wood::kNavy,      2, wood::kWrapNavy,  wood::kWrapNavy,  2},
+    {wood::kBlackLq,   true,  false, false, 2, wood::kRed,       false, false, false, 0, 0, wood::kGold,   0, 0.95, wood::kGuardRed,  0, wood::kWrapRed,   wood::kWrapRed,   0},
+    {wood::kPine,      false, false, false, 0, wood::kBlack,     false, false, false, 2, 0, wood::kGold,   1, 0.95, wood::kBronze,    5, wood::kBlue,      wood::kBlue,      1},
+    {wood::kVermilion, true,  false, false, 3, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   4, 0.95, wood::kBlack,     0, wood::kBlack,     wood::kBlack,     0},
+    {wood::kWalnut,    false, false, false, 0, wood::kRed,       false, false, true,  0, 0, wood::kGold,   2, 1.0,  wood::kBrass,     4, wood::kBlack,     wood::kWrapRed,   1},
+    {wood::kGreenLq,   true,  false, false, 1, wood::kGold,      false, true,  false, 0, 0, wood::kGold,   3, 1.0,  wood::kBrass,     0, wood::kWrapWhite, wood::kWrapWhite, 0},
+    {wood::kAsh,       false, false, false, 0, wood::kBlack,     false, false, false, 3, 0, wood::kGold,   5, 0.95, wood::kBlack,     0, wood::kPurple,    wood::kPurple,    2},
+    {wood::kIndigoLq,  true,  false, false, 2, wood::kCream,     false, false, false,  0, 0, wood::kGold,   6, 1.0,  wood::kSteelGrey, 4, wood::kWrapNavy,  wood::kWrapWhite, 1},
+    {wood::kEbony,     false, false, false, 0, wood::kBlack,     false, false, false, 1, 1, wood::kGold,   7, 1.0,  wood::kBrass,     0, wood::kBlack,     wood::kBlack,     0},
+    {wood::kVermilion, true,  false, false, 0, wood::kBlack,     false, false, false, 0, 2, wood::kGold,   0, 1.05, wood::kBlack,     0, wood::kBlack,     wood::kBlack,     1},
+    {wood::kOak,       false, false, false, 0, wood::kBlackLq,   true,  false, false, 0, 2, wood::kGold,   8, 1.0,  wood::kBlack,     4, wood::kWrapRed,   wood::kBlack,     0},
+    {wood::kRose,      false, false, false, 0, wood::kBlack,     false, false, false, 4, 1, wood::kGold,   3, 1.05, wood::kBrass,     5, wood::kWrapRed,   wood::kWrapRed,   2},
+    {wood::kBlackLq,   true,  false, false, 2, wood::kGold,      false, false, true,  0, 0, wood::kGold,   4, 1.05, wood::kBrass,     0, wood::kWrapWhite, wood::kWrapWhite, 1},
+    {wood::kPlumLq,    true,  false, false, 0, wood::kBlack,     false, false, false, 4, 0, wood::kSilver, 5, 1.05, wood::kSteelGrey, 4, wood::kPurple,    wood::kWrapWhite, 0},
+    {wood::kEbony,     false, false, false, 1, wood::kGold,      false, false, false,  0, 2, wood::kGold,   7, 1.1,  wood::kBrass,     4, wood::kBlack,     wood::kBrass,     1},
+    {wood::kGoldLq,    true,  false, false, 2, wood::kBlack,     false, false, false, 0, 3, wood::kBlack,  3, 1.1,  wood::kBlack,     0, wood::kBlack,     wood::kBlack,     0},
+    {wood::kBlackLq,   true,  false, false, 0, wood::kVermilion, false, false, true,  0, 3, wood::kGold,   8, 1.1,  wood::kBrass,     4, wood::kBlack,     wood::kBrass,     1},
+};
+
+void applyWoodRow(Design& d, const WoodRow& row, Rand& r) {
+  const int n = d.n;
+  d.woodColor = rgb(row.blade);
+  d.lacquer = row.lacquer;
+  d.knots = row.knots;
+  d.woodStripes = row.slats;
+  d.grain = !row.lacquer;
+  d.bands = row.bands;
+  d.paint = rgb(row.paint);
+  d.spine = row.spine;
+  d.paintedTip = row.tip;
+  d.mockEdge = row.mockEdge;
+  d.carve = row.carve;
+  d.inlay = row.inlay;
+  d.inlayColor = rgb(row.inlayColor);
+  d.point = row.point;
+  d.kissaki = r.range(0.06, 0.1);
+  d.sori *= 0.8;  // wooden blades curve a little less
+  d.tsubaShape = row.guard;
+  d.tsubaR *= row.guardSize;
+  d.tsubaColor = rgb(row.guardColor);
+  d.tsubaRim = n >= 12;
+  d.wrap = row.wrap;
+  d.ito = rgb(row.ito);
+  d.ito2 = rgb(row.ito2);
+  // Fittings climb from dark iron through bronze to brass and a bright gold on the last design.
+  d.fitting = n == 28 ? rgb(0xf0cc58) : (n >= 16 ? rgb(0xc9a24a) : (n >= 8 ? rgb(0x9a7440) : rgb(0x6a5a48)));
+  d.habaki = n < 6 ? tone(d.woodColor, -0.35) : d.fitting;
+  d.pommel = n >= 20 ? pickCycled(n, 1, 0, 3) : 0;
+  d.menuki = n >= 14;
+  d.tassel = n >= 22;
+  d.tasselColor = rgb(n % 2 ? 0xb03a2a : 0x2a5a8a);
+  d.glow = n == 28 ? 0.35 : 0;
+  d.glowColor = rgb(0xffc870);
+}
 
 // ---------------------------------------------------------------- parameters from the number
 Design makeDesign(bool wood, int n) {
@@ -78,40 +196,15 @@ Design makeDesign(bool wood, int n) {
   d.tipX = kW * r.range(0.935, 0.978);
   d.width = r.range(19, 25) + d.tier * 2;
   d.taper = r.range(0.62, 0.8);
-  d.sori = r.range(3, 13);
+  d.sori = r.range(24, 36);
+  d.soriShape = r.range(1.7, 2.5);
   d.handleX0 = kW * r.range(0.02, 0.06);
   d.handleH = r.range(12.5, 15);
-  d.handleDrop = r.range(1, 5);
+  d.handleRise = r.range(3, 7);
   d.tsubaR = r.range(29, 37);
 
   if (wood) {
-    static const uint32_t woods[] = {0xd9b98a, 0xb98a56, 0x9c5b3b, 0x6b4328, 0xe6d3a8,
-                                     0x8a3f2c, 0x3b2a22, 0xc9a36b, 0xa8774a, 0xd7c28f};
-    d.woodColor = rgb(woods[pickCycled(n, 3, 0, 10)]);
-    d.woodStripes = n % 7 == 3;  // slat-built practice blades
-    d.point = pickCycled(n, 1, 0, 3) == 0 ? 4 : pickCycled(n, 2, 1, 3);
-    d.kissaki = r.range(0.06, 0.1);
-    d.grain = true;
-    d.tsubaNone = false;
-    if (n <= 5) d.tsubaR *= 0.72;  // a plain stopper disc
-    d.tsubaShape = pickCycled(n, 5, 2, n < 12 ? 2 : (n < 20 ? 4 : 6));
-    static const uint32_t guards[] = {0x2a2420, 0x5b3a24, 0x7a2a22, 0x1d2b3a, 0x3b3f2a, 0x8a6a3a};
-    d.tsubaColor = rgb(guards[pickCycled(n, 5, 1, 6)]);
-    d.tsubaRim = n >= 14;
-    d.wrap = pickCycled(n, 4, 0, n < 10 ? 3 : 6);
-    if (d.wrap == 0 || d.wrap == 4) d.wrap = (n < 10 ? 2 : d.wrap);
-    static const uint32_t itos[] = {0x2b2220, 0xe8e0cc, 0x5a2e1c, 0x1e2a44, 0x6a1e1e, 0x3a4a2a, 0x4a2a5a};
-    d.ito = rgb(itos[pickCycled(n, 3, 2, 7)]);
-    d.ito2 = tone(d.ito, 0.35);
-    d.fitting = n >= 18 ? rgb(0xc9a24a) : rgb(0x6a5a48);
-    d.habaki = n < 6 ? tone(d.woodColor, -0.35) : d.fitting;
-    d.pommel = n >= 20 ? pickCycled(n, 1, 0, 3) : 0;
-    d.menuki = n >= 16;
-    d.tassel = n >= 22;
-    d.tasselColor = rgb(n % 2 ? 0xb03a2a : 0x2a5a8a);
-    d.inlay = n >= 24 ? (n % 2 ? 2 : 1) : 0;
-    d.glow = n == 28 ? 0.35 : 0;
-    d.glowColor = rgb(0xffc870);
+    applyWoodRow(d, kWoodRows[n - 1], r);
     return d;
   }
 
@@ -205,13 +298,15 @@ double hamonPattern(const Design& d, double u) {
   }
 }
 
+// The sword's centre line: one gentle arc with the edge on its outer side, lowest (and level) at
+// the aura spot, rising towards the point and a little towards the pommel.
 double centreY(const Design& d, double x) {
-  if (x >= kBladeX0) {
-    double u = (x - kBladeX0) / (d.tipX - kBladeX0);
-    return kCy - d.sori * (0.45 * u + 0.55 * u * u);
+  if (x >= kAuraX) {
+    double u = (x - kAuraX) / (d.tipX - kAuraX);
+    return kCy - d.sori * std::pow(u, d.soriShape);
   }
-  double t = (kBladeX0 - x) / (kBladeX0 - d.handleX0);
-  return kCy + d.handleDrop * t * t - d.sori * 0.45 * (x - kBladeX0) / (d.tipX - kBladeX0);
+  double t = (kAuraX - x) / (kAuraX - d.handleX0);
+  return kCy - d.handleRise * t * t;
 }
 
 Blade makeBlade(const Design& d) {
@@ -395,30 +490,40 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
   cairo_stroke(cr);
 }
 
+double luminance(Color c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
+
 void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
   const size_t count = b.spine.size();
   auto u = [&](size_t i) { return static_cast<double>(i) / (count - 1); };
+  auto at = [&](double uu) { return static_cast<size_t>((count - 1) * std::clamp(uu, 0.0, 1.0)); };
+  auto whole = [](size_t) { return 1.0; };
+  auto none = [](size_t) { return 0.0; };
+  const bool dark = luminance(d.woodColor) < 0.3;
+  const uint32_t seed = static_cast<uint32_t>(d.n * 977 + 13);
+
+  // The body: a rounded bar lit from above; lacquer takes the light harder.
   const int strips = 8;
   for (int k = 0; k < strips; ++k) {
     double a = static_cast<double>(k) / strips, c = static_cast<double>(k + 1) / strips;
     bandPath(cr, b, [&](size_t) { return a; }, [&](size_t) { return c + 0.01; });
-    double lit = 0.22 - std::fabs(a - 0.3) * 0.7;  // a rounded bar lit from above
-    setColor(cr, tone(d.woodColor, lit));
+    double lit = (d.lacquer ? 0.3 : 0.22) - std::fabs(a - 0.3) * (d.lacquer ? 0.9 : 0.7);
+    setColor(cr, tone(d.woodColor, dark ? lit * 0.8 + 0.06 : lit));
     cairo_fill(cr);
   }
-  // Grain: long wavy streaks, a few knots of darker colour.
-  const uint32_t seed = static_cast<uint32_t>(d.n * 977 + 13);
-  cairo_set_line_width(cr, 1.1);
-  for (int g = 0; g < 9; ++g) {
-    double base = 0.08 + g * 0.105;
-    linePath(cr, b, [&](size_t i) { return base + 0.08 * (fbm(seed + g, u(i) * 6, g * 0.9, 3) - 0.5); });
-    setColor(cr, alpha(tone(d.woodColor, g % 3 ? -0.5 : 0.35), g % 3 ? 0.6 : 0.45));
-    cairo_stroke(cr);
+  // Grain: long wavy streaks, darker on pale woods and lighter on dark ones.
+  if (d.grain) {
+    cairo_set_line_width(cr, 1.1);
+    for (int g = 0; g < 9; ++g) {
+      double base = 0.08 + g * 0.105;
+      linePath(cr, b, [&](size_t i) { return base + 0.08 * (fbm(seed + g, u(i) * 6, g * 0.9, 3) - 0.5); });
+      double k = dark ? (g % 3 ? 0.3 : -0.4) : (g % 3 ? -0.5 : 0.35);
+      setColor(cr, alpha(tone(d.woodColor, k), g % 3 ? 0.6 : 0.45));
+      cairo_stroke(cr);
+    }
   }
-  // A knot or two on the plainer practice blades.
-  if (d.n < 14) {
+  if (d.knots) {
     for (int k = 0; k < 1 + d.n % 2; ++k) {
-      size_t i = static_cast<size_t>((count - 1) * (0.25 + 0.4 * hash01(seed, k, 7)));
+      size_t i = at(0.25 + 0.4 * hash01(seed, k, 7));
       Pt p = lerp(b.spine[i], b.edge[i], 0.35 + 0.3 * hash01(seed, k, 8));
       ellipse(cr, p.x, p.y, 6, 2.6);
       setColor(cr, alpha(tone(d.woodColor, -0.5), 0.8));
@@ -429,31 +534,202 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
       cairo_stroke(cr);
     }
   }
+  // The back stained or lacquered: a dark spine over a light edge side.
+  if (d.spine) {
+    auto line = [&](size_t i) { return 0.44 + 0.02 * std::sin(u(i) * 40); };
+    bandPath(cr, b, none, line);
+    fillWith(cr, linear(0, kCy - 14, 0, kCy + 4, {{0, tone(d.paint, 0.25)}, {1, tone(d.paint, -0.2)}}));
+    linePath(cr, b, line);
+    setColor(cr, alpha(kInk, 0.7));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+  }
+  // The edge side painted below a soft wave, like a temper line done in paint.
+  if (d.mockEdge) {
+    auto line = [&](size_t i) {
+      double fade = std::min(1.0, u(i) * 10);
+      return 0.66 - 0.1 * fade * std::fabs(std::sin(u(i) * (9 + d.n % 4) * M_PI));
+    };
+    bandPath(cr, b, line, whole);
+    fillWith(cr, linear(0, kCy - 6, 0, kCy + 12, {{0, tone(d.paint, 0.2)}, {1, tone(d.paint, -0.2)}}));
+    linePath(cr, b, line);
+    setColor(cr, alpha(kInk, 0.75));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+  }
+  // Carving: each cut a dark groove with a lit lip below it.
+  auto groove = [&](auto&& path) {
+    path(0.0);
+    setColor(cr, alpha(tone(d.woodColor, dark ? -0.6 : -0.55), 0.95));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    path(1.3);
+    setColor(cr, alpha(tone(d.woodColor, dark ? 0.45 : 0.5), 0.8));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  };
+  switch (d.carve) {
+    case 1:  // rings cut round the blade
+      for (double uu = 0.1; uu < 0.85; uu += 0.09) {
+        size_t i = at(uu);
+        groove([&](double off) {
+          cairo_new_path(cr);
+          cairo_move_to(cr, b.spine[i].x + off, b.spine[i].y);
+          cairo_line_to(cr, b.edge[i].x + off, b.edge[i].y);
+        });
+      }
+      break;
+    case 2:  // two long waves along the flat
+      for (double base : {0.3, 0.62})
+        groove([&](double off) {
+          linePath(cr, b, [&](size_t i) { return base + 0.1 * std::sin(u(i) * 38 + base * 7) + off * 0.04; }, at(0.04), at(0.86));
+        });
+      break;
+    case 3:  // spiral grooves slanting across
+      for (double uu = 0.06; uu < 0.84; uu += 0.055) {
+        size_t i0 = at(uu), i1 = at(uu + 0.03);
+        groove([&](double off) {
+          cairo_new_path(cr);
+          cairo_move_to(cr, b.spine[i1].x + off, b.spine[i1].y);
+          cairo_line_to(cr, b.edge[i0].x + off, b.edge[i0].y);
+        });
+      }
+      break;
+    case 4:  // cloud scrolls: little spirals strung along the middle
+      for (double uu = 0.1; uu < 0.82; uu += 0.12) {
+        size_t i = at(uu);
+        Pt c = lerp(b.spine[i], b.edge[i], 0.5);
+        double rr = (b.edge[i].y - b.spine[i].y) * 0.3;
+        groove([&](double off) {
+          cairo_new_path(cr);
+          for (int k = 0; k <= 40; ++k) {
+            double t = k / 40.0, a = t * 3.4 * M_PI;
+            cairo_line_to(cr, c.x + std::cos(a) * rr * t * 1.6 + off * 0.6, c.y + std::sin(a) * rr * t + off * 0.6);
+          }
+          cairo_line_to(cr, c.x + rr * 3.2 + off * 0.6, c.y + rr * 0.2 + off * 0.6);
+        });
+        if (d.inlayColor.r > 0.8 && d.inlayColor.b > 0.8) {  // silver filling in the cut
+          cairo_new_path(cr);
+          for (int k = 0; k <= 40; ++k) {
+            double t = k / 40.0, a = t * 3.4 * M_PI;
+            cairo_line_to(cr, c.x + std::cos(a) * rr * t * 1.6, c.y + std::sin(a) * rr * t);
+          }
+          setColor(cr, d.inlayColor);
+          cairo_set_line_width(cr, 1.2);
+          cairo_stroke(cr);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  // Bold painted bands across the blade (one wide collar band when there is only one).
+  auto crossBand = [&](double u0, double u1, Color c) {
+    bandPath(cr, b, none, whole, at(u0), at(u1) + 1);
+    fillWith(cr, linear(0, kCy - 12, 0, kCy + 8, {{0, tone(c, 0.3)}, {0.4, c}, {1, tone(c, -0.35)}}));
+    outline(cr, 1, alpha(kInk, 0.75));
+    cairo_new_path(cr);
+  };
+  if (d.bands == 1) crossBand(0.02, 0.1, d.paint);
+  for (int k = 0; k < d.bands && d.bands > 1; ++k) {
+    double uu = 0.1 + (0.62 / (d.bands - 1 + 0.5)) * (k + 0.25);
+    crossBand(uu, uu + 0.05, d.paint);
+  }
+  if (d.paintedTip) crossBand(1 - d.kissaki - 0.1, 1, d.paint);
   if (d.woodStripes) {  // slats bound at intervals
     linePath(cr, b, [&](size_t) { return 0.5; });
     setColor(cr, alpha(kInk, 0.6));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    for (double at : {0.25, 0.55, 0.8}) {
-      size_t i = static_cast<size_t>((count - 1) * at);
+    for (double uu : {0.25, 0.55, 0.8}) {
+      size_t i = at(uu);
       Pt a = b.spine[i], c = b.edge[i];
       cairo_rectangle(cr, a.x - 3, a.y - 0.5, 6, c.y - a.y + 1);
       setColor(cr, rgb(0x3a2a20));
       cairo_fill(cr);
     }
   }
-  // Lacquer sheen and painted lines on the finer practice blades.
-  if (d.n >= 12) {
+  // Inlay: dots, a vine, or a dragon's long body with its scales.
+  if (d.inlay == 1) {
+    for (double uu = 0.08; uu < 0.8; uu += 0.07) {
+      size_t i = at(uu);
+      Pt p = lerp(b.spine[i], b.edge[i], d.mockEdge ? 0.3 : 0.45);
+      circle(cr, p.x, p.y, 2.2);
+      setColor(cr, d.inlayColor);
+      cairo_fill_preserve(cr);
+      outline(cr, 0.8, alpha(kInk, 0.6));
+      cairo_new_path(cr);
+    }
+  } else if (d.inlay == 2) {
+    const double mid = d.mockEdge || d.spine ? 0.28 : 0.45, amp = d.mockEdge || d.spine ? 0.1 : 0.16;
+    auto vine = [&](size_t i) { return mid + amp * std::sin(u(i) * 44); };
+    linePath(cr, b, vine, at(0.03), at(0.78));
+    setColor(cr, d.inlayColor);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    for (double uu = 0.06; uu < 0.76; uu += 0.0715) {  // a leaf at each crest
+      size_t i = at(uu);
+      Pt p = lerp(b.spine[i], b.edge[i], vine(i));
+      ellipse(cr, p.x + 3, p.y, 3.6, 1.8);
+      setColor(cr, d.inlayColor);
+      cairo_fill(cr);
+    }
+  } else if (d.inlay == 3) {
+    // A dragon's long body: outlined, scaled, a horned head towards the point.
+    const double mid = d.mockEdge ? 0.32 : 0.45;
+    auto body = [&](size_t i) { return mid + 0.15 * std::sin(u(i) * 26); };
+    size_t i0 = at(0.04), i1 = at(0.74);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t i = i0; i + 1 < i1; ++i) {  // drawn in short pieces so the body can taper
+        Pt p = lerp(b.spine[i], b.edge[i], body(i)), q = lerp(b.spine[i + 1], b.edge[i + 1], body(i + 1));
+        double w = 1.4 + 4.6 * std::min(1.0, static_cast<double>(i - i0) / (i1 - i0) * 2.2);
+        cairo_move_to(cr, p.x, p.y);
+        cairo_line_to(cr, q.x, q.y);
+        setColor(cr, pass ? d.inlayColor : alpha(kInk, 0.8));
+        cairo_set_line_width(cr, pass ? w : w + 1.6);
+        cairo_stroke(cr);
+      }
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    Color scale = luminance(d.inlayColor) > 0.4 ? tone(d.inlayColor, -0.45) : tone(d.woodColor, 0.5);
+    for (size_t i = i0 + (i1 - i0) / 3; i + 2 < i1; i += 3) {  // scales along the thick part
+      Pt p = lerp(b.spine[i], b.edge[i], body(i));
+      cairo_arc(cr, p.x, p.y, 1.5, 0, M_PI);
+      setColor(cr, scale);
+      cairo_set_line_width(cr, 0.8);
+      cairo_stroke(cr);
+    }
+    Pt head = lerp(b.spine[i1], b.edge[i1], body(i1 - 1));
+    cairo_move_to(cr, head.x - 3, head.y - 4);
+    cairo_line_to(cr, head.x - 9, head.y - 8);  // horns
+    cairo_move_to(cr, head.x + 1, head.y - 4);
+    cairo_line_to(cr, head.x - 3, head.y - 9);
+    setColor(cr, d.inlayColor);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    ellipse(cr, head.x + 1, head.y, 6, 4.2);
+    setColor(cr, d.inlayColor);
+    cairo_fill_preserve(cr);
+    outline(cr, 1, alpha(kInk, 0.8));
+    cairo_new_path(cr);
+    circle(cr, head.x + 2.5, head.y - 1.2, 1);
+    setColor(cr, scale);
+    cairo_fill(cr);
+  }
+  // The finish over it all: a hard glossy streak on lacquer, a soft sheen on oiled wood.
+  if (d.lacquer) {
+    bandPath(cr, b, [](size_t) { return 0.12; }, [](size_t) { return 0.3; }, 2, count - 6);
+    setColor(cr, alpha(rgb(0xffffff), 0.22));
+    cairo_fill(cr);
+    linePath(cr, b, [&](size_t) { return 0.18; }, 2, count - 6);
+    setColor(cr, alpha(rgb(0xffffff), 0.6));
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+  } else if (d.n >= 9) {
     linePath(cr, b, [&](size_t) { return 0.22; }, 2, count - 6);
     setColor(cr, alpha(rgb(0xffffff), 0.25 + d.n * 0.008));
     cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
-  }
-  if (d.inlay) {
-    size_t end = static_cast<size_t>((count - 1) * 0.5);
-    linePath(cr, b, [&](size_t i) { return 0.5 + (d.inlay == 2 ? 0.18 * std::sin(u(i) * 50) : 0); }, 6, end);
-    setColor(cr, rgb(0xe8c050));
-    cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
   }
 }
@@ -595,7 +871,7 @@ void drawTassel(cairo_t* cr, const Design& d) {
   double x = d.handleX0 + 2, t, b;
   handleEdges(d, x, t, b);
   const double cy = (t + b) / 2;
-  const double kx = x - 10, ky = kH - 36.0;
+  const double kx = std::max(x - 10, 13.0), ky = kH - 36.0;  // the tuft kept inside the picture
   // A cord from the pommel down to a knot, then a tuft of strands.
   cairo_new_path(cr);
   cairo_move_to(cr, x, cy);
@@ -808,8 +1084,10 @@ void drawHandle(cairo_t* cr, const Design& d) {
 // ---------------------------------------------------------------- the whole design
 void drawDesign(cairo_t* cr, const Design& d) {
   Blade blade = makeBlade(d);
-  if (d.glow > 0) {
-    softLayer(cr, 14, std::min(1.0, d.glow), [&](cairo_t* lc) {
+  if (d.glow > 0) {  // drawn apart so it can fade out before the picture's edges
+    cairo_surface_t* glowLayer = newSurface(kW, kH);
+    cairo_t* gc = cairo_create(glowLayer);
+    softLayer(gc, 14, std::min(1.0, d.glow), [&](cairo_t* lc) {
       bladePath(lc, blade);
       setColor(lc, d.glowColor);
       cairo_set_line_width(lc, 8);
@@ -818,6 +1096,11 @@ void drawDesign(cairo_t* cr, const Design& d) {
       ellipse(lc, kTsubaX, centreY(d, kTsubaX), 6, d.tsubaR);
       cairo_fill(lc);
     });
+    cairo_destroy(gc);
+    fadeEdges(glowLayer, 10);
+    cairo_set_source_surface(cr, glowLayer, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(glowLayer);
   }
   // A faint drop shadow keeps the sword readable on light planks.
   softLayer(cr, 4, 0.35, [&](cairo_t* lc) {
@@ -833,6 +1116,9 @@ void drawDesign(cairo_t* cr, const Design& d) {
   cairo_save(cr);
   bladePath(cr, blade);
   cairo_clip(cr);
+  // A solid ground first: the shading strips' antialiased seams must not let the shelf show through.
+  setColor(cr, d.wood ? d.woodColor : d.steel);
+  cairo_paint(cr);
   if (d.wood) drawWoodBlade(cr, d, blade);
   else drawMetalBlade(cr, d, blade);
   cairo_restore(cr);
