@@ -248,6 +248,29 @@ TEST_F(ItemArt, GemsGrowWithTheirLevel) {
   }
 }
 
+// At tray size a mineral is told apart by its outline as much as its colour: no two of the ten
+// may share one silhouette (the same ingot in another tint, say). Faint glows do not count.
+TEST_F(ItemArt, EveryMineralHasItsOwnSilhouette) {
+  std::vector<std::pair<std::string, std::vector<bool>>> shapes;
+  for (int k = 5; k < 15; ++k) {
+    Picture p = picture(std::string("img/mate/") + kMaterials[k] + ".png");
+    ASSERT_TRUE(p.ok) << kMaterials[k];
+    std::vector<bool> solid;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x) solid.push_back(p.alphaAt(x, y) > 128);
+    shapes.emplace_back(kMaterials[k], std::move(solid));
+  }
+  for (size_t a = 0; a < shapes.size(); ++a)
+    for (size_t b = a + 1; b < shapes.size(); ++b) {
+      int both = 0, either = 0;
+      for (size_t i = 0; i < shapes[a].second.size(); ++i) {
+        both += shapes[a].second[i] && shapes[b].second[i];
+        either += shapes[a].second[i] || shapes[b].second[i];
+      }
+      EXPECT_LT(static_cast<double>(both) / either, 0.85) << shapes[a].first << " and " << shapes[b].first << " share a shape";
+    }
+}
+
 // The game multiplies a body by a strong tint: a dark body would turn muddy. Its middle, where
 // the face sits, must be light too.
 TEST_F(ItemArt, SlimeBodiesAreLightEnoughToTint) {

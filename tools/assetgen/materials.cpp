@@ -445,32 +445,353 @@ void drawPlutoniumRod(cairo_t* cr) {
   }
 }
 
-void drawMinerals(AssetOut& out, const std::function<void(const char*, const std::function<void(cairo_t*)>&)>& save) {
-  (void)out;
-  const Metal copper{0x7a3416, 0xc8683a, 0xf2a878};
-  const Metal iron{0x34383e, 0x6e767e, 0xa8b0b8};
-  const Metal silver{0x7a848e, 0xc8d2dc, 0xf8fcff};
+// Rough cast iron: a chunky straight-sided block (no taper, unlike the poured ingots) with a
+// pitted surface and rust blooming over it.
+void drawPigIron(cairo_t* cr, double cx, double cy, double w, double h, double depth, uint32_t seed) {
+  const double x0 = cx - w / 2, x1 = cx + w / 2, y0 = cy - h / 2, y1 = cy + h / 2;
+  const double dx = depth * 0.6, dy = -depth * 0.55;
+  const Color dark = rgb(0x2a2c30), mid = rgb(0x464a50), light = rgb(0x6a7078), rust = rgb(0xa4501e);
+  auto rough = [&](double px, double py) {  // a knobbly outline: sand-cast edges
+    return (valueNoise(seed, px * 0.3, py * 0.3) - 0.5) * 2.2;
+  };
+  auto quad = [&](double ax, double ay, double bx, double by, double cx2, double cy2, double ex, double ey) {
+    cairo_new_path(cr);
+    const double pts[4][2] = {{ax, ay}, {bx, by}, {cx2, cy2}, {ex, ey}};
+    for (int k = 0; k < 4; ++k) {
+      const double* a = pts[k];
+      const double* b = pts[(k + 1) % 4];
+      for (int i = 0; i < 8; ++i) {
+        double t = i / 8.0, px = a[0] + (b[0] - a[0]) * t, py = a[1] + (b[1] - a[1]) * t;
+        cairo_line_to(cr, px + rough(px, py), py + rough(py, px));
+      }
+    }
+    cairo_close_path(cr);
+  };
+  auto texture = [&](Color base) {
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    for (int i = 0; i < 46; ++i) {  // pits and grit
+      double px = x0 - 4 + (w + dx + 8) * hash01(seed, i, 0), py = y0 + dy - 4 + (h - dy + 8) * hash01(seed, i, 1);
+      circle(cr, px, py, 0.8 + 1.6 * hash01(seed, i, 2));
+      setColor(cr, alpha(tone(base, hash01(seed, i, 3) > 0.45 ? -0.5 : 0.4), 0.75));
+      cairo_fill(cr);
+    }
+    for (int i = 0; i < 9; ++i) {  // rust blooms
+      double px = x0 + (w + dx) * hash01(seed + 5, i, 0), py = y0 + dy + (h - dy) * hash01(seed + 5, i, 1);
+      double rr = 3 + 5 * hash01(seed + 5, i, 2);
+      circle(cr, px, py, rr);
+      fillWith(cr, radial(px, py, rr, {{0, alpha(rust, 0.95)}, {0.6, alpha(tone(rust, -0.2), 0.7)}, {1, alpha(rust, 0)}}));
+      cairo_new_path(cr);
+    }
+    cairo_restore(cr);
+    outline(cr, 2.6);
+    cairo_new_path(cr);
+  };
+  quad(x1, y1, x1 + dx, y1 + dy, x1 + dx, y0 + dy, x1, y0);  // the end
+  fillWith(cr, linear(x1, y0, x1 + dx, y1, {{0, tone(dark, 0.1)}, {1, tone(dark, -0.3)}}));
+  texture(dark);
+  quad(x0, y0, x1, y0, x1 + dx, y0 + dy, x0 + dx, y0 + dy);  // the top
+  fillWith(cr, linear(0, y0 + dy, 0, y0, {{0, light}, {1, tone(light, -0.15)}}));
+  texture(light);
+  quad(x0, y1, x1, y1, x1, y0, x0, y0);  // the long front
+  fillWith(cr, linear(0, y0, 0, y1, {{0, tone(mid, 0.15)}, {1, tone(mid, -0.35)}}));
+  texture(mid);
+}
+
+// Polished silver: a bright, cool ingot with hard mirror bands and an assay stamp on its top.
+void drawSilverBar(cairo_t* cr) {
+  const Metal silver{0x8c96a2, 0xe4ebf2, 0xffffff};
+  drawIngot(cr, 62, 76, 94, silver, false, 4);
+  // Mirror reflections: a dark band and a white one across the front face.
+  cairo_save(cr);
+  cairo_move_to(cr, 15, 91);
+  cairo_line_to(cr, 109, 91);
+  cairo_line_to(cr, 96, 61);
+  cairo_line_to(cr, 28, 61);
+  cairo_close_path(cr);
+  cairo_clip(cr);
+  cairo_move_to(cr, 40, 92);
+  cairo_line_to(cr, 54, 92);
+  cairo_line_to(cr, 66, 60);
+  cairo_line_to(cr, 52, 60);
+  cairo_close_path(cr);
+  setColor(cr, alpha(rgb(0x5a6878), 0.55));
+  cairo_fill(cr);
+  cairo_move_to(cr, 58, 92);
+  cairo_line_to(cr, 63, 92);
+  cairo_line_to(cr, 75, 60);
+  cairo_line_to(cr, 70, 60);
+  cairo_close_path(cr);
+  setColor(cr, alpha(rgb(0xffffff), 0.9));
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // The stamp: a sunk oval with a crescent and a star, struck into the top face.
+  const double sx = 66, sy = 53;
+  ellipse(cr, sx, sy, 15, 5.5);
+  setColor(cr, rgb(0x9aa6b4));
+  cairo_fill_preserve(cr);
+  outline(cr, 1.6, rgb(0x4a5460));
+  cairo_new_path(cr);
+  cairo_arc(cr, sx - 6, sy, 3.6, 0.6, 2 * M_PI - 0.6);
+  cairo_arc_negative(cr, sx - 4.4, sy, 2.8, 2 * M_PI - 0.9, 0.9);
+  cairo_close_path(cr);
+  setColor(cr, rgb(0x3e4854));
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_translate(cr, sx + 5, sy);
+  cairo_scale(cr, 1, 0.6);
+  sparklePath(cr, 0, 0, 4.4, 5);
+  cairo_restore(cr);
+  setColor(cr, rgb(0x3e4854));
+  cairo_fill(cr);
+  sparkle(cr, 36, 52, 11);
+  sparkle(cr, 100, 66, 6);
+}
+
+// Titanium: a six-sided billet lying on its side, its faces anodised from blue to violet with a
+// golden flush, the cut end showing lathe rings.
+void drawTitaniumBillet(cairo_t* cr) {
+  const double ex = 88, ey = 74, r = 27;   // the near end's centre and radius
+  const double Dx = -58, Dy = -26;         // towards the far end
+  double vx[6], vy[6];
+  for (int i = 0; i < 6; ++i) {
+    double a = M_PI / 6 + i * M_PI / 3;
+    vx[i] = ex + std::cos(a) * r * 0.5;
+    vy[i] = ey + std::sin(a) * r;
+  }
+  // Side faces whose outward side looks towards the far end are the ones in view.
+  for (int i = 0; i < 6; ++i) {
+    int j = (i + 1) % 6;
+    double nx = (vy[j] - vy[i]), ny = -(vx[j] - vx[i]);  // outward for this winding
+    if (nx * Dx + ny * Dy <= 0) continue;
+    cairo_new_path(cr);
+    cairo_move_to(cr, vx[i], vy[i]);
+    cairo_line_to(cr, vx[j], vy[j]);
+    cairo_line_to(cr, vx[j] + Dx, vy[j] + Dy);
+    cairo_line_to(cr, vx[i] + Dx, vy[i] + Dy);
+    cairo_close_path(cr);
+    double lit = std::clamp(-(nx * 0.5 + ny) / std::hypot(nx, ny), -1.0, 1.0);  // light from the top left
+    fillWith(cr, linear(vx[i] + Dx, vy[i] + Dy, vx[i], vy[i],
+                        {{0, tone(rgb(0x3a4ad0), 0.25 * lit)}, {0.4, tone(rgb(0x7a4ae0), 0.25 * lit)},
+                         {0.7, tone(rgb(0xc068d0), 0.2 * lit)}, {0.88, tone(rgb(0xe8c060), 0.2 * lit)},
+                         {1, tone(rgb(0x4a70e0), 0.25 * lit)}}));
+    outline(cr, 2.4);
+    cairo_new_path(cr);
+  }
+  // Sheen streak along the top.
+  cairo_move_to(cr, vx[4] + Dx * 0.9 + 2, vy[4] + Dy * 0.9 + 4);
+  cairo_line_to(cr, vx[4] + Dx * 0.15 + 2, vy[4] + Dy * 0.15 + 4);
+  setColor(cr, alpha(rgb(0xe8f0ff), 0.75));
+  cairo_set_line_width(cr, 2.2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  // The cut end.
+  cairo_new_path(cr);
+  for (int i = 0; i < 6; ++i) cairo_line_to(cr, vx[i], vy[i]);
+  cairo_close_path(cr);
+  fillWith(cr, radial(ex - 4, ey - 8, r, {{0, rgb(0xdde4f4)}, {0.7, rgb(0x9aa4c8)}, {1, rgb(0x7a80b0)}}));
+  outline(cr, 2.4);
+  cairo_new_path(cr);
+  for (double k : {0.25, 0.5, 0.72}) {
+    ellipse(cr, ex, ey, r * 0.45 * k, r * 0.9 * k);
+    setColor(cr, alpha(rgb(0x5a6090), 0.6));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  sparkle(cr, 46, 44, 8, rgb(0xe8e0ff));
+}
+
+// Copper: a coil of thick wire, its back halves darker than the turns in front.
+void drawCopperCoil(cairo_t* cr) {
+  const Color copper = rgb(0xd0703c), deep = rgb(0x7a3016), shine = rgb(0xffc098);
+  const int turns = 5;
+  const double x0 = 34, pitch = 13, cy = 64, rx = 14, ry = 30;
+  // Half a turn of the helix from angle t0 to t1, drifting half a pitch to the right.
+  auto halfTurn = [&](double xStart, double t0, double t1) {
+    cairo_new_path(cr);
+    for (int i = 0; i <= 24; ++i) {
+      double f = i / 24.0, t = t0 + (t1 - t0) * f;
+      cairo_line_to(cr, xStart + rx * std::cos(t) + pitch / 2 * f, cy + ry * std::sin(t));
+    }
+  };
+  auto wire = [&](Color c, Color hi) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, 12);
+    cairo_stroke_preserve(cr);
+    setColor(cr, c);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke_preserve(cr);
+    setColor(cr, alpha(hi, 0.85));
+    cairo_set_line_width(cr, 2.6);
+    cairo_stroke(cr);
+  };
+  for (int k = 0; k < turns; ++k) {  // back halves: bottom up to the next turn's top
+    halfTurn(x0 + k * pitch + pitch / 2, M_PI / 2, 3 * M_PI / 2);
+    wire(tone(deep, 0.1), tone(copper, -0.1));
+  }
+  for (int k = 0; k < turns; ++k) {  // front halves: top down
+    halfTurn(x0 + k * pitch, -M_PI / 2, M_PI / 2);
+    wire(copper, shine);
+  }
+  // The free end running off to the right.
+  cairo_new_path(cr);
+  cairo_move_to(cr, x0 + (turns - 1) * pitch + pitch / 2, cy + ry);
+  cairo_curve_to(cr, x0 + turns * pitch + 10, cy + ry + 4, 108, cy + 30, 114, cy + 14);
+  wire(copper, shine);
+  sparkle(cr, 44, 36, 7, rgb(0xfff0e0));
+}
+
+// Mithril: a pale, pearly bar with rounded ends, lying aslant, runes glowing along it.
+void drawMithrilBar(cairo_t* cr) {
+  const Color glowC = rgb(0x8afff0);
+  glowAround(cr, 64, 64, 62, glowC, 0.45);
+  cairo_save(cr);
+  cairo_translate(cr, 64, 68);
+  cairo_rotate(cr, -0.42);
+  const double w = 100, h = 34;
+  // Depth: the bar's darker underside peeking below.
+  roundRect(cr, -w / 2, -h / 2 + 6, w, h, h / 2);
+  setColor(cr, rgb(0x3a8a84));
+  cairo_fill_preserve(cr);
+  outline(cr, 2.6);
+  cairo_new_path(cr);
+  roundRect(cr, -w / 2, -h / 2, w, h, h / 2);
+  fillWith(cr, linear(0, -h / 2, 0, h / 2, {{0, rgb(0xf4fffc)}, {0.3, rgb(0xc4f4ec)}, {0.55, rgb(0xe8d8ff)},
+                                            {0.8, rgb(0x9adcd4)}, {1, rgb(0x6ab4b0)}}));
+  outline(cr, 2.6);
+  cairo_new_path(cr);
+  // Runes: glowing strokes in a row.
+  softLayer(cr, 3, 1, [&](cairo_t* lc) {
+    cairo_set_line_width(lc, 3.2);
+    setColor(lc, rgb(0x40ffe0));
+    for (int i = 0; i < 5; ++i) {
+      double x = -32 + i * 16;
+      cairo_move_to(lc, x, -6);
+      cairo_line_to(lc, x + (i % 2 ? 4 : -4), 7);
+      cairo_move_to(lc, x - 4, 1);
+      cairo_line_to(lc, x + 5, -2);
+    }
+    cairo_stroke(lc);
+  });
+  cairo_set_line_width(cr, 1.6);
+  setColor(cr, rgb(0x1e8a80));
+  for (int i = 0; i < 5; ++i) {
+    double x = -32 + i * 16;
+    cairo_move_to(cr, x, -6);
+    cairo_line_to(cr, x + (i % 2 ? 4 : -4), 7);
+    cairo_move_to(cr, x - 4, 1);
+    cairo_line_to(cr, x + 5, -2);
+  }
+  cairo_stroke(cr);
+  cairo_move_to(cr, -w / 2 + 14, -h / 2 + 5);
+  cairo_line_to(cr, w / 2 - 20, -h / 2 + 5);
+  setColor(cr, alpha(rgb(0xffffff), 0.9));
+  cairo_set_line_width(cr, 2.4);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  sparkle(cr, 34, 66, 9, rgb(0xeafffa));
+  sparkle(cr, 98, 40, 7, rgb(0xeafffa));
+}
+
+// A raw diamond: clear octahedra (two four-sided pyramids base to base) sitting in a stone.
+void drawOctahedron(cairo_t* cr, double cx, double cy, double r, double tilt) {
+  // Silhouette corners: top, right, bottom, left, and the front corner of the girdle.
+  const double tx = cx + tilt * r, ty = cy - r * 1.15;
+  const double bx = cx - tilt * r * 0.6, by = cy + r * 1.05;
+  const double lx = cx - r * 0.9, ly = cy - r * 0.05, rx = cx + r * 0.95, ry = cy + r * 0.02;
+  const double fx = cx + r * 0.12, fy = cy + r * 0.22;
+  struct Face {
+    double ax, ay, bx, by;
+    Color c;
+  };
+  const Face faces[] = {
+      {lx, ly, fx, fy, rgb(0xe8f8ff)},  // upper left
+      {fx, fy, rx, ry, rgb(0xa8d8f0)},  // upper right
+  };
+  for (const Face& f : faces) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, tx, ty);
+    cairo_line_to(cr, f.ax, f.ay);
+    cairo_line_to(cr, f.bx, f.by);
+    cairo_close_path(cr);
+    fillWith(cr, linear(tx, ty, (f.ax + f.bx) / 2, (f.ay + f.by) / 2, {{0, tone(f.c, 0.4)}, {1, f.c}}));
+  }
+  const Face lower[] = {
+      {lx, ly, fx, fy, rgb(0x8ac4e4)},
+      {fx, fy, rx, ry, rgb(0x5a9cc8)},
+  };
+  for (const Face& f : lower) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, bx, by);
+    cairo_line_to(cr, f.ax, f.ay);
+    cairo_line_to(cr, f.bx, f.by);
+    cairo_close_path(cr);
+    fillWith(cr, linear(bx, by, (f.ax + f.bx) / 2, (f.ay + f.by) / 2, {{0, tone(f.c, -0.25)}, {1, tone(f.c, 0.2)}}));
+  }
+  // Inner fire: a few coloured glints inside the stone.
+  const Color fire[] = {rgb(0xff9ad0, 0.55), rgb(0xfff08a, 0.55), rgb(0x8affc8, 0.5)};
+  for (int i = 0; i < 3; ++i) {
+    cairo_new_path(cr);
+    double px = cx - r * 0.3 + i * r * 0.3, py = cy + r * (0.35 - 0.25 * (i % 2));
+    cairo_move_to(cr, px, py - r * 0.2);
+    cairo_line_to(cr, px + r * 0.14, py);
+    cairo_line_to(cr, px, py + r * 0.2);
+    cairo_line_to(cr, px - r * 0.14, py);
+    cairo_close_path(cr);
+    setColor(cr, fire[i]);
+    cairo_fill(cr);
+  }
+  // Edges: the girdle and the ridges, then the silhouette.
+  cairo_new_path(cr);
+  cairo_move_to(cr, lx, ly);
+  cairo_line_to(cr, fx, fy);
+  cairo_line_to(cr, rx, ry);
+  cairo_move_to(cr, tx, ty);
+  cairo_line_to(cr, fx, fy);
+  cairo_line_to(cr, bx, by);
+  setColor(cr, alpha(rgb(0xffffff), 0.85));
+  cairo_set_line_width(cr, 1.4);
+  cairo_stroke(cr);
+  cairo_move_to(cr, tx, ty);
+  cairo_line_to(cr, rx, ry);
+  cairo_line_to(cr, bx, by);
+  cairo_line_to(cr, lx, ly);
+  cairo_close_path(cr);
+  outline(cr, 2.6);
+  cairo_new_path(cr);
+}
+
+// Lithium: flat, pale lilac-pink blades fanned out of a small grey stone.
+void drawLithiumBlades(cairo_t* cr) {
+  glowAround(cr, 64, 62, 56, rgb(0xf0a0ff), 0.3);
+  groundShadow(cr, 64, 110, 40);
+  const Metal lithium{0x9a4a98, 0xf0a8e8, 0xfff2fe};
+  const double by = 98;
+  const double angles[] = {-0.95, -0.6, -0.28, 0.05, 0.36, 0.7, 1.0};
+  const double lengths[] = {44, 62, 76, 84, 72, 58, 42};
+  for (int i = 0; i < 7; ++i) drawCrystal(cr, 64 + (i - 3) * 4.5, by, angles[i], lengths[i], 11, lithium);
+  drawRock(cr, 64, by + 4, 60, 20);
+}
+
+void drawMinerals(const std::function<void(const char*, const std::function<void(cairo_t*)>&)>& save) {
   const Metal gold{0x9a6a10, 0xe8b830, 0xfff0a0};
-  const Metal titanium{0x3a4a66, 0x7a90b4, 0xd0e0ff};
-  const Metal diamond{0x6aa0bc, 0xcdeefa, 0xffffff};
-  const Metal mithril{0x4a8a86, 0xa8e8dc, 0xf2fffa};
   const Metal azure{0x0e2a8a, 0x2a7af0, 0xa8e8ff};
-  const Metal lithium{0x8a4a80, 0xe0a0d8, 0xfff0fc};
 
   save("copper", [&](cairo_t* cr) {
-    groundShadow(cr, 64, 96, 50);
-    drawIngot(cr, 60, 78, 88, copper, false, 1);
+    groundShadow(cr, 70, 104, 50);
+    drawCopperCoil(cr);
   });
   save("iron", [&](cairo_t* cr) {
-    groundShadow(cr, 64, 100, 50);
-    drawIngot(cr, 60, 82, 88, iron, true, 2);
-    drawIngot(cr, 64, 52, 66, iron, true, 3);
+    groundShadow(cr, 64, 102, 54);
+    drawPigIron(cr, 56, 84, 84, 30, 26, 2);
+    drawPigIron(cr, 60, 56, 70, 22, 22, 3);
   });
   save("sliver", [&](cairo_t* cr) {
-    groundShadow(cr, 64, 100, 50);
-    drawIngot(cr, 60, 82, 88, silver, false, 4);
-    drawIngot(cr, 64, 52, 66, silver, false, 5);
-    sparkle(cr, 44, 44, 9);
+    groundShadow(cr, 64, 98, 52);
+    drawSilverBar(cr);
   });
   save("gold", [&](cairo_t* cr) {
     groundShadow(cr, 64, 104, 56);
@@ -481,48 +802,19 @@ void drawMinerals(AssetOut& out, const std::function<void(const char*, const std
     sparkle(cr, 98, 70, 7);
   });
   save("Titanium", [&](cairo_t* cr) {
-    groundShadow(cr, 64, 100, 50);
-    drawIngot(cr, 60, 82, 90, titanium, false, 9);
-    // The blued, oil-slick sheen of the metal.
-    cairo_save(cr);
-    cairo_move_to(cr, 22, 96);
-    cairo_line_to(cr, 102, 96);
-    cairo_line_to(cr, 90, 68);
-    cairo_line_to(cr, 34, 68);
-    cairo_close_path(cr);
-    cairo_clip(cr);
-    cairo_rectangle(cr, 0, 0, kSize, kSize);
-    fillWith(cr, linear(20, 96, 100, 68, {{0, rgb(0xff8ad0, 0)}, {0.35, rgb(0xb08aff, 0.35)}, {0.55, rgb(0x6ad8ff, 0.35)},
-                                          {0.75, rgb(0xfff08a, 0.3)}, {1, rgb(0xff8ad0, 0)}}));
-    cairo_new_path(cr);
-    cairo_restore(cr);
-    drawIngot(cr, 64, 52, 62, titanium, false, 10);
+    groundShadow(cr, 64, 104, 50);
+    drawTitaniumBillet(cr);
   });
   save("diamond", [&](cairo_t* cr) {
     glowAround(cr, 64, 56, 56, rgb(0xd8f4ff), 0.35);
-    crystalCluster(cr, diamond, 1, true);
-    sparkle(cr, 56, 26, 11);
-    sparkle(cr, 90, 50, 7);
+    groundShadow(cr, 64, 110, 46);
+    drawRock(cr, 64, 96, 96, 28);
+    drawOctahedron(cr, 86, 70, 20, 0.1);
+    drawOctahedron(cr, 54, 56, 32, -0.12);
+    sparkle(cr, 50, 22, 11);
+    sparkle(cr, 96, 50, 7);
   });
-  save("mithirl", [&](cairo_t* cr) {
-    glowAround(cr, 64, 70, 60, rgb(0x9afff0), 0.4);
-    groundShadow(cr, 64, 100, 50);
-    drawIngot(cr, 60, 82, 90, mithril, false, 11);
-    // Engraved runes glowing on the front.
-    cairo_set_line_width(cr, 1.8);
-    setColor(cr, rgb(0xeafffa));
-    for (int i = 0; i < 4; ++i) {
-      double x = 36 + i * 14, y = 84;
-      cairo_move_to(cr, x, y - 5);
-      cairo_line_to(cr, x + (i % 2 ? 4 : -3), y + 5);
-      cairo_move_to(cr, x - 3, y);
-      cairo_line_to(cr, x + 4, y - 2);
-    }
-    cairo_stroke(cr);
-    drawIngot(cr, 64, 52, 64, mithril, false, 12);
-    sparkle(cr, 46, 42, 10, rgb(0xeafffa));
-    sparkle(cr, 96, 64, 7, rgb(0xeafffa));
-  });
+  save("mithirl", drawMithrilBar);
   save("Azurnium", [&](cairo_t* cr) {
     glowAround(cr, 64, 56, 60, rgb(0x4aa8ff), 0.5);
     crystalCluster(cr, azure, 1.05, true);
@@ -530,11 +822,8 @@ void drawMinerals(AssetOut& out, const std::function<void(const char*, const std
     sparkle(cr, 30, 58, 6, rgb(0xd8f4ff));
   });
   save("Lithium", [&](cairo_t* cr) {
-    glowAround(cr, 64, 60, 56, rgb(0xffb8f4), 0.35);
-    crystalCluster(cr, lithium, 0.9, false);
-    // A slab of the soft silvery metal in front of its pink ore.
-    drawIngot(cr, 66, 96, 70, {0x7a808a, 0xc0c6cc, 0xf0f4f8}, false, 13);
-    sparkle(cr, 60, 34, 9);
+    drawLithiumBlades(cr);
+    sparkle(cr, 58, 24, 8);
   });
   save("Plutonium", drawPlutoniumRod);
 }
@@ -552,7 +841,7 @@ void drawMaterials(AssetOut& out) {
   };
   uint32_t seed = 1;
   for (const Wood& w : kWoods) save(w.name, [&](cairo_t* cr) { drawWoodMaterial(cr, w, seed++ * 1000); });
-  drawMinerals(out, save);
+  drawMinerals(save);
 }
 
 }  // namespace assetgen
