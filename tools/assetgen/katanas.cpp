@@ -560,12 +560,12 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
   // Carving: each cut a dark groove with a lit lip below it.
   auto groove = [&](auto&& path) {
     path(0.0);
-    setColor(cr, alpha(tone(d.woodColor, dark ? -0.6 : -0.55), 0.95));
-    cairo_set_line_width(cr, 2);
+    setColor(cr, alpha(tone(d.woodColor, -0.6), 0.95));
+    cairo_set_line_width(cr, 2.6);
     cairo_stroke(cr);
-    path(1.3);
-    setColor(cr, alpha(tone(d.woodColor, dark ? 0.45 : 0.5), 0.8));
-    cairo_set_line_width(cr, 1);
+    path(1.6);
+    setColor(cr, alpha(tone(d.woodColor, dark ? 0.45 : 0.5), 0.85));
+    cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
   };
   switch (d.carve) {
