@@ -43,6 +43,13 @@ std::string cleanTyped(const std::string& in) {
   return out;
 }
 
+// Where the code point before byte i starts (walking forward, so an invalid byte counts as one).
+size_t previousStart(const std::string& s, size_t i) {
+  size_t last = 0;
+  for (size_t k = 0; k < i && k < s.size(); k += codePointBytes(s, k)) last = k;
+  return last;
+}
+
 Color3 lighter(Color3 c) {
   auto mix = [](uint8_t v) { return static_cast<uint8_t>((v + 2 * 160) / 3); };
   return {mix(c.r), mix(c.g), mix(c.b)};
@@ -112,6 +119,7 @@ void EditBox::setPlaceholderFontColor(Color3 color) {
 
 void EditBox::setText(const std::string& utf8) {
   text_ = maxLength_ > 0 ? utf8Prefix(utf8, maxLength_) : utf8;
+  cursor_ = text_.size();
   refresh();
 }
 
@@ -136,6 +144,7 @@ void EditBox::beginEditing() {
   if (editing_) return;
   editing_ = true;
   before_ = text_;
+  cursor_ = text_.size();
   composition_.clear();
   // Focus moves here; a box that had it ends its own editing.
   input().setTextFocus(std::shared_ptr<TextInputTarget>(shared_from_this(), this));
@@ -183,7 +192,8 @@ void EditBox::onTextInput(const std::string& utf8) {
     refresh();
     return;
   }
-  text_ += add;
+  text_.insert(cursor_, add);
+  cursor_ += add.size();
   changed();
 }
 
@@ -202,22 +212,45 @@ void EditBox::onEditKey(EditKey key) {
     case EditKey::Escape: {
       bool differs = text_ != before_;
       text_ = before_;
+      cursor_ = text_.size();
       if (differs) changed();
       finishEditing(End::Quietly);
       break;
     }
-    case EditKey::Backspace: {
-      if (!composition_.empty() || text_.empty()) break;  // the IME edits its own composition
-      // Find where the last code point starts, walking forward so invalid bytes count as one.
-      size_t last = 0;
-      for (size_t i = 0; i < text_.size(); i += codePointBytes(text_, i)) last = i;
-      text_.erase(last);
-      changed();
-      break;
-    }
     default:
-      break;  // the caret stays at the end of the text
+      if (composition_.empty()) moveOrDelete(key);  // while composing the keys are the IME's
+      break;
   }
+}
+
+void EditBox::moveOrDelete(EditKey key) {
+  // The caret moves by code points (not by clusters: a caret inside a Devanagari cluster splits
+  // its shaping for as long as it stays there, which a one-line name or code box can live with).
+  size_t at = cursor_;
+  switch (key) {
+    case EditKey::Backspace:
+      if (cursor_ == 0) return;
+      at = previousStart(text_, cursor_);
+      text_.erase(at, cursor_ - at);
+      cursor_ = at;
+      changed();
+      return;
+    case EditKey::Delete:
+      if (cursor_ >= text_.size()) return;
+      text_.erase(cursor_, codePointBytes(text_, cursor_));
+      changed();
+      return;
+    case EditKey::Left: at = cursor_ > 0 ? previousStart(text_, cursor_) : 0; break;
+    case EditKey::Right:
+      at = cursor_ < text_.size() ? cursor_ + codePointBytes(text_, cursor_) : text_.size();
+      break;
+    case EditKey::Home: at = 0; break;
+    case EditKey::End: at = text_.size(); break;
+    default: return;
+  }
+  if (at == cursor_) return;
+  cursor_ = at;
+  refresh();
 }
 
 void EditBox::ensureLabels() {
@@ -229,6 +262,7 @@ void EditBox::ensureLabels() {
     return l;
   };
   label_ = make(1);
+  suffixLabel_ = make(1);
   compositionLabel_ = make(1);
   placeholderLabel_ = make(1);
   underline_ = Sprite::createSolid({1, 1}, {255, 255, 255, 255});
@@ -245,35 +279,47 @@ void EditBox::refresh() {
   Size box = getContentSize();
   float size = fontSize_ > 0 ? fontSize_ : std::max(1.0f, box.height * 0.6f);
   float mid = box.height / 2;
-  for (auto* l : {label_.get(), compositionLabel_.get(), placeholderLabel_.get()}) {
+  for (auto* l : {label_.get(), suffixLabel_.get(), compositionLabel_.get(),
+                  placeholderLabel_.get()}) {
     if (l->getFontPath() != fontPath_) l->setFontPath(fontPath_);
     if (l->getFontSize() != size) l->setFontSize(size);
   }
-  label_->setString(text_);
+  // With the caret at the end (the usual case) one label shows the whole text. A caret inside it
+  // splits the text there only while the IME composes between the halves; otherwise the caret is
+  // placed at the measured width of the text before it.
+  cursor_ = std::min(cursor_, text_.size());
+  bool split = !composition_.empty() && cursor_ < text_.size();
+  label_->setString(split ? text_.substr(0, cursor_) : text_);
   label_->setColor(fontColor_);
+  suffixLabel_->setString(split ? text_.substr(cursor_) : std::string());
+  suffixLabel_->setColor(fontColor_);
   compositionLabel_->setString(composition_);
   compositionLabel_->setColor(lighter(fontColor_));
   placeholderLabel_->setString(placeholder_);
   placeholderLabel_->setColor(placeholderColor_);
   placeholderLabel_->setVisible(text_.empty() && composition_.empty());
 
-  // While editing, text wider than the box slides left so its end (where typing happens) stays
-  // in view; otherwise it shows from its start.
   float textW = label_->getContentSize().width, compW = compositionLabel_->getContentSize().width;
+  float before = textW;  // from the text's start to where typing goes
+  if (!split && cursor_ < text_.size())
+    before = cursor_ == 0 ? 0 : Label::measureText(text_.substr(0, cursor_), fontPath_, size).width;
+  // While editing, text wider than the box slides left so the caret (where typing happens) stays
+  // in view; otherwise it shows from its start.
   float room = box.width - 2 * kPadding;
-  float shift = editing_ ? std::min(0.0f, room - (textW + compW)) : 0.0f;
+  float shift = editing_ ? std::min(0.0f, room - (before + compW)) : 0.0f;
   label_->setPosition(kPadding + shift, mid);
-  compositionLabel_->setPosition(kPadding + shift + textW, mid);
+  compositionLabel_->setPosition(kPadding + shift + before, mid);
+  suffixLabel_->setPosition(kPadding + shift + before + compW, mid);
   placeholderLabel_->setPosition(kPadding, mid);
 
   underline_->setVisible(!composition_.empty());
   underline_->setColor(lighter(fontColor_));
-  underline_->setPosition(kPadding + shift + textW, mid - size * 0.5f);
+  underline_->setPosition(kPadding + shift + before, mid - size * 0.5f);
   underline_->setScale(std::max(compW, 1.0f), 1);
 
   caret_->setVisible(editing_);
   caret_->setColor(fontColor_);
-  caret_->setPosition(kPadding + shift + textW + compW, mid);
+  caret_->setPosition(kPadding + shift + before + compW, mid);
   caret_->setScale(std::max(1.0f, size / 12), size);
 }
 

@@ -2,8 +2,10 @@
 // while it is empty), and editing while it has the text focus. A tap on the box starts editing;
 // Enter or a tap anywhere else ends it; Escape ends it and puts back the text it started with.
 // Typed text arrives through the input's text routing (the desktop turns SDL text input on while
-// a box has focus); IME composition is shown after the text, lighter and underlined, until it is
-// committed. Lengths count UTF-8 code points; a code point is never cut.
+// a box has focus); IME composition is shown at the caret, lighter and underlined, until it is
+// committed. Left, Right, Home and End move the caret (editing starts with it at the end);
+// Backspace and Delete remove the code point before / after it. Lengths count UTF-8 code points;
+// a code point is never cut.
 #pragma once
 
 #include <functional>
@@ -76,8 +78,10 @@ class EditBox : public Node, public TextInputTarget {
   void refresh();
   void fire(const Callback& fn);
   void ensureLabels();
+  void moveOrDelete(EditKey key);
 
   std::string text_, placeholder_, composition_, before_;
+  size_t cursor_ = 0;  // the caret, a byte offset at a code point's start in text_
   std::string backgroundPath_, fontPath_;
   float fontSize_ = 0;  // 0 = from the height
   Color3 fontColor_ = colors::white;
@@ -85,7 +89,7 @@ class EditBox : public Node, public TextInputTarget {
   int maxLength_ = 0;
   bool editing_ = false;
   std::shared_ptr<Sprite> background_;
-  std::shared_ptr<Label> label_, placeholderLabel_, compositionLabel_;
+  std::shared_ptr<Label> label_, suffixLabel_, placeholderLabel_, compositionLabel_;
   std::shared_ptr<Sprite> underline_, caret_;
   Callback onBegan_, onEnded_, onReturn_, onChanged_;
 };

@@ -125,15 +125,19 @@ void Label::setFontSize(float fontSize) {
 
 int Label::lineCount() const { return int(std::count(text_.begin(), text_.end(), '\n')) + 1; }
 
+Size Label::measureText(const std::string& text, const std::string& fontPath, float fontSize) {
+  int w = 0, h = 0;
+  if (!text.empty() && !fontPath.empty()) {
+    // One pixel per design unit: the size is the same whatever the window.
+    if (TTF_Font* f = font(fontPath, roundedSize(fontSize), 72, 72, hasDevanagari(text)))
+      measure(f, splitLines(text), w, h);
+  }
+  return {float(w), float(h)};
+}
+
 void Label::remeasure() {
   dirty_ = true;
-  int w = 0, h = 0;
-  if (!text_.empty() && !fontPath_.empty()) {
-    // One pixel per design unit: the size is the same whatever the window.
-    if (TTF_Font* f = font(fontPath_, roundedSize(fontSize_), 72, 72, hasDevanagari(text_)))
-      measure(f, splitLines(text_), w, h);
-  }
-  Node::setContentSize({float(w), float(h)});
+  Node::setContentSize(measureText(text_, fontPath_, fontSize_));
 }
 
 void Label::draw(Renderer& r, const Affine& world, const Color4& tint) {

@@ -45,6 +45,10 @@ class Label : public Node {
   void draw(Renderer& r, const Affine& world, const Color4& tint) override;
   std::string typeName() const override { return "Label"; }
 
+  // The size a label with this text, font and size would have, without making one (0 x 0 for a
+  // missing font or empty text).
+  static Size measureText(const std::string& text, const std::string& fontPath, float fontSize);
+
   // Closes every cached font (before TTF_Quit, and in tests).
   static void closeFonts();
 

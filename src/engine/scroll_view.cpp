@@ -28,10 +28,12 @@ ScrollView::ScrollView() : inner_(Node::create()) {
 
 void ScrollView::setContentSize(Size viewport) {
   Node::setContentSize(viewport);
-  setInnerContainerSize(inner_->getContentSize());
+  setInnerContainerSize(requestedInner_);
 }
 
 void ScrollView::setInnerContainerSize(Size size) {
+  // Kept as asked, so a viewport that shrinks later does not keep content grown to the old one.
+  requestedInner_ = size;
   Size view = getContentSize();
   inner_->setContentSize({std::max(size.width, view.width), std::max(size.height, view.height)});
   scrollToTop();

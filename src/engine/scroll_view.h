@@ -71,6 +71,7 @@ class ScrollView : public Node {
   void step(float dt);
 
   NodePtr inner_;
+  Size requestedInner_;  // the content size as last set (the container is at least the viewport)
   bool bounce_ = true;
   bool touchEnabled_ = true;
   bool tracking_ = false;  // a finger is down on the view or one of its rows

@@ -174,6 +174,78 @@ TEST_F(EditBoxTest, BackspaceDeletesOneCodePoint) {
   EXPECT_EQ(box->getText(), "ab");
 }
 
+TEST_F(EditBoxTest, CaretKeysMoveByCodePointAndTypingGoesWhereTheCaretIs) {
+  using K = EditKey;
+  const struct {
+    const char* start;
+    std::vector<K> keys;
+    const char* typed;
+    const char* expected;
+  } cases[] = {
+      {"abc", {K::Left}, "X", "abXc"},
+      {"abc", {K::Home}, "X", "Xabc"},
+      {"abc", {K::Home, K::End}, "X", "abcX"},
+      {"abc", {K::Left, K::Left, K::Left, K::Left}, "X", "Xabc"},    // stops at the start
+      {"abc", {K::Home, K::Right, K::Right, K::Right, K::Right}, "X", "abcX"},  // and at the end
+      {"a€😀", {K::Left}, "X", "a€X😀"},                               // whole code points
+      {"a€😀", {K::Home, K::Right, K::Right}, "X", "a€X😀"},
+      {"abc", {K::Left, K::Backspace}, "", "ac"},                      // deletes before the caret
+      {"abc", {K::Home, K::Backspace}, "", "abc"},                     // nothing before it
+      {"abc", {K::Home, K::Delete}, "", "bc"},                         // deletes after the caret
+      {"a€😀", {K::Left, K::Left, K::Delete}, "", "a😀"},
+      {"abc", {K::Delete}, "", "abc"},                                 // nothing after it
+      {"abc", {K::Home, K::Delete, K::Delete, K::Delete, K::Delete}, "yz", "yz"},
+  };
+  for (const auto& c : cases) {
+    box->setText(c.start);
+    tapBox();
+    for (K k : c.keys) input().editKey(k);
+    input().textInput(c.typed);
+    EXPECT_EQ(box->getText(), c.expected) << "from \"" << c.start << "\" typing \"" << c.typed << "\"";
+    input().editKey(EditKey::Enter);
+  }
+}
+
+TEST_F(EditBoxTest, TheCaretSitsAfterTheTextBeforeIt) {
+  box->setText("Blade");
+  tapBox();
+  auto caretX = [&] {
+    // The caret is the one thin solid sprite without a picture other than the underline.
+    float x = -1;
+    for (auto& c : box->getChildren())
+      if (auto* s = dynamic_cast<Sprite*>(c.get());
+          s && s->getTexturePath() != "img/box.png" && s->getLocalZOrder() == 2)
+        x = s->getPositionX();
+    return x;
+  };
+  Label* text = labelShowing("Blade");
+  ASSERT_NE(text, nullptr);
+  float atEnd = caretX();
+  EXPECT_NEAR(atEnd, text->getPositionX() + text->getContentSize().width, 0.01f);
+  input().editKey(EditKey::Home);
+  EXPECT_NEAR(caretX(), text->getPositionX(), 0.01f);
+  input().editKey(EditKey::Right);
+  float afterB = caretX();
+  EXPECT_GT(afterB, text->getPositionX());
+  EXPECT_LT(afterB, atEnd);
+  EXPECT_NEAR(afterB - text->getPositionX(), Label::measureText("B", "fonts/sans.ttf", 18).width,
+              0.01f);
+  // Composing in the middle shows the text, the composition and the rest, in that order.
+  input().textEditing("にほ", 2);
+  Label* comp = labelShowing("にほ");
+  Label* rest = labelShowing("lade");
+  ASSERT_NE(comp, nullptr);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_NE(labelShowing("B"), nullptr);
+  EXPECT_NEAR(comp->getPositionX(), afterB, 0.01f);
+  EXPECT_NEAR(rest->getPositionX(), comp->getPositionX() + comp->getContentSize().width, 0.01f);
+  input().editKey(EditKey::Left);  // the IME's while it composes
+  input().textInput("日");
+  EXPECT_EQ(box->getText(), "B日lade");
+  EXPECT_NE(labelShowing("B日lade"), nullptr) << "one label again once nothing is composed";
+  director().render(renderer);
+}
+
 TEST_F(EditBoxTest, EscapeRestoresTheTextFromBeforeEditing) {
   box->setText("Old");
   tapBox();

@@ -104,6 +104,20 @@ TEST_F(ScrollViewTest, ShowsTheTopOfItsContentWhenNewAndWhenGivenANewSize) {
   ScrollViewPtr fresh = ScrollView::create({50, 80});
   EXPECT_EQ(fresh->getInnerContainerSize(), (Size{50, 80}));
   EXPECT_FLOAT_EQ(fresh->getInnerContainerPosition().y, 0);
+
+  // A new viewport size shows the top too, and measures the content as it was asked for, not
+  // as it had been grown to fit an earlier, taller viewport.
+  fresh->setInnerContainerSize({50, 60});
+  fresh->setContentSize({50, 40});
+  EXPECT_EQ(fresh->getInnerContainerSize(), (Size{50, 60}));
+  EXPECT_FLOAT_EQ(fresh->getInnerContainerPosition().y, 40 - 60);
+  view->setInnerContainerPosition({0, -120});
+  view->setContentSize({200, 150});
+  EXPECT_EQ(view->getInnerContainerSize(), (Size{200, 150})) << "30 asked, grown to the view";
+  view->setInnerContainerSize({200, 400});
+  view->setInnerContainerPosition({0, -100});
+  view->setContentSize({200, 50});
+  EXPECT_FLOAT_EQ(y(), 50 - 400);
 }
 
 TEST_F(ScrollViewTest, SetPositionKeepsAValueInRangeAndClampsTheRest) {
