@@ -16,9 +16,7 @@
 
 using hub::displayedSize;
 using hub::format;
-using hub::scaleToHeight;
 using hub::scaleToWidth;
-using hub::stretchOver;
 
 namespace {
 
@@ -44,20 +42,10 @@ void MainMenu::createlaLibary() {
   const float w = visibleSize_.width, h = visibleSize_.height;
   const std::string& font = lang_->getFontPath();
 
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  panel.addChild(backdrop);
-
-  auto back = makeButton("img/icon/btBack.png", 10);
-  scaleToHeight(*back, 0.12f * h);
-  back->setAnchorPoint({0, 1});
-  back->setPosition(5, h - 5);
-  panel.addChild(back, 2);
+  addBackdrop(panel);
+  auto back = addBackButton(panel, 0.12f);
+  addBackCaption(panel, *back);
   eng::Size bs = displayedSize(*back);
-  auto backText = eng::Label::create(lang_->getStringForKey("back"), font, 15, eng::colors::black);
-  backText->setPosition(back->getPositionX() + 0.5f * bs.width, back->getPositionY() - 0.5f * bs.height);
-  backText->setScale(fast_->scaleText(*backText, 0.85f * bs.width));
-  panel.addChild(backText, 3);
 
   std::vector<std::string> unlocked = codec::splitString(store_->getString(keys::kListUnlock, ""), '|');
   const int n = static_cast<int>(unlocked.size());
@@ -118,22 +106,14 @@ void MainMenu::createlaLibary() {
 void MainMenu::createlaKataImg(const std::string& path) {
   const float w = visibleSize_.width, h = visibleSize_.height;
   // The layer covers the screen with its anchor at the centre, so it zooms in from the middle.
-  auto layer = eng::Node::create();
-  layer->setName("laShow");
-  layer->setContentSize(visibleSize_);
-  layer->setAnchorPoint({0.5f, 0.5f});
-  layer->setPosition(0.5f * w, 0.5f * h);
+  auto layer = hub::makePopLayer("laShow", visibleSize_, 0.0001f, 0.1f);
   layer->setCascadeOpacityEnabled(true);
-  layer->setScale(0.0001f);
   addChild(layer, 1111);
-  layer->runAction(eng::scaleTo(0.1f, 1));
 
-  auto backdrop = makeButton("img/bg/bg00.png", 32);
+  auto backdrop = addBackdrop(*layer, "img/bg/bg00.png", 32);
   backdrop->setName("laShow");
-  eng::Size cs = backdrop->getContentSize();
-  if (cs.width > 0 && cs.height > 0) backdrop->setScale(w / cs.width, h / cs.height);
+  backdrop->setAnchorPoint({0.5f, 0.5f});
   backdrop->setPosition(0.5f * w, 0.5f * h);
-  layer->addChild(backdrop, 0);
 
   const std::string plankPicture = "img/icon/btKataShelf.png";
   auto plank = eng::Button::create(plankPicture, plankPicture, plankPicture);

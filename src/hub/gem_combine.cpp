@@ -17,11 +17,8 @@
 #include "hub/main_menu.h"
 #include "i18n/language_manager.h"
 
-using hub::displayedSize;
 using hub::format;
-using hub::scaleToHeight;
 using hub::scaleToWidth;
-using hub::stretchOver;
 
 namespace {
 
@@ -42,24 +39,14 @@ void MainMenu::createLaCombineGem() {
   auto layer = hub::makePopLayer("laCombineGem", visibleSize_, 0.001f, 0.25f);
   addChild(layer, 999);
 
-  auto backdrop = eng::Button::create("img/bg/bg00.png");
-  eng::Size bs = backdrop->getContentSize();
-  if (bs.width > 0 && bs.height > 0) backdrop->setScale(w / bs.width, h / bs.height);
+  auto backdrop = addBackdrop(*layer, "img/bg/bg00.png", -1, 2);
   backdrop->setAnchorPoint({0, 1});
   backdrop->setPosition(5, h - 5);
-  layer->addChild(backdrop, 2);
-  auto shelf = eng::Button::create("img/bg/bgshelf.jpg");
-  stretchOver(*shelf, visibleSize_);
+  auto shelf = addBackdrop(*layer, "img/bg/bgshelf.jpg", -1, 2);
   shelf->setAnchorPoint({0.5f, 0.5f});
   shelf->setPosition(0.5f * w, 0.5f * h);
-  layer->addChild(shelf, 2);
 
-  auto back = makeButton("img/icon/btBack.png", 32);
-  scaleToHeight(*back, 0.1f * h);
-  back->setAnchorPoint({0, 1});
-  back->setPosition(5, h - 5);
-  back->setName("laCombineGem");
-  layer->addChild(back, 5);
+  addBackButton(*layer, 0.1f, 32, "laCombineGem", 5);
 
   if (pickSpots_.empty()) {
     // One on top, two below, two at the bottom, in picking order.
@@ -110,7 +97,7 @@ void MainMenu::createLaCombineGem() {
       content.addChild(gem, 2);
 
       auto count = eng::Label::create(format("x%d", g.count), font, 20);
-      eng::Size gs = displayedSize(*gem);
+      eng::Size gs = hub::displayedSize(*gem);
       count->setPosition(gem->getPositionX() + 0.5f * gs.width, gem->getPositionY() + 0.5f * gs.height);
       count->setTag(g.count);
       count->setName("lb" + g.picture);
@@ -216,7 +203,7 @@ void MainMenu::createLaNewGem(const std::string& gemId) {
   addChild(layer, 999);
 
   auto veil = eng::Sprite::create("img/bg/bgB80.png");
-  stretchOver(*veil, visibleSize_);
+  hub::stretchOver(*veil, visibleSize_);
   layer->addChild(veil);
 
   auto title = eng::Label::create(lang_->getStringForKey("gemcb"), font, 23);
@@ -248,12 +235,9 @@ void MainMenu::createLaNewGem(const std::string& gemId) {
   layer->addChild(info, 5);
 
   auto confirm = makeButton("img/icon/btBt1.png", 32);
-  scaleToHeight(*confirm, 0.12f * h);
+  hub::scaleToHeight(*confirm, 0.12f * h);
   confirm->setPosition(0.5f * w, 0.15f * h);
   confirm->setName("laNewGem");
   layer->addChild(confirm, 2);
-  auto caption = eng::Label::create(lang_->getStringForKey("confirm"), font, 25);
-  caption->setPosition(confirm->getPosition());
-  caption->setScale(fast_->scaleText(*caption, 0.85f * displayedSize(*confirm).width));
-  layer->addChild(caption, 3);
+  addCaption(*layer, *confirm, lang_->getStringForKey("confirm"), 25, eng::colors::white, 0.85f);
 }

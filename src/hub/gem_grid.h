@@ -1,5 +1,4 @@
-// What the two gem panels (choice and combining) share: free gems grouped by picture, and the
-// layers that pop up from the middle of the screen.
+// What the two gem panels (choice and combining) share: free gems grouped by picture.
 #pragma once
 
 #include <string>
@@ -25,9 +24,5 @@ struct GemGroup {
 // without a whole record are left out (one log line).
 std::vector<GemGroup> groupFreeGems(const eng::Store& store, const std::vector<std::string>& ids,
                                     const std::vector<std::string>& socketed);
-
-// A layer named `name` the size of the screen that grows from `fromScale` to 1 in `seconds`
-// around the screen's centre; its children use screen units. The caller adds it.
-eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale, float seconds);
 
 }  // namespace hub

@@ -23,7 +23,6 @@ using hub::displayedSize;
 using hub::format;
 using hub::scaleToHeight;
 using hub::scaleToWidth;
-using hub::stretchOver;
 
 namespace hub {
 
@@ -49,18 +48,6 @@ std::vector<GemGroup> groupFreeGems(const eng::Store& store, const std::vector<s
   return groups;
 }
 
-eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale, float seconds) {
-  auto layer = eng::Node::create();
-  layer->setName(name);
-  // Grows from the middle of the screen; at scale 1 its units are the screen's.
-  layer->setContentSize(visible);
-  layer->setAnchorPoint({0.5f, 0.5f});
-  layer->setPosition(0.5f * visible.width, 0.5f * visible.height);
-  layer->setScale(fromScale);
-  layer->runAction(eng::scaleTo(seconds, 1));
-  return layer;
-}
-
 }  // namespace hub
 
 void MainMenu::createlaChoseGem(const std::string& /*unused*/) {
@@ -72,16 +59,8 @@ void MainMenu::createlaChoseGem(const std::string& /*unused*/) {
   const std::string& font = lang_->getFontPath();
   const bool browse = selectedKata_.empty();
 
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  panel.addChild(backdrop);
-
-  auto back = makeButton("img/icon/btBack.png", 10);
-  scaleToHeight(*back, 0.12f * h);
-  back->setAnchorPoint({0, 1});
-  back->setPosition(5, h - 5);
-  back->setName("laChoseGem");
-  panel.addChild(back, 2);
+  addBackdrop(panel);
+  auto back = addBackButton(panel, 0.12f, 10, "laChoseGem");
 
   auto title = eng::Label::create(lang_->getStringForKey("addGem"), font, 30);
   title->setPosition(0.5f * w, 0.9f * h);
@@ -169,16 +148,8 @@ void MainMenu::createlaAddGemDetail(const std::string& kataKey, const std::strin
   auto layer = hub::makePopLayer("laGemDetail", visibleSize_, 0.01f, 0.1f);
   addChild(layer, 111);
 
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  layer->addChild(backdrop);
-
-  auto back = makeButton("img/icon/btBack.png", 32);
-  scaleToHeight(*back, 0.12f * h);
-  back->setAnchorPoint({0, 1});
-  back->setPosition(5, h - 5);
-  back->setName("laGemDetail");
-  layer->addChild(back, 2);
+  addBackdrop(*layer);
+  addBackButton(*layer, 0.12f, 32, "laGemDetail");
 
   std::vector<std::string> f = codec::splitString(store_->getString(gemId, ""), '|');
   const bool whole = f.size() >= 6;
@@ -209,11 +180,7 @@ void MainMenu::createlaAddGemDetail(const std::string& kataKey, const std::strin
   socket->setPosition(0.5f * w, 0.185f * h);
   socket->setName(gemId);
   layer->addChild(socket, 2);
-  auto caption = eng::Label::create(lang_->getStringForKey("addGem"), font, 21);
-  caption->setPosition(socket->getPosition());
-  caption->setName("lbAddGem");
-  caption->setScale(fast_->scaleText(*caption, 0.9f * displayedSize(*socket).width));
-  layer->addChild(caption, 3);
+  addCaption(*layer, *socket, lang_->getStringForKey("addGem"), 21, eng::colors::white, 0.9f)->setName("lbAddGem");
 }
 
 void MainMenu::socketGem(const std::string& gemId) {

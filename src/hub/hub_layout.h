@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/actions.h"
 #include "engine/node.h"
 
 namespace hub {
@@ -30,6 +31,19 @@ inline void scaleToWidth(eng::Node& node, float width) {
 inline eng::Size displayedSize(const eng::Node& node) {
   eng::Size cs = node.getContentSize();
   return {cs.width * node.getScaleX(), cs.height * node.getScaleY()};
+}
+
+// A layer named `name` the size of the screen that grows from `fromScale` to 1 in `seconds`
+// around the screen's centre; its children use screen units. The caller adds it.
+inline eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale, float seconds) {
+  auto layer = eng::Node::create();
+  layer->setName(name);
+  layer->setContentSize(visible);
+  layer->setAnchorPoint({0.5f, 0.5f});
+  layer->setPosition(0.5f * visible.width, 0.5f * visible.height);
+  layer->setScale(fromScale);
+  layer->runAction(eng::scaleTo(seconds, 1));
+  return layer;
 }
 
 // printf-style formatting of one text.

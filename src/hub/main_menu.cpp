@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/scroll_view.h"
 #include "engine/store.h"
+#include "hub/hub_layout.h"
 #include "i18n/language_manager.h"
 
 namespace {
@@ -49,6 +50,39 @@ eng::ButtonPtr MainMenu::makeButton(const std::string& picture, int tag) {
     if (auto hub = std::static_pointer_cast<MainMenu>(self.lock())) hub->buttonPressed(sender, type);
   });
   return button;
+}
+
+eng::ButtonPtr MainMenu::addBackdrop(eng::Node& panel, const std::string& picture, int tag, int z) {
+  eng::ButtonPtr backdrop = tag < 0 ? eng::Button::create(picture) : makeButton(picture, tag);
+  hub::stretchOver(*backdrop, visibleSize_);
+  panel.addChild(backdrop, z);
+  return backdrop;
+}
+
+eng::ButtonPtr MainMenu::addBackButton(eng::Node& panel, float height, int tag, const std::string& name, int z) {
+  auto back = makeButton("img/icon/btBack.png", tag);
+  hub::scaleToHeight(*back, height * visibleSize_.height);
+  back->setAnchorPoint({0, 1});
+  back->setPosition(5, visibleSize_.height - 5);
+  if (!name.empty()) back->setName(name);
+  panel.addChild(back, z);
+  return back;
+}
+
+eng::LabelPtr MainMenu::addBackCaption(eng::Node& panel, const eng::Node& back) {
+  return addCaption(panel, back, lang_->getStringForKey("back"), 15, eng::colors::black, 0.85f, 3);
+}
+
+eng::LabelPtr MainMenu::addCaption(eng::Node& panel, const eng::Node& button, const std::string& text,
+                                   float size, eng::Color3 color, float widthShare, int z) {
+  const eng::Size bs = hub::displayedSize(button);
+  const eng::Vec2 anchor = button.getAnchorPoint();
+  auto caption = eng::Label::create(text, lang_->getFontPath(), size, color);
+  caption->setPosition(button.getPositionX() + (0.5f - anchor.x) * bs.width,
+                       button.getPositionY() + (0.5f - anchor.y) * bs.height);
+  caption->setScale(fast_->scaleText(*caption, widthShare * bs.width));
+  panel.addChild(caption, z);
+  return caption;
 }
 
 void MainMenu::firstCreate() {
@@ -200,12 +234,7 @@ void MainMenu::showStoreNotice() {
   auto layer = eng::Node::create();
   layer->setName("laNotice");
   addChild(layer, 10000);
-  auto backdrop = makeButton("img/bg/bgB80.png", 32);
-  backdrop->setName("laNotice");
-  eng::Size cs = backdrop->getContentSize();
-  if (cs.width > 0 && cs.height > 0) backdrop->setScale(w / cs.width, h / cs.height);
-  backdrop->setAnchorPoint({0, 0});
-  layer->addChild(backdrop);
+  addBackdrop(*layer, "img/bg/bgB80.png", 32)->setName("laNotice");
   auto text = eng::Label::create(notice, lang_->getFontPath(), 18, eng::colors::yellow);
   text->setName("lbNotice");
   text->setPosition(0.5f * w, 0.5f * h);
@@ -219,19 +248,10 @@ void MainMenu::createFirstHelp() {
   layer->setName("laHelp");
   addChild(layer, 9999);
 
-  auto page = makeButton("img/help/h1.jpg", 32);
-  eng::Size cs = page->getContentSize();
-  if (cs.width > 0 && cs.height > 0) page->setScale(w / cs.width, h / cs.height);
-  page->setAnchorPoint({0, 0});
-  page->setPosition(0, 0);
-  page->setName("laHelp");
-  layer->addChild(page, 2);
+  addBackdrop(*layer, "img/help/h1.jpg", 32, 2)->setName("laHelp");
 
   auto veil = eng::Sprite::create("img/bg/bgW30.png");
-  eng::Size vs = veil->getContentSize();
-  if (vs.width > 0 && vs.height > 0) veil->setScale(w / vs.width, h / vs.height);
-  veil->setAnchorPoint({0, 0});
-  veil->setPosition(0, 0);
+  hub::stretchOver(*veil, visibleSize_);
   layer->addChild(veil, 3);
 
   auto text = eng::Label::create(lang_->getStringForKey("1h") + "\n" + lang_->getStringForKey("2h") +

@@ -16,7 +16,6 @@ using hub::displayedSize;
 using hub::format;
 using hub::scaleToHeight;
 using hub::scaleToWidth;
-using hub::stretchOver;
 
 void MainMenu::createChoseMAte() {
   eng::Node& panel = *laChoseMate_;
@@ -31,20 +30,10 @@ void MainMenu::createChoseMAte() {
   // this choice: a new panel starts with nothing chosen, in the store as on its counters.
   if (!store_->getString(keys::klistCraftMate, "").empty()) store_->setString(keys::klistCraftMate, "");
 
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  panel.addChild(backdrop);
-
-  auto back = makeButton("img/icon/btBack.png", 10);
-  scaleToHeight(*back, 0.15f * h);
-  back->setAnchorPoint({0, 1});
-  back->setPosition(5, h - 5);
-  panel.addChild(back, 2);
+  addBackdrop(panel);
+  auto back = addBackButton(panel, 0.15f);
+  addBackCaption(panel, *back);
   eng::Size bs = displayedSize(*back);
-  auto backText = eng::Label::create(lang_->getStringForKey("back"), font, 15, eng::colors::black);
-  backText->setPosition(back->getPositionX() + 0.5f * bs.width, back->getPositionY() - 0.5f * bs.height);
-  backText->setScale(fast_->scaleText(*backText, 0.85f * bs.width));
-  panel.addChild(backText, 3);
 
   auto go = makeButton("img/icon/btBack.png", 4);
   go->setFlippedX(true);

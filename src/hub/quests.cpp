@@ -26,13 +26,10 @@ void MainMenu::createQuestLa() {
 
   // As a button the backdrop takes every touch the panel's controls do not, so the hub below
   // stays out of reach while the panel is open.
-  auto backdrop = eng::Button::create("img/bg/bg00.png");
-  eng::Size bs = backdrop->getContentSize();
-  float sx = bs.width > 0 ? w / bs.width : 1, sy = bs.height > 0 ? h / bs.height : 1;
-  backdrop->setScale(sx, sy);
+  auto backdrop = addBackdrop(*layer, "img/bg/bg00.png");
   backdrop->setAnchorPoint({0.5f, 0.5f});
   backdrop->setPosition(0.5f * w, 0.5f * h);
-  layer->addChild(backdrop, 0);
+  const float sx = backdrop->getScaleX(), sy = backdrop->getScaleY();
 
   // Same picture for every state: the frame neither zooms nor greys.
   auto frame = eng::Button::create("img/bg/bgB80.png", "img/bg/bgB80.png", "img/bg/bgB80.png");
@@ -47,12 +44,7 @@ void MainMenu::createQuestLa() {
   back->setPosition(0.2f * w, 0.975f * h);
   back->setName("laQuest");
   layer->addChild(back, 2);
-  eng::Size backSize = displayedSize(*back);
-  auto backCaption = eng::Label::create(lang_->getStringForKey("back"), font, 15, eng::colors::black);
-  backCaption->setPosition(back->getPositionX() + 0.5f * backSize.width,
-                           back->getPositionY() - 0.5f * backSize.height);
-  backCaption->setScale(fast_->scaleText(*backCaption, 0.85f * backSize.width));
-  layer->addChild(backCaption, 3);
+  addBackCaption(*layer, *back);
 
   const float W = 0.8f * w, r = 0.2f * h, H = 10 * r;
   auto list = eng::ScrollView::create({W, 0.8f * h});

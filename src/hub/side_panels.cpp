@@ -18,7 +18,6 @@ using hub::displayedSize;
 using hub::format;
 using hub::scaleToHeight;
 using hub::scaleToWidth;
-using hub::stretchOver;
 
 namespace {
 
@@ -27,22 +26,6 @@ constexpr int kLanguageOrder[] = {0, 7, 5, 9, 4, 20, 21, 2};
 
 const char* musicIcon(int kmusic) { return kmusic == 1 ? "img/icon/mOff.png" : "img/icon/mOn.png"; }
 const char* soundIcon(int ksound) { return ksound == 1 ? "img/icon/sOff.png" : "img/icon/sOn.png"; }
-
-// The back button of a side panel (tag 10) with its caption, at the top-left corner.
-void addBackButton(MainMenu& hub, eng::Node& panel, float h, const std::string& name) {
-  auto back = hub.makeButton("img/icon/btBack.png", 10);
-  scaleToHeight(*back, 0.12f * h);
-  back->setAnchorPoint({0, 1});
-  back->setPosition(5, h - 5);
-  back->setName(name);
-  panel.addChild(back, 2);
-  eng::Size bs = displayedSize(*back);
-  auto caption = eng::Label::create(hub.lang_->getStringForKey("back"), hub.lang_->getFontPath(),
-                                    15, eng::colors::black);
-  caption->setPosition(back->getPositionX() + 0.5f * bs.width, back->getPositionY() - 0.5f * bs.height);
-  caption->setScale(hub.fast_->scaleText(*caption, 0.85f * bs.width));
-  panel.addChild(caption, 3);
-}
 
 // A picture stretched to 0.15 w x 0.085 h: the language buttons.
 void stretchFlag(eng::Node& flag, eng::Size visible) {
@@ -65,10 +48,8 @@ void MainMenu::createlaSetting() {
   const float w = visibleSize_.width, h = visibleSize_.height;
   eng::Store& st = *store_;
 
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  panel.addChild(backdrop);
-  addBackButton(*this, panel, h, "btSettingBack");
+  addBackdrop(panel);
+  addBackCaption(panel, *addBackButton(panel, 0.12f, 10, "btSettingBack"));
 
   auto flag = makeButton(lang_->getImgLanguage(st.getInt(keys::lcase, 0)), 24);
   stretchFlag(*flag, visibleSize_);
@@ -135,12 +116,10 @@ void MainMenu::createLaLang() {
   const float w = visibleSize_.width, h = visibleSize_.height;
 
   // A tap outside the list closes it.
-  auto outside = makeButton("img/bg/bg00.png", 10);
-  stretchOver(*outside, visibleSize_);
+  auto outside = addBackdrop(panel, "img/bg/bg00.png", 10);
   outside->setAnchorPoint({0.5f, 0.5f});
   outside->setPosition(0.5f * w, 0.5f * h);
   outside->setName("btLangOutside");
-  panel.addChild(outside, 0);
 
   // The list hangs below the settings' language button, the current language left out.
   const int current = store_->getInt(keys::lcase, 0);
@@ -174,10 +153,7 @@ void MainMenu::createLaHelp() {
   addChild(layer, 999);
   helpPage_ = 1;
 
-  auto page = makeButton("img/help/h1.jpg", 28);
-  stretchOver(*page, visibleSize_);
-  page->setName("btHelpPage");
-  layer->addChild(page, 2);
+  addBackdrop(*layer, "img/help/h1.jpg", 28, 2)->setName("btHelpPage");
 
   auto text = eng::Label::create(lang_->getStringForKey("HTP") + "\n" + lang_->getStringForKey("TTN"),
                                  lang_->getFontPath(), 35, eng::colors::yellow);
@@ -196,7 +172,7 @@ void MainMenu::nextHelpPage(eng::Button* page) {
   }
   ++helpPage_;
   page->loadTextureNormal(format("img/help/h%d.jpg", helpPage_));
-  stretchOver(*page, visibleSize_);
+  hub::stretchOver(*page, visibleSize_);
 }
 
 void MainMenu::createlaRate() {
@@ -208,10 +184,8 @@ void MainMenu::createlaRate() {
   const float w = visibleSize_.width, h = visibleSize_.height;
   const std::string& font = lang_->getFontPath();
 
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  panel.addChild(backdrop);
-  addBackButton(*this, panel, h, "btRateBack");
+  addBackdrop(panel);
+  addBackCaption(panel, *addBackButton(panel, 0.12f, 10, "btRateBack"));
 
   auto title = eng::Label::create(format("%s", lang_->getStringForKey("rate").c_str()), font, 35);
   title->setPosition(0.5f * w, 0.9f * h);
@@ -262,9 +236,7 @@ void MainMenu::createLaGiftCode() {
   const float w = visibleSize_.width, h = visibleSize_.height;
   const std::string& font = lang_->getFontPath();
 
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  panel.addChild(backdrop);
+  addBackdrop(panel);
 
   auto title = eng::Label::create(lang_->getStringForKey("eGC"), font, 35, eng::colors::yellow);
   title->setAnchorPoint({0.5f, 0});

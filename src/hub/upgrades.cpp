@@ -17,7 +17,6 @@
 using hub::displayedSize;
 using hub::format;
 using hub::scaleToHeight;
-using hub::stretchOver;
 
 namespace {
 
@@ -78,20 +77,10 @@ void MainMenu::createlaUpdate() {
   cashShown_ = st.getInt(keys::kcash, 0);
   const std::string& font = lang_->getFontPath();
 
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  panel.addChild(backdrop);
-
-  auto back = makeButton("img/icon/btBack.png", 10);
-  scaleToHeight(*back, 0.12f * h);
-  back->setAnchorPoint({0, 1});
-  back->setPosition(5, h - 5);
-  panel.addChild(back, 2);
+  addBackdrop(panel);
+  auto back = addBackButton(panel, 0.12f);
+  addBackCaption(panel, *back);
   eng::Size bs = displayedSize(*back);
-  auto backText = eng::Label::create(lang_->getStringForKey("back"), font, 15, eng::colors::black);
-  backText->setPosition(back->getPositionX() + 0.5f * bs.width, back->getPositionY() - 0.5f * bs.height);
-  backText->setScale(fast_->scaleText(*backText, 0.85f * bs.width));
-  panel.addChild(backText, 3);
 
   // Kept between the back button and the money labels in every language.
   auto title = eng::Label::create(format("%s", lang_->getStringForKey("upd").c_str()), font, 28);
