@@ -75,7 +75,9 @@ class ParticleSystem : public Node {
   // Shrinks (or grows) the effect to suit a smaller picture: particle sizes, spread (position
   // variance, source offset, speeds, gravity, radial and tangential acceleration), emission rate
   // and the particle budget are multiplied by factor. Life is kept, so every path is exactly
-  // factor times as long and the effect keeps its timing. Affects particles emitted afterwards;
+  // factor times as long and the effect keeps its timing. (Scaling life as well would shrink the
+  // paths by factor squared and make a small effect flicker faster than the big one; the rate
+  // alone carries the change in particle count.) Affects particles emitted afterwards;
   // call it right after create. factor must be above 0.
   void scaleToFit(float factor);
 
