@@ -1,0 +1,120 @@
+// The hub's one button callback: only a finger lifted over a button acts, upgrade buttons go by
+// their own table, and tags outside the tables do nothing. A real hub on the generated assets.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/store_keys.h"
+#include "engine/button.h"
+#include "hub_scene_fixture.h"
+
+namespace {
+
+using hubtest::HubTest;
+
+class HubDispatchTest : public HubTest {
+ protected:
+  void SetUp() override {
+    HubTest::SetUp();
+    st().setInt(keys::kcoin, 1000000);
+    st().setInt(keys::kcash, 1000);
+    // One katana on the shelf, so a stray sell would have something to sell.
+    st().setString("Kt1", "1|Blade|img/kata/wood/1.png|40|100|100|0|0");
+    st().setString(keys::kListID, "Kt1");
+    buildHub();
+  }
+
+  eng::Button* hubButton(int tag) {
+    for (const auto& n : withTag(*hub, tag))
+      if (auto* b = dynamic_cast<eng::Button*>(n.get())) return b;
+    return nullptr;
+  }
+
+  // Everything a press could change: each node's name and visibility, and the stored values
+  // the dispatch's branches write.
+  std::string snapshot() const {
+    std::string s;
+    walk(*hub, s);
+    for (const char* key : {keys::kcoin, keys::kcash, keys::CollectMode, keys::kMaxMate, keys::kUpHp,
+                            keys::kUpCrit, keys::qTotalUpdate, keys::showrate, keys::kmusic, keys::ksound})
+      s += std::string(key) + "=" + std::to_string(st().getInt(key, -7)) + ";";
+    for (const char* key : {keys::kListID, keys::klistCraftMate, keys::klAddedGem})
+      s += std::string(key) + "=" + st().getString(key, "?") + ";";
+    return s;
+  }
+  static void walk(const eng::Node& node, std::string& out) {
+    for (const auto& child : node.getChildren()) {
+      out += child->getName() + (child->isVisible() ? "+" : "-") + "(";
+      walk(*child, out);
+      out += ")";
+    }
+  }
+};
+
+TEST_F(HubDispatchTest, OnlyAFingerLiftedOverTheButtonActs) {
+  eng::Button* settings = hubButton(30);
+  ASSERT_NE(settings, nullptr);
+  for (auto phase : {eng::TouchEventType::Began, eng::TouchEventType::Moved, eng::TouchEventType::Canceled}) {
+    hub->buttonPressed(settings, phase);
+    EXPECT_FALSE(hub->laSetting_->isVisible()) << static_cast<int>(phase);
+    EXPECT_EQ(hub->laSetting_->getName(), "111");
+  }
+
+  // Pressed, slid off to an empty spot and lifted there: nothing opens.
+  const eng::Vec2 on = settings->getWorldCenter(), off{0.5f * W, 0.75f * H};
+  eng::input().touchBegan(on);
+  eng::input().touchMoved(off);
+  eng::input().touchEnded(off);
+  frames(1);
+  EXPECT_FALSE(hub->laSetting_->isVisible());
+
+  // The same button lifted over itself opens the settings.
+  tap(*settings);
+  frames(1);
+  EXPECT_TRUE(hub->laSetting_->isVisible());
+  EXPECT_EQ(hub->laSetting_->getName(), "LaSetting");
+}
+
+struct Press {
+  const char* name;
+  int tag;
+  bool acts;  // whether the press may change anything
+};
+void PrintTo(const Press& p, std::ostream* os) { *os << '"' << p.name << "\" tag " << p.tag; }
+
+class HubDispatchPress : public HubDispatchTest, public ::testing::WithParamInterface<Press> {};
+
+TEST_P(HubDispatchPress, TagsOutsideTheirTableDoNothing) {
+  const Press p = GetParam();
+  // The settings open, so a stray close (tag 10) would show.
+  hub->createlaSetting();
+  frames(1);
+  const std::string before = snapshot();
+
+  eng::ButtonPtr button = hub->makeButton("img/icon/btUp.png", p.tag);
+  button->setName(p.name);
+  hub->buttonPressed(button.get(), eng::TouchEventType::Ended);
+  frames(1);
+  if (p.acts) {
+    EXPECT_NE(snapshot(), before);
+  } else {
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(popups().empty());
+  }
+  EXPECT_EQ(st().getString(keys::kListID, ""), "Kt1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, HubDispatchPress,
+    ::testing::Values(Press{"", 7, false}, Press{"", 39, false}, Press{"", 100, false},
+                      Press{"", -1, false}, Press{"", -32, false},
+                      // Upgrade buttons never reach the main table.
+                      Press{"uppp", 12, false}, Press{"uppp", 13, false}, Press{"uppp", 10, false},
+                      Press{"uppp", 15, false}, Press{"uppp", -1, false}, Press{"uppp", 10000, false},
+                      // And the same presses where the tables do act.
+                      Press{"", 10, true}, Press{"uppp", 2, true}, Press{"uppp", 9, true},
+                      Press{"", 19, true}));
+
+}  // namespace
