@@ -2,6 +2,8 @@
 // their own table, and tags outside the tables do nothing. A real hub on the generated assets.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -75,6 +77,60 @@ TEST_F(HubDispatchTest, OnlyAFingerLiftedOverTheButtonActs) {
   frames(1);
   EXPECT_TRUE(hub->laSetting_->isVisible());
   EXPECT_EQ(hub->laSetting_->getName(), "LaSetting");
+}
+
+// The back key closes the open slot panels one at a time in a fixed order, whatever lies on top;
+// the material choice and the details tidy up as they close; with nothing open it does nothing.
+TEST_F(HubDispatchTest, BackKeyClosesTheSlotsOneAtATimeInTheirOrder) {
+  st().setInt(keys::kMaterialNames[0], 3);
+  buildHub();
+  hub->createLaGiftCode();
+  hub->createlaSetting();
+  hub->createLaLang();
+  hub->createlaRate();
+  hub->createlaLibary();
+  hub->createlaUpdate();
+  hub->createlaDetails("Kt1");
+  hub->createlaChoseGem("");
+  hub->laSlot2_->setVisible(true);
+  hub->createChoseMAte();
+  ASSERT_TRUE(hub->laDetail_->getChildByName("lbbtedit"));
+  auto pine = std::dynamic_pointer_cast<eng::Button>(hub->laChoseMate_->getChildByName("0"));
+  ASSERT_TRUE(pine);
+  hub->buttonPressed(pine.get(), eng::TouchEventType::Ended);
+  ASSERT_EQ(st().getString(keys::klistCraftMate, ""), "0");
+
+  const struct {
+    const char* slot;
+    eng::NodePtr MainMenu::*node;
+  } order[] = {{"material choice", &MainMenu::laChoseMate_}, {"slot 2", &MainMenu::laSlot2_},
+               {"gem choice", &MainMenu::laChoseGem_},     {"details", &MainMenu::laDetail_},
+               {"upgrades", &MainMenu::laUpdate_},         {"collection", &MainMenu::laLibary_},
+               {"rating", &MainMenu::laRate_},             {"gift code", &MainMenu::laGiftCode_},
+               {"languages", &MainMenu::laLang_},          {"settings", &MainMenu::laSetting_}};
+  for (const auto& o : order) ASSERT_TRUE(((*hub).*o.node)->isVisible()) << o.slot;
+
+  for (size_t i = 0; i < std::size(order); ++i) {
+    eng::input().keyReleased(eng::kKeyBack);
+    for (size_t j = 0; j < std::size(order); ++j)
+      EXPECT_EQ(((*hub).*order[j].node)->isVisible(), j > i)
+          << "after back key " << i + 1 << ": " << order[j].slot;
+    if (i == 0) {
+      EXPECT_EQ(hub->choseMateCount_, 0);
+      EXPECT_EQ(st().getString(keys::klistCraftMate, "?"), "");
+      EXPECT_EQ(label(*hub->laChoseMate_, "lb0")->getString(), "0");
+      EXPECT_EQ(st().getInt(keys::kMaterialNames[0], 0), 3) << "the stock is the forge's to take";
+    }
+    if (i == 3) {
+      EXPECT_FALSE(hub->laDetail_->getChildByName("lbbtedit"));
+    }
+  }
+
+  const std::string before = snapshot();
+  eng::input().keyReleased(eng::kKeyBack);
+  frames(1);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(eng::director().getRunningScene(), hub->getScene());
 }
 
 struct Press {
