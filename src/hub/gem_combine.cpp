@@ -213,21 +213,15 @@ void MainMenu::createLaNewGem(const std::string& gemId) {
   title->setScale(fast_->scaleText(*title, 0.9f * w));  // long translations stay on the screen
   layer->addChild(title, 5);
 
-  std::vector<std::string> f = codec::splitString(store_->getString(gemId, ""), '|');
-  const bool whole = f.size() >= 6;
-  f.resize(std::max<size_t>(f.size(), 6));
-  auto picture = eng::Sprite::create(f[1]);
+  const hub::GemFace gem = hub::describeGem(*store_, *gem_, gemId);
+  auto picture = eng::Sprite::create(gem.picture);
   scaleToWidth(*picture, 0.15f * w);
   picture->setAnchorPoint({0, 1});
   picture->setPosition(0.1f * w, 0.58f * h);
   picture->setName("spNewGem");
   layer->addChild(picture, 2);
 
-  const int kind = whole ? codec::fieldToInt(f[5]) : -1;
-  const int level = codec::fieldToInt(f[2]);
-  auto info = eng::Label::create(
-      format("%s\n%s", gem_->getGemName(kind, level).c_str(), gem_->getGemString(kind, level).c_str()),
-      font, 23);
+  auto info = eng::Label::create(gem.text, font, 23);
   info->setAnchorPoint({0, 1});
   info->setPosition(0.35f * w, 0.58f * h);
   info->setName("lbNewGem");

@@ -10,6 +10,7 @@
 namespace eng {
 class Store;
 }
+class GemDAO;
 
 namespace hub {
 
@@ -24,5 +25,13 @@ struct GemGroup {
 // without a whole record are left out (one log line).
 std::vector<GemGroup> groupFreeGems(const eng::Store& store, const std::vector<std::string>& ids,
                                     const std::vector<std::string>& socketed);
+
+// One gem as its panels show it: its picture and "name\neffect" of its kind and level. A record
+// that is not whole names no kind: its text lines stay empty.
+struct GemFace {
+  std::string picture;
+  std::string text;
+};
+GemFace describeGem(const eng::Store& store, const GemDAO& gems, const std::string& id);
 
 }  // namespace hub

@@ -48,6 +48,15 @@ std::vector<GemGroup> groupFreeGems(const eng::Store& store, const std::vector<s
   return groups;
 }
 
+GemFace describeGem(const eng::Store& store, const GemDAO& gems, const std::string& id) {
+  std::vector<std::string> f = codec::splitString(store.getString(id, ""), '|');
+  const bool whole = f.size() >= 6;
+  f.resize(std::max<size_t>(f.size(), 6));
+  const int kind = whole ? codec::fieldToInt(f[5]) : -1;
+  const int level = codec::fieldToInt(f[2]);
+  return {f[1], format("%s\n%s", gems.getGemName(kind, level).c_str(), gems.getGemString(kind, level).c_str())};
+}
+
 }  // namespace hub
 
 void MainMenu::createlaChoseGem(const std::string& /*unused*/) {
@@ -151,23 +160,15 @@ void MainMenu::createlaAddGemDetail(const std::string& kataKey, const std::strin
   addBackdrop(*layer);
   addBackButton(*layer, 0.12f, 32, "laGemDetail");
 
-  std::vector<std::string> f = codec::splitString(store_->getString(gemId, ""), '|');
-  const bool whole = f.size() >= 6;
-  f.resize(std::max<size_t>(f.size(), 6));
-
-  auto picture = eng::Button::create(f[1]);
+  const hub::GemFace gem = hub::describeGem(*store_, *gem_, gemId);
+  auto picture = eng::Button::create(gem.picture);
   scaleToHeight(*picture, 0.185f * h);
   picture->setAnchorPoint({0.5f, 1});
   picture->setPosition(0.5f * w, 0.85f * h);
   picture->setName("btGemPic");
   layer->addChild(picture, 2);
 
-  // A damaged record names no kind: its texts stay empty.
-  const int kind = whole ? codec::fieldToInt(f[5]) : -1;
-  const int level = codec::fieldToInt(f[2]);
-  auto info = eng::Label::create(
-      format("%s\n%s", gem_->getGemName(kind, level).c_str(), gem_->getGemString(kind, level).c_str()),
-      font, 25);
+  auto info = eng::Label::create(gem.text, font, 25);
   info->setAnchorPoint({0.5f, 1});
   info->setPosition(0.5f * w, 0.65f * h);
   info->setName("lbGemInfo");
