@@ -1,7 +1,7 @@
 # Tests of the engine core: scene graph, actions, timers, director, input, sprites and buttons.
 set(_engine_core_tests
   node_test.cpp actions_test.cpp scheduler_test.cpp director_test.cpp input_test.cpp
-  button_test.cpp random_test.cpp)
+  button_test.cpp random_test.cpp asset_paths_test.cpp)
 list(TRANSFORM _engine_core_tests PREPEND ${CMAKE_SOURCE_DIR}/tests/engine/)
 set(_engine_core_present)
 foreach(src IN LISTS _engine_core_tests)
