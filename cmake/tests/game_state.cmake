@@ -14,3 +14,9 @@ foreach(name fast_code kata_dao gem_dao mons_dao quest_dao language_manager lang
   gtest_discover_tests(game_${name}_test
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endforeach()
+# The shipped language files are also measured in their fonts and checked against the source,
+# so this one reads the built asset tree's fonts and the game's sources.
+target_compile_definitions(game_language_files_test PRIVATE
+  TESSAVOR_BUILT_ASSETS="${TESSAVOR_ASSET_DIR}"
+  TESSAVOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}/src")
+add_dependencies(game_language_files_test tessavor_asset_data)
