@@ -1,0 +1,271 @@
+// The hub as it is built: the mode and menu buttons, the money labels, the materials tray, the
+// panel slots and the first-run help, measured on a real hub with the generated assets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/store_keys.h"
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "hub_scene_fixture.h"
+
+namespace {
+
+using hubtest::HubTest;
+
+constexpr float kW = 480, kH = 320;  // the visible area
+constexpr float kTol = 0.01f;
+
+class HubBuildTest : public HubTest {
+ protected:
+  // The hub's own child with that tag that is a button.
+  std::shared_ptr<eng::Button> hubButton(int tag) const {
+    for (const auto& child : hub->getChildren())
+      if (child->getTag() == tag)
+        if (auto b = std::dynamic_pointer_cast<eng::Button>(child)) return b;
+    return nullptr;
+  }
+  std::shared_ptr<eng::Button> hubButtonShowing(const std::string& picture) const {
+    for (const auto& child : hub->getChildren())
+      if (auto b = std::dynamic_pointer_cast<eng::Button>(child))
+        if (b->getNormalPath() == picture) return b;
+    return nullptr;
+  }
+  static eng::Size displayed(const eng::Node& n) {
+    return {n.getContentSize().width * n.getScaleX(), n.getContentSize().height * n.getScaleY()};
+  }
+};
+
+struct ModeButton {
+  int tag;
+  const char* picture;
+  bool byHeight;  // the size is a share of the height, else of the width
+  float share;
+  eng::Vec2 anchor;
+  eng::Vec2 position;  // the dungeon's y is worked out from the gate button
+  const char* name;
+};
+
+void PrintTo(const ModeButton& b, std::ostream* os) { *os << "tag " << b.tag << " " << b.picture; }
+
+class HubModeButtons : public HubBuildTest, public ::testing::WithParamInterface<ModeButton> {};
+
+TEST_P(HubModeButtons, SizeAnchorPlaceAndName) {
+  const ModeButton c = GetParam();
+  buildHub();
+  auto b = hubButton(c.tag);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->getNormalPath(), c.picture);
+  EXPECT_EQ(b->getLocalZOrder(), 0);
+  EXPECT_FLOAT_EQ(b->getScaleX(), b->getScaleY()) << "scaled uniformly";
+  const eng::Size s = displayed(*b);
+  if (c.byHeight) {
+    EXPECT_NEAR(s.height, c.share * kH, kTol);
+  } else {
+    EXPECT_NEAR(s.width, c.share * kW, kTol);
+  }
+  EXPECT_EQ(b->getAnchorPoint().x, c.anchor.x);
+  EXPECT_EQ(b->getAnchorPoint().y, c.anchor.y);
+  eng::Vec2 at = c.position;
+  if (c.tag == 6) {
+    auto gate = hubButton(5);
+    ASSERT_TRUE(gate);
+    at.y = kH - 1.15f * displayed(*gate).height;
+  }
+  EXPECT_NEAR(b->getPositionX(), at.x, kTol);
+  EXPECT_NEAR(b->getPositionY(), at.y, kTol);
+  EXPECT_EQ(b->getName(), c.name);
+  // Only the locks (greyed here: a new store's levels) tint a button.
+  const bool grey = c.tag == 1 || c.tag == 2;
+  EXPECT_EQ(b->getColor() == eng::colors::gray, grey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hub, HubModeButtons,
+    ::testing::Values(
+        ModeButton{0, "img/icon/btforest.png", true, 0.12f, {0, 1}, {0, 0.8415f * kH}, ""},
+        ModeButton{1, "img/icon/btmine.png", true, 0.135f, {0, 1}, {0.11f * kW, 0.8415f * kH}, ""},
+        ModeButton{2, "img/icon/btGem.png", true, 0.135f, {0, 1}, {0.22f * kW, 0.8415f * kH}, ""},
+        ModeButton{8, "img/icon/btCraft.png", false, 0.25f, {1, 0}, {kW, 0}, ""},
+        ModeButton{5, "img/icon/btGate.png", false, 0.1f, {1, 1}, {kW, kH - 5}, "btPLay"},
+        ModeButton{6, "img/icon/btDungeon.png", false, 0.055f, {1, 1}, {kW, 0}, "btTower"},
+        ModeButton{15, "img/icon/btUpdate.png", false, 0.1f, {1, 1}, {0.88f * kW, kH - 5}, ""},
+        ModeButton{16, "img/icon/btLibary.png", true, 0.125f, {0, 1}, {0, kH - 5}, ""},
+        ModeButton{3, "img/icon/btBag.png", true, 0.125f, {0, 1}, {0.11f * kW, kH - 5}, ""},
+        ModeButton{31, "img/icon/btQuest.png", true, 0.125f, {0, 1}, {0.22f * kW, kH - 5}, ""},
+        ModeButton{30, "img/icon/btSetting.png", true, 0.125f, {0, 1}, {0.33f * kW, kH - 5}, ""}));
+
+TEST_F(HubBuildTest, MoneyLabelsAndTheCoinIcon) {
+  st().setInt(keys::kcoin, 12345);
+  st().setInt(keys::kcash, 67);
+  buildHub();
+  const struct {
+    eng::LabelPtr label;
+    const char* name;
+    const char* text;
+    float heights;  // its y is h minus this many of its heights
+  } cases[] = {{hub->lbCoin_, "lbCoin", "12345", 0.5f}, {hub->lbCash_, "lbCash", "67 $", 1.3f}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.label) << c.name;
+    EXPECT_EQ(c.label->getParent(), hub.get()) << c.name;
+    EXPECT_EQ(c.label->getName(), c.name);
+    EXPECT_EQ(c.label->getString(), c.text);
+    EXPECT_EQ(c.label->getFontSize(), 15);
+    EXPECT_EQ(c.label->getFontPath(), LanguageManager::getInstance()->getFontPath());
+    EXPECT_EQ(c.label->getColor(), eng::colors::yellow) << c.name;
+    EXPECT_EQ(c.label->getLocalZOrder(), 99);
+    EXPECT_EQ(c.label->getAnchorPoint().x, 0);
+    EXPECT_EQ(c.label->getAnchorPoint().y, 0.5f);
+    EXPECT_NEAR(c.label->getPositionX(), 0.65f * kW, kTol);
+    EXPECT_NEAR(c.label->getPositionY(), kH - c.heights * c.label->getContentSize().height, kTol) << c.name;
+  }
+
+  auto coin = hubButtonShowing("img/icon/coin.png");
+  ASSERT_TRUE(coin);
+  EXPECT_NEAR(displayed(*coin).height, 0.058f * kH, kTol);
+  EXPECT_EQ(coin->getAnchorPoint().x, 1);
+  EXPECT_EQ(coin->getAnchorPoint().y, 0.5f);
+  EXPECT_NEAR(coin->getPositionX(), hub->lbCoin_->getPositionX() - 5, kTol);
+  EXPECT_NEAR(coin->getPositionY(), hub->lbCoin_->getPositionY(), kTol);
+  EXPECT_EQ(coin->getLocalZOrder(), 99);
+  EXPECT_EQ(coin->getTag(), -1);
+}
+
+TEST_F(HubBuildTest, MaterialsTrayHasThreeColumnsOfFiveRowsWithTheStock) {
+  for (size_t i = 0; i < keys::kMaterialNames.size(); ++i)
+    st().setInt(keys::kMaterialNames[i], static_cast<int>(10 * i + 1));
+  buildHub();
+  auto tray = hubButtonShowing("img/icon/btShelf2.png");
+  ASSERT_TRUE(tray);
+  const eng::Size ts = displayed(*tray);
+  EXPECT_NEAR(ts.width, 0.28f * kW, kTol);
+  EXPECT_NEAR(ts.height, 0.65f * kH, kTol);
+  EXPECT_NEAR(tray->getPositionX(), 5, kTol);
+  EXPECT_NEAR(tray->getPositionY(), 3, kTol);
+  const float cw = ts.width / 3, ch = ts.height / 5;
+
+  const auto& children = hub->getChildren();
+  for (size_t i = 0; i < keys::kMaterialNames.size(); ++i) {
+    const std::string name = keys::kMaterialNames[i];
+    SCOPED_TRACE(name);
+    auto icon = hubButtonShowing("img/mate/" + name + ".png");
+    ASSERT_TRUE(icon);
+    const float x = 5 + 5 + cw * static_cast<float>(i % 3);
+    const float y = ts.height - ch + 5 - ch * static_cast<float>(i / 3);
+    EXPECT_NEAR(icon->getPositionX(), x, kTol);
+    EXPECT_NEAR(icon->getPositionY(), y, kTol);
+    EXPECT_NEAR(displayed(*icon).width, 0.7f * cw, kTol);
+    EXPECT_EQ(icon->getAnchorPoint().x, 0);
+    EXPECT_EQ(icon->getAnchorPoint().y, 0);
+    // Its count is the label made right after it.
+    auto at = std::find(children.begin(), children.end(), icon);
+    ASSERT_NE(at + 1, children.end());
+    auto count = std::dynamic_pointer_cast<eng::Label>(*(at + 1));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->getString(), "x " + std::to_string(10 * i + 1));
+    EXPECT_EQ(count->getFontSize(), 13);
+    EXPECT_EQ(count->getColor(), eng::colors::white);
+    EXPECT_NEAR(count->getPositionX(), x + 0.538f * cw, kTol);
+    EXPECT_NEAR(count->getPositionY(), y + 0.538f * ch, kTol);
+    EXPECT_EQ(count->getAnchorPoint().x, 0.5f);
+    EXPECT_EQ(count->getAnchorPoint().y, 0);
+  }
+}
+
+TEST_F(HubBuildTest, PanelSlotsStartHiddenAndUnfilledInTheirOrderAndDepths) {
+  buildHub();
+  const struct {
+    const char* slot;
+    eng::NodePtr MainMenu::*node;
+    int z;
+    const char* name;
+  } slots[] = {{"material choice", &MainMenu::laChoseMate_, 999, "111"},
+               {"slot 2", &MainMenu::laSlot2_, 999, "111"},
+               {"details", &MainMenu::laDetail_, 13, "111"},
+               {"upgrades", &MainMenu::laUpdate_, 13, "111"},
+               {"collection", &MainMenu::laLibary_, 999, "111"},
+               {"rating", &MainMenu::laRate_, 999, "111"},
+               {"settings", &MainMenu::laSetting_, 999, "111"},
+               {"languages", &MainMenu::laLang_, 999, "111"},
+               {"gift code", &MainMenu::laGiftCode_, 9999, "LaGiftCode"},
+               {"gem choice", &MainMenu::laChoseGem_, 111, "111"}};
+  const auto& children = hub->getChildren();
+  long last = -1;
+  for (const auto& s : slots) {
+    const eng::NodePtr& node = (*hub).*s.node;
+    ASSERT_TRUE(node) << s.slot;
+    EXPECT_EQ(node->getParent(), hub.get()) << s.slot;
+    EXPECT_FALSE(node->isVisible()) << s.slot;
+    EXPECT_EQ(node->getName(), s.name) << s.slot;
+    EXPECT_EQ(node->getLocalZOrder(), s.z) << s.slot;
+    EXPECT_TRUE(node->getChildren().empty()) << s.slot;
+    // Made in this order: among equal depths the later one lies on top.
+    long at = std::find(children.begin(), children.end(), node) - children.begin();
+    if (s.z == 999) {
+      EXPECT_GT(at, last) << s.slot;
+      last = at;
+    }
+  }
+}
+
+// A new player: the first-run help over everything, its text fitted in every language.
+class HubFirstHelp : public HubBuildTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HubFirstHelp, CoversTheScreenAndItsTextFits) {
+  st().setInt(keys::kTotalKata, 0);
+  st().setInt(keys::kUpdate21, 0);
+  setLanguage(GetParam());
+  buildHub();
+  EXPECT_EQ(st().getInt(keys::kfirstH, 0), 1);
+  EXPECT_EQ(st().getInt(keys::kUpdate21, 0), 1);
+
+  eng::NodePtr layer = hub->getChildByName("laHelp");
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->getLocalZOrder(), 9999);
+  auto page = std::dynamic_pointer_cast<eng::Button>(layer->getChildByName("laHelp"));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->getNormalPath(), "img/help/h1.jpg");
+  EXPECT_EQ(page->getTag(), 32);
+  EXPECT_EQ(page->getLocalZOrder(), 2);
+  EXPECT_NEAR(displayed(*page).width, kW, kTol);
+  EXPECT_NEAR(displayed(*page).height, kH, kTol);
+
+  std::shared_ptr<eng::Sprite> veil;
+  eng::LabelPtr words;
+  for (const auto& child : layer->getChildren()) {
+    if (auto s = std::dynamic_pointer_cast<eng::Sprite>(child); s && s->getTexturePath() == "img/bg/bgW30.png") veil = s;
+    if (auto l = std::dynamic_pointer_cast<eng::Label>(child)) words = l;
+  }
+  ASSERT_TRUE(veil);
+  EXPECT_EQ(veil->getLocalZOrder(), 3);
+  EXPECT_NEAR(displayed(*veil).width, kW, kTol);
+  EXPECT_NEAR(displayed(*veil).height, kH, kTol);
+  EXPECT_NEAR(veil->getPositionX(), 0, kTol);
+  EXPECT_NEAR(veil->getPositionY(), 0, kTol);
+
+  ASSERT_TRUE(words);
+  EXPECT_EQ(words->getString(), text("1h") + "\n" + text("2h") + "\n" + text("3h"));
+  EXPECT_EQ(words->getFontSize(), 55);
+  EXPECT_EQ(words->getColor(), eng::colors::red);
+  EXPECT_EQ(words->getLocalZOrder(), 4);
+  EXPECT_NEAR(words->getPositionX(), 0.1f * kW, kTol);
+  EXPECT_NEAR(words->getPositionY(), 0.1f * kH, kTol);
+  EXPECT_LE(displayed(*words).width, 0.58f * kW + kTol);
+  EXPECT_LE(words->getPositionY() + displayed(*words).height, kH) << "the text stays on the screen";
+
+  // A tap anywhere closes it, and the next hub build does not show it again.
+  tapAt({0.9f * kW, 0.9f * kH});
+  frames(1);
+  EXPECT_FALSE(hub->getChildByName("laHelp"));
+  buildHub();
+  EXPECT_FALSE(hub->getChildByName("laHelp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HubFirstHelp, ::testing::Values(0, 7, 5, 9, 4, 20, 21, 2));
+
+}  // namespace
