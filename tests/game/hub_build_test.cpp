@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/store_keys.h"
@@ -267,5 +268,90 @@ TEST_P(HubFirstHelp, CoversTheScreenAndItsTextFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HubFirstHelp, ::testing::Values(0, 7, 5, 9, 4, 20, 21, 2));
+
+
+// Every panel's back button: its height share, its corner, its tag, and where the panel has one,
+// the black "back" caption centred on it and fitted to it in every language.
+struct BackCase {
+  const char* panel;
+  eng::Node* (*open)(MainMenu&);
+  float height;
+  int tag;
+  eng::Vec2 corner;
+  bool caption;
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.panel; }
+
+eng::Node* openGemDetail(MainMenu& hub) {
+  hub.createlaAddGemDetail("", "Gem1");
+  return hub.getChildByName("laGemDetail").get();
+}
+eng::Node* openCombine(MainMenu& hub) {
+  hub.createLaCombineGem();
+  return hub.getChildByName("laCombineGem").get();
+}
+eng::Node* openQuests(MainMenu& hub) {
+  hub.createQuestLa();
+  return hub.getChildByName("laQuest").get();
+}
+
+const BackCase kBackCases[] = {
+    {"material choice", [](MainMenu& m) { m.createChoseMAte(); return m.laChoseMate_.get(); }, 0.15f, 10,
+     {5, kH - 5}, true},
+    {"collection", [](MainMenu& m) { m.createlaLibary(); return m.laLibary_.get(); }, 0.12f, 10, {5, kH - 5}, true},
+    {"upgrades", [](MainMenu& m) { m.createlaUpdate(); return m.laUpdate_.get(); }, 0.12f, 10, {5, kH - 5}, true},
+    {"settings", [](MainMenu& m) { m.createlaSetting(); return m.laSetting_.get(); }, 0.12f, 10, {5, kH - 5}, true},
+    {"rating", [](MainMenu& m) { m.createlaRate(); return m.laRate_.get(); }, 0.12f, 10, {5, kH - 5}, true},
+    {"gem choice", [](MainMenu& m) { m.createlaChoseGem(""); return m.laChoseGem_.get(); }, 0.12f, 10,
+     {5, kH - 5}, false},
+    {"gem detail", openGemDetail, 0.12f, 32, {5, kH - 5}, false},
+    {"combining", openCombine, 0.1f, 32, {5, kH - 5}, false},
+    {"quests", openQuests, 0.13f, 32, {0.2f * kW, 0.975f * kH}, true},
+};
+
+class HubBackButtons : public HubBuildTest, public ::testing::WithParamInterface<std::tuple<BackCase, int>> {};
+
+TEST_P(HubBackButtons, HeightCornerTagAndCaption) {
+  const auto& [c, language] = GetParam();
+  setLanguage(language);
+  buildHub();
+  eng::Node* panel = c.open(*hub);
+  ASSERT_TRUE(panel);
+
+  std::shared_ptr<eng::Button> back;
+  for (const auto& child : panel->getChildren())
+    if (auto b = std::dynamic_pointer_cast<eng::Button>(child))
+      if (b->getNormalPath() == "img/icon/btBack.png" && b->getTag() == c.tag) back = b;
+  ASSERT_TRUE(back);
+  const eng::Size bs = displayed(*back);
+  EXPECT_NEAR(bs.height, c.height * kH, kTol);
+  EXPECT_EQ(back->getAnchorPoint().x, 0);
+  EXPECT_EQ(back->getAnchorPoint().y, 1);
+  EXPECT_NEAR(back->getPositionX(), c.corner.x, kTol);
+  EXPECT_NEAR(back->getPositionY(), c.corner.y, kTol);
+
+  std::vector<eng::LabelPtr> captions;
+  for (const auto& child : panel->getChildren())
+    if (auto l = std::dynamic_pointer_cast<eng::Label>(child); l && l->getString() == text("back")) captions.push_back(l);
+  if (!c.caption) {
+    EXPECT_TRUE(captions.empty());
+    return;
+  }
+  ASSERT_EQ(captions.size(), 1u);
+  const eng::Label& caption = *captions[0];
+  EXPECT_EQ(caption.getColor(), eng::colors::black);
+  EXPECT_EQ(caption.getFontSize(), 15);
+  EXPECT_EQ(caption.getFontPath(), LanguageManager::getInstance()->getFontPath());
+  EXPECT_EQ(caption.getLocalZOrder(), 3);
+  EXPECT_GT(caption.getLocalZOrder(), back->getLocalZOrder());
+  EXPECT_NEAR(caption.getPositionX(), back->getPositionX() + 0.5f * bs.width, kTol);
+  EXPECT_NEAR(caption.getPositionY(), back->getPositionY() - 0.5f * bs.height, kTol);
+  EXPECT_LE(displayed(caption).width, 0.85f * bs.width + kTol);
+  EXPECT_LE(displayed(caption).height, bs.height) << "the caption stays on its button";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, HubBackButtons,
+                         ::testing::Combine(::testing::ValuesIn(kBackCases), ::testing::Values(0, 9, 21)));
 
 }  // namespace
