@@ -271,4 +271,21 @@ TEST(AssetGenerator, SameBytesOnEveryRun) {
   fs::remove_all(base);
 }
 
+TEST(AssetGenerator, WholeTreeRepeatsTheBuiltOne) {
+  // Every family runs on its own thread: one full run must make the very bytes the build made,
+  // whatever the order the threads finish in.
+  fs::path out = fs::temp_directory_path() / ("tessavor_assetgen_all_" + std::to_string(getpid()));
+  fs::remove_all(out);
+  ASSERT_EQ(runGenerator({"--out", out.string()}), 0);
+  auto made = treeBytes(out);
+  fs::remove_all(out);
+  EXPECT_GT(made.size(), 300u);
+  std::vector<std::string> differing;
+  for (auto& [rel, bytes] : made)
+    if (bytes != readFile(kRoot + "/" + rel)) differing.push_back(rel);
+  std::string list;
+  for (size_t i = 0; i < differing.size() && i < 20; ++i) list += "\n  " + differing[i];
+  EXPECT_TRUE(differing.empty()) << differing.size() << " file(s) differ from the built tree:" << list;
+}
+
 }  // namespace
