@@ -136,9 +136,6 @@ int main(int argc, char** argv) {
   } else if (!opt.screenshot.empty()) {
     platform.advance(opt.after > 0 ? opt.after : 0);
     code = platform.screenshot(opt.screenshot) ? 0 : 1;
-  } else if (opt.headless) {
-    std::fprintf(stderr, "tessavor: --headless needs --script or --screenshot\n");
-    code = 2;
   } else {
     code = platform.run();
   }

@@ -106,5 +106,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   }
   if (o.after >= 0 && o.screenshot.empty()) return fail("--after goes with --screenshot");
   if (!o.script.empty() && !o.screenshot.empty()) return fail("--script and --screenshot do not go together");
+  // Checked here, before anything opens the store or a device.
+  if (o.headless && o.script.empty() && o.screenshot.empty() && !o.help && !o.version)
+    return fail("--headless needs --script or --screenshot");
   return r;
 }

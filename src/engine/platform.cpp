@@ -104,6 +104,9 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
 
   if (options_.headless && !SDL_getenv("SDL_VIDEODRIVER"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // No sound device is looked for either (audio opens after the platform).
+  if (options_.headless && !SDL_getenv("SDL_AUDIODRIVER"))
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     logError("platform", std::string("cannot start SDL video: ") + SDL_GetError());
     return false;

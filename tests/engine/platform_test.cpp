@@ -94,6 +94,29 @@ TEST(WindowToDesignTest, WindowCornersAreDesignCornersOnAnyShape) {
   }
 }
 
+// A headless run needs neither a display nor a sound card, even when the environment names no
+// drivers: it picks the offscreen video driver and the dummy audio driver itself.
+TEST(HeadlessDrivers, NoDisplayAndNoSoundDeviceAreLookedFor) {
+  std::string video = SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
+  std::string audio = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_AUDIODRIVER");
+  fs::path dir = tempDir("drivers");
+  setDataDir(dir.string());
+  {
+    Platform p;
+    ASSERT_TRUE(p.init({.headless = true}));
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  SDL_ResetHints();
+  if (!video.empty()) setenv("SDL_VIDEODRIVER", video.c_str(), 1);
+  if (!audio.empty()) setenv("SDL_AUDIODRIVER", audio.c_str(), 1);
+  fs::remove_all(dir);
+}
+
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {

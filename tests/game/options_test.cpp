@@ -34,6 +34,8 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_DOUBLE_EQ(shot.options.after, 1.5);
   EXPECT_TRUE(parse({"--help"}).options.help);
   EXPECT_TRUE(parse({"--version"}).options.version);
+  EXPECT_EQ(parse({"--headless", "--help"}).error, "") << "help is shown whatever else is asked";
+  EXPECT_EQ(parse({"--headless", "--screenshot", "x.png"}).error, "");
 }
 
 TEST(Options, BadCommandLinesSayWhy) {
@@ -53,6 +55,8 @@ TEST(Options, BadCommandLinesSayWhy) {
       {{"--after", "1"}, "--after goes with --screenshot"},
       {{"--screenshot", "a.png", "--after", "-2"}, "--after takes seconds, e.g. 1.0"},
       {{"--script", "a.scn", "--screenshot", "b.png"}, "--script and --screenshot do not go together"},
+      {{"--headless"}, "--headless needs --script or --screenshot"},
+      {{"--headless", "--seed", "3"}, "--headless needs --script or --screenshot"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args.front();
 }
