@@ -101,9 +101,6 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
       runWriter(file, next, fds[1]);
     }
     close(fds[1]);
-    // Let it write for a random while (opening included), collecting its acknowledgements.
-    auto until = std::chrono::steady_clock::now() +
-                 std::chrono::microseconds(std::uniform_int_distribution<int>(200, 12000)(rng));
     uint32_t n = 0;
     int got = 0;
     auto drain = [&](int timeoutMs) {
@@ -116,6 +113,15 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
       ++got;
       return true;
     };
+    // One round in four kills at a random moment from the start (opening included); the others
+    // at a random moment after the first acknowledged write, however slowly the writer starts
+    // (sanitizers, a loaded machine), so most kills land in the middle of writing.
+    if (round % 4 != 0) {
+      auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (got == 0 && std::chrono::steady_clock::now() < limit) drain(10);
+    }
+    auto until = std::chrono::steady_clock::now() +
+                 std::chrono::microseconds(std::uniform_int_distribution<int>(200, 12000)(rng));
     while (std::chrono::steady_clock::now() < until) drain(1);
     kill(child, SIGKILL);
     int status = 0;
