@@ -144,6 +144,14 @@ TEST_F(FastCodeTest, StorePagesOpenThroughTheHost) {
   EXPECT_EQ(opened, (std::vector<std::string>{FastCode::rateUrl(), FastCode::moreGamesUrl()}));
 }
 
+TEST_F(FastCodeTest, ShareReachesTheHostsShareMethod) {
+  // The host answers a method it lacks with a "no void method" line: sharing must not be one.
+  fc.ShareApp();
+  EXPECT_EQ(logsContaining("share: "), 1u);
+  EXPECT_EQ(logsContaining("no void method"), 0u);
+  EXPECT_EQ(logsContaining(host::sharedAddress()), 1u);
+}
+
 TEST_F(FastCodeTest, ConnectivityIsWhatTheHostAnswers) {
   host::setConnectivityOverride(false);
   EXPECT_FALSE(fc.IsInternetConnect());
