@@ -414,6 +414,7 @@ int Platform::run() {
       // Minimised or hidden: sleep in the event queue until something happens.
       SDL_Event e;
       if (SDL_WaitEvent(&e)) handleEvent(e);
+      else SDL_Delay(100);  // the queue failed: still no spinning while away
       pumpEvents();
       last = deadline = now();  // no time passes for the game while away
       continue;
