@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/app_delegate.h"
 #include "app/load_la.h"
@@ -62,6 +64,23 @@ class StartUp : public ::testing::Test {
   AppDelegate app_;
   eng::RecordingAudio* audio_ = nullptr;
 };
+
+TEST_F(StartUp, AViewNamedNewProjectIsMadeOnlyWhenThereIsNone) {
+  for (bool exists : {false, true}) {
+    ASSERT_TRUE(platform_.init({.headless = true, .rememberWindow = false}));
+    std::vector<std::string> made;
+    AppView view{.exists = [exists] { return exists; },
+                 .create = [&](const std::string& name) { made.push_back(name); },
+                 .frameSizePixels = [] { return eng::Size{960, 640}; }};
+    ASSERT_TRUE(app_.applicationDidFinishLaunching(view));
+    EXPECT_EQ(made, exists ? std::vector<std::string>{} : std::vector<std::string>{"NewProject"});
+    EXPECT_EQ(eng::director().getAnimationInterval(), 0.016666668f);
+    EXPECT_EQ(scene(), "LoadLa") << "the loading scene runs at once, with no transition";
+    EXPECT_FALSE(eng::director().isInTransition());
+    eng::director().reset();
+    platform_.shutdown();
+  }
+}
 
 TEST_F(StartUp, EveryWindowShapeSeesTheSameDesignAreaAndAFilledBackground) {
   for (auto [w, h] : {std::pair{1280, 640}, std::pair{1024, 768}}) {
