@@ -138,13 +138,9 @@ TEST_P(LanguageFileTest, TheManagerReadsIt) {
 struct Caption {
   const char* key;
   float size, room;
-  const char* form = "%s";  // how the text is shown, as the screen formats it
+  const char* form = "%s";   // how the text is shown, as the screen formats it
+  const char* key2 = "";     // a second text in the same line, for a second "%s"
 };
-std::string shown(const Caption& c, const rapidjson::Value& value) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, c.form, value.GetString());
-  return buf;
-}
 
 // A button caption: shown at `size`, fitted to `share` of its button's width, the button being
 // `picture` scaled to `height` of the screen height (its smallest use).
@@ -218,20 +214,29 @@ const Caption kUnfitted[] = {
     {"gOver", 30, 460},
     {"cTimeEnd", 23, 460},
     {"new", 30, 460},
-    {"choseM", 30, 460},
+    {"choseM", 30, 480 - 2 * (5 + 0.15f * 320 * 280 / 160) - 6},  // between back and go
     {"gemcb", 23, 460},
     {"achv", 20, 460},
     {"upd", 28, 2 * 0.4f * 480 - 10},  // centred at 0.4 w
     {"rate", 35, 460},
     {"rates", 25, 460},
+    // the katana details' second line, left of the rename button (right edge at w - 10)
+    {"Hp", 23, 2 * (480 - 10 - 0.085f * 320 * 360 / 130 - 240) - 6, "%s: 1850 %s: 350", "Dame"},
 };
 
 TEST_P(LanguageFileTest, UnfittedTextsFitTheScreen) {
   eng::setAssetRoot(TESSAVOR_BUILT_ASSETS);
+  auto textOf = [&](const char* key) -> std::string {
+    if (!*key) return "";
+    auto it = doc_.FindMember(key);
+    return it != doc_.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
+  };
   for (const Caption& c : kUnfitted) {
-    auto it = doc_.FindMember(c.key);
-    ASSERT_TRUE(it != doc_.MemberEnd() && it->value.IsString()) << c.key;
-    const std::string text = shown(c, it->value);
+    const std::string first = textOf(c.key), second = textOf(c.key2);
+    ASSERT_FALSE(first.empty()) << c.key;
+    char buf[512];
+    std::snprintf(buf, sizeof buf, c.form, first.c_str(), second.c_str());
+    const std::string text = buf;
     const eng::Size size = eng::Label::measureText(text, GetParam().font, c.size);
     ASSERT_GT(size.width, 0) << GetParam().font << " did not measure \"" << text << "\"";
     EXPECT_LE(size.width, c.room) << path_ << ": \"" << c.key << "\" = \"" << text << "\" is "
