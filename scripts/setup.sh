@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs whatever Debian packages are missing (scripts/packages.txt), then configures the build.
+# Installs whatever Debian packages are missing (scripts/packages.txt); play.sh and test.sh build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t pkgs < <(grep -v '^\s*#' scripts/packages.txt | grep -v '^\s*$')
