@@ -119,7 +119,8 @@ void drawHub(AssetOut& out) {
   Canvas c(W, H);
   cairo_t* cr = c.cr;
   page(cr, 0x3a2030, 0x1a0c14);
-  textArea(cr, 40, 330, 560, 280);
+  // The hub's help text runs from 0.1 to about 0.7 of the width: the panel spans it.
+  textArea(cr, 40, 330, 640, 280);
   // The three gathering buttons, top left, as on the hub.
   const Rgb faces[] = {hex(0x3a6a3a), hex(0x4a4050), hex(0x2a3a5a)};
   for (int i = 0; i < 3; ++i) roundel(cr, 110 + i * 130, 120, 52, faces[i]);
@@ -131,13 +132,13 @@ void drawHub(AssetOut& out) {
   polygon(cr, {370, 100, 395, 88, 420, 100, 395, 145});
   fillOutlined(cr, hex(0xa0d0ff), hex(0x2a6ad0), 88, 145, 3);
   // Their spoils flow to the anvil.
-  arrow(cr, 440, 150, 680, 330, hex(0xffd060));
-  // The anvil with a blade on it, bottom right: tap it to forge.
-  glow(cr, 780, 470, 200, hex(0xff8a30), 0.5);
-  polygon(cr, {650, 430, 900, 430, 900, 470, 840, 490, 860, 560, 690, 560, 710, 490, 670, 470});
+  arrow(cr, 440, 150, 720, 330, hex(0xffd060));
+  // The anvil with a blade on it, bottom right, clear of the text panel: tap it to forge.
+  glow(cr, 815, 470, 180, hex(0xff8a30), 0.5);
+  polygon(cr, {700, 430, 925, 430, 925, 470, 871, 490, 889, 560, 736, 560, 754, 490, 718, 470});
   fillOutlined(cr, hex(0x9aa2ae), hex(0x2e323a), 430, 560, 5);
-  katana(cr, 640, 415, 300, -4, hex(0x7a1820));
-  finger(cr, 800, 470, 70);
+  katana(cr, 690, 415, 250, -4, hex(0x7a1820));
+  finger(cr, 830, 470, 64);
   // A finished katana on the shelf, top right.
   roundRect(cr, 560, 60, 360, 80, 14);
   fillOutlined(cr, hex(0x9a6a40), hex(0x4a2a16), 60, 140, 5);
