@@ -64,7 +64,7 @@ bool drawContactSheet(const AssetOut& out, const std::string& file) {
   int rows = row + 1;
   Canvas sheet(kCols * kCellW, rows * kCellH);
   cairo_t* cr = sheet.cr;
-  set(cr, hex(0x2a2420));
+  setColor(cr, rgb(0x2a2420));
   cairo_paint(cr);
   int bad = 0;
   for (size_t i = 0; i < pictures.size(); ++i) {
@@ -74,7 +74,7 @@ bool drawContactSheet(const AssetOut& out, const std::string& file) {
     // Checkerboard behind the thumbnail.
     for (int ty = 0; ty * 8 < bh; ++ty)
       for (int tx = 0; tx * 8 < bw; ++tx) {
-        set(cr, (tx + ty) % 2 ? hex(0x9a9a9a) : hex(0x6a6a6a));
+        setColor(cr, (tx + ty) % 2 ? rgb(0x9a9a9a) : rgb(0x6a6a6a));
         cairo_rectangle(cr, bx + tx * 8, by + ty * 8, std::min(8.0, bw - tx * 8), std::min(8.0, bh - ty * 8));
         cairo_fill(cr);
       }
@@ -93,7 +93,7 @@ bool drawContactSheet(const AssetOut& out, const std::string& file) {
     } else {
       ++bad;
       std::fprintf(stderr, "assetgen: contact sheet cannot read %s\n", pictures[i].c_str());
-      set(cr, hex(0xff0000));
+      setColor(cr, rgb(0xff0000));
       cairo_rectangle(cr, bx, by, bw, bh);
       cairo_fill(cr);
     }
@@ -101,7 +101,7 @@ bool drawContactSheet(const AssetOut& out, const std::string& file) {
     std::string label = pictures[i].rfind("img/", 0) == 0 ? pictures[i].substr(4) : pictures[i];
     while (label.size() > 4 && textWidth(kLabelFont, 11, label) > bw) label = "…" + label.substr(4);
     textPath(cr, kLabelFont, 11, label, cx + cellW / 2, cy + kThumbH + 14, 0.5);
-    set(cr, hex(0xf2e6d0));
+    setColor(cr, rgb(0xf2e6d0));
     cairo_fill(cr);
   }
   bool ok = cairo_surface_write_to_png(sheet.surface, file.c_str()) == CAIRO_STATUS_SUCCESS;

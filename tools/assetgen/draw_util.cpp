@@ -7,81 +7,7 @@
 
 namespace assetgen::draw {
 
-Color rgb(uint32_t hex, double a) {
-  return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0, a};
-}
-
-Color mix(Color a, Color b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-Color tone(Color c, double k) {
-  Color target = k >= 0 ? Color{1, 1, 1, c.a} : Color{0, 0, 0, c.a};
-  return mix(c, target, std::min(1.0, std::fabs(k)));
-}
-
-Color alpha(Color c, double a) { return {c.r, c.g, c.b, a}; }
-
-void setColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-
-namespace {
-void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
-  for (const auto& [offset, c] : stops) cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, c.a);
-}
-}  // namespace
-
-cairo_pattern_t* linear(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-  addStops(p, stops);
-  return p;
-}
-
-cairo_pattern_t* radial(double cx, double cy, double r, std::initializer_list<Stop> stops) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  addStops(p, stops);
-  return p;
-}
-
-void fillWith(cairo_t* cr, cairo_pattern_t* pattern) {
-  cairo_set_source(cr, pattern);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(pattern);
-}
-
-void outline(cairo_t* cr, double width, Color c) {
-  setColor(cr, c);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke_preserve(cr);
-}
-
-void circle(cairo_t* cr, double cx, double cy, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_close_path(cr);
-}
-
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  if (rx <= 0 || ry <= 0) return;
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_close_path(cr);
-  cairo_restore(cr);
-}
-
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
+Color tone(Color c, double k) { return core::shade(c, k >= 0 ? std::min(1.0, k) : std::max(-1.0, k)); }
 
 void sparklePath(cairo_t* cr, double cx, double cy, double r, int points, double rotRad) {
   const double inner = r * 0.16;
@@ -97,7 +23,7 @@ void sparklePath(cairo_t* cr, double cx, double cy, double r, int points, double
 void sparkle(cairo_t* cr, double cx, double cy, double r, Color c) {
   cairo_save(cr);
   circle(cr, cx, cy, r * 0.7);
-  fillWith(cr, radial(cx, cy, r * 0.7, {{0, alpha(c, 0.55 * c.a)}, {1, alpha(c, 0)}}));
+  fillWith(cr, radial(cx, cy, r * 0.7, {{0, withAlpha(c, 0.55 * c.a)}, {1, withAlpha(c, 0)}}));
   cairo_new_path(cr);
   sparklePath(cr, cx, cy, r);
   setColor(cr, c);

@@ -1,46 +1,30 @@
 // Drawing helpers for the item families (katanas, gems, materials, monsters) and anyone else who
-// wants them: colours, multi-stop gradients, outlined fills, seeded noise, blur-based glows.
+// wants them: the shared basics of draw_core.h plus glints, seeded noise, blur-based glows.
 // Everything is deterministic: the same inputs give the same pixels on every build.
 #pragma once
 
 #include <cairo.h>
 
 #include <cstdint>
-#include <initializer_list>
-#include <utility>
+
+#include "draw_core.h"
 
 namespace assetgen::draw {
 
-struct Color {
-  double r = 0, g = 0, b = 0, a = 1;
-};
+// The shared basics (colour, gradients, outlines, paths) are part of this library.
+using namespace core;
 
-// 0xRRGGBB with an alpha in [0, 1].
-Color rgb(uint32_t hex, double a = 1);
-// Linear blend: t = 0 gives a, t = 1 gives b (alpha blended too).
-Color mix(Color a, Color b, double t);
-// k > 0 towards white, k < 0 towards black; |k| in [0, 1]. Alpha kept.
+// k > 0 towards white, k < 0 towards black; |k| beyond 1 counts as 1. Alpha kept.
 Color tone(Color c, double k);
-Color alpha(Color c, double a);
 
-// The outline colour of the whole look: a warm near-black.
+// The outline colour of the item families: a warm near-black.
 inline constexpr Color kInk{0.13, 0.08, 0.07, 1};
 
-void setColor(cairo_t* cr, Color c);
+// outline(cr, width, c) strokes the current path with round joins, keeping it; without a colour
+// it strokes in the item ink.
+using core::outline;
+inline void outline(cairo_t* cr, double width) { core::outline(cr, width, kInk); }
 
-using Stop = std::pair<double, Color>;  // offset in [0, 1], colour
-// New gradient patterns (caller destroys) with the given stops.
-cairo_pattern_t* linear(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
-cairo_pattern_t* radial(double cx, double cy, double r, std::initializer_list<Stop> stops);
-// Fills the current path with the pattern and destroys the pattern. The path is kept.
-void fillWith(cairo_t* cr, cairo_pattern_t* pattern);
-// Strokes the current path in the outline colour with round joins; the path is kept.
-void outline(cairo_t* cr, double width, Color c = kInk);
-
-// Paths (each starts a new sub-path, nothing is filled).
-void circle(cairo_t* cr, double cx, double cy, double r);
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A four- (or n-) pointed glint: thin rays of length r.
 void sparklePath(cairo_t* cr, double cx, double cy, double r, int points = 4, double rotRad = 0);
 // A white glint with a soft halo (the sparkle on gems and polished metal).

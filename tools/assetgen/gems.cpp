@@ -98,7 +98,7 @@ void drawBrilliant(cairo_t* cr, const Kind& k, int level, double R, double cx, d
     polygon(cr, pts);
     setColor(cr, shadeFor(k, bright));
     cairo_fill_preserve(cr);
-    setColor(cr, alpha(shadeFor(k, 1), 0.35));
+    setColor(cr, withAlpha(shadeFor(k, 1), 0.35));
     cairo_set_line_width(cr, lw);
     cairo_stroke(cr);
   };
@@ -118,7 +118,7 @@ void drawBrilliant(cairo_t* cr, const Kind& k, int level, double R, double cx, d
   cairo_close_path(cr);
   fillWith(cr, linear(cx - R * 0.4, cy - R * 0.4, cx + R * 0.4, cy + R * 0.4,
                       {{0, shadeFor(k, 0.95)}, {0.55, shadeFor(k, 0.62)}, {1, shadeFor(k, 0.42)}}));
-  setColor(cr, alpha(shadeFor(k, 1), 0.5));
+  setColor(cr, withAlpha(shadeFor(k, 1), 0.5));
   cairo_set_line_width(cr, lw);
   cairo_stroke(cr);
   // Star lines from the table's centre on the finer cuts.
@@ -127,7 +127,7 @@ void drawBrilliant(cairo_t* cr, const Kind& k, int level, double R, double cx, d
       cairo_move_to(cr, cx, cy);
       cairo_line_to(cr, table[i].x, table[i].y);
     }
-    setColor(cr, alpha(shadeFor(k, 1), 0.22));
+    setColor(cr, withAlpha(shadeFor(k, 1), 0.22));
     cairo_stroke(cr);
   }
 }
@@ -154,7 +154,7 @@ void drawEmerald(cairo_t* cr, const Kind& k, int level, double R, double cx, dou
       polygon(cr, {outer[i], outer[j], inner[j], inner[i]});
       setColor(cr, shadeFor(k, bright));
       cairo_fill_preserve(cr);
-      setColor(cr, alpha(shadeFor(k, 1), 0.35));
+      setColor(cr, withAlpha(shadeFor(k, 1), 0.35));
       cairo_set_line_width(cr, 0.9);
       cairo_stroke(cr);
     }
@@ -176,7 +176,7 @@ void drawEmerald(cairo_t* cr, const Kind& k, int level, double R, double cx, dou
     double off = s * hw * 0.35;
     polygon(cr, {{cx - hw + off, cy + hh * 0.1}, {cx - hw * 0.7 + off, cy + hh * 0.1},
                  {cx + off, cy - hh}, {cx - hw * 0.3 + off, cy - hh}});
-    setColor(cr, alpha(rgb(0xffffff), 0.22 - 0.08 * s));
+    setColor(cr, withAlpha(rgb(0xffffff), 0.22 - 0.08 * s));
     cairo_fill(cr);
   }
   cairo_restore(cr);
@@ -228,7 +228,7 @@ void drawGem(AssetOut& out, const Kind& k, int level) {
   outlinePath(cr, 0.9);
   cairo_clip(cr);
   ellipse(cr, cx - R * 0.42, cy - R * 0.5, R * 0.28, R * 0.12);
-  setColor(cr, alpha(rgb(0xffffff), 0.45));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.45));
   cairo_fill(cr);
   cairo_restore(cr);
 

@@ -14,19 +14,19 @@ namespace assetgen {
 namespace {
 using namespace paint;
 
-const Rgb kGoldHi = hex(0xffe9a0), kGold = hex(0xe0a83a), kGoldLo = hex(0x9a5e18);
-const Rgb kWoodHi = hex(0x8a5634), kWoodLo = hex(0x4a2816);
+const Color kGoldHi = rgb(0xffe9a0), kGold = rgb(0xe0a83a), kGoldLo = rgb(0x9a5e18);
+const Color kWoodHi = rgb(0x8a5634), kWoodLo = rgb(0x4a2816);
 
 void save(AssetOut& out, Canvas& c, const std::string& name) { out.savePng(c.surface, "img/icon/" + name + ".png"); }
 
 // The common button: a medallion filling an s x s square, symbol drawn by `inner` in a frame
 // where the medallion's centre is (0, 0) and its inner radius is 1.
-void medallion(AssetOut& out, const std::string& name, Rgb face, const std::function<void(cairo_t*)>& inner, int s = 200) {
+void medallion(AssetOut& out, const std::string& name, Color face, const std::function<void(cairo_t*)>& inner, int s = 200) {
   Canvas c(s, s);
   cairo_t* cr = c.cr;
   double cx = s / 2.0, cy = s / 2.0, R = s * 0.46;
   circle(cr, cx + 3, cy + 6, R);  // drop shadow
-  set(cr, withAlpha(kInk, 0.35));
+  setColor(cr, withAlpha(kInk, 0.35));
   cairo_fill(cr);
   circle(cr, cx, cy, R);
   fillV(cr, kGoldHi, kGoldLo, cy - R, cy + R);
@@ -49,7 +49,7 @@ void medallion(AssetOut& out, const std::string& name, Rgb face, const std::func
 // Inside a medallion the unit is its inner radius: line widths are given in that unit.
 constexpr double kLine = 0.055;
 
-void fillShape(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1) {
+void fillShape(cairo_t* cr, Color top, Color bottom, double y0, double y1) {
   fillV(cr, top, bottom, y0, y1);
   stroke(cr, kLine);
 }
@@ -58,11 +58,11 @@ void fillShape(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1) {
 
 void symTree(cairo_t* cr) {
   cairo_rectangle(cr, -0.09, 0.35, 0.18, 0.4);
-  fillShape(cr, hex(0x9a6a3c), hex(0x5a3820), 0.35, 0.75);
+  fillShape(cr, rgb(0x9a6a3c), rgb(0x5a3820), 0.35, 0.75);
   for (int i = 0; i < 3; ++i) {
     double top = -0.78 + i * 0.33, bot = -0.18 + i * 0.3, hw = 0.34 + i * 0.14;
     polygon(cr, {0, top, hw, bot, -hw, bot});
-    fillShape(cr, hex(0x7ad05a), hex(0x2a7a34), top, bot);
+    fillShape(cr, rgb(0x7ad05a), rgb(0x2a7a34), top, bot);
   }
 }
 
@@ -70,24 +70,24 @@ void pickaxe(cairo_t* cr, double angle) {
   cairo_save(cr);
   cairo_rotate(cr, angle);
   roundRect(cr, -0.07, -0.55, 0.14, 1.3, 0.05);
-  fillShape(cr, hex(0xb07a44), hex(0x6a4020), -0.55, 0.75);
+  fillShape(cr, rgb(0xb07a44), rgb(0x6a4020), -0.55, 0.75);
   cairo_new_path(cr);
   cairo_move_to(cr, -0.72, -0.2);
   cairo_curve_to(cr, -0.4, -0.62, 0.4, -0.62, 0.72, -0.2);
   cairo_curve_to(cr, 0.4, -0.45, -0.4, -0.45, -0.72, -0.2);
   cairo_close_path(cr);
-  fillShape(cr, hex(0xe8eef4), hex(0x7a8494), -0.6, -0.2);
+  fillShape(cr, rgb(0xe8eef4), rgb(0x7a8494), -0.6, -0.2);
   roundRect(cr, -0.12, -0.6, 0.24, 0.22, 0.04);
-  fillShape(cr, hex(0x9aa2b0), hex(0x4a5058), -0.6, -0.38);
+  fillShape(cr, rgb(0x9aa2b0), rgb(0x4a5058), -0.6, -0.38);
   cairo_restore(cr);
 }
 
 void symMine(cairo_t* cr) {
   polygon(cr, {-0.75, 0.7, -0.55, 0.25, -0.2, 0.1, 0.2, 0.2, 0.5, 0.05, 0.78, 0.7});
-  fillShape(cr, hex(0x9a8a8e), hex(0x4a3e44), 0.05, 0.7);
+  fillShape(cr, rgb(0x9a8a8e), rgb(0x4a3e44), 0.05, 0.7);
   for (auto [x, y, col] : {std::tuple{-0.3, 0.45, 0xffc040u}, {0.2, 0.5, 0x60d0ffu}, {0.5, 0.4, 0xffc040u}}) {
     polygon(cr, {x, y - 0.09, x + 0.07, y, x, y + 0.09, x - 0.07, y});
-    fillShape(cr, shade(hex(col), 0.5), hex(col), y - 0.09, y + 0.09);
+    fillShape(cr, shade(rgb(col), 0.5), rgb(col), y - 0.09, y + 0.09);
   }
   cairo_save(cr);
   cairo_translate(cr, 0.05, -0.1);
@@ -96,7 +96,7 @@ void symMine(cairo_t* cr) {
   cairo_restore(cr);
 }
 
-void gemShape(cairo_t* cr, double cx, double cy, double s, Rgb col) {
+void gemShape(cairo_t* cr, double cx, double cy, double s, Color col) {
   glow(cr, cx, cy, s * 1.5, col, 0.5);
   polygon(cr, {cx - s, cy - s * 0.35, cx - s * 0.5, cy - s * 0.8, cx + s * 0.5, cy - s * 0.8, cx + s, cy - s * 0.35, cx, cy + s});
   fillV(cr, shade(col, 0.55), shade(col, -0.3), cy - s, cy + s);
@@ -113,16 +113,16 @@ void gemShape(cairo_t* cr, double cx, double cy, double s, Rgb col) {
   cairo_line_to(cr, cx, cy - s * 0.8);
   cairo_line_to(cr, cx + s * 0.25, cy - s * 0.35);
   cairo_set_line_width(cr, s * 0.04);
-  set(cr, withAlpha(kInk, 0.55));
+  setColor(cr, withAlpha(kInk, 0.55));
   cairo_stroke(cr);
   polygon(cr, {cx - s * 0.45, cy - s * 0.7, cx - s * 0.15, cy - s * 0.7, cx - s * 0.35, cy - s * 0.42});
-  set(cr, withAlpha(hex(0xffffff), 0.7));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.7));
   cairo_fill(cr);
 }
 
 void sparkle(cairo_t* cr, double x, double y, double r) {
   star(cr, x, y, r, r * 0.22, 4);
-  set(cr, hex(0xffffff));
+  setColor(cr, rgb(0xffffff));
   cairo_fill(cr);
 }
 
@@ -130,11 +130,11 @@ void symBook(cairo_t* cr) {
   cairo_save(cr);
   cairo_rotate(cr, -0.12);
   roundRect(cr, -0.55, -0.62, 1.1, 1.24, 0.08);
-  fillShape(cr, hex(0xc03a34), hex(0x6a1a18), -0.62, 0.62);
+  fillShape(cr, rgb(0xc03a34), rgb(0x6a1a18), -0.62, 0.62);
   cairo_rectangle(cr, -0.5, 0.48, 1.0, 0.1);
-  fillShape(cr, hex(0xfaf0d8), hex(0xd8c8a0), 0.48, 0.58);
+  fillShape(cr, rgb(0xfaf0d8), rgb(0xd8c8a0), 0.48, 0.58);
   cairo_rectangle(cr, -0.55, -0.62, 0.16, 1.24);
-  fillShape(cr, hex(0x8a2420), hex(0x4a1010), -0.62, 0.62);
+  fillShape(cr, rgb(0x8a2420), rgb(0x4a1010), -0.62, 0.62);
   star(cr, 0.08, -0.08, 0.28, 0.12, 5);
   fillShape(cr, kGoldHi, kGold, -0.36, 0.2);
   cairo_restore(cr);
@@ -146,31 +146,31 @@ void symBag(cairo_t* cr) {
   cairo_curve_to(cr, -0.75, -0.1, -0.8, 0.7, 0, 0.7);
   cairo_curve_to(cr, 0.8, 0.7, 0.75, -0.1, 0.22, -0.45);
   cairo_close_path(cr);
-  fillShape(cr, hex(0xc89a5a), hex(0x7a5228), -0.45, 0.7);
+  fillShape(cr, rgb(0xc89a5a), rgb(0x7a5228), -0.45, 0.7);
   polygon(cr, {-0.22, -0.45, -0.35, -0.75, 0, -0.6, 0.35, -0.75, 0.22, -0.45});
-  fillShape(cr, hex(0xc89a5a), hex(0x8a6230), -0.75, -0.45);
+  fillShape(cr, rgb(0xc89a5a), rgb(0x8a6230), -0.75, -0.45);
   cairo_move_to(cr, -0.3, -0.45);
   cairo_line_to(cr, 0.3, -0.45);
-  stroke(cr, 0.09, hex(0x7a2a20));
-  gemShape(cr, 0, 0.2, 0.26, hex(0x4aa0ff));
+  stroke(cr, 0.09, rgb(0x7a2a20));
+  gemShape(cr, 0, 0.2, 0.26, rgb(0x4aa0ff));
 }
 
 void symScroll(cairo_t* cr) {
   roundRect(cr, -0.5, -0.55, 1.0, 1.1, 0.05);
-  fillShape(cr, hex(0xfaf0d0), hex(0xd8c090), -0.55, 0.55);
+  fillShape(cr, rgb(0xfaf0d0), rgb(0xd8c090), -0.55, 0.55);
   for (double y : {-0.55, 0.55}) {
     roundRect(cr, -0.62, y - 0.1, 1.24, 0.2, 0.1);
-    fillShape(cr, hex(0xb07a44), hex(0x6a4020), y - 0.1, y + 0.1);
+    fillShape(cr, rgb(0xb07a44), rgb(0x6a4020), y - 0.1, y + 0.1);
   }
   for (int i = 0; i < 4; ++i) {
     cairo_move_to(cr, -0.32, -0.28 + i * 0.18);
     cairo_line_to(cr, i == 3 ? 0.05 : 0.32, -0.28 + i * 0.18);
   }
-  stroke(cr, 0.06, hex(0x6a4a30));
+  stroke(cr, 0.06, rgb(0x6a4a30));
   cairo_move_to(cr, 0.12, 0.28);
   cairo_line_to(cr, 0.22, 0.38);
   cairo_line_to(cr, 0.42, 0.12);
-  stroke(cr, 0.09, hex(0x2a8a34));
+  stroke(cr, 0.09, rgb(0x2a8a34));
 }
 
 void gearPath(cairo_t* cr, double rOut, double rIn, int teeth) {
@@ -189,11 +189,11 @@ void symGear(cairo_t* cr) {
   gearPath(cr, 0.72, 0.55, 10);
   circle(cr, 0, 0, 0.22);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  fillShape(cr, hex(0xdde4ec), hex(0x6a7480), -0.72, 0.72);
+  fillShape(cr, rgb(0xdde4ec), rgb(0x6a7480), -0.72, 0.72);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
-void arrowUp(cairo_t* cr, double s, Rgb top, Rgb bottom) {
+void arrowUp(cairo_t* cr, double s, Color top, Color bottom) {
   polygon(cr, {0, -0.75 * s, 0.6 * s, -0.05 * s, 0.25 * s, -0.05 * s, 0.25 * s, 0.7 * s, -0.25 * s, 0.7 * s, -0.25 * s, -0.05 * s,
                -0.6 * s, -0.05 * s});
   fillShape(cr, top, bottom, -0.75 * s, 0.7 * s);
@@ -205,37 +205,37 @@ void symUpdate(cairo_t* cr) {
   cairo_translate(cr, 0.18, 0.3);
   cairo_rotate(cr, 0.7);
   roundRect(cr, -0.06, -0.1, 0.12, 0.6, 0.04);
-  fillShape(cr, hex(0xb07a44), hex(0x6a4020), -0.1, 0.5);
+  fillShape(cr, rgb(0xb07a44), rgb(0x6a4020), -0.1, 0.5);
   roundRect(cr, -0.26, -0.28, 0.52, 0.22, 0.04);
-  fillShape(cr, hex(0xdde4ec), hex(0x6a7480), -0.28, -0.06);
+  fillShape(cr, rgb(0xdde4ec), rgb(0x6a7480), -0.28, -0.06);
   cairo_restore(cr);
   cairo_save(cr);
   cairo_translate(cr, -0.12, -0.05);
-  arrowUp(cr, 0.85, hex(0xa0ff70), hex(0x1a8a2a));
+  arrowUp(cr, 0.85, rgb(0xa0ff70), rgb(0x1a8a2a));
   cairo_restore(cr);
 }
 
 void symGate(cairo_t* cr) {
   // A fortified gate: a stone gatehouse with battlements and a closed, iron-bound double door.
   cairo_rectangle(cr, -0.66, -0.42, 1.32, 1.08);
-  fillShape(cr, hex(0xc0b8b0), hex(0x5a524e), -0.42, 0.66);
+  fillShape(cr, rgb(0xc0b8b0), rgb(0x5a524e), -0.42, 0.66);
   for (int k = 0; k < 5; ++k) cairo_rectangle(cr, -0.66 + k * 0.3, -0.6, 0.18, 0.2);
-  fillShape(cr, hex(0xc0b8b0), hex(0x9a928e), -0.6, -0.4);
+  fillShape(cr, rgb(0xc0b8b0), rgb(0x9a928e), -0.6, -0.4);
   cairo_new_path(cr);
   cairo_move_to(cr, -0.4, 0.66);
   cairo_line_to(cr, -0.4, -0.02);
   cairo_arc(cr, 0, -0.02, 0.4, M_PI, 2 * M_PI);
   cairo_line_to(cr, 0.4, 0.66);
   cairo_close_path(cr);
-  fillShape(cr, hex(0xb0763a), hex(0x5a3414), -0.42, 0.66);
+  fillShape(cr, rgb(0xb0763a), rgb(0x5a3414), -0.42, 0.66);
   cairo_move_to(cr, 0, -0.42);
   cairo_line_to(cr, 0, 0.66);
-  stroke(cr, 0.06, hex(0x3a2a22));
+  stroke(cr, 0.06, rgb(0x3a2a22));
   for (double y : {0.05, 0.4}) {
     cairo_move_to(cr, -0.4, y);
     cairo_line_to(cr, 0.4, y);
   }
-  stroke(cr, 0.1, hex(0x3a3e46));
+  stroke(cr, 0.1, rgb(0x3a3e46));
   for (double x : {-0.1, 0.1}) {
     circle(cr, x, 0.25, 0.05);
     fillShape(cr, kGoldHi, kGold, 0.2, 0.3);
@@ -246,9 +246,9 @@ void symHelp(cairo_t* cr) {
   textPath(cr, "C059:style=Bold", 1.5, "?", 0, 0.5, 0.5);
   cairo_set_line_width(cr, 0.16);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  set(cr, kInk);
+  setColor(cr, kInk);
   cairo_stroke_preserve(cr);
-  fillV(cr, hex(0xffffff), hex(0xffd070), -0.6, 0.5);
+  fillV(cr, rgb(0xffffff), rgb(0xffd070), -0.6, 0.5);
   cairo_new_path(cr);
 }
 
@@ -257,11 +257,11 @@ void symMore(cairo_t* cr) {
   for (int i = 0; i < 4; ++i) {
     double x = (i % 2 ? 0.06 : -0.56), y = (i / 2 ? 0.06 : -0.56);
     roundRect(cr, x, y, 0.5, 0.5, 0.12);
-    fillShape(cr, shade(hex(cols[i]), 0.3), shade(hex(cols[i]), -0.25), y, y + 0.5);
+    fillShape(cr, shade(rgb(cols[i]), 0.3), shade(rgb(cols[i]), -0.25), y, y + 0.5);
   }
 }
 
-void giftBox(cairo_t* cr, Rgb box, Rgb ribbon) {
+void giftBox(cairo_t* cr, Color box, Color ribbon) {
   roundRect(cr, -0.55, -0.15, 1.1, 0.8, 0.05);
   fillShape(cr, shade(box, 0.2), shade(box, -0.3), -0.15, 0.65);
   roundRect(cr, -0.65, -0.35, 1.3, 0.25, 0.05);
@@ -278,7 +278,7 @@ void giftBox(cairo_t* cr, Rgb box, Rgb ribbon) {
   }
 }
 
-void symGift(cairo_t* cr) { giftBox(cr, hex(0xd23a4a), hex(0xf0c040)); }
+void symGift(cairo_t* cr) { giftBox(cr, rgb(0xd23a4a), rgb(0xf0c040)); }
 
 void symHeart(cairo_t* cr) {
   cairo_new_path(cr);
@@ -286,9 +286,9 @@ void symHeart(cairo_t* cr) {
   cairo_curve_to(cr, -0.9, 0.0, -0.6, -0.75, 0, -0.3);
   cairo_curve_to(cr, 0.6, -0.75, 0.9, 0.0, 0, 0.62);
   cairo_close_path(cr);
-  fillShape(cr, hex(0xff8a9a), hex(0xc01a3a), -0.6, 0.62);
+  fillShape(cr, rgb(0xff8a9a), rgb(0xc01a3a), -0.6, 0.62);
   ellipse(cr, -0.3, -0.25, 0.12, 0.08);
-  set(cr, withAlpha(hex(0xffffff), 0.7));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.7));
   cairo_fill(cr);
 }
 
@@ -296,12 +296,12 @@ void noteShape(cairo_t* cr) {
   ellipse(cr, -0.28, 0.42, 0.2, 0.15);
   ellipse(cr, 0.32, 0.3, 0.2, 0.15);
   polygon(cr, {-0.12, 0.42, -0.12, -0.5, 0.48, -0.65, 0.48, 0.3, 0.42, 0.3, 0.42, -0.4, -0.06, -0.28, -0.06, 0.42});
-  fillShape(cr, hex(0xffffff), hex(0xd0d8e8), -0.65, 0.57);
+  fillShape(cr, rgb(0xffffff), rgb(0xd0d8e8), -0.65, 0.57);
 }
 
 void speakerShape(cairo_t* cr) {
   polygon(cr, {-0.6, -0.2, -0.32, -0.2, 0.02, -0.5, 0.02, 0.5, -0.32, 0.2, -0.6, 0.2});
-  fillShape(cr, hex(0xffffff), hex(0xd0d8e8), -0.5, 0.5);
+  fillShape(cr, rgb(0xffffff), rgb(0xd0d8e8), -0.5, 0.5);
 }
 
 void slash(cairo_t* cr) {
@@ -310,7 +310,7 @@ void slash(cairo_t* cr) {
   stroke(cr, 0.24, kInk);
   cairo_move_to(cr, -0.6, -0.6);
   cairo_line_to(cr, 0.6, 0.6);
-  stroke(cr, 0.13, hex(0xff3a30));
+  stroke(cr, 0.13, rgb(0xff3a30));
 }
 
 void symMusicOn(cairo_t* cr) { noteShape(cr); }
@@ -326,7 +326,7 @@ void symSoundOn(cairo_t* cr) {
     stroke(cr, 0.16, kInk);
     cairo_new_sub_path(cr);
     cairo_arc(cr, 0.05, 0, 0.28 + i * 0.22, -0.8, 0.8);
-    stroke(cr, 0.08, hex(0xffffff));
+    stroke(cr, 0.08, rgb(0xffffff));
   }
 }
 void symSoundOff(cairo_t* cr) {
@@ -340,7 +340,7 @@ void symSoundOff(cairo_t* cr) {
     cairo_move_to(cr, 0.2, -0.22 * side);
     cairo_line_to(cr, 0.62, 0.22 * side);
   }
-  stroke(cr, 0.1, hex(0xff3a30));
+  stroke(cr, 0.1, rgb(0xff3a30));
 }
 
 // --- pictures that are not medallions -------------------------------------------------------------
@@ -358,7 +358,7 @@ void drawGemMound(AssetOut& out) {
   cairo_curve_to(cr, 0.1, -0.15, 0.6, -0.05, 0.8, 0.3);
   cairo_curve_to(cr, 0.95, 0.55, 1.0, 0.8, 1, 1.1);
   cairo_close_path(cr);
-  fillShape(cr, hex(0x9a8a9e), hex(0x3a3044), -0.1, 1.1);
+  fillShape(cr, rgb(0x9a8a9e), rgb(0x3a3044), -0.1, 1.1);
   Rng rng(55);
   for (int i = 0; i < 9; ++i) {  // rock cracks
     double x = rng.range(-0.7, 0.7), y = rng.range(0.35, 0.95);
@@ -367,10 +367,10 @@ void drawGemMound(AssetOut& out) {
   }
   stroke(cr, 0.03, withAlpha(kInk, 0.6));
   cairo_restore(cr);
-  gemShape(cr, 120, 88, 62, hex(0x3a9aff));
-  gemShape(cr, 50, 190, 26, hex(0xe03a4a));
-  gemShape(cr, 185, 175, 30, hex(0xb04aff));
-  gemShape(cr, 120, 215, 22, hex(0x40e0a0));
+  gemShape(cr, 120, 88, 62, rgb(0x3a9aff));
+  gemShape(cr, 50, 190, 26, rgb(0xe03a4a));
+  gemShape(cr, 185, 175, 30, rgb(0xb04aff));
+  gemShape(cr, 120, 215, 22, rgb(0x40e0a0));
   sparkle(cr, 160, 40, 16);
   sparkle(cr, 70, 70, 10);
   save(out, c, "btGem");
@@ -402,12 +402,12 @@ void drawAnvil(AssetOut& out) {
   Canvas c(840, 240);
   cairo_t* cr = c.cr;
   anvilPath(cr, 20, 12, 800, 222);
-  fillV(cr, hex(0x8a929e), hex(0x24282e), 12, 234);
+  fillV(cr, rgb(0x8a929e), rgb(0x24282e), 12, 234);
   stroke(cr, 7);
   cairo_rectangle(cr, 250, 16, 500, 14);
-  set(cr, withAlpha(hex(0xe8f0f8), 0.7));
+  setColor(cr, withAlpha(rgb(0xe8f0f8), 0.7));
   cairo_fill(cr);
-  glow(cr, 500, 20, 260, hex(0xff8a30), 0.25);
+  glow(cr, 500, 20, 260, rgb(0xff8a30), 0.25);
   save(out, c, "anvil");
 }
 
@@ -415,22 +415,22 @@ void drawCraft(AssetOut& out) {
   // Forging: an anvil with a hammer striking a glowing blade, sparks flying.
   Canvas c(400, 320);
   cairo_t* cr = c.cr;
-  glow(cr, 200, 150, 190, hex(0xff9a40), 0.45);
+  glow(cr, 200, 150, 190, rgb(0xff9a40), 0.45);
   anvilPath(cr, 40, 140, 330, 160);
-  fillV(cr, hex(0x9aa2ae), hex(0x2e323a), 140, 300);
+  fillV(cr, rgb(0x9aa2ae), rgb(0x2e323a), 140, 300);
   stroke(cr, 7);
   roundRect(cr, 90, 118, 240, 26, 12);
-  fillV(cr, hex(0xfff2a0), hex(0xff5a10), 118, 144);
+  fillV(cr, rgb(0xfff2a0), rgb(0xff5a10), 118, 144);
   stroke(cr, 5);
-  glow(cr, 200, 130, 90, hex(0xffd060), 0.6);
+  glow(cr, 200, 130, 90, rgb(0xffd060), 0.6);
   cairo_save(cr);
   cairo_translate(cr, 280, 70);
   cairo_rotate(cr, -0.6);
   roundRect(cr, -10, -20, 20, 160, 7);
-  fillV(cr, hex(0xc08a50), hex(0x6a4020), -20, 140);
+  fillV(cr, rgb(0xc08a50), rgb(0x6a4020), -20, 140);
   stroke(cr, 5);
   roundRect(cr, -55, -60, 110, 50, 8);
-  fillV(cr, hex(0xe0e6ee), hex(0x5a6270), -60, -10);
+  fillV(cr, rgb(0xe0e6ee), rgb(0x5a6270), -60, -10);
   stroke(cr, 5);
   cairo_restore(cr);
   Rng rng(77);
@@ -439,7 +439,7 @@ void drawCraft(AssetOut& out) {
     double x = 200 + d * std::cos(a), y = 120 + d * std::sin(a) * 0.8;
     cairo_move_to(cr, x, y);
     cairo_line_to(cr, x + 10 * std::cos(a), y + 10 * std::sin(a));
-    stroke(cr, 4, hex(0xffd060));
+    stroke(cr, 4, rgb(0xffd060));
   }
   save(out, c, "btCraft");
 }
@@ -449,7 +449,7 @@ void drawTower(AssetOut& out) {
   Canvas c(120, 240);
   cairo_t* cr = c.cr;
   polygon(cr, {28, 232, 34, 70, 86, 70, 92, 232});
-  fillV(cr, hex(0xa09ab8), hex(0x4a4460), 70, 232);
+  fillV(cr, rgb(0xa09ab8), rgb(0x4a4460), 70, 232);
   stroke(cr, 5);
   for (int row = 0; row < 7; ++row) {
     cairo_move_to(cr, 32, 92 + row * 22);
@@ -457,16 +457,16 @@ void drawTower(AssetOut& out) {
   }
   stroke(cr, 2, withAlpha(kInk, 0.5));
   cairo_rectangle(cr, 20, 50, 80, 24);
-  fillV(cr, hex(0xb0aac8), hex(0x6a6480), 50, 74);
+  fillV(cr, rgb(0xb0aac8), rgb(0x6a6480), 50, 74);
   stroke(cr, 5);
   for (int k = 0; k < 4; ++k) cairo_rectangle(cr, 20 + k * 22, 38, 14, 14);
-  fillV(cr, hex(0xb0aac8), hex(0x8a84a0), 38, 52);
+  fillV(cr, rgb(0xb0aac8), rgb(0x8a84a0), 38, 52);
   stroke(cr, 4);
   polygon(cr, {14, 40, 60, 6, 106, 40});
-  fillV(cr, hex(0xd04a5a), hex(0x7a1a2a), 6, 40);
+  fillV(cr, rgb(0xd04a5a), rgb(0x7a1a2a), 6, 40);
   stroke(cr, 5);
   roundRect(cr, 50, 100, 20, 32, 10);
-  set(cr, hex(0xffc050));
+  setColor(cr, rgb(0xffc050));
   cairo_fill_preserve(cr);
   stroke(cr, 3);
   cairo_new_path(cr);
@@ -475,7 +475,7 @@ void drawTower(AssetOut& out) {
   cairo_arc(cr, 60, 200, 15, M_PI, 2 * M_PI);
   cairo_line_to(cr, 75, 232);
   cairo_close_path(cr);
-  fillV(cr, hex(0x3a2418), hex(0x1a0e08), 185, 232);
+  fillV(cr, rgb(0x3a2418), rgb(0x1a0e08), 185, 232);
   stroke(cr, 3);
   save(out, c, "btDungeon");
 }
@@ -487,11 +487,11 @@ void drawCoin(AssetOut& out) {
   fillV(cr, kGoldHi, kGoldLo, 6, 122);
   stroke(cr, 5);
   circle(cr, 64, 64, 44);
-  fillV(cr, kGold, hex(0xffd870), 20, 108);
-  stroke(cr, 3, withAlpha(hex(0x7a4a10), 0.9));
+  fillV(cr, kGold, rgb(0xffd870), 20, 108);
+  stroke(cr, 3, withAlpha(rgb(0x7a4a10), 0.9));
   // A square hole, as old coins have.
   cairo_rectangle(cr, 52, 52, 24, 24);
-  set(cr, hex(0x7a4a10));
+  setColor(cr, rgb(0x7a4a10));
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
   circle(cr, 64, 60, 57);
@@ -505,8 +505,8 @@ void drawDot(AssetOut& out) {
   Canvas c(64, 64);
   cairo_t* cr = c.cr;
   circle(cr, 32, 32, 27);
-  fillR(cr, hex(0xff8070), hex(0xc01010), 26, 24, 34);
-  stroke(cr, 4, hex(0xffffff));
+  fillR(cr, rgb(0xff8070), rgb(0xc01010), 26, 24, 34);
+  stroke(cr, 4, rgb(0xffffff));
   save(out, c, "dot");
 }
 
@@ -515,10 +515,10 @@ void drawShelf2(AssetOut& out) {
   Canvas c(270, 420);
   cairo_t* cr = c.cr;
   roundRect(cr, 4, 4, 262, 412, 16);
-  fillV(cr, hex(0x6a4028), hex(0x3a2014), 4, 416);
+  fillV(cr, rgb(0x6a4028), rgb(0x3a2014), 4, 416);
   stroke(cr, 6);
   roundRect(cr, 14, 14, 242, 392, 10);
-  set(cr, withAlpha(hex(0x1a0a06), 0.45));
+  setColor(cr, withAlpha(rgb(0x1a0a06), 0.45));
   cairo_fill(cr);
   for (int i = 1; i < 5; ++i) {
     double y = 4 + 412.0 * i / 5;
@@ -530,25 +530,25 @@ void drawShelf2(AssetOut& out) {
     cairo_move_to(cr, x, 16);
     cairo_line_to(cr, x, 404);
   }
-  stroke(cr, 3, withAlpha(hex(0xd9a441), 0.55));
+  stroke(cr, 3, withAlpha(rgb(0xd9a441), 0.55));
   roundRect(cr, 4, 4, 262, 412, 16);
-  stroke(cr, 3, withAlpha(hex(0xd9a441), 0.9));
+  stroke(cr, 3, withAlpha(rgb(0xd9a441), 0.9));
   save(out, c, "btShelf2");
 }
 
 void plank(cairo_t* cr, double x, double y, double w, double h) {
   roundRect(cr, x, y, w, h, h * 0.18);
-  fillV(cr, hex(0x9a6a40), hex(0x4a2a16), y, y + h);
+  fillV(cr, rgb(0x9a6a40), rgb(0x4a2a16), y, y + h);
   stroke(cr, 6);
   Rng rng(88);
   for (int i = 0; i < 10; ++i) {
     double gx = x + rng.range(0.05, 0.95) * w, gy = y + rng.range(0.2, 0.8) * h;
     ellipse(cr, gx, gy, rng.range(20, 50), 2);
-    set(cr, withAlpha(kInk, 0.25));
+    setColor(cr, withAlpha(kInk, 0.25));
     cairo_fill(cr);
   }
   roundRect(cr, x + 10, y + 8, w - 20, h - 16, h * 0.12);
-  stroke(cr, 2.5, withAlpha(hex(0xf0c070), 0.45));
+  stroke(cr, 2.5, withAlpha(rgb(0xf0c070), 0.45));
 }
 
 void drawKataShelf(AssetOut& out) {
@@ -570,13 +570,13 @@ void drawSelect(AssetOut& out) {
   cairo_t* cr = c.cr;
   roundRect(cr, 6, 6, 588, 132, 24);
   cairo_set_line_width(cr, 22);
-  set(cr, withAlpha(hex(0xffd060), 0.35));
+  setColor(cr, withAlpha(rgb(0xffd060), 0.35));
   cairo_stroke_preserve(cr);
   cairo_set_line_width(cr, 10);
-  set(cr, kInk);
+  setColor(cr, kInk);
   cairo_stroke_preserve(cr);
   cairo_set_line_width(cr, 6);
-  set(cr, hex(0xffd860));
+  setColor(cr, rgb(0xffd860));
   cairo_stroke(cr);
   for (auto [x, y] : {std::pair{6.0, 6.0}, {594.0, 6.0}, {6.0, 138.0}, {594.0, 138.0}}) sparkle(cr, x + (x < 300 ? 16 : -16), y + (y < 70 ? 14 : -14), 12);
   save(out, c, "btSelect");
@@ -591,28 +591,28 @@ void drawBack(AssetOut& out) {
   cairo_save(cr);
   cairo_translate(cr, 3, 5);
   polygon(cr, arrowPts);
-  set(cr, withAlpha(kInk, 0.3));
+  setColor(cr, withAlpha(kInk, 0.3));
   cairo_fill(cr);
   cairo_restore(cr);
   polygon(cr, arrowPts);
-  fillV(cr, hex(0xfff4d0), hex(0xe0b860), 8, 152);
+  fillV(cr, rgb(0xfff4d0), rgb(0xe0b860), 8, 152);
   stroke(cr, 7);
   polygon(cr, {23, 80, 80, 27, 80, 48, 262, 48, 262, 112, 80, 112, 80, 133});
-  stroke(cr, 2.5, withAlpha(hex(0xa06a20), 0.6));
+  stroke(cr, 2.5, withAlpha(rgb(0xa06a20), 0.6));
   save(out, c, "btBack");
 }
 
-void captionPlate(Canvas& c, Rgb top, Rgb bottom) {
+void captionPlate(Canvas& c, Color top, Color bottom) {
   cairo_t* cr = c.cr;
   double w = c.w, h = c.h;
   roundRect(cr, 4, 6, w - 8, h - 10, h * 0.3);
-  set(cr, withAlpha(kInk, 0.35));
+  setColor(cr, withAlpha(kInk, 0.35));
   cairo_fill(cr);
   roundRect(cr, 4, 4, w - 8, h - 12, h * 0.3);
   fillV(cr, top, bottom, 4, h - 8);
   gloss(cr, 4, h * 0.45, 0.25);
   cairo_set_line_width(cr, 6);
-  set(cr, kGold);
+  setColor(cr, kGold);
   cairo_stroke_preserve(cr);
   stroke(cr, 2.5);
 }
@@ -620,24 +620,24 @@ void captionPlate(Canvas& c, Rgb top, Rgb bottom) {
 void drawBt1(AssetOut& out) {
   // The plain wide caption button: deep red lacquer, gold edge; white captions read on it.
   Canvas c(360, 130);
-  captionPlate(c, hex(0xc0403a), hex(0x6a1414));
+  captionPlate(c, rgb(0xc0403a), rgb(0x6a1414));
   save(out, c, "btBt1");
 }
 
 void drawQbt(AssetOut& out) {
   // Quest claim: green plate, the reward text sits on its left part, a chest on the right.
   Canvas c(320, 120);
-  captionPlate(c, hex(0x5ab04a), hex(0x1e5a20));
+  captionPlate(c, rgb(0x5ab04a), rgb(0x1e5a20));
   cairo_t* cr = c.cr;
   double x = 262, y = 58;
   roundRect(cr, x - 30, y - 12, 60, 38, 5);
-  fillV(cr, hex(0xb07a44), hex(0x6a4020), y - 12, y + 26);
+  fillV(cr, rgb(0xb07a44), rgb(0x6a4020), y - 12, y + 26);
   stroke(cr, 4);
   cairo_new_path(cr);
   cairo_move_to(cr, x - 30, y - 12);
   cairo_curve_to(cr, x - 30, y - 38, x + 30, y - 38, x + 30, y - 12);
   cairo_close_path(cr);
-  fillV(cr, hex(0xc08a50), hex(0x8a5a30), y - 36, y - 12);
+  fillV(cr, rgb(0xc08a50), rgb(0x8a5a30), y - 36, y - 12);
   stroke(cr, 4);
   cairo_rectangle(cr, x - 7, y - 16, 14, 16);
   fillV(cr, kGoldHi, kGold, y - 16, y);
@@ -658,13 +658,13 @@ void drawX2(AssetOut& out) {
   fillV(cr, kGoldHi, kGoldLo, 14, 110);
   stroke(cr, 5);
   circle(cr, 70, 62, 36);
-  stroke(cr, 3, withAlpha(hex(0x7a4a10), 0.8));
+  stroke(cr, 3, withAlpha(rgb(0x7a4a10), 0.8));
   textPath(cr, "C059:style=Bold", 92, "x2", 140, 150, 0.5);
   cairo_set_line_width(cr, 12);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  set(cr, kInk);
+  setColor(cr, kInk);
   cairo_stroke_preserve(cr);
-  fillV(cr, hex(0xfff6c0), hex(0xff9a20), 90, 150);
+  fillV(cr, rgb(0xfff6c0), rgb(0xff9a20), 90, 150);
   cairo_new_path(cr);
   save(out, c, "btX2");
 }
@@ -674,10 +674,10 @@ void drawEditBox(AssetOut& out) {
   Canvas c(400, 90);
   cairo_t* cr = c.cr;
   roundRect(cr, 4, 4, 392, 82, 16);
-  fillV(cr, hex(0xe8dcc0), hex(0xfff8e8), 4, 86);
+  fillV(cr, rgb(0xe8dcc0), rgb(0xfff8e8), 4, 86);
   stroke(cr, 5);
   roundRect(cr, 10, 10, 380, 70, 12);
-  stroke(cr, 2, withAlpha(hex(0xa07a40), 0.6));
+  stroke(cr, 2, withAlpha(rgb(0xa07a40), 0.6));
   save(out, c, "btEditBox");
 }
 
@@ -695,7 +695,7 @@ void drawGemHold(AssetOut& out) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < 6; ++i) cairo_line_to(cr, 54 * std::cos(i * M_PI / 3 + M_PI / 6), 54 * std::sin(i * M_PI / 3 + M_PI / 6));
   cairo_close_path(cr);
-  fillR(cr, hex(0x3a2440), hex(0x120818), 0, -10, 70);
+  fillR(cr, rgb(0x3a2440), rgb(0x120818), 0, -10, 70);
   stroke(cr, 3);
   for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
     cairo_move_to(cr, -24 * dx, -24 * dy);
@@ -706,14 +706,14 @@ void drawGemHold(AssetOut& out) {
     cairo_move_to(cr, -24 * dx, -24 * dy);
     cairo_line_to(cr, 24 * dx, 24 * dy);
   }
-  stroke(cr, 7, hex(0xfff0c0));
+  stroke(cr, 7, rgb(0xfff0c0));
   cairo_restore(cr);
   save(out, c, "btGemHold");
 }
 
 void drawCombine(AssetOut& out) {
   // Combine gems: two arrows chasing round a gem (the button turns for ever).
-  medallion(out, "btCombine", hex(0x5a2a6a), [](cairo_t* cr) {
+  medallion(out, "btCombine", rgb(0x5a2a6a), [](cairo_t* cr) {
     for (int i = 0; i < 2; ++i) {
       cairo_save(cr);
       cairo_rotate(cr, i * M_PI);
@@ -722,14 +722,14 @@ void drawCombine(AssetOut& out) {
       stroke(cr, 0.22, kInk);
       cairo_new_path(cr);
       cairo_arc(cr, 0, 0, 0.62, M_PI * 0.05, M_PI * 0.8);
-      stroke(cr, 0.12, hex(0x8aff70));
+      stroke(cr, 0.12, rgb(0x8aff70));
       double a = M_PI * 0.85;
       polygon(cr, {0.62 * std::cos(a) + 0.05, 0.62 * std::sin(a) - 0.22, 0.62 * std::cos(a) - 0.25, 0.62 * std::sin(a) + 0.12,
                    0.62 * std::cos(a) + 0.25, 0.62 * std::sin(a) + 0.08});
-      fillShape(cr, hex(0xc0ff90), hex(0x3aa02a), -1, 1);
+      fillShape(cr, rgb(0xc0ff90), rgb(0x3aa02a), -1, 1);
       cairo_restore(cr);
     }
-    gemShape(cr, 0, 0.02, 0.3, hex(0xff4a8a));
+    gemShape(cr, 0, 0.02, 0.3, rgb(0xff4a8a));
   });
 }
 
@@ -737,21 +737,21 @@ void drawCraftF(AssetOut& out) {
   // Gem combining's fuse button over the flame: a crucible of molten gem light.
   Canvas c(300, 220);
   cairo_t* cr = c.cr;
-  glow(cr, 150, 80, 130, hex(0xff70d0), 0.45);
+  glow(cr, 150, 80, 130, rgb(0xff70d0), 0.45);
   cairo_new_path(cr);
   cairo_move_to(cr, 40, 70);
   cairo_line_to(cr, 260, 70);
   cairo_curve_to(cr, 255, 160, 220, 205, 150, 208);
   cairo_curve_to(cr, 80, 205, 45, 160, 40, 70);
   cairo_close_path(cr);
-  fillV(cr, hex(0x8a8a96), hex(0x2a2a36), 70, 208);
+  fillV(cr, rgb(0x8a8a96), rgb(0x2a2a36), 70, 208);
   stroke(cr, 7);
   ellipse(cr, 150, 72, 110, 24);
-  fillR(cr, hex(0xffffff), hex(0xd040b0), 150, 66, 110);
+  fillR(cr, rgb(0xffffff), rgb(0xd040b0), 150, 66, 110);
   stroke(cr, 6);
-  gemShape(cr, 105, 50, 24, hex(0x3a9aff));
-  gemShape(cr, 195, 50, 24, hex(0xe03a4a));
-  gemShape(cr, 150, 36, 30, hex(0xffd040));
+  gemShape(cr, 105, 50, 24, rgb(0x3a9aff));
+  gemShape(cr, 195, 50, 24, rgb(0xe03a4a));
+  gemShape(cr, 150, 36, 30, rgb(0xffd040));
   sparkle(cr, 70, 30, 12);
   sparkle(cr, 235, 26, 10);
   save(out, c, "btCraftF");
@@ -762,13 +762,13 @@ void drawUp(AssetOut& out) {
   Canvas c(160, 160);
   cairo_t* cr = c.cr;
   roundRect(cr, 8, 8, 144, 144, 30);
-  fillV(cr, hex(0x7ad05a), hex(0x1e6a24), 8, 152);
+  fillV(cr, rgb(0x7ad05a), rgb(0x1e6a24), 8, 152);
   gloss(cr, 8, 70, 0.3);
   stroke(cr, 6);
   cairo_save(cr);
   cairo_translate(cr, 80, 82);
   cairo_scale(cr, 70, 70);
-  arrowUp(cr, 1, hex(0xffffff), hex(0xd8f0d0));
+  arrowUp(cr, 1, rgb(0xffffff), rgb(0xd8f0d0));
   cairo_restore(cr);
   save(out, c, "btUp");
 }
@@ -778,7 +778,7 @@ void drawAdd(AssetOut& out) {
   Canvas c(128, 128);
   cairo_t* cr = c.cr;
   circle(cr, 64, 64, 56);
-  fillV(cr, hex(0x8ae06a), hex(0x1e7a2a), 8, 120);
+  fillV(cr, rgb(0x8ae06a), rgb(0x1e7a2a), 8, 120);
   gloss(cr, 8, 60, 0.3);
   stroke(cr, 6);
   for (int pass = 0; pass < 2; ++pass) {
@@ -786,7 +786,7 @@ void drawAdd(AssetOut& out) {
     cairo_line_to(cr, 64, 94);
     cairo_move_to(cr, 34, 64);
     cairo_line_to(cr, 94, 64);
-    stroke(cr, pass ? 12 : 22, pass ? hex(0xffffff) : kInk);
+    stroke(cr, pass ? 12 : 22, pass ? rgb(0xffffff) : kInk);
   }
   save(out, c, "btAdd");
 }
@@ -796,11 +796,11 @@ void drawLine(AssetOut& out) {
   Canvas c(256, 40);
   cairo_t* cr = c.cr;
   cairo_rectangle(cr, 0, 0, 256, 40);
-  set(cr, withAlpha(hex(0xffe0a0), 0.12));
+  setColor(cr, withAlpha(rgb(0xffe0a0), 0.12));
   cairo_fill(cr);
   cairo_rectangle(cr, 0, 0, 256, 2);
   cairo_rectangle(cr, 0, 38, 256, 2);
-  set(cr, withAlpha(hex(0xe0a83a), 0.5));
+  setColor(cr, withAlpha(rgb(0xe0a83a), 0.5));
   cairo_fill(cr);
   save(out, c, "bgLine");
 }
@@ -810,31 +810,31 @@ void drawQtray(AssetOut& out) {
   Canvas c(600, 100);
   cairo_t* cr = c.cr;
   roundRect(cr, 6, 6, 588, 88, 14);
-  fillV(cr, hex(0x5a3420), hex(0x2a160c), 6, 94);
+  fillV(cr, rgb(0x5a3420), rgb(0x2a160c), 6, 94);
   stroke(cr, 5);
   roundRect(cr, 14, 14, 572, 72, 9);
-  stroke(cr, 2, withAlpha(hex(0xd9a441), 0.7));
+  stroke(cr, 2, withAlpha(rgb(0xd9a441), 0.7));
   save(out, c, "btQtray");
 }
 
 void drawBonus(AssetOut& out) {
   // A bonus for watching: a treasure chest spilling coins, with a play mark.
-  medallion(out, "btBonus", hex(0x1e6a8a), [](cairo_t* cr) {
+  medallion(out, "btBonus", rgb(0x1e6a8a), [](cairo_t* cr) {
     roundRect(cr, -0.6, -0.05, 1.2, 0.6, 0.06);
-    fillShape(cr, hex(0xc08a50), hex(0x6a4020), -0.05, 0.55);
+    fillShape(cr, rgb(0xc08a50), rgb(0x6a4020), -0.05, 0.55);
     cairo_new_path(cr);
     cairo_move_to(cr, -0.6, -0.05);
     cairo_curve_to(cr, -0.6, -0.55, 0.6, -0.55, 0.6, -0.05);
     cairo_close_path(cr);
-    fillShape(cr, hex(0xd09a60), hex(0x8a5a30), -0.45, -0.05);
+    fillShape(cr, rgb(0xd09a60), rgb(0x8a5a30), -0.45, -0.05);
     for (double x : {-0.35, 0.35}) {
       cairo_rectangle(cr, x - 0.06, -0.4, 0.12, 0.95);
       fillShape(cr, kGoldHi, kGold, -0.4, 0.55);
     }
     circle(cr, 0, 0.2, 0.22);
-    fillShape(cr, hex(0xffffff), hex(0xe0e0e0), 0, 0.42);
+    fillShape(cr, rgb(0xffffff), rgb(0xe0e0e0), 0, 0.42);
     polygon(cr, {-0.07, 0.08, -0.07, 0.32, 0.13, 0.2});
-    set(cr, hex(0xd02a2a));
+    setColor(cr, rgb(0xd02a2a));
     cairo_fill(cr);
     sparkle(cr, -0.45, -0.55, 0.16);
     sparkle(cr, 0.5, -0.5, 0.12);
@@ -852,7 +852,7 @@ void drawSplash(AssetOut& out) {
     cairo_curve_to(cr, 200 - i * 20, 128 - 80 * k, 200 - i * 20, 128 + 80 * k, 60 + i * 10, 128 + 118 * k);
     cairo_curve_to(cr, 140 - i * 20, 128 + 60 * k, 140 - i * 20, 128 - 60 * k, 60 + i * 10, 128 - 118 * k);
     cairo_close_path(cr);
-    set(cr, withAlpha(hex(0xffffff), 0.45 + i * 0.25));
+    setColor(cr, withAlpha(rgb(0xffffff), 0.45 + i * 0.25));
     cairo_fill(cr);
   }
   save(out, c, "btSplash");
@@ -861,12 +861,12 @@ void drawSplash(AssetOut& out) {
 void drawStar(AssetOut& out) {
   Canvas c(128, 128);
   cairo_t* cr = c.cr;
-  glow(cr, 64, 66, 64, hex(0xffe070), 0.5);
+  glow(cr, 64, 66, 64, rgb(0xffe070), 0.5);
   star(cr, 64, 68, 56, 24, 5);
-  fillV(cr, hex(0xfff8c0), hex(0xf0a020), 12, 120);
+  fillV(cr, rgb(0xfff8c0), rgb(0xf0a020), 12, 120);
   stroke(cr, 5);
   star(cr, 64, 68, 30, 13, 5);
-  set(cr, withAlpha(hex(0xffffff), 0.45));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.45));
   cairo_fill(cr);
   save(out, c, "btStar");
 }
@@ -878,21 +878,21 @@ void drawFence(AssetOut& out) {
   for (int i = 0; i < 3; ++i) {
     double x = 8 + i * 38;
     polygon(cr, {x, 1020, x, 40, x + 18, 6, x + 36, 40, x + 36, 1020});
-    fillV(cr, hex(0xa8743e), hex(0x5a3818), 0, 1024);
+    fillV(cr, rgb(0xa8743e), rgb(0x5a3818), 0, 1024);
     stroke(cr, 5);
     for (int k = 0; k < 12; ++k) {
       ellipse(cr, x + 18, 80 + k * 80 + (i * 23) % 40, 5, 14);
-      set(cr, withAlpha(kInk, 0.25));
+      setColor(cr, withAlpha(kInk, 0.25));
       cairo_fill(cr);
     }
   }
   for (double y : {160.0, 500.0, 840.0}) {
     cairo_rectangle(cr, 4, y, 120, 34);
-    fillV(cr, hex(0x9aa2b0), hex(0x3a4048), y, y + 34);
+    fillV(cr, rgb(0x9aa2b0), rgb(0x3a4048), y, y + 34);
     stroke(cr, 5);
     for (double x : {22.0, 64.0, 106.0}) {
       circle(cr, x, y + 17, 6);
-      fillV(cr, hex(0xe0e6ee), hex(0x6a7280), y + 11, y + 23);
+      fillV(cr, rgb(0xe0e6ee), rgb(0x6a7280), y + 11, y + 23);
       stroke(cr, 2);
     }
   }
@@ -904,7 +904,7 @@ void drawHotBar(AssetOut& out) {
   // in its frame so that it lies on the anvil's face, its glow rising above it.
   Canvas c(400, 180);
   cairo_t* cr = c.cr;
-  glow(cr, 200, 120, 175, hex(0xff7a20), 0.35);
+  glow(cr, 200, 120, 175, rgb(0xff7a20), 0.35);
   roundRect(cr, 10, 86, 380, 86, 18);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 86, 0, 172);
   cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.95, 0.6);
@@ -913,14 +913,14 @@ void drawHotBar(AssetOut& out) {
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
-  stroke(cr, 6, hex(0x4a1008));
+  stroke(cr, 6, rgb(0x4a1008));
   cairo_rectangle(cr, 24, 100, 352, 8);
-  set(cr, withAlpha(hex(0xffffff), 0.55));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.55));
   cairo_fill(cr);
   save(out, c, "bthotS");
 }
 
-void pointerShape(AssetOut& out, const std::string& name, int w, int h, Rgb top, Rgb bottom) {
+void pointerShape(AssetOut& out, const std::string& name, int w, int h, Color top, Color bottom) {
   // A marker pointing down at the bar.
   Canvas c(w, h);
   cairo_t* cr = c.cr;
@@ -934,7 +934,7 @@ void pointerShape(AssetOut& out, const std::string& name, int w, int h, Rgb top,
   gloss(cr, m, h * 0.4, 0.35);
   stroke(cr, 6);
   circle(cr, w / 2.0, h * 0.33, w * 0.13);
-  set(cr, withAlpha(hex(0xffffff), 0.85));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.85));
   cairo_fill(cr);
   save(out, c, name);
 }
@@ -942,17 +942,17 @@ void pointerShape(AssetOut& out, const std::string& name, int w, int h, Rgb top,
 
 void drawIcons(AssetOut& out) {
   // Hub buttons.
-  medallion(out, "btforest", hex(0x3a6a3a), symTree);
-  medallion(out, "btmine", hex(0x4a4050), symMine);
+  medallion(out, "btforest", rgb(0x3a6a3a), symTree);
+  medallion(out, "btmine", rgb(0x4a4050), symMine);
   drawGemMound(out);
   drawCraft(out);
-  medallion(out, "btGate", hex(0x7a2a24), symGate);
+  medallion(out, "btGate", rgb(0x7a2a24), symGate);
   drawTower(out);
-  medallion(out, "btUpdate", hex(0x2a4a6a), symUpdate);
-  medallion(out, "btLibary", hex(0x4a3a2a), symBook);
-  medallion(out, "btBag", hex(0x2a3a5a), symBag);
-  medallion(out, "btQuest", hex(0x5a4a2a), symScroll);
-  medallion(out, "btSetting", hex(0x3a3a44), symGear);
+  medallion(out, "btUpdate", rgb(0x2a4a6a), symUpdate);
+  medallion(out, "btLibary", rgb(0x4a3a2a), symBook);
+  medallion(out, "btBag", rgb(0x2a3a5a), symBag);
+  medallion(out, "btQuest", rgb(0x5a4a2a), symScroll);
+  medallion(out, "btSetting", rgb(0x3a3a44), symGear);
   drawCoin(out);
   drawDot(out);
   // Trays, plates and frames.
@@ -977,19 +977,19 @@ void drawIcons(AssetOut& out) {
   drawStar(out);
   drawFence(out);
   // Settings and help.
-  medallion(out, "bthow", hex(0x2a5a8a), symHelp);
-  medallion(out, "btMore", hex(0x3a3a4a), symMore);
-  medallion(out, "btgift", hex(0x6a2a5a), symGift);
-  medallion(out, "btLike", hex(0x7a2a3a), symHeart);
-  medallion(out, "mOn", hex(0x2a6a4a), symMusicOn);
-  medallion(out, "mOff", hex(0x4a3a3a), symMusicOff);
-  medallion(out, "sOn", hex(0x2a6a4a), symSoundOn);
-  medallion(out, "sOff", hex(0x4a3a3a), symSoundOff);
+  medallion(out, "bthow", rgb(0x2a5a8a), symHelp);
+  medallion(out, "btMore", rgb(0x3a3a4a), symMore);
+  medallion(out, "btgift", rgb(0x6a2a5a), symGift);
+  medallion(out, "btLike", rgb(0x7a2a3a), symHeart);
+  medallion(out, "mOn", rgb(0x2a6a4a), symMusicOn);
+  medallion(out, "mOff", rgb(0x4a3a3a), symMusicOff);
+  medallion(out, "sOn", rgb(0x2a6a4a), symSoundOn);
+  medallion(out, "sOff", rgb(0x4a3a3a), symSoundOff);
   // The forge's timing game.
   drawAnvil(out);
   drawHotBar(out);
-  pointerShape(out, "btPoint", 120, 150, hex(0xfff0a0), hex(0xe08a10));
-  pointerShape(out, "btPoint2", 100, 120, hex(0xb0ff90), hex(0x2a9a30));
+  pointerShape(out, "btPoint", 120, 150, rgb(0xfff0a0), rgb(0xe08a10));
+  pointerShape(out, "btPoint2", 100, 120, rgb(0xb0ff90), rgb(0x2a9a30));
 }
 
 }  // namespace assetgen

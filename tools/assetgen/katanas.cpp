@@ -416,7 +416,7 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
       linePath(cr, b, [&](size_t i) {
         return base + 0.05 * (fbm(static_cast<uint32_t>(d.n * 31 + g), u(i) * 9, g * 1.7, 2) - 0.5);
       });
-      setColor(cr, alpha(tone(d.steel, g % 2 ? 0.45 : -0.4), 0.35));
+      setColor(cr, withAlpha(tone(d.steel, g % 2 ? 0.45 : -0.4), 0.35));
       cairo_stroke(cr);
     }
   }
@@ -426,7 +426,7 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
     bandPath(cr, b, [&](size_t) { return 0.1; }, [&](size_t i) { return i + 6 > end ? 0.1 + 0.16 * (end - i) / 6.0 : 0.26; }, 3, end);
     setColor(cr, tone(d.steel, -0.45));
     cairo_fill_preserve(cr);
-    setColor(cr, alpha(kInk, 0.5));
+    setColor(cr, withAlpha(kInk, 0.5));
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
   }
@@ -439,15 +439,15 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
   });
   softLayer(cr, 3, 0.8, [&](cairo_t* lc) {
     bandPath(lc, b, [&](size_t i) { return hamonLine(i) - 0.06; }, [&](size_t) { return 1.0; });
-    setColor(lc, alpha(d.hamonColor, 0.9));
+    setColor(lc, withAlpha(d.hamonColor, 0.9));
     cairo_fill(lc);
   });
   bandPath(cr, b, hamonLine, [&](size_t) { return 1.0; });
-  setColor(cr, alpha(d.hamonColor, 0.95));
+  setColor(cr, withAlpha(d.hamonColor, 0.95));
   cairo_fill(cr);
   // Ridge line, catching the light.
   linePath(cr, b, [&](size_t) { return ridge; });
-  setColor(cr, alpha(tone(d.steel, 0.75), 0.9));
+  setColor(cr, withAlpha(tone(d.steel, 0.75), 0.9));
   cairo_set_line_width(cr, 1.1);
   cairo_stroke(cr);
   // The point's dividing line.
@@ -456,7 +456,7 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
     Pt a = lerp(b.spine[yk], b.edge[yk], ridge), c = lerp(b.spine[yk], b.edge[yk], 1.0);
     cairo_move_to(cr, a.x, a.y);
     cairo_line_to(cr, c.x - 1.5, c.y);
-    setColor(cr, alpha(tone(d.steel, -0.5), 0.7));
+    setColor(cr, withAlpha(tone(d.steel, -0.5), 0.7));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
   }
@@ -485,7 +485,7 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
   }
   // Bright edge and spine lines.
   linePath(cr, b, [&](size_t) { return 0.97; });
-  setColor(cr, alpha(rgb(0xffffff), 0.8));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.8));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
 }
@@ -517,7 +517,7 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
       double base = 0.08 + g * 0.105;
       linePath(cr, b, [&](size_t i) { return base + 0.08 * (fbm(seed + g, u(i) * 6, g * 0.9, 3) - 0.5); });
       double k = dark ? (g % 3 ? 0.3 : -0.4) : (g % 3 ? -0.5 : 0.35);
-      setColor(cr, alpha(tone(d.woodColor, k), g % 3 ? 0.6 : 0.45));
+      setColor(cr, withAlpha(tone(d.woodColor, k), g % 3 ? 0.6 : 0.45));
       cairo_stroke(cr);
     }
   }
@@ -526,10 +526,10 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
       size_t i = at(0.25 + 0.4 * hash01(seed, k, 7));
       Pt p = lerp(b.spine[i], b.edge[i], 0.35 + 0.3 * hash01(seed, k, 8));
       ellipse(cr, p.x, p.y, 6, 2.6);
-      setColor(cr, alpha(tone(d.woodColor, -0.5), 0.8));
+      setColor(cr, withAlpha(tone(d.woodColor, -0.5), 0.8));
       cairo_fill(cr);
       ellipse(cr, p.x, p.y, 10, 4.2);
-      setColor(cr, alpha(tone(d.woodColor, -0.45), 0.6));
+      setColor(cr, withAlpha(tone(d.woodColor, -0.45), 0.6));
       cairo_set_line_width(cr, 1);
       cairo_stroke(cr);
     }
@@ -540,7 +540,7 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
     bandPath(cr, b, none, line);
     fillWith(cr, linear(0, kCy - 14, 0, kCy + 4, {{0, tone(d.paint, 0.25)}, {1, tone(d.paint, -0.2)}}));
     linePath(cr, b, line);
-    setColor(cr, alpha(kInk, 0.7));
+    setColor(cr, withAlpha(kInk, 0.7));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
   }
@@ -553,18 +553,18 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
     bandPath(cr, b, line, whole);
     fillWith(cr, linear(0, kCy - 6, 0, kCy + 12, {{0, tone(d.paint, 0.2)}, {1, tone(d.paint, -0.2)}}));
     linePath(cr, b, line);
-    setColor(cr, alpha(kInk, 0.75));
+    setColor(cr, withAlpha(kInk, 0.75));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
   }
   // Carving: each cut a dark groove with a lit lip below it.
   auto groove = [&](auto&& path) {
     path(0.0);
-    setColor(cr, alpha(tone(d.woodColor, -0.6), 0.95));
+    setColor(cr, withAlpha(tone(d.woodColor, -0.6), 0.95));
     cairo_set_line_width(cr, 2.6);
     cairo_stroke(cr);
     path(1.6);
-    setColor(cr, alpha(tone(d.woodColor, dark ? 0.45 : 0.5), 0.85));
+    setColor(cr, withAlpha(tone(d.woodColor, dark ? 0.45 : 0.5), 0.85));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
   };
@@ -627,7 +627,7 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
   auto crossBand = [&](double u0, double u1, Color c) {
     bandPath(cr, b, none, whole, at(u0), at(u1) + 1);
     fillWith(cr, linear(0, kCy - 12, 0, kCy + 8, {{0, tone(c, 0.3)}, {0.4, c}, {1, tone(c, -0.35)}}));
-    outline(cr, 1, alpha(kInk, 0.75));
+    outline(cr, 1, withAlpha(kInk, 0.75));
     cairo_new_path(cr);
   };
   if (d.bands == 1) crossBand(0.02, 0.1, d.paint);
@@ -638,7 +638,7 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
   if (d.paintedTip) crossBand(1 - d.kissaki - 0.1, 1, d.paint);
   if (d.woodStripes) {  // slats bound at intervals
     linePath(cr, b, [&](size_t) { return 0.5; });
-    setColor(cr, alpha(kInk, 0.6));
+    setColor(cr, withAlpha(kInk, 0.6));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     for (double uu : {0.25, 0.55, 0.8}) {
@@ -657,7 +657,7 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
       circle(cr, p.x, p.y, 2.2);
       setColor(cr, d.inlayColor);
       cairo_fill_preserve(cr);
-      outline(cr, 0.8, alpha(kInk, 0.6));
+      outline(cr, 0.8, withAlpha(kInk, 0.6));
       cairo_new_path(cr);
     }
   } else if (d.inlay == 2) {
@@ -686,7 +686,7 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
         double w = 1.4 + 4.6 * std::min(1.0, static_cast<double>(i - i0) / (i1 - i0) * 2.2);
         cairo_move_to(cr, p.x, p.y);
         cairo_line_to(cr, q.x, q.y);
-        setColor(cr, pass ? d.inlayColor : alpha(kInk, 0.8));
+        setColor(cr, pass ? d.inlayColor : withAlpha(kInk, 0.8));
         cairo_set_line_width(cr, pass ? w : w + 1.6);
         cairo_stroke(cr);
       }
@@ -711,7 +711,7 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
     ellipse(cr, head.x + 1, head.y, 6, 4.2);
     setColor(cr, d.inlayColor);
     cairo_fill_preserve(cr);
-    outline(cr, 1, alpha(kInk, 0.8));
+    outline(cr, 1, withAlpha(kInk, 0.8));
     cairo_new_path(cr);
     circle(cr, head.x + 2.5, head.y - 1.2, 1);
     setColor(cr, scale);
@@ -720,15 +720,15 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
   // The finish over it all: a hard glossy streak on lacquer, a soft sheen on oiled wood.
   if (d.lacquer) {
     bandPath(cr, b, [](size_t) { return 0.12; }, [](size_t) { return 0.3; }, 2, count - 6);
-    setColor(cr, alpha(rgb(0xffffff), 0.22));
+    setColor(cr, withAlpha(rgb(0xffffff), 0.22));
     cairo_fill(cr);
     linePath(cr, b, [&](size_t) { return 0.18; }, 2, count - 6);
-    setColor(cr, alpha(rgb(0xffffff), 0.6));
+    setColor(cr, withAlpha(rgb(0xffffff), 0.6));
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
   } else if (d.n >= 9) {
     linePath(cr, b, [&](size_t) { return 0.22; }, 2, count - 6);
-    setColor(cr, alpha(rgb(0xffffff), 0.25 + d.n * 0.008));
+    setColor(cr, withAlpha(rgb(0xffffff), 0.25 + d.n * 0.008));
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
   }
@@ -782,7 +782,7 @@ void drawTsuba(cairo_t* cr, const Design& d) {
   cairo_new_path(cr);
   if (d.tsubaRim) {
     tsubaPath(cr, d, cx, cy, 0.82);
-    setColor(cr, alpha(tone(d.fitting, 0.2), 0.9));
+    setColor(cr, withAlpha(tone(d.fitting, 0.2), 0.9));
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
   }
@@ -798,10 +798,10 @@ void drawTsuba(cairo_t* cr, const Design& d) {
   tsubaPath(cr, d, cx, cy, 1);
   cairo_clip(cr);
   tsubaPath(cr, d, cx + 1.8, cy + 2.5, 1);
-  setColor(cr, alpha(rgb(0xffffff), 0.0));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.0));
   cairo_new_path(cr);
   ellipse(cr, cx - 2, cy - d.tsubaR * 0.6, 2.2, d.tsubaR * 0.3);
-  setColor(cr, alpha(rgb(0xffffff), 0.35));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.35));
   cairo_fill(cr);
   cairo_restore(cr);
 }
@@ -831,7 +831,7 @@ void drawHabaki(cairo_t* cr, const Design& d) {
   cairo_save(cr);
   cairo_rectangle(cr, x0 + 1, cy - h, x1 - x0 - 2, 2 * h);
   cairo_clip(cr);
-  setColor(cr, alpha(tone(d.habaki, -0.5), 0.5));
+  setColor(cr, withAlpha(tone(d.habaki, -0.5), 0.5));
   cairo_set_line_width(cr, 0.8);
   for (double x = x0 - 20; x < x1 + 4; x += 3.2) {
     cairo_move_to(cr, x, cy + h);
@@ -893,7 +893,7 @@ void drawTassel(cairo_t* cr, const Design& d) {
   fillWith(cr, linear(kx - 8, 0, kx + 8, 0, {{0, tone(d.tasselColor, 0.3)}, {0.6, d.tasselColor}, {1, tone(d.tasselColor, -0.4)}}));
   outline(cr, 1.8);
   cairo_new_path(cr);
-  setColor(cr, alpha(tone(d.tasselColor, -0.55), 0.8));
+  setColor(cr, withAlpha(tone(d.tasselColor, -0.55), 0.8));
   cairo_set_line_width(cr, 0.9);
   for (int k = -2; k <= 2; ++k) {
     cairo_move_to(cr, kx + k * 1.4, ky + 8);
@@ -939,7 +939,7 @@ void drawHandle(cairo_t* cr, const Design& d) {
           cairo_line_to(cr, xb - p * 0.3, yb);
           cairo_close_path(cr);
           fillWith(cr, linear(0, t, 0, b, {{0, tone(c, dir ? 0.15 : 0.35)}, {1, tone(c, dir ? -0.45 : -0.25)}}));
-          outline(cr, 1, alpha(kInk, 0.8));
+          outline(cr, 1, withAlpha(kInk, 0.8));
         }
         // Skin showing in the diamond windows above and below the crossing.
         cairo_new_path(cr);
@@ -962,7 +962,7 @@ void drawHandle(cairo_t* cr, const Design& d) {
         cairo_line_to(cr, x + 18, mid - 16);
         cairo_close_path(cr);
         fillWith(cr, linear(0, mid - 12, 0, mid + 12, {{0, tone(d.ito, 0.35)}, {1, tone(d.ito, -0.35)}}));
-        outline(cr, 1, alpha(kInk, 0.8));
+        outline(cr, 1, withAlpha(kInk, 0.8));
       }
       break;
     }
@@ -972,12 +972,12 @@ void drawHandle(cairo_t* cr, const Design& d) {
         cairo_new_path(cr);
         cairo_move_to(cr, x, mid - 16);
         cairo_line_to(cr, x + 3, mid + 16);
-        setColor(cr, alpha(tone(d.ito, -0.55), 0.9));
+        setColor(cr, withAlpha(tone(d.ito, -0.55), 0.9));
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
         cairo_move_to(cr, x + 1.6, mid - 16);
         cairo_line_to(cr, x + 4.6, mid + 16);
-        setColor(cr, alpha(tone(d.ito, 0.4), 0.6));
+        setColor(cr, withAlpha(tone(d.ito, 0.4), 0.6));
         cairo_set_line_width(cr, 0.8);
         cairo_stroke(cr);
       }
@@ -1007,8 +1007,8 @@ void drawHandle(cairo_t* cr, const Design& d) {
   // Rounded shading over the whole grip.
   cairo_new_path(cr);
   cairo_rectangle(cr, 0, 0, kW, kH);
-  fillWith(cr, linear(0, t0, 0, b0, {{0, alpha(rgb(0xffffff), 0.18)}, {0.35, alpha(rgb(0xffffff), 0)},
-                                     {0.7, alpha(kInk, 0)}, {1, alpha(kInk, 0.35)}}));
+  fillWith(cr, linear(0, t0, 0, b0, {{0, withAlpha(rgb(0xffffff), 0.18)}, {0.35, withAlpha(rgb(0xffffff), 0)},
+                                     {0.7, withAlpha(kInk, 0)}, {1, withAlpha(kInk, 0.35)}}));
   cairo_restore(cr);
   handlePath(cr, d, x0, x1);
   outline(cr, 2.2);
@@ -1133,7 +1133,7 @@ void drawDesign(cairo_t* cr, const Design& d) {
     double u = 0.15 + 0.8 * hash01(static_cast<uint32_t>(d.n), k, 1);
     size_t i = static_cast<size_t>((blade.spine.size() - 1) * u);
     Pt p = lerp(blade.spine[i], blade.edge[i], 0.2 + 0.6 * hash01(static_cast<uint32_t>(d.n), k, 2));
-    sparkle(cr, p.x, p.y, 5 + 4 * hash01(static_cast<uint32_t>(d.n), k, 3), alpha(tone(d.glowColor, 0.6), 0.95));
+    sparkle(cr, p.x, p.y, 5 + 4 * hash01(static_cast<uint32_t>(d.n), k, 3), withAlpha(tone(d.glowColor, 0.6), 0.95));
   }
 }
 

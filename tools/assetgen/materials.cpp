@@ -59,7 +59,7 @@ void drawLog(cairo_t* cr, const Wood& w, double ex, double ey, double len, doubl
       double wob = (fbm(seed + k, x * 0.06, k * 1.3, 2) - 0.5) * 6;
       cairo_line_to(cr, x, y0 + wob);
     }
-    setColor(cr, alpha(tone(bark, -0.6), 0.7));
+    setColor(cr, withAlpha(tone(bark, -0.6), 0.7));
     cairo_stroke(cr);
   }
   cairo_restore(cr);
@@ -84,12 +84,12 @@ void drawLog(cairo_t* cr, const Wood& w, double ex, double ey, double len, doubl
       cairo_line_to(cr, ex + 0.04 * rx + std::cos(a) * rx * s * wob, ey + 0.04 * r + std::sin(a) * r * s * wob);
     }
     cairo_close_path(cr);
-    setColor(cr, alpha(rgb(w.rings), 0.85));
+    setColor(cr, withAlpha(rgb(w.rings), 0.85));
     cairo_stroke(cr);
   }
   cairo_move_to(cr, ex + rx * 0.05, ey + r * 0.05);
   cairo_line_to(cr, ex + rx * 0.5, ey - r * 0.35);
-  setColor(cr, alpha(tone(rgb(w.rings), -0.4), 0.8));
+  setColor(cr, withAlpha(tone(rgb(w.rings), -0.4), 0.8));
   cairo_set_line_width(cr, 1.4);
   cairo_stroke(cr);
 }
@@ -142,7 +142,7 @@ void drawSprig(cairo_t* cr, const Wood& w) {
       cairo_new_path(cr);
       cairo_move_to(cr, 0, 22);
       cairo_line_to(cr, 0, -14);
-      setColor(cr, alpha(tone(c, -0.5), 0.9));
+      setColor(cr, withAlpha(tone(c, -0.5), 0.9));
       cairo_set_line_width(cr, 1.4);
       cairo_stroke(cr);
       cairo_restore(cr);
@@ -187,14 +187,14 @@ void drawSprig(cairo_t* cr, const Wood& w) {
       cairo_new_path(cr);
       cairo_move_to(cr, x, y - 15);
       cairo_line_to(cr, x, y + 15);
-      setColor(cr, alpha(kInk, 0.7));
+      setColor(cr, withAlpha(kInk, 0.7));
       cairo_set_line_width(cr, 1.6);
       cairo_stroke(cr);
       for (int k = -1; k <= 1; k += 2) {
         cairo_move_to(cr, x + k * 4, y - 10);
         cairo_curve_to(cr, x + k * 8, y - 4, x + k * 2, y + 2, x + k * 7, y + 9);
       }
-      setColor(cr, alpha(tone(rgb(0x7a5230), -0.4), 0.8));
+      setColor(cr, withAlpha(tone(rgb(0x7a5230), -0.4), 0.8));
       cairo_set_line_width(cr, 1.2);
       cairo_stroke(cr);
       leafPath(cr, x + 8, y - 10, 22, 6, -0.6);
@@ -282,7 +282,7 @@ void drawIngot(cairo_t* cr, double cx, double cy, double w, const Metal& m, bool
     for (int i = 0; i < 14; ++i) {
       double px = fx0 + w * hash01(seed, i, 0), py = ty + h * hash01(seed, i, 1);
       ellipse(cr, px, py, 3.5, 2.2);
-      setColor(cr, alpha(tone(mid, hash01(seed, i, 2) > 0.5 ? 0.3 : -0.3), 0.5));
+      setColor(cr, withAlpha(tone(mid, hash01(seed, i, 2) > 0.5 ? 0.3 : -0.3), 0.5));
       cairo_fill(cr);
     }
     cairo_restore(cr);
@@ -292,7 +292,7 @@ void drawIngot(cairo_t* cr, double cx, double cy, double w, const Metal& m, bool
   // A glint along the top front edge.
   cairo_move_to(cr, tx0 + 4, ty + 2.5);
   cairo_line_to(cr, tx0 + (tx1 - tx0) * 0.55, ty + 2.5);
-  setColor(cr, alpha(rgb(0xffffff), 0.75));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.75));
   cairo_set_line_width(cr, 2);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
@@ -314,7 +314,7 @@ void drawCrystal(cairo_t* cr, double bx, double by, double a, double len, double
     cairo_line_to(cr, x1, 0);
     cairo_close_path(cr);
     fillWith(cr, linear(0, -len, 0, 0, {{0, top}, {1, bottom}}));
-    setColor(cr, alpha(tone(light, 0.5), 0.6));
+    setColor(cr, withAlpha(tone(light, 0.5), 0.6));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
   };
@@ -328,7 +328,7 @@ void drawCrystal(cairo_t* cr, double bx, double by, double a, double len, double
   cairo_line_to(cr, wid / 6, -len + tip * 0.35);
   cairo_line_to(cr, 0, -len + tip * 0.8);
   cairo_close_path(cr);
-  setColor(cr, alpha(rgb(0xffffff), 0.5));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.5));
   cairo_fill(cr);
   // Silhouette.
   cairo_new_path(cr);
@@ -342,7 +342,7 @@ void drawCrystal(cairo_t* cr, double bx, double by, double a, double len, double
   // A highlight streak.
   cairo_move_to(cr, -wid * 0.05, -len * 0.2);
   cairo_line_to(cr, -wid * 0.05, -len * 0.7);
-  setColor(cr, alpha(rgb(0xffffff), 0.6));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.6));
   cairo_set_line_width(cr, wid * 0.08);
   cairo_stroke(cr);
   cairo_restore(cr);
@@ -360,7 +360,7 @@ void drawRock(cairo_t* cr, double cx, double cy, double w, double h) {
   cairo_new_path(cr);
   for (int i = 0; i < 3; ++i) {
     circle(cr, cx - w * 0.3 + i * w * 0.28, cy + h * 0.12 + (i % 2) * 4, 2.2);
-    setColor(cr, alpha(rgb(0x2e2620), 0.5));
+    setColor(cr, withAlpha(rgb(0x2e2620), 0.5));
     cairo_fill(cr);
   }
 }
@@ -385,7 +385,7 @@ void crystalCluster(cairo_t* cr, const Metal& m, double scale, bool onRock) {
 
 void glowAround(cairo_t* cr, double cx, double cy, double r, Color c, double a) {
   circle(cr, cx, cy, r);
-  fillWith(cr, radial(cx, cy, r, {{0, alpha(c, a)}, {0.5, alpha(c, a * 0.45)}, {1, alpha(c, 0)}}));
+  fillWith(cr, radial(cx, cy, r, {{0, withAlpha(c, a)}, {0.5, withAlpha(c, a * 0.45)}, {1, withAlpha(c, 0)}}));
   cairo_new_path(cr);
 }
 
@@ -473,14 +473,14 @@ void drawPigIron(cairo_t* cr, double cx, double cy, double w, double h, double d
     for (int i = 0; i < 46; ++i) {  // pits and grit
       double px = x0 - 4 + (w + dx + 8) * hash01(seed, i, 0), py = y0 + dy - 4 + (h - dy + 8) * hash01(seed, i, 1);
       circle(cr, px, py, 0.8 + 1.6 * hash01(seed, i, 2));
-      setColor(cr, alpha(tone(base, hash01(seed, i, 3) > 0.45 ? -0.5 : 0.4), 0.75));
+      setColor(cr, withAlpha(tone(base, hash01(seed, i, 3) > 0.45 ? -0.5 : 0.4), 0.75));
       cairo_fill(cr);
     }
     for (int i = 0; i < 9; ++i) {  // rust blooms
       double px = x0 + (w + dx) * hash01(seed + 5, i, 0), py = y0 + dy + (h - dy) * hash01(seed + 5, i, 1);
       double rr = 3 + 5 * hash01(seed + 5, i, 2);
       circle(cr, px, py, rr);
-      fillWith(cr, radial(px, py, rr, {{0, alpha(rust, 0.95)}, {0.6, alpha(tone(rust, -0.2), 0.7)}, {1, alpha(rust, 0)}}));
+      fillWith(cr, radial(px, py, rr, {{0, withAlpha(rust, 0.95)}, {0.6, withAlpha(tone(rust, -0.2), 0.7)}, {1, withAlpha(rust, 0)}}));
       cairo_new_path(cr);
     }
     cairo_restore(cr);
@@ -515,14 +515,14 @@ void drawSilverBar(cairo_t* cr) {
   cairo_line_to(cr, 66, 60);
   cairo_line_to(cr, 52, 60);
   cairo_close_path(cr);
-  setColor(cr, alpha(rgb(0x5a6878), 0.55));
+  setColor(cr, withAlpha(rgb(0x5a6878), 0.55));
   cairo_fill(cr);
   cairo_move_to(cr, 58, 92);
   cairo_line_to(cr, 63, 92);
   cairo_line_to(cr, 75, 60);
   cairo_line_to(cr, 70, 60);
   cairo_close_path(cr);
-  setColor(cr, alpha(rgb(0xffffff), 0.9));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.9));
   cairo_fill(cr);
   cairo_restore(cr);
   // The stamp: a sunk oval with a crescent and a star, struck into the top face.
@@ -581,7 +581,7 @@ void drawTitaniumBillet(cairo_t* cr) {
   // Sheen streak along the top.
   cairo_move_to(cr, vx[4] + Dx * 0.9 + 2, vy[4] + Dy * 0.9 + 4);
   cairo_line_to(cr, vx[4] + Dx * 0.15 + 2, vy[4] + Dy * 0.15 + 4);
-  setColor(cr, alpha(rgb(0xe8f0ff), 0.75));
+  setColor(cr, withAlpha(rgb(0xe8f0ff), 0.75));
   cairo_set_line_width(cr, 2.2);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
@@ -594,7 +594,7 @@ void drawTitaniumBillet(cairo_t* cr) {
   cairo_new_path(cr);
   for (double k : {0.25, 0.5, 0.72}) {
     ellipse(cr, ex, ey, r * 0.45 * k, r * 0.9 * k);
-    setColor(cr, alpha(rgb(0x5a6090), 0.6));
+    setColor(cr, withAlpha(rgb(0x5a6090), 0.6));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
   }
@@ -623,7 +623,7 @@ void drawCopperCoil(cairo_t* cr) {
     setColor(cr, c);
     cairo_set_line_width(cr, 8);
     cairo_stroke_preserve(cr);
-    setColor(cr, alpha(hi, 0.85));
+    setColor(cr, withAlpha(hi, 0.85));
     cairo_set_line_width(cr, 2.6);
     cairo_stroke(cr);
   };
@@ -687,7 +687,7 @@ void drawMithrilBar(cairo_t* cr) {
   cairo_stroke(cr);
   cairo_move_to(cr, -w / 2 + 14, -h / 2 + 5);
   cairo_line_to(cr, w / 2 - 20, -h / 2 + 5);
-  setColor(cr, alpha(rgb(0xffffff), 0.9));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.9));
   cairo_set_line_width(cr, 2.4);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
@@ -752,7 +752,7 @@ void drawOctahedron(cairo_t* cr, double cx, double cy, double r, double tilt) {
   cairo_move_to(cr, tx, ty);
   cairo_line_to(cr, fx, fy);
   cairo_line_to(cr, bx, by);
-  setColor(cr, alpha(rgb(0xffffff), 0.85));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.85));
   cairo_set_line_width(cr, 1.4);
   cairo_stroke(cr);
   cairo_move_to(cr, tx, ty);

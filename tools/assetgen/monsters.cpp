@@ -343,15 +343,15 @@ void drawBody(AssetOut& out, int number) {
   cairo_save(cr);
   cairo_clip_preserve(cr);
   // Inner shading: a darker belly rim, a light top-left rim.
-  fillWith(cr, linear(0, bottom - h, 0, bottom + 6, {{0, alpha(kGelShade, 0)}, {0.75, alpha(kGelShade, 0)}, {1, alpha(kGelShade, 0.6)}}));
+  fillWith(cr, linear(0, bottom - h, 0, bottom + 6, {{0, withAlpha(kGelShade, 0)}, {0.75, withAlpha(kGelShade, 0)}, {1, withAlpha(kGelShade, 0.6)}}));
   if (b.bubbles) {  // air caught in the jelly
     for (int i = 0; i < 5; ++i) {
       double x = cx + hw * (hash01(number, i, 0) * 1.2 - 0.6), y = bottom - h * (0.12 + 0.3 * hash01(number, i, 1));
       double r = 3 + 5 * hash01(number, i, 2);
       circle(cr, x, y, r);
-      setColor(cr, alpha(rgb(0xffffff), 0.7));
+      setColor(cr, withAlpha(rgb(0xffffff), 0.7));
       cairo_fill_preserve(cr);
-      setColor(cr, alpha(kGelShade, 0.9));
+      setColor(cr, withAlpha(kGelShade, 0.9));
       cairo_set_line_width(cr, 1.4);
       cairo_stroke(cr);
     }
@@ -364,11 +364,11 @@ void drawBody(AssetOut& out, int number) {
   cairo_translate(cr, cx - hw * 0.52, bottom - h * 0.66);
   cairo_rotate(cr, -0.6);
   ellipse(cr, 0, 0, hw * 0.2, hw * 0.09);
-  setColor(cr, alpha(rgb(0xffffff), 0.95));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.95));
   cairo_fill(cr);
   cairo_restore(cr);
   circle(cr, cx - hw * 0.3, bottom - h * 0.8 + 2, hw * 0.05);
-  setColor(cr, alpha(rgb(0xffffff), 0.95));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.95));
   cairo_fill(cr);
   drawTop(cr, b.top, b, false);
   drawTop(cr, b.second, b, false);
@@ -798,7 +798,7 @@ void drawFace(AssetOut& out, int number) {
   if (f.blush) {
     for (int side : {-1, 1}) {
       ellipse(cr, cx + side * 42, kEyeY + 24, 12, 7);
-      fillWith(cr, radial(cx + side * 42, kEyeY + 24, 12, {{0, alpha(kBlush, 0.75)}, {1, alpha(kBlush, 0)}}));
+      fillWith(cr, radial(cx + side * 42, kEyeY + 24, 12, {{0, withAlpha(kBlush, 0.75)}, {1, withAlpha(kBlush, 0)}}));
       cairo_new_path(cr);
     }
   }
@@ -909,7 +909,7 @@ void membraneWing(cairo_t* cr, Color skin, Color bone, bool dragon, bool tattere
   if (dragon) {  // scales on the membrane
     cairo_save(cr);
     cairo_clip_preserve(cr);
-    setColor(cr, alpha(tone(skin, -0.4), 0.45));
+    setColor(cr, withAlpha(tone(skin, -0.4), 0.45));
     cairo_set_line_width(cr, 1.2);
     for (int row = 0; row < 10; ++row)
       for (int col = 0; col < 16; ++col) {
@@ -970,7 +970,7 @@ void featherWing(cairo_t* cr) {
     cairo_new_path(cr);
     cairo_move_to(cr, 4, 0);
     cairo_line_to(cr, len * 0.85, 0);
-    setColor(cr, alpha(shadeC, 0.9));
+    setColor(cr, withAlpha(shadeC, 0.9));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -1011,7 +1011,7 @@ void insectWing(cairo_t* cr) {
     cairo_save(cr);
     cairo_clip_preserve(cr);
     // Veins: a branching net.
-    setColor(cr, alpha(rgb(0x1e4a5a), 0.85));
+    setColor(cr, withAlpha(rgb(0x1e4a5a), 0.85));
     cairo_set_line_width(cr, 1.6);
     for (int i = 0; i < 6; ++i) {
       double t = (i + 1) / 7.0;
@@ -1024,7 +1024,7 @@ void insectWing(cairo_t* cr) {
       cairo_move_to(cr, x, -wid);
       cairo_line_to(cr, x + 6, wid);
     }
-    setColor(cr, alpha(rgb(0x2a5a6a), 0.35));
+    setColor(cr, withAlpha(rgb(0x2a5a6a), 0.35));
     cairo_set_line_width(cr, 0.9);
     cairo_stroke(cr);
     cairo_restore(cr);

@@ -17,54 +17,6 @@
 
 namespace assetgen::paint {
 
-const Rgb kInk{0.12, 0.07, 0.05, 1};
-
-Rgb hex(uint32_t rgb, double a) {
-  return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, a};
-}
-
-Rgb mix(Rgb a, Rgb b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-Rgb shade(Rgb c, double k) {
-  Rgb to = k >= 0 ? Rgb{1, 1, 1, c.a} : Rgb{0, 0, 0, c.a};
-  return mix(c, to, std::fabs(k));
-}
-
-Rgb withAlpha(Rgb c, double a) {
-  c.a = a;
-  return c;
-}
-
-void set(cairo_t* cr, Rgb c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
-
-void circle(cairo_t* cr, double cx, double cy, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_close_path(cr);
-}
-
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_close_path(cr);
-  cairo_restore(cr);
-}
-
 void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int n, double rotDeg) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < 2 * n; ++i) {
@@ -81,46 +33,27 @@ void polygon(cairo_t* cr, const std::vector<double>& xy) {
   cairo_close_path(cr);
 }
 
-static void addStop(cairo_pattern_t* p, double at, Rgb c) {
-  cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
+void fillV(cairo_t* cr, Color top, Color bottom, double y0, double y1) {
+  fillWith(cr, linear(0, y0, 0, y1, {{0, top}, {1, bottom}}));
 }
 
-void fillV(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-  addStop(p, 0, top);
-  addStop(p, 1, bottom);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+void fillR(cairo_t* cr, Color inner, Color outer, double cx, double cy, double r) {
+  fillWith(cr, radial(cx, cy, r, {{0, inner}, {1, outer}}));
 }
 
-void fillR(cairo_t* cr, Rgb inner, Rgb outer, double cx, double cy, double r) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  addStop(p, 0, inner);
-  addStop(p, 1, outer);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+void stroke(cairo_t* cr, double width, Color c) {
+  core::outline(cr, width, c);
+  cairo_new_path(cr);
 }
 
-void stroke(cairo_t* cr, double width, Rgb c) {
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, width);
-  set(cr, c);
-  cairo_stroke(cr);
+void fillOutlined(cairo_t* cr, Color top, Color bottom, double y0, double y1, double lineW) {
+  core::fillOutlined(cr, linear(0, y0, 0, y1, {{0, top}, {1, bottom}}), lineW, kInk);
+  cairo_new_path(cr);
 }
 
-void fillOutlined(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1, double lineW) {
-  fillV(cr, top, bottom, y0, y1);
-  stroke(cr, lineW);
-}
-
-void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  addStop(p, 0, withAlpha(c, alpha));
-  addStop(p, 0.45, withAlpha(c, alpha * 0.45));
-  addStop(p, 1, withAlpha(c, 0));
+void glow(cairo_t* cr, double cx, double cy, double r, Color c, double alpha) {
+  cairo_pattern_t* p =
+      radial(cx, cy, r, {{0, withAlpha(c, alpha)}, {0.45, withAlpha(c, alpha * 0.45)}, {1, withAlpha(c, 0)}});
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_set_source(cr, p);
@@ -134,9 +67,7 @@ void gloss(cairo_t* cr, double y0, double y1, double alpha) {
   cairo_path_t* path = cairo_copy_path(cr);
   cairo_save(cr);
   cairo_clip(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
-  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+  cairo_pattern_t* p = linear(0, y0, 0, y1, {{0, {1, 1, 1, alpha}}, {1, {1, 1, 1, 0}}});
   cairo_set_source(cr, p);
   cairo_rectangle(cr, -1e4, y0, 2e4, y1 - y0);
   cairo_fill(cr);
@@ -147,7 +78,7 @@ void gloss(cairo_t* cr, double y0, double y1, double alpha) {
   cairo_path_destroy(path);
 }
 
-void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Rgb wrap) {
+void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Color wrap) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_rotate(cr, angleDeg * M_PI / 180);
@@ -160,17 +91,17 @@ void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Rgb wr
   cairo_curve_to(cr, 97 * s, -1.5 * s, 94 * s, 0.2 * s, 90 * s, 0.6 * s);
   cairo_curve_to(cr, 70 * s, 2.2 * s, 50 * s, 2.4 * s, 30 * s, 2.6 * s);
   cairo_close_path(cr);
-  fillV(cr, hex(0xf4f7fb), hex(0x8d97a6), -3 * s, 3 * s);
+  fillV(cr, rgb(0xf4f7fb), rgb(0x8d97a6), -3 * s, 3 * s);
   stroke(cr, lw);
   // Temper line.
   cairo_move_to(cr, 32 * s, 0.9 * s);
   for (int i = 0; i < 12; ++i) cairo_line_to(cr, (36 + i * 5) * s, (i % 2 ? 0.2 : 1.0) * s - i * 0.12 * s);
   cairo_set_line_width(cr, 0.5 * s);
-  set(cr, withAlpha(hex(0xffffff), 0.8));
+  setColor(cr, withAlpha(rgb(0xffffff), 0.8));
   cairo_stroke(cr);
   // Guard and collar.
   ellipse(cr, 29 * s, 0.5 * s, 1.8 * s, 5.5 * s);
-  fillV(cr, hex(0xe0b24a), hex(0x8a5a1c), -5 * s, 6 * s);
+  fillV(cr, rgb(0xe0b24a), rgb(0x8a5a1c), -5 * s, 6 * s);
   stroke(cr, lw);
   // Handle with a diamond wrap.
   roundRect(cr, 2 * s, -2.3 * s, 26 * s, 5.6 * s, 2 * s);
@@ -180,10 +111,10 @@ void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Rgb wr
     double cx = (5 + i * 4) * s;
     polygon(cr, {cx - 1.6 * s, 0.5 * s, cx, -1.6 * s, cx + 1.6 * s, 0.5 * s, cx, 2.6 * s});
   }
-  set(cr, hex(0xf1e4c4));
+  setColor(cr, rgb(0xf1e4c4));
   cairo_fill(cr);
   roundRect(cr, 0, -2.6 * s, 3 * s, 6.2 * s, 1 * s);
-  fillV(cr, hex(0xe0b24a), hex(0x8a5a1c), -2.6 * s, 3.6 * s);
+  fillV(cr, rgb(0xe0b24a), rgb(0x8a5a1c), -2.6 * s, 3.6 * s);
   stroke(cr, lw);
   cairo_restore(cr);
 }

@@ -1,5 +1,6 @@
-// Drawing helpers shared by the scenery and interface families: colours, paths, outlined fills,
-// glows, text (shaped by HarfBuzz, drawn as cairo paths) and a seeded random source.
+// Drawing helpers shared by the scenery and interface families: the basics of draw_core.h plus
+// two-colour fills, strokes, glows, text (shaped by HarfBuzz, drawn as cairo paths) and a seeded
+// random source.
 #pragma once
 
 #include <cairo.h>
@@ -8,50 +9,38 @@
 #include <string>
 #include <vector>
 
+#include "draw_core.h"
+
 namespace assetgen::paint {
 
-struct Rgb {
-  double r = 0, g = 0, b = 0, a = 1;
-};
+// The shared basics (colour, gradients, outlines, paths) are part of this library.
+using namespace core;
 
-// 0xRRGGBB with an alpha in [0, 1].
-Rgb hex(uint32_t rgb, double a = 1);
-// Linear blend: t = 0 gives a, t = 1 gives b.
-Rgb mix(Rgb a, Rgb b, double t);
-// k > 0 towards white, k < 0 towards black (|k| in [0, 1]).
-Rgb shade(Rgb c, double k);
-Rgb withAlpha(Rgb c, double a);
+// The outline colour of the scenery and interface: a warm near-black.
+inline constexpr Color kInk{0.12, 0.07, 0.05, 1};
 
-// The outline colour of the whole look: a warm near-black.
-extern const Rgb kInk;
-
-void set(cairo_t* cr, Rgb c);
-
-// Paths (each starts a new sub-path; none fills or strokes).
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
-void circle(cairo_t* cr, double cx, double cy, double r);
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// More paths (each starts a new sub-path; none fills or strokes).
 // A star of n points, the first pointing at angle rotDeg (0 = up).
 void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int n, double rotDeg = 0);
 // Closed polygon through x0 y0 x1 y1 ...
 void polygon(cairo_t* cr, const std::vector<double>& xy);
 
 // Fills the current path (kept) with a vertical gradient from top (y0) to bottom (y1).
-void fillV(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1);
+void fillV(cairo_t* cr, Color top, Color bottom, double y0, double y1);
 // Fills the current path (kept) with a radial gradient, inner colour at (cx, cy).
-void fillR(cairo_t* cr, Rgb inner, Rgb outer, double cx, double cy, double r);
+void fillR(cairo_t* cr, Color inner, Color outer, double cx, double cy, double r);
 // Strokes and clears the current path with round joins.
-void stroke(cairo_t* cr, double width, Rgb c = kInk);
-// The usual look: vertical gradient fill, then a dark outline.
-void fillOutlined(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1, double lineW);
+void stroke(cairo_t* cr, double width, Color c = kInk);
+// The usual look: vertical gradient fill, then a dark outline; the path is cleared.
+void fillOutlined(cairo_t* cr, Color top, Color bottom, double y0, double y1, double lineW);
 // A soft round light (additive-looking glow) of radius r.
-void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);
+void glow(cairo_t* cr, double cx, double cy, double r, Color c, double alpha);
 // A light highlight band across the upper part of the current path (kept).
 void gloss(cairo_t* cr, double y0, double y1, double alpha = 0.35);
 
 // A plain katana for scenery and help pages (not one of the collectable designs): handle at
 // (x, y), blade pointing along angleDeg (0 = right, clockwise), total length len.
-void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Rgb wrap = {0.45, 0.08, 0.1, 1});
+void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Color wrap = {0.45, 0.08, 0.1, 1});
 
 // Text. fontPattern is a fontconfig pattern ("DejaVu Serif:style=Bold"). Adds the shaped text to
 // the current path, its baseline at y, aligned by align (0 left, 0.5 centre, 1 right) around x.
