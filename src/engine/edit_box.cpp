@@ -327,18 +327,7 @@ void EditBox::visit(Renderer& r, const Affine& parentWorld, uint8_t parentOpacit
                     Color3 parentColor) {
   if (!isVisible()) return;
   // Text is kept inside the box.
-  Affine world = parentWorld * nodeToParentTransform();
-  Size s = getContentSize();
-  Vec2 c[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
-               world.apply({0, s.height})};
-  float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-  for (const Vec2& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  r.pushClip({{x0, y0}, {x1 - x0, y1 - y0}});
+  r.pushClip(transformedBounds(parentWorld * nodeToParentTransform(), getContentSize()));
   Node::visit(r, parentWorld, parentOpacity, parentColor);
   r.popClip();
 }

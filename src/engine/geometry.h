@@ -70,4 +70,18 @@ struct Affine {
   }
 };
 
+// The axis-aligned bounds of the rectangle (0,0)-size after the transform m.
+inline Rect transformedBounds(const Affine& m, Size size) {
+  Vec2 c[4] = {m.apply({0, 0}), m.apply({size.width, 0}), m.apply({0, size.height}),
+               m.apply({size.width, size.height})};
+  float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+  for (const Vec2& p : c) {
+    x0 = p.x < x0 ? p.x : x0;
+    x1 = p.x > x1 ? p.x : x1;
+    y0 = p.y < y0 ? p.y : y0;
+    y1 = p.y > y1 ? p.y : y1;
+  }
+  return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
 }  // namespace eng

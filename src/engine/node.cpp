@@ -222,20 +222,7 @@ Affine Node::nodeToWorldTransform() const {
   return t;
 }
 
-Rect Node::getBoundingBox() const {
-  Affine t = nodeToParentTransform();
-  Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
-                     t.apply({0, contentSize_.height}),
-                     t.apply({contentSize_.width, contentSize_.height})};
-  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-  for (auto& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return {{minX, minY}, {maxX - minX, maxY - minY}};
-}
+Rect Node::getBoundingBox() const { return transformedBounds(nodeToParentTransform(), contentSize_); }
 
 Vec2 Node::getWorldCenter() const {
   return convertToWorldSpace({contentSize_.width / 2, contentSize_.height / 2});

@@ -190,18 +190,7 @@ bool ScrollView::onWheel(Vec2, float dy) {
 void ScrollView::visit(Renderer& r, const Affine& parentWorld, uint8_t parentOpacity,
                        Color3 parentColor) {
   if (!isVisible()) return;
-  Affine world = parentWorld * nodeToParentTransform();
-  Size s = getContentSize();
-  Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}),
-                     world.apply({s.width, s.height}), world.apply({0, s.height})};
-  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-  for (const Vec2& c : corners) {
-    x0 = std::min(x0, c.x);
-    x1 = std::max(x1, c.x);
-    y0 = std::min(y0, c.y);
-    y1 = std::max(y1, c.y);
-  }
-  r.pushClip({{x0, y0}, {x1 - x0, y1 - y0}});
+  r.pushClip(transformedBounds(parentWorld * nodeToParentTransform(), getContentSize()));
   Node::visit(r, parentWorld, parentOpacity, parentColor);
   r.popClip();
 }
