@@ -28,19 +28,24 @@
 
 namespace {
 
-int runScript(eng::Platform& platform, const std::string& file) {
+// The script, read and checked before anything opens: a bad one changes nothing. Exit 2 on failure.
+bool loadScript(const std::string& file, eng::ScenarioScript& script) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "tessavor: cannot read the script %s\n", file.c_str());
-    return 2;
+    return false;
   }
   std::stringstream text;
   text << in.rdbuf();
-  eng::ScenarioScript script = eng::parseScenario(text.str());
+  script = eng::parseScenario(text.str());
   if (!script.error.empty()) {
     std::fprintf(stderr, "%s: %s\n", file.c_str(), script.error.c_str());
-    return 2;
+    return false;
   }
+  return true;
+}
+
+int runScript(eng::Platform& platform, const std::string& file, const eng::ScenarioScript& script) {
   eng::ScenarioHooks hooks{
       .advance = [&](double s) { platform.advance(s); },
       .touch =
@@ -85,6 +90,9 @@ int main(int argc, char** argv) {
   if (opt.seed) eng::seedRandom(*opt.seed);
   if (opt.clock) eng::setWallClock(*opt.clock);
   if (!opt.lang.empty()) eng::setLanguageOverride(opt.lang);
+
+  eng::ScenarioScript script;
+  if (!opt.script.empty() && !loadScript(opt.script, script)) return 2;
 
   // The store's folder holds everything of this player: settings, backups, window state.
   std::string storePath = opt.storePath;
@@ -132,7 +140,7 @@ int main(int argc, char** argv) {
 
   int code = 0;
   if (!opt.script.empty()) {
-    code = runScript(platform, opt.script);
+    code = runScript(platform, opt.script, script);
   } else if (!opt.screenshot.empty()) {
     platform.advance(opt.after > 0 ? opt.after : 0);
     code = platform.screenshot(opt.screenshot) ? 0 : 1;

@@ -15,3 +15,7 @@ string(FIND "${err}" "${WANT_TEXT}" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "expected \"${WANT_TEXT}\" in what the game said:\n${err}")
 endif()
+# A script that cannot be read or parsed is refused before anything opens.
+if(WANT_CODE EQUAL 2 AND EXISTS ${STORE_DIR}/store.sqlite)
+  message(FATAL_ERROR "a bad script made a store file: ${STORE_DIR}/store.sqlite")
+endif()
