@@ -13,14 +13,17 @@ set(TESSAVOR_ASSETGEN_SOURCES
   effects.cpp sounds.cpp)
 list(TRANSFORM TESSAVOR_ASSETGEN_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/tools/assetgen/)
 
+# stb through pkg-config where Debian ships its .pc file, else the plain library.
+add_library(assetgen_stb INTERFACE)
+if(STB_FOUND)
+  target_link_libraries(assetgen_stb INTERFACE PkgConfig::STB)
+else()
+  target_link_libraries(assetgen_stb INTERFACE stb)
+endif()
+
 add_executable(assetgen ${TESSAVOR_ASSETGEN_SOURCES})
 target_include_directories(assetgen PRIVATE ${CMAKE_SOURCE_DIR}/tools/assetgen)
-if(STB_FOUND)
-  target_link_libraries(assetgen PRIVATE PkgConfig::STB)
-else()
-  target_link_libraries(assetgen PRIVATE stb)
-endif()
-target_link_libraries(assetgen PRIVATE PkgConfig::CAIRO PkgConfig::ASSETGEN_TEXT PkgConfig::FONTCONFIG
+target_link_libraries(assetgen PRIVATE assetgen_stb PkgConfig::CAIRO PkgConfig::ASSETGEN_TEXT PkgConfig::FONTCONFIG
   Threads::Threads tessavor_warnings)
 # Drawing is the slow part of a build: keep the generator optimised and unsanitised in every
 # build type (these come after the build type's and the preset's own flags, so they win).

@@ -6,12 +6,7 @@ add_executable(assetgen_items_test
   tools/assetgen/katanas.cpp tools/assetgen/gems.cpp tools/assetgen/materials.cpp
   tools/assetgen/monsters.cpp)
 target_include_directories(assetgen_items_test PRIVATE ${CMAKE_SOURCE_DIR}/tools/assetgen)
-if(STB_FOUND)
-  target_link_libraries(assetgen_items_test PRIVATE PkgConfig::STB)
-else()
-  target_link_libraries(assetgen_items_test PRIVATE stb)
-endif()
-target_link_libraries(assetgen_items_test PRIVATE PkgConfig::CAIRO Threads::Threads GTest::gtest_main
+target_link_libraries(assetgen_items_test PRIVATE assetgen_stb PkgConfig::CAIRO Threads::Threads GTest::gtest_main
   tessavor_warnings)
 # Drawing is the slow part: optimise it in every build type (sanitizers stay on under asan).
 target_compile_options(assetgen_items_test PRIVATE -O2)
