@@ -1,7 +1,8 @@
-# The game: the application shell, the hub, and the desktop entry.
-file(GLOB TESSAVOR_APP_SOURCES CONFIGURE_DEPENDS
+# The game: the application shell, the hub, the play modes, and the desktop entry.
+file(GLOB_RECURSE TESSAVOR_APP_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/app/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/hub/*.cpp)
+  ${CMAKE_SOURCE_DIR}/src/hub/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/modes/*.cpp)
 add_library(game_app STATIC ${TESSAVOR_APP_SOURCES})
 target_include_directories(game_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(game_app PUBLIC game_state engine_scenario engine_physics engine_ui

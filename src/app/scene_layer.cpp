@@ -28,6 +28,16 @@ bool SceneLayer::init() {
   return true;
 }
 
+eng::ButtonPtr SceneLayer::makeButton(const std::string& picture, int tag) {
+  auto button = eng::Button::create(picture);
+  button->setTag(tag);
+  std::weak_ptr<eng::Node> self = shared_from_this();
+  button->addTouchEventListener([self](eng::Node* sender, eng::TouchEventType type) {
+    if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock())) layer->buttonPressed(sender, type);
+  });
+  return button;
+}
+
 void SceneLayer::attachToScene(eng::Scene& scene) {
   // The scene holds the callbacks; they reach the layer only while it lives.
   std::weak_ptr<eng::Node> self = shared_from_this();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/button.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -24,6 +25,14 @@ class SceneLayer : public eng::Node {
   // The skeleton: visible size, back key, background, contact listener, touch listener, then
   // firstCreate(). False only when the base fails.
   virtual bool init();
+
+  // Every button of the scene reports here; the scene decides by the button's tag.
+  virtual void buttonPressed(eng::Node* sender, eng::TouchEventType type) { (void)sender; (void)type; }
+  // A button of `picture` with `tag` whose touches reach buttonPressed while this layer lives.
+  // The caller adds it.
+  eng::ButtonPtr makeButton(const std::string& picture, int tag = -1);
+
+  eng::Size visibleSize() const { return visibleSize_; }
 
  protected:
   // The picture stretched over the visible area as the layer's first child.

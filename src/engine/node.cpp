@@ -413,4 +413,13 @@ void Node::stepTimers(float dt) {
   std::erase_if(timers_, [](auto& t) { return !t->alive; });
 }
 
+void logMissingChild(const Node& parent, const std::string& name, const Node* found) {
+  std::string under = "\"" + parent.getName() + "\" (" + parent.typeName() + ")";
+  if (found)
+    logWarn("node", "the child \"" + name + "\" of " + under + " is a " + found->typeName() +
+                        ", not the kind asked for");
+  else
+    logWarn("node", "no child \"" + name + "\" under " + under);
+}
+
 }  // namespace eng

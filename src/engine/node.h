@@ -217,4 +217,18 @@ class Node : public std::enable_shared_from_this<Node> {
   friend class Director;
 };
 
+// Logs that `parent` has no child named `name` of the asked type (one line); `found` is the
+// child of that name when it exists but is of another type.
+void logMissingChild(const Node& parent, const std::string& name, const Node* found);
+
+// The direct child of that name as a T (the first in drawing order). Null, with one log line
+// naming it, when there is none or it is not a T.
+template <typename T>
+std::shared_ptr<T> childAs(const Node& parent, const std::string& name) {
+  NodePtr child = parent.getChildByName(name);
+  auto typed = std::dynamic_pointer_cast<T>(child);
+  if (!typed) logMissingChild(parent, name, child.get());
+  return typed;
+}
+
 }  // namespace eng

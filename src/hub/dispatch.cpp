@@ -2,6 +2,7 @@
 // the button's tag (upgrade buttons, named "uppp", by their own table).
 #include <cstdlib>
 
+#include "app/scenes.h"
 #include "common/fast_code.h"
 #include "data/store_keys.h"
 #include "engine/actions.h"
@@ -23,14 +24,32 @@ void MainMenu::showPopup(const std::string& text, eng::Vec2 target, float maxWid
   label->runAction(fast_->LBup(target));
 }
 
+namespace {
+
+// The doors from the hub into the play modes: the mode button's tag, the scene it opens and the
+// transition that brings it in.
+struct ModeDoor {
+  int tag;
+  scenes::Id scene;
+  eng::Transition transition;
+};
+const ModeDoor kModeDoors[] = {
+    {0, scenes::Id::Gathering, eng::Transition::slideInLeft(1)},
+    {1, scenes::Id::Gathering, eng::Transition::slideInLeft(1)},
+    {2, scenes::Id::GemMining, eng::Transition::slideInLeft(1)},
+    {4, scenes::Id::Forge, eng::Transition::slideInRight(0.5f)},
+    {5, scenes::Id::GateDefence, eng::Transition::slideInRight(1)},
+    {6, scenes::Id::Tower, eng::Transition::slideInRight(1)},
+};
+
+}  // namespace
+
 void MainMenu::goToMode(int tag) {
-  // The play modes come with their own screens; until a mode is built its button only says so.
-  const char* mode = tag == 0 || tag == 1 ? "gathering"
-                     : tag == 2           ? "gem mining"
-                     : tag == 4           ? "forging"
-                     : tag == 5           ? "gate defence"
-                                          : "dungeon tower";
-  eng::logInfo("hub", std::string("the ") + mode + " mode is not built yet");
+  for (const ModeDoor& door : kModeDoors)
+    if (door.tag == tag) {
+      scenes::go(door.scene, door.transition);
+      return;
+    }
 }
 
 void MainMenu::buttonPressed(eng::Node* sender, eng::TouchEventType type) {

@@ -42,16 +42,6 @@ bool MainMenu::init() {
   return SceneLayer::init();
 }
 
-eng::ButtonPtr MainMenu::makeButton(const std::string& picture, int tag) {
-  auto button = eng::Button::create(picture);
-  button->setTag(tag);
-  std::weak_ptr<eng::Node> self = shared_from_this();
-  button->addTouchEventListener([self](eng::Node* sender, eng::TouchEventType type) {
-    if (auto hub = std::static_pointer_cast<MainMenu>(self.lock())) hub->buttonPressed(sender, type);
-  });
-  return button;
-}
-
 eng::ButtonPtr MainMenu::addBackdrop(eng::Node& panel, const std::string& picture, int tag, int z) {
   eng::ButtonPtr backdrop = tag < 0 ? eng::Button::create(picture) : makeButton(picture, tag);
   hub::stretchOver(*backdrop, visibleSize_);

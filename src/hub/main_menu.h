@@ -35,12 +35,10 @@ class MainMenu : public SceneLayer {
   void HideLa();
 
   // --- dispatch (dispatch.cpp) ---
-  void buttonPressed(eng::Node* sender, eng::TouchEventType type);
+  void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
   // The floating message: fastLB(text, 35) at the centre, z 999, moving to `target` and removed.
   // maxWidth < 0: not scaled.
   void showPopup(const std::string& text, eng::Vec2 target, float maxWidth);
-  // A hub button: picture, callback buttonPressed, tag.
-  eng::ButtonPtr makeButton(const std::string& picture, int tag = -1);
 
   // --- katana shelf, details, selling (shelf.cpp) ---
   void createKataTray();
@@ -102,7 +100,7 @@ class MainMenu : public SceneLayer {
   void combinePickedGems(eng::Button* combine);
 
   // --- what the panels share ---
-  // Play modes not built yet: log that and do nothing else.
+  // Opens the play mode of that mode button's tag (scenes::go).
   void goToMode(int tag);
   // The first-run help over the hub.
   void createFirstHelp();

@@ -1,0 +1,130 @@
+#include "app/panel_kit.h"
+
+#include "common/fast_code.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "i18n/language_manager.h"
+
+namespace kit {
+
+eng::LabelPtr addLabel(eng::Node& parent, const LabelSpec& spec) {
+  auto label = eng::Label::create(spec.text, LanguageManager::getInstance()->getFontPath(), spec.size,
+                                  spec.color);
+  label->setAnchorPoint(spec.anchor);
+  label->setPosition(spec.position);
+  if (!spec.name.empty()) label->setName(spec.name);
+  if (spec.fitWidth >= 0) fitWidth(*label, spec.fitWidth);
+  parent.addChild(label, spec.z);
+  return label;
+}
+
+void place(eng::Node& node, const PictureSpec& spec) {
+  eng::Size cs = node.getContentSize();
+  if (spec.width > 0 && spec.height > 0) {
+    if (cs.width > 0 && cs.height > 0) node.setScale(spec.width / cs.width, spec.height / cs.height);
+  } else if (spec.width > 0) {
+    scaleToWidth(node, spec.width);
+  } else if (spec.height > 0) {
+    scaleToHeight(node, spec.height);
+  }
+  node.setAnchorPoint(spec.anchor);
+  node.setPosition(spec.position);
+  if (!spec.name.empty()) node.setName(spec.name);
+  if (spec.tag >= 0) node.setTag(spec.tag);
+}
+
+eng::SpritePtr addSprite(eng::Node& parent, const PictureSpec& spec) {
+  auto sprite = eng::Sprite::create(spec.picture);
+  place(*sprite, spec);
+  parent.addChild(sprite, spec.z);
+  return sprite;
+}
+
+eng::ButtonPtr addButton(SceneLayer& scene, eng::Node& parent, const PictureSpec& spec) {
+  auto button = scene.makeButton(spec.picture, spec.tag);
+  place(*button, spec);
+  parent.addChild(button, spec.z);
+  return button;
+}
+
+eng::ButtonPtr addBackdrop(SceneLayer& scene, eng::Node& panel, const std::string& picture, int tag, int z) {
+  eng::ButtonPtr backdrop = tag < 0 ? eng::Button::create(picture) : scene.makeButton(picture, tag);
+  stretchOver(*backdrop, scene.visibleSize());
+  panel.addChild(backdrop, z);
+  return backdrop;
+}
+
+eng::ButtonPtr addBackButton(SceneLayer& scene, eng::Node& panel, float heightShare, int tag,
+                             const std::string& name, int z) {
+  const eng::Size v = scene.visibleSize();
+  return addButton(scene, panel, {.picture = "img/icon/btBack.png",
+                                  .anchor = {0, 1},
+                                  .position = {5, v.height - 5},
+                                  .height = heightShare * v.height,
+                                  .name = name,
+                                  .z = z,
+                                  .tag = tag});
+}
+
+eng::LabelPtr addBackCaption(eng::Node& panel, const eng::Node& back, float size, int z) {
+  return addCaption(panel, back, LanguageManager::getInstance()->getStringForKey("back"), size,
+                    eng::colors::black, 0.85f, z);
+}
+
+eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::string& text, float size,
+                         eng::Color3 color, float widthShare, int z) {
+  return addLabel(panel, {.text = text,
+                          .size = size,
+                          .color = color,
+                          .position = pointOf(button, {0.5f, 0.5f}),
+                          .fitWidth = widthShare * displayedSize(button).width,
+                          .z = z});
+}
+
+eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale, float seconds) {
+  auto layer = eng::Node::create();
+  layer->setName(name);
+  layer->setContentSize(visible);
+  layer->setAnchorPoint({0.5f, 0.5f});
+  layer->setPosition(0.5f * visible.width, 0.5f * visible.height);
+  layer->setScale(fromScale);
+  layer->runAction(eng::scaleTo(seconds, 1));
+  return layer;
+}
+
+eng::LabelPtr showPopup(eng::Node& parent, const std::string& text, eng::Vec2 target, float maxWidth,
+                        float size) {
+  FastCode* fast = FastCode::getInstance();
+  const eng::Size v = eng::director().getVisibleSize();
+  auto label = fast->fastLB(text, size);
+  label->setName("lbPopup");  // lets a scenario read the message
+  label->setPosition(0.5f * v.width, 0.5f * v.height);
+  if (maxWidth >= 0) label->setScale(fast->scaleText(*label, maxWidth));
+  parent.addChild(label, 999);
+  label->runAction(fast->LBup(target));
+  return label;
+}
+
+void coinRain(eng::Node& parent, eng::Vec2 at, int z) {
+  FastCode::getInstance()->PlaySoundEffec("sound/Pickup_Coin26.wav");
+  auto rain = eng::ParticleSystem::create("img/effect/GoldRain.plist");
+  rain->setPosition(at);
+  rain->setScale(0.3f);
+  parent.addChild(rain, z);
+}
+
+void closeByName(eng::Node& parent, const std::string& name) {
+  if (!parent.getChildByName(name)) {
+    eng::logWarn("panel", "nothing named \"" + name + "\" to close");
+    return;
+  }
+  parent.removeChildByName(name);
+}
+
+void fitWidth(eng::Node& label, float width) {
+  label.setScale(FastCode::getInstance()->scaleText(label, width));
+}
+
+}  // namespace kit

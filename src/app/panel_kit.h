@@ -1,0 +1,89 @@
+// The blocks every scene's panels are built from: labels and pictures placed by a description,
+// backdrops, back buttons and their captions, captions on buttons, pop-in layers, the floating
+// message, the coin rain, closing a layer by its name. Positions and sizes are design units of
+// the visible area (480 x 320, origin bottom-left). Texts are shown in the current language's
+// font; pass them already translated.
+#pragma once
+
+#include <string>
+
+#include "app/layout.h"
+#include "app/scene_layer.h"
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+
+namespace kit {
+
+// A label and where it goes, written with designated initialisers:
+//   kit::addLabel(*this, {.text = t, .size = 30, .color = eng::colors::yellow,
+//                         .position = {0.5f * w, 0.93f * h}, .fitWidth = 0.35f * w});
+struct LabelSpec {
+  std::string text;
+  float size = 20;
+  eng::Color3 color = eng::colors::white;
+  eng::Vec2 anchor{0.5f, 0.5f};
+  eng::Vec2 position{};
+  float fitWidth = -1;  // shrunk (FastCode::scaleText) until no wider; below 0: not fitted
+  std::string name;
+  int z = 0;
+};
+// Makes the label and adds it to `parent`.
+eng::LabelPtr addLabel(eng::Node& parent, const LabelSpec& spec);
+
+// A picture (sprite or button) and where it goes. With width alone or height alone the scale
+// is uniform; with both the picture is stretched to that size.
+struct PictureSpec {
+  std::string picture;
+  eng::Vec2 anchor{0.5f, 0.5f};
+  eng::Vec2 position{};
+  float width = 0;   // displayed width; 0: not set by width
+  float height = 0;  // displayed height; 0: not set by height
+  std::string name;
+  int z = 0;
+  int tag = -1;
+};
+eng::SpritePtr addSprite(eng::Node& parent, const PictureSpec& spec);
+// A button reporting to scene.buttonPressed, added to `parent`.
+eng::ButtonPtr addButton(SceneLayer& scene, eng::Node& parent, const PictureSpec& spec);
+// Scales and places a node as a PictureSpec says (its picture field is not used).
+void place(eng::Node& node, const PictureSpec& spec);
+
+// `picture` stretched over the visible area from (0, 0), added to `panel` at z: it takes the
+// touches that reach it. tag < 0: a button that does nothing; otherwise it reports that tag.
+eng::ButtonPtr addBackdrop(SceneLayer& scene, eng::Node& panel,
+                           const std::string& picture = "img/bg/bgB80.png", int tag = -1, int z = 0);
+
+// A back button: "img/icon/btBack.png" `heightShare` x H tall, top-left corner at (5, H - 5),
+// added to `panel` at z; an empty name leaves it unnamed.
+eng::ButtonPtr addBackButton(SceneLayer& scene, eng::Node& panel, float heightShare, int tag,
+                             const std::string& name = "", int z = 2);
+// The black "back" caption (language key "back") centred on `back`, fitted to 0.85 of its width.
+eng::LabelPtr addBackCaption(eng::Node& panel, const eng::Node& back, float size = 15, int z = 3);
+
+// A label of `text` centred on `button` (a sibling in `panel`), fitted to `widthShare` of the
+// button's displayed width.
+eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::string& text,
+                         float size, eng::Color3 color, float widthShare, int z = 3);
+
+// A layer named `name` the size of the screen that grows from `fromScale` to 1 in `seconds`
+// around the screen's centre; its children use screen units. The caller adds it.
+eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale, float seconds);
+
+// The floating message: FastCode::fastLB(text, size) named "lbPopup" at the screen's centre,
+// z 999 in `parent`, moving to `target` in 1.5 s and then removed. maxWidth < 0: not scaled.
+eng::LabelPtr showPopup(eng::Node& parent, const std::string& text, eng::Vec2 target,
+                        float maxWidth, float size = 35);
+
+// Coins paid: "sound/Pickup_Coin26.wav" and the "img/effect/GoldRain.plist" effect at `at`,
+// scale 0.3, in `parent` at z.
+void coinRain(eng::Node& parent, eng::Vec2 at, int z = 999);
+
+// Removes parent's direct child of that name (the close buttons named like their layer).
+// Logs one line when there is none.
+void closeByName(eng::Node& parent, const std::string& name);
+
+// Shrinks the label (FastCode::scaleText) until it is no wider than `width`.
+void fitWidth(eng::Node& label, float width);
+
+}  // namespace kit

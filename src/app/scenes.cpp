@@ -1,0 +1,28 @@
+#include "app/scenes.h"
+
+#include "engine/log.h"
+#include "hub/main_menu.h"
+
+namespace scenes {
+
+eng::ScenePtr create(Id id) {
+  switch (id) {
+    case Id::Hub: return MainMenu::createScene();
+    case Id::Gathering: break;
+    case Id::Forge: break;
+    case Id::GemMining: break;
+    case Id::GateDefence: break;
+    case Id::Tower: break;
+  }
+  eng::logInfo("scenes", "this mode is not built yet");
+  return nullptr;
+}
+
+bool go(Id id, eng::Transition transition) {
+  eng::ScenePtr scene = create(id);
+  if (!scene) return false;
+  eng::director().replaceScene(std::move(scene), transition);
+  return true;
+}
+
+}  // namespace scenes
