@@ -129,6 +129,8 @@ struct Store::Impl {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   std::set<std::string> pending;  // keys whose value in memory is newer than on disk
+  int batchDepth = 0;                // nesting of Store::batch calls
+  std::set<std::string> batchKeys;   // keys written by the running batch, committed at its end
   std::string path, notice, error;
   int lockFd = -1;
   Checkpointer checkpointer;
@@ -368,7 +370,27 @@ void Store::setString(const std::string& key, const std::string& value) { write(
 void Store::write(const std::string& key, StoreValue value) {
   auto [it, inserted] = impl_->values.insert_or_assign(key, std::move(value));
   (void)inserted;
+  if (impl_->batchDepth > 0) {
+    impl_->batchKeys.insert(it->first);
+    return;
+  }
   impl_->persist(it->first, it->second);
+}
+
+void Store::batch(const std::function<void()>& fn) {
+  Impl& im = *impl_;
+  ++im.batchDepth;
+  fn();
+  if (--im.batchDepth > 0 || im.batchKeys.empty()) return;
+  std::set<std::string> keys;
+  keys.swap(im.batchKeys);
+  if (!im.db) return;
+  // The batch joins any values still waiting from failed writes: one transaction for all.
+  im.pending.insert(keys.begin(), keys.end());
+  if (im.flushPending() || im.flushPending()) return;
+  logWarn(kModule, "writing a batch of " + std::to_string(keys.size()) + " value(s) failed (" +
+                       sqliteMessage(im.db) + "); " + std::to_string(im.pending.size()) +
+                       " value(s) kept in memory, written again at the next successful write");
 }
 
 bool Store::has(const std::string& key) const { return impl_->find(key) != nullptr; }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,11 @@ class Store {
   void setBool(const std::string& key, bool value);
   void setDouble(const std::string& key, double value);
   void setString(const std::string& key, const std::string& value);
+
+  // Runs fn; the writes it makes are committed together in one transaction, so that after a
+  // crash either all of them are on disk or none is. Reads inside fn see the writes made so
+  // far. A batch inside a batch joins the outer one. fn must not open or close the store.
+  void batch(const std::function<void()>& fn);
 
   bool has(const std::string& key) const;
   std::optional<StoreValue> raw(const std::string& key) const;

@@ -463,6 +463,61 @@ TEST_F(StoreTest, DiskFullKeepsTheValueUntilThereIsRoom) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// ---- batches ------------------------------------------------------------------------------
+
+TEST_F(StoreTest, BatchCommitsItsWritesTogetherAtItsEnd) {
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  s.setInt("coins", 10);
+  s.batch([&] {
+    s.setInt("coins", 70);
+    s.setString("list", "Kt2");
+    s.batch([&] { s.setString("Kt1", ""); });  // an inner batch joins the outer one
+    // Reads see the batch's writes; the file sees none of them yet.
+    EXPECT_EQ(s.getInt("coins"), 70);
+    EXPECT_EQ(rawValueText(file_, "coins"), "10");
+    EXPECT_EQ(rawValueText(file_, "Kt1"), std::nullopt);
+  });
+  EXPECT_EQ(rawValueText(file_, "coins"), "70");
+  EXPECT_EQ(rawValueText(file_, "list"), "Kt2");
+  EXPECT_EQ(rawValueText(file_, "Kt1"), "");
+}
+
+TEST_F(StoreTest, KillInsideABatchLeavesNoneOfItsWrites) {
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options()));
+    s.setInt("coins", 10);
+    s.setString("list", "Kt1|Kt2");
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Store s;
+    if (!s.open(options())) _exit(3);
+    s.batch([&] {
+      s.setInt("coins", 70);
+      s.setString("list", "Kt2");
+      kill(getpid(), SIGKILL);  // between the writes and the commit
+    });
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  Store again;
+  ASSERT_TRUE(again.open(options()));
+  EXPECT_EQ(again.getInt("coins"), 10);
+  EXPECT_EQ(again.getString("list"), "Kt1|Kt2");
+}
+
+TEST_F(StoreTest, BatchInMemoryKeepsItsValues) {
+  Store s;
+  s.batch([&] { s.setInt("a", 1); s.setBool("b", true); });
+  EXPECT_EQ(s.getInt("a"), 1);
+  EXPECT_TRUE(s.getBool("b"));
+}
+
 // ---- a second running copy ----------------------------------------------------------------
 
 TEST_F(StoreTest, SecondCopyInAnotherProcessIsRefused) {
