@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "hub/main_menu.h"
+#include "modes/gate/play_out.h"
 
 namespace scenes {
 
@@ -11,7 +12,7 @@ eng::ScenePtr create(Id id) {
     case Id::Gathering: break;
     case Id::Forge: break;
     case Id::GemMining: break;
-    case Id::GateDefence: break;
+    case Id::GateDefence: return PlayOut::createScene();
     case Id::Tower: break;
   }
   eng::logInfo("scenes", "this mode is not built yet");

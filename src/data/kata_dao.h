@@ -30,6 +30,14 @@ class KataDAO {
   // The coins a sale of this record pays (0 for a record of fewer than five fields).
   static double salePrice(const std::vector<std::string>& fields, bool doubled);
 
+  // --- wear and repair after a battle ---
+  // Writes the HP a battle left the katana with into field 4 (as "%d" of the HP read by the
+  // text-to-number rule). Nothing, with one log line, for a record of fewer than six fields.
+  void wearKata(const std::string& key, const std::string& hp);
+  // Restores field 4 to the full HP of field 5. Nothing, with one log line, for a record of
+  // fewer than six fields.
+  void repairKata(const std::string& key);
+
  private:
   KataDAO() = default;
 };
