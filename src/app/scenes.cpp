@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "hub/main_menu.h"
 #include "modes/gate/play_out.h"
+#include "modes/tower/play_tower.h"
 
 namespace scenes {
 
@@ -13,7 +14,7 @@ eng::ScenePtr create(Id id) {
     case Id::Forge: break;
     case Id::GemMining: break;
     case Id::GateDefence: return PlayOut::createScene();
-    case Id::Tower: break;
+    case Id::Tower: return PlayTower::createScene();
   }
   eng::logInfo("scenes", "this mode is not built yet");
   return nullptr;
