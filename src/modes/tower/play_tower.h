@@ -41,6 +41,9 @@ class PlayTower : public BattleLayer {
   std::vector<eng::NodePtr> liveSlimes() const;
   eng::Vec2 home() const;
 
+ protected:
+  eng::Node& arena() override { return *arena_; }
+
  private:
   std::string backgroundPath() const override { return "img/bg/bgDungeon.png"; }
   void firstCreate() override;
@@ -53,7 +56,6 @@ class PlayTower : public BattleLayer {
   double cashChance(const std::vector<std::string>& slime) const override;
   void onSlimeKilled(eng::Node& slime, const std::vector<std::string>& fields) override;
   RepairTerms repairTerms(int32_t kcoin) const override;
-  eng::Node& arena() override { return *arena_; }
 
   void buyDoubleSpeed(eng::Button& button);
   void pruneLive();
