@@ -126,8 +126,11 @@ void BattleLayer::showKataHp() {
 }
 
 void BattleLayer::fitHpLabel() {
-  // The HP label takes the scale that fits the details label into 0.3 w.
-  if (lbKata_) lbHp_->setScale(fast_->scaleText(*lbKata_, 0.3f * visibleSize_.width));
+  // The HP label takes the scale that fits the details label into 0.3 w, and shrinks further
+  // when its own numbers are longer, so it never runs into the coin counter.
+  const float width = 0.3f * visibleSize_.width;
+  if (lbKata_) lbHp_->setScale(fast_->scaleText(*lbKata_, width));
+  if (kit::displayedSize(*lbHp_).width > width) lbHp_->setScale(fast_->scaleText(*lbHp_, width));
 }
 
 eng::LabelPtr BattleLayer::riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from,

@@ -50,7 +50,9 @@ void BattleLayer::buildEndPanel(bool endMode) {
   auto text = [this](const char* key) { return lang_->getStringForKey(key); };
   kit::addBackdrop(*this, panel);
   kit::addLabel(panel, {.text = text(endMode ? "gOver" : "Pause"), .size = 30, .color = eng::colors::yellow,
-                        .anchor = {0.5f, 1}, .position = {0.5f * w, 0.95f * h}, .name = kEndTitle, .z = 3});
+                        .anchor = {0.5f, 1}, .position = {0.5f * w, 0.95f * h},
+                        .fitWidth = 0.45f * w,  // clear of the level label in every language
+                        .name = kEndTitle, .z = 3});
 
   // A button with its caption on it and its value (or caption) under it.
   auto addChoice = [&](const char* picture, float x, float height, int tag, const char* name) {
