@@ -1,6 +1,6 @@
 // The soak run: 30 simulated minutes of gate defence played by a bot through the real hub. The
 // bot opens the gate from the hub, takes its katana into battle, steers at the nearest slime
-// four times a second and, at every end, goes on: one end in two it continues after the advert,
+// twice a second and, at every end, goes on: one end in two it continues after the advert,
 // the other it repairs and returns to the hub, from which it starts the next battle. Each time
 // it is back in the hub it counts the live nodes and physics bodies of the process and reads the
 // process's resident memory: the counts must come back to those of the first return (nothing a
@@ -87,12 +87,15 @@ void BM_GateSoak30Minutes(benchmark::State& state) {
     st.setBool(keys::isupdate, true);
     st.setInt(keys::kfirstH2, 1);
     st.setInt(keys::kcoin, 1000000000);
+    st.setInt(keys::lvOut, 200);  // a slime or more every 0.92 s: crowds, and the gate falls now and then
     st.setString(keys::kListID, "Kt1");
-    st.setString("Kt1", "1|Soak|img/kata/normal/5.png|300|4000|4000|0|0");
+    // Strong enough to cut any slime it meets and never break: battles end at the gate, when
+    // the crowd grows faster than one blade can cut.
+    st.setString("Kt1", "1|Soak|img/kata/normal/5.png|2000000|2000000000|2000000000|0|0");
     eng::director().runWithScene(scenes::create(scenes::Id::Hub));
 
     std::vector<Sample> returns;
-    long ends = 0, battles = 0, peakNodes = 0, peakBodies = 0;
+    long ends = 0, battles = 0, peakNodes = 0, peakBodies = 0, peakLevel = 0;
     bool inHub = true, sampled = false;
     for (long frame = 0; frame < kFrames; ++frame) {
       eng::director().stepFrame(1.0f / 60);
@@ -118,6 +121,7 @@ void BM_GateSoak30Minutes(benchmark::State& state) {
         inHub = false;
         ++battles;
       }
+      peakLevel = std::max<long>(peakLevel, gate->level());
       peakNodes = std::max<long>(peakNodes, static_cast<long>(eng::Node::liveCount()));
       peakBodies = std::max<long>(peakBodies, static_cast<long>(eng::PhysicsBody::liveCount()));
       if (!gate->battleStarted()) {
@@ -134,7 +138,7 @@ void BM_GateSoak30Minutes(benchmark::State& state) {
         if (b) tapAt(b->getWorldCenter());
         continue;
       }
-      if (frame % 15 == 0) {
+      if (frame % 30 == 0) {
         // Steer at the nearest live slime.
         const eng::Vec2 k = gate->katana()->getPosition();
         float best = std::numeric_limits<float>::max();
@@ -160,8 +164,8 @@ void BM_GateSoak30Minutes(benchmark::State& state) {
       bodyDrift = std::max(bodyDrift, std::labs(static_cast<long>(s.bodies) - static_cast<long>(returns[0].bodies)));
       rssMax = std::max(rssMax, s.rssKiB);
     }
-    std::printf("soak: %ld simulated minutes, %ld battles, %ld ends, %zu returns to the hub\n", kFrames / 3600,
-                battles, ends, returns.size());
+    std::printf("soak: %ld simulated minutes, %ld battles, %ld ends, %zu returns to the hub, gate level up to %ld\n",
+                kFrames / 3600, battles, ends, returns.size(), peakLevel);
     if (!returns.empty()) {
       std::printf("soak: live nodes in the hub %zu first, %zu last, largest drift %ld; bodies %zu first, %zu last, "
                   "largest drift %ld; peak in battle %ld nodes, %ld bodies\n",
@@ -169,6 +173,11 @@ void BM_GateSoak30Minutes(benchmark::State& state) {
                   returns.back().bodies, bodyDrift, peakNodes, peakBodies);
       std::printf("soak: resident memory %ld KiB at the first return, %ld KiB at the last, %ld KiB at most\n",
                   returns.front().rssKiB, returns.back().rssKiB, rssMax);
+      std::printf("soak: resident memory (KiB) at each return:");
+      for (const Sample& s : returns) std::printf(" %ld", s.rssKiB);
+      std::printf("\nsoak: live nodes at each return:");
+      for (const Sample& s : returns) std::printf(" %zu", s.nodes);
+      std::printf("\n");
     }
     state.counters["battles"] = static_cast<double>(battles);
     state.counters["node_drift"] = static_cast<double>(nodeDrift);
