@@ -20,4 +20,5 @@ gtest_discover_tests(options_test)
 add_executable(scenario_runner_test tests/engine/scenario_runner_test.cpp)
 target_include_directories(scenario_runner_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/engine)
 target_link_libraries(scenario_runner_test PRIVATE engine_scenario GTest::gtest_main tessavor_warnings)
-gtest_discover_tests(scenario_runner_test)
+gtest_discover_tests(scenario_runner_test
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
