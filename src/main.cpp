@@ -34,7 +34,8 @@ bool loadScript(const std::string& file, eng::ScenarioScript& script) {
   return false;
 }
 
-int runScript(eng::Platform& platform, const std::string& file, const eng::ScenarioScript& script) {
+int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioScript& script) {
+  const std::string& file = opt.script;
   eng::ScenarioHooks hooks{
       .advance = [&](double s) { platform.advance(s); },
       .touch =
@@ -50,6 +51,7 @@ int runScript(eng::Platform& platform, const std::string& file, const eng::Scena
       .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
       .print = [](const std::string& line) { std::cout << line << std::endl; },
       .now = [&] { return double(platform.frameCount()) * eng::kScenarioFrameSeconds; },
+      .recordPath = opt.recordPath,
   };
   eng::ScenarioResult result = eng::runScenario(script, hooks);
   if (result.exitCode != 0)
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
     std::printf("tessavor %s\n", TESSAVOR_VERSION);
     return 0;
   }
+  if (std::string why = checkOptionPaths(opt); !why.empty()) {
+    std::fprintf(stderr, "tessavor: %s\n", why.c_str());
+    return 2;
+  }
   // A scenario always plays on the simulated clock.
   if (!opt.script.empty()) opt.headless = true;
 
@@ -88,7 +94,13 @@ int main(int argc, char** argv) {
   // The store's folder holds everything of this player: settings, backups, window state.
   std::string storePath = opt.storePath;
   if (!storePath.empty()) {
-    std::filesystem::path parent = std::filesystem::absolute(storePath).parent_path();
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::absolute(storePath, ec).parent_path();
+    if (ec) {
+      std::fprintf(stderr, "tessavor: --store %s: %s\n", eng::printableText(storePath).c_str(),
+                   ec.message().c_str());
+      return 2;
+    }
     eng::setDataDir(parent.string());
   }
   host::loadSettings(eng::dataDir());
@@ -131,7 +143,7 @@ int main(int argc, char** argv) {
 
   int code = 0;
   if (!opt.script.empty()) {
-    code = runScript(platform, opt.script, script);
+    code = runScript(platform, opt, script);
   } else if (!opt.screenshot.empty()) {
     platform.advance(opt.after > 0 ? opt.after : 0);
     code = platform.screenshot(opt.screenshot) ? 0 : 1;
