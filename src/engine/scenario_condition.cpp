@@ -1,5 +1,7 @@
 #include "engine/scenario_condition.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -129,10 +131,62 @@ Operand storeOperand(const StoreValue& v) {
   return o;
 }
 
+// The regular expression library recurses once per character it matches: a long stored list
+// would overflow the main thread's stack. Long texts are matched on a thread with a deep stack,
+// and texts too long even for that are not matched at all.
+constexpr size_t kInlineMatchBytes = 2048;
+constexpr size_t kMaxMatchBytes = 256 * 1024;
+constexpr size_t kMatchStackBytes = size_t(1) << 29;  // address space; only what is used is paid
+
+struct MatchJob {
+  const std::regex* pattern;
+  const std::string* text;
+  bool matched = false;
+  bool failed = false;
+};
+
+void* runMatch(void* arg) {
+  auto* job = static_cast<MatchJob*>(arg);
+  try {
+    job->matched = std::regex_match(*job->text, *job->pattern);
+  } catch (const std::exception&) {
+    job->failed = true;
+  }
+  return nullptr;
+}
+
+// Whole-text match; "" and the answer in `matched`, else why it could not be matched.
+std::string matchWhole(const std::regex& pattern, const std::string& text, bool& matched) {
+  MatchJob job{&pattern, &text};
+  if (text.size() > kMaxMatchBytes)
+    return "a text of " + std::to_string(text.size()) + " bytes, more than ~ matches (" +
+           std::to_string(kMaxMatchBytes) + ")";
+  if (text.size() <= kInlineMatchBytes) {
+    runMatch(&job);
+  } else {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kMatchStackBytes);
+    pthread_t thread;
+    int started = pthread_create(&thread, &attr, runMatch, &job);
+    pthread_attr_destroy(&attr);
+    if (started != 0) return "a text of " + std::to_string(text.size()) + " bytes and no stack to match it on";
+    pthread_join(thread, nullptr);
+  }
+  if (job.failed) return "a text the pattern is too complex to match";
+  matched = job.matched;
+  return "";
+}
+
 // Numbers compare as numbers when both sides read as numbers, else as text; ~ matches the
-// whole text. A bool is 1 or 0 against a number, else "true" or "false".
-bool compare(const ScenarioCondition& c, const Operand& got) {
-  if (c.op == CompareOp::Matches) return std::regex_match(got.text, *c.pattern);
+// whole text. A bool is 1 or 0 against a number, else "true" or "false". `problem` says why a
+// ~ could not be decided.
+bool compare(const ScenarioCondition& c, const Operand& got, std::string& problem) {
+  if (c.op == CompareOp::Matches) {
+    bool matched = false;
+    problem = matchWhole(*c.pattern, got.text, matched);
+    return matched;
+  }
   Operand want = textOperand(c.value);
   int order = 0;  // got <=> want
   if (got.numeric && want.numeric) {
@@ -208,8 +262,10 @@ ConditionState storeState(const ScenarioCondition& c) {
     return s;
   }
   s.got = storeValueDescribed(*v);
+  std::string problem;
   if (c.op == CompareOp::Plain) s.holds = storeValueEquals(*v, c.value);
-  else s.holds = compare(c, storeOperand(*v));
+  else s.holds = compare(c, storeOperand(*v), problem);
+  if (!problem.empty()) s.got = problem;
   return s;
 }
 
@@ -229,7 +285,9 @@ ConditionState textState(const ScenarioCondition& c, const Node* node) {
     return s;
   }
   s.got = quoted(text);
-  s.holds = c.op == CompareOp::Plain ? text == c.value : compare(c, textOperand(text));
+  std::string problem;
+  s.holds = c.op == CompareOp::Plain ? text == c.value : compare(c, textOperand(text), problem);
+  if (!problem.empty()) s.got = problem;
   return s;
 }
 
@@ -377,7 +435,8 @@ ConditionState evaluateCondition(const ScenarioCondition& c) {
       s.expected = std::string("count ") + (c.byTag ? "tag " : "") + c.name + " " +
                    comparisonText(c, false);
       s.got = std::to_string(count);
-      s.holds = compare(c, textOperand(s.got));
+      std::string unused;  // counts never take ~
+      s.holds = compare(c, textOperand(s.got), unused);
       return s;
     }
     case Kind::Aligned: return alignedState(c, scene);

@@ -482,6 +482,38 @@ TEST_F(ScenarioRunnerTest, PatternsMatchTheWholeTextNewlinesIncluded) {
   }
 }
 
+TEST_F(ScenarioRunnerTest, PatternsMatchLongStoredListsWithoutExhaustingTheStack) {
+  // A katana list of a long game: the library recurses per character, deeper than the stack.
+  auto list = [](size_t bytes) {
+    std::string s;
+    for (int i = 1; s.size() < bytes; ++i) s += std::to_string(i) + "|";
+    s.pop_back();
+    return s;
+  };
+  struct Case {
+    const char* name;
+    size_t bytes;
+    const char* pattern;
+    int code;
+  };
+  const Case cases[] = {
+      {"short, inline", 1000, "(\\d+\\|)*\\d+", 0},
+      {"long, groups", 200000, "(\\d+\\|)*\\d+", 0},
+      {"long, any", 200000, ".*", 0},
+      {"long, no match", 200000, "(\\d+\\|)*x", 1},
+  };
+  for (const Case& c : cases) {
+    eng::store().setString("kListID", list(c.bytes));
+    auto r = run(std::string("expect store kListID ~ \"") + c.pattern + "\"\n");
+    EXPECT_EQ(r.exitCode, c.code) << c.name << ": " << r.message;
+  }
+  eng::store().setString("kListID", std::string(300000, '1'));
+  auto r = run("expect store kListID ~ \".*\"\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.message,
+            "line 1: expected kListID ~ .*, got a text of 300000 bytes, more than ~ matches (262144)");
+}
+
 TEST_F(ScenarioRunnerTest, CountSeesNodesBeingRemovedUntilTheyAreGone) {
   // Three slimes; one fades for half a second and then removes itself, one is hidden.
   std::vector<eng::NodePtr> slimes;
