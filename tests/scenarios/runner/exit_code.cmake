@@ -29,7 +29,7 @@ if(RECORD)
 endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    XDG_DATA_HOME=${STORE_DIR}/data
+    XDG_DATA_HOME=${STORE_DIR}/data XDG_CONFIG_HOME=${STORE_DIR}/config
     ${GAME} --headless --seed 1 --lang en --clock 1767225600 --store ${STORE} --script ${SCRIPT}
     ${extra}
   RESULT_VARIABLE code

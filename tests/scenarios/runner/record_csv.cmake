@@ -7,7 +7,7 @@ foreach(run 1 2)
   file(REMOVE ${WORK}/store.sqlite)  # each run a new player, the file kept
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-      XDG_DATA_HOME=${WORK}/data
+      XDG_DATA_HOME=${WORK}/data XDG_CONFIG_HOME=${WORK}/config
       ${GAME} --headless --seed 1 --lang en --clock 1767225600 --store ${WORK}/store.sqlite
       --script ${SCRIPT} --record ${csv}
     RESULT_VARIABLE code
