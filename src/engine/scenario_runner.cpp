@@ -139,7 +139,8 @@ class Runner {
       touch(kEnded, last_);
     } else if (verb == "drag" || verb == "drag?") {
       double seconds = std::atof(w[5].c_str());
-      if (w[1] != "name" && w[1] != "tag") return drag(fraction(w[1], w[2]), fraction(w[3], w[4]), seconds);
+      if (w[1] != "name" && w[1] != "tag")
+        return drag(fraction(w[1], w[2]), fraction(w[3], w[4]), seconds);
       NodePtr from = pick(w[1], w[2]), to = pick(w[3], w[4]);
       if (!from || !to) {
         const std::string& by = from ? w[3] : w[1];

@@ -651,6 +651,22 @@ TEST_F(ScenarioRunnerTest, TapReachesANodeThatIsNotAButtonAtItsCentreClampedOnSc
   EXPECT_EQ(began, (std::vector<eng::Vec2>{{480, 100}, {210, 0}}));
 }
 
+TEST_F(ScenarioRunnerTest, ATouchDroppedDuringASceneChangeIsLoggedWithItsLine) {
+  std::vector<std::string> lines;
+  eng::setLogSink([&](eng::LogLevel, const std::string& module, const std::string& message) {
+    if (module == "scenario") lines.push_back(message);
+  });
+  auto next = eng::Scene::create();
+  auto nextLayer = std::make_shared<Layer>();
+  next->addChild(nextLayer);
+  eng::director().replaceScene(next, eng::Transition::fade(0.5f));
+  auto r = run("wait 0.1\ntap at 0.5 0.5\nwait 0.5\ntap at 0.5 0.5\n");
+  eng::setLogSink(nullptr);
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "line 2: a touch during a scene change is ignored, as a player's would be"}));
+}
+
 // --- record ---
 
 class ScenarioRecordTest : public ScenarioRunnerTest {
