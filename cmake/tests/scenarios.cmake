@@ -5,7 +5,7 @@ foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   set(work ${CMAKE_BINARY_DIR}/scenarios/${name})
   add_test(NAME scenario.${name}
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-      XDG_DATA_HOME=${work}/data
+      XDG_DATA_HOME=${work}/data XDG_CONFIG_HOME=${work}/config
       $<TARGET_FILE:tessavor> --headless --seed 1 --lang en --clock 1767225600
       --store ${work}/store.sqlite --script ${scn}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
