@@ -280,6 +280,7 @@ void MainMenu::createMateTray() {
     auto count = eng::Label::create("x " + std::to_string(store_->getInt(name, 0)), font, 13);
     count->setAnchorPoint({0.5f, 0});
     count->setPosition(cell.x + 0.538f * cw, cell.y + 0.538f * ch);
+    count->setName("lbTray" + name);  // lets a scenario read the stock
     addChild(count);
 
     if ((i + 1) % 3 == 0) {
