@@ -5,6 +5,7 @@
 #include "common/fast_code.h"
 #include "data/gem_dao.h"
 #include "data/kata_dao.h"
+#include "data/materials.h"
 #include "data/quest_dao.h"
 #include "data/store_keys.h"
 #include "engine/director.h"
@@ -177,7 +178,8 @@ void MainMenu::firstCreate() {
   kataShelf_->setName("111");
   addChild(kataShelf_, 3);
 
-  mateNames_.assign(keys::kMaterialNames.begin(), keys::kMaterialNames.end());
+  mateNames_.clear();
+  for (const Material& m : kMaterials) mateNames_.push_back(m.name);
 
   createMateTray();
   createKataTray();
