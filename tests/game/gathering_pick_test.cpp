@@ -192,7 +192,10 @@ TEST_P(LevelUps, OnePickOfTheKind) {
   EXPECT_EQ(st().getInt(expKey, -1), c.wantExp);
   EXPECT_EQ(st().getInt(c.kind, -1), c.wantStock);
   EXPECT_EQ(st().getInt(keys::qTotalMaterial, -1), c.wantTotal);
-  EXPECT_EQ(label(PlayCollect::kLevelLabel)->getString(), c.wantLabel);
+  auto level = label(PlayCollect::kLevelLabel);
+  EXPECT_EQ(level->getString(), c.wantLabel);
+  // Fitted again for its new text.
+  EXPECT_LE(shown(*level).width, 0.35f * W + 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
