@@ -50,7 +50,9 @@ TEST_P(GatheringScreen, BuiltWhereItBelongs) {
   ASSERT_TRUE(caption);
   EXPECT_EQ(caption->getLocalZOrder(), 13);
   EXPECT_EQ(caption->getColor(), eng::colors::black);
-  EXPECT_NEAR(caption->getPositionX(), 0.5f * (back->getBoundingBox().minX() + back->getBoundingBox().maxX()), 0.01f);
+  const eng::Rect backBox = back->getBoundingBox();
+  EXPECT_NEAR(caption->getPositionX(), 0.5f * (backBox.minX() + backBox.maxX()), 0.01f);
+  EXPECT_NEAR(caption->getPositionY(), 0.5f * (backBox.minY() + backBox.maxY()), 0.01f);
   EXPECT_LE(shown(*caption).width, 0.85f * shown(*back).width + 0.01f);
 
   // The help button, in the forest only: 10% of W wide, top-right corner at (0.985W, 0.985H).
@@ -83,6 +85,7 @@ TEST_P(GatheringScreen, BuiltWhereItBelongs) {
   EXPECT_NEAR(hint->getBoundingBox().minY(), 0.01f * H, 0.01f);
   EXPECT_NEAR(shown(*hint).width, 0.9f * W, 0.01f);
   EXPECT_NEAR(hint->getScaleX(), hint->getScaleY(), 1e-6f);
+  EXPECT_EQ(hint->getColor(), eng::colors::yellow);
   EXPECT_EQ(hint->getLocalZOrder(), 5);
 }
 

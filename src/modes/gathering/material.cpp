@@ -72,7 +72,8 @@ void PlayCollect::pickMate(eng::Button& mate) {
 
   const std::string name = mate.getName();
   const eng::Vec2 at = mate.getPosition();
-  auto plus = kit::addLabel(*this, {.text = kit::format("%s +1", LanguageManager::getInstance()->getStringForKey(name).c_str()),
+  const std::string shownName = LanguageManager::getInstance()->getStringForKey(name);
+  auto plus = kit::addLabel(*this, {.text = kit::format("%s +1", shownName.c_str()),
                                     .size = 18,
                                     .color = eng::colors::yellow,
                                     .anchor = {0.5f, 0},
