@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <condition_variable>
@@ -46,11 +47,16 @@ int32_t saturateToInt(double d) {
 std::string sqliteMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
 // What went wrong with the call that just returned rc, while the connection still says so (a
-// rollback afterwards resets the message to "not an error").
-std::string failureText(sqlite3* db, int rc) {
+// rollback afterwards resets the message to "not an error"). `err` is errno right after the
+// call: SQLite keeps it only for some calls, and the cause ("File too large", "No space left on
+// device") is what the log needs.
+std::string failureText(sqlite3* db, int rc, int err) {
   std::string why = db ? sqlite3_errmsg(db) : "";
   if (why.empty() || why == "not an error") why = sqlite3_errstr(rc);
+  int primary = rc & 0xff;
   int sys = db ? sqlite3_system_errno(db) : 0;
+  if (sys == 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+    sys = err;
   if (sys != 0) why += std::string(" (") + std::strerror(sys) + ")";
   return why;
 }
@@ -185,17 +191,19 @@ struct Store::Impl {
         sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
       }
     }
+    errno = 0;
     int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) writeFailure = failureText(db, rc);
+    if (rc != SQLITE_DONE) writeFailure = failureText(db, rc, errno);
     sqlite3_reset(st);
     return rc == SQLITE_DONE;
   }
 
   // Writes every pending key's current value in one transaction.
   bool flushPending() {
+    errno = 0;
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-      writeFailure = failureText(db, rc);
+      writeFailure = failureText(db, rc, errno);
       return false;
     }
     for (const std::string& key : pending) {
@@ -204,9 +212,10 @@ struct Store::Impl {
         return false;
       }
     }
+    errno = 0;
     rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-      writeFailure = failureText(db, rc);
+      writeFailure = failureText(db, rc, errno);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
