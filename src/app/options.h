@@ -18,6 +18,8 @@ struct Options {
   std::string screenshot;             // --screenshot FILE
   double after = -1;                  // --after SECONDS
   bool help = false, version = false;
+  std::string exportPath;             // --export FILE: copy the save there, then exit
+  std::string importPath;             // --import FILE: make that file the save, then exit
 };
 
 struct ParsedOptions {

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/log.h"
 #include "engine/store_backup.h"
 #include "engine/store_files.h"
 
@@ -19,12 +18,9 @@ namespace eng {
 namespace {
 using storefile::Check;
 using storefile::Health;
-constexpr const char* kModule = "store";
 
-TransferResult refuse(const std::string& message) {
-  logError(kModule, message);
-  return {false, message};
-}
+// The message is the caller's to show (the command line prints it): not logged twice here.
+TransferResult refuse(const std::string& message) { return {false, message}; }
 
 int64_t countValues(sqlite3* db) {
   sqlite3_stmt* st = nullptr;
@@ -82,8 +78,10 @@ TransferResult exportStore(const std::string& storePath, const std::string& dest
   const std::string folder = storefile::folderOf(dest);
   if (!fs::is_directory(folder)) return refuse("The folder \"" + folder + "\" does not exist.");
 
+  // Read-write (though it writes nothing) so that, as the last connection, it tidies the log
+  // files away when it closes; a running game's connection keeps them.
   sqlite3* src = nullptr;
-  if (sqlite3_open_v2(storePath.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(storePath.c_str(), &src, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     std::string why = src ? sqlite3_errmsg(src) : "out of memory";
     sqlite3_close(src);
     return refuse("Cannot read the saved game \"" + storePath + "\": " + why + ".");
@@ -124,9 +122,7 @@ TransferResult exportStore(const std::string& storePath, const std::string& dest
   }
   ::unlink(tmp.c_str());
   storefile::syncPath(folder);
-  std::string message = "Exported " + std::to_string(values) + " values to \"" + dest + "\".";
-  logInfo(kModule, message);
-  return {true, message};
+  return {true, "Exported " + std::to_string(values) + " values to \"" + dest + "\"."};
 }
 
 TransferResult importStore(const std::string& storePath, const std::string& source, int64_t now) {
@@ -194,7 +190,6 @@ TransferResult importStore(const std::string& storePath, const std::string& sour
   ::chmod(storePath.c_str(), 0600);
   std::string message = "Imported " + std::to_string(values) + " values from \"" + source + "\".";
   if (!kept.empty()) message += " The save it replaced was kept as \"" + kept + "\".";
-  logInfo(kModule, message);
   return {true, message};
 }
 
