@@ -25,7 +25,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kKeys = 40;
+// A thousand kills in a plain build (about half a minute); the sanitizer build, three times as
+// slow a round, does fewer so the suite stays quick.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRounds = 300;
+#else
 constexpr int kRounds = 1000;
+#endif
 
 // The writer's value for write number n: the number, in a kind that depends on the key, with a
 // padded string so a torn value would show.
