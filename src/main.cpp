@@ -13,11 +13,13 @@
 #include "engine/director.h"
 #include "engine/locale.h"
 #include "engine/log.h"
+#include "engine/message_box.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/scenario.h"
 #include "engine/store.h"
+#include "engine/store_transfer.h"
 #include "host/host.h"
 
 #ifndef TESSAVOR_VERSION
@@ -101,13 +103,23 @@ int main(int argc, char** argv) {
                    ec.message().c_str());
       return 2;
     }
-    eng::setDataDir(parent.string());
+    eng::setDataDir(parent.string());  // made when missing; a folder of the player's keeps its rights
   }
   host::loadSettings(eng::dataDir());
   eng::StoreOptions storeOptions;
   storeOptions.path = storePath.empty() ? eng::dataDir() + "/store.sqlite" : storePath;
+  if (!opt.exportPath.empty() || !opt.importPath.empty()) {
+    eng::TransferResult done =
+        opt.exportPath.empty()
+            ? eng::importStore(storeOptions.path, opt.importPath, eng::wallClockNow())
+            : eng::exportStore(storeOptions.path, opt.exportPath);
+    std::fprintf(done.ok ? stdout : stderr, "tessavor: %s\n", done.message.c_str());
+    return done.ok ? 0 : 1;
+  }
   if (!eng::store().open(storeOptions)) {
+    // Nothing was changed: say why and stop, in a box too when there is a screen to show it on.
     std::fprintf(stderr, "tessavor: %s\n", eng::store().lastError().c_str());
+    if (!opt.headless) eng::showErrorMessage("Tessavor cannot start", eng::store().lastError());
     return 1;
   }
 
