@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "hub/main_menu.h"
 #include "modes/gate/play_out.h"
+#include "modes/gathering/play_collect.h"
 #include "modes/tower/play_tower.h"
 
 namespace scenes {
@@ -10,7 +11,7 @@ namespace scenes {
 eng::ScenePtr create(Id id) {
   switch (id) {
     case Id::Hub: return MainMenu::createScene();
-    case Id::Gathering: break;
+    case Id::Gathering: return PlayCollect::createScene();
     case Id::Forge: break;
     case Id::GemMining: break;
     case Id::GateDefence: return PlayOut::createScene();
