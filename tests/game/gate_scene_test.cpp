@@ -8,6 +8,7 @@
 
 #include "battle_fixture.h"
 #include "engine/particles.h"
+#include "modes/battle/slime_stats.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(NoFighter, NoFighterTest, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GateTest, GoPlacesTheSpinningKatanaAndCountsTheGate) {
-  own("Kt1", kKata1);
+  own("Kt1", "1|Katana 1|img/kata/normal/5.png|35|185|185|Gem1|img/effect/fireS.plist");
+  st().setString("Gem1", "1|img/gem/red/r3.png|3|30|0|0");
   auto* gate = openGate();
   go();
   EXPECT_TRUE(gate->battleStarted());
@@ -97,6 +99,13 @@ TEST_F(GateTest, GoPlacesTheSpinningKatanaAndCountsTheGate) {
   EXPECT_EQ(katana->getPosition(), (eng::Vec2{0.5f * W, 0.1f * H}));
   ASSERT_TRUE(katana->getPhysicsBody());
   EXPECT_EQ(katana->getPhysicsBody()->shape(), eng::PhysicsBody::Shape::Box);
+  EXPECT_NEAR(katana->getPhysicsBody()->size().width, 0.95f * katana->getContentSize().width, 0.01f);
+  EXPECT_NEAR(katana->getPhysicsBody()->size().height, 0.58f * katana->getContentSize().height, 0.01f);
+  // The gem glows on the blade, and its level makes the splash's power.
+  auto glow = std::dynamic_pointer_cast<eng::ParticleSystem>(katana->getChildren().at(0));
+  ASSERT_TRUE(glow);
+  EXPECT_NEAR(glow->getPositionX(), 0.285f * katana->getContentSize().width, 0.01f);
+  EXPECT_EQ(gate->skillPower(), 15);
   const float before = katana->getRotation();
   seconds(0.75f);
   EXPECT_NEAR(std::fmod(katana->getRotation() - before + 720, 360), 180, 3);  // 360 degrees in 1.5 s
@@ -151,6 +160,42 @@ TEST_F(GateTest, ExtraSpawnsChainWithTheLevelsChance) {
   // Mean 2 a call, standard deviation sqrt(2) a call: 400 +- 4 x 20.
   EXPECT_GT(gate->spawned(), 320);
   EXPECT_LT(gate->spawned(), 480);
+  // One in ten is winged: its power is double its row's, and its picture a wing around it.
+  int winged = 0, total = 0;
+  for (auto& s : slimes()) {
+    const auto f = codec::splitString(s->getName(), '|');
+    const int n = codec::fieldToInt(f[0]);
+    const auto plain = battle::gateSlime(500, n, false);
+    const int power = codec::fieldToInt(f[1]);
+    ASSERT_TRUE(power == plain.power || power == 2 * plain.power) << s->getName();
+    EXPECT_EQ(s->getTag(), plain.tag);
+    if (power == 2 * plain.power) {
+      ++winged;
+      EXPECT_EQ(s->getChildrenCount(), 1u);  // the wing holds the body
+    }
+    ++total;
+  }
+  const double spread = 4 * std::sqrt(0.09 / total);
+  EXPECT_NEAR(double(winged) / total, 0.1, spread);
+}
+
+TEST_F(GateTest, CriticalsComeAtTheUpgradesRate) {
+  own("Kt1", "1|K|img/kata/normal/5.png|10|2000000000|2000000000|0|0");
+  st().setInt(keys::kUpCrit, 4);       // 20 %
+  st().setInt(keys::kUpCritDame, 5);   // x 2
+  auto* gate = openGate();
+  go();
+  const eng::Vec2 anchor = stillKatana(*gate);
+  const int n = 2000;
+  int critical = 0;
+  for (int i = 0; i < n; ++i) {
+    auto s = slime(*gate, kit::format("%d|1|1000000|1000000", i), {300, 200}, PlayOut::kSlimeTag);
+    gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+    const int dealt = 1000000 - codec::fieldToInt(codec::splitString(s->getName(), '|')[2]);
+    ASSERT_TRUE(dealt == 10 || dealt == 20) << dealt;
+    if (dealt == 20) ++critical;
+  }
+  EXPECT_NEAR(double(critical) / n, 0.2, 4 * std::sqrt(0.16 / n));
 }
 
 struct SpeedCase {
