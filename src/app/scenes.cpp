@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "hub/main_menu.h"
+#include "modes/gem/play_gem.h"
 
 namespace scenes {
 
@@ -10,7 +11,7 @@ eng::ScenePtr create(Id id) {
     case Id::Hub: return MainMenu::createScene();
     case Id::Gathering: break;
     case Id::Forge: break;
-    case Id::GemMining: break;
+    case Id::GemMining: return PlayGem::createScene();
     case Id::GateDefence: break;
     case Id::Tower: break;
   }
