@@ -3,12 +3,12 @@
 #include "app/panel_kit.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
-#include "common/numbers.h"
 #include "data/gem_dao.h"
 #include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/store.h"
 #include "i18n/language_manager.h"
+#include "modes/gem/mine_reward.h"
 #include "modes/gem/play_gem.h"
 
 void PlayGem::createLaEnd() {
@@ -32,12 +32,12 @@ void PlayGem::createLaEnd() {
                          .fitWidth = 0.9f * w,
                          .z = 1});
 
-  const int64_t s = int64_t{hits_} + 2 * int64_t{bestCombo_};
+  const minereward::Reward reward = minereward::rewardFor(hits_, bestCombo_);
   std::string result;
-  if (fast_->getranDom(static_cast<float>(s) * 0.5f)) {
+  if (fast_->getranDom(reward.chance)) {
     std::string id;
     st.batch([&] {
-      st.setInt(keys::kGemBonuss, saturateToInt32(static_cast<double>(s) * 0.3));
+      st.setInt(keys::kGemBonuss, reward.bonus);
       id = gem_->getNewGems();
     });
     const std::vector<std::string> fields = fast_->splitString(st.getString(id), '|');
