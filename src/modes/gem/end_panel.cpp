@@ -28,8 +28,11 @@ void PlayGem::createLaEnd() {
                                              lang_->getStringForKey("bCombo").c_str(),
                                              st.getInt(keys::kbestCb, 0)),
                          .size = 23,
+                         // Hung from 0.8 H: two lines centred there would reach into the title.
+                         .anchor = {0.5f, 1},
                          .position = {0.5f * w, 0.8f * h},
                          .fitWidth = 0.9f * w,
+                         .name = gemnames::kEndStats,
                          .z = 1});
 
   const minereward::Reward reward = minereward::rewardFor(hits_, bestCombo_);

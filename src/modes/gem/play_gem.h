@@ -38,6 +38,7 @@ inline constexpr const char* kCountdown = "lbCountdown";
 inline constexpr const char* kCombo = "lbCombo";
 inline constexpr const char* kTimer = "lbTimer";
 inline constexpr const char* kGemResult = "lbGemResult";
+inline constexpr const char* kEndStats = "lbEndStats";
 inline constexpr const char* kGemPicture = "spGemResult";
 inline constexpr const char* kHelp = "laHelp";
 inline constexpr const char* kEnd = "laEnd";
