@@ -68,7 +68,7 @@ TEST_F(MineTest, BuildsEveryElementWhereItBelongs) {
   auto combo = label("lbCombo");
   ASSERT_TRUE(combo);
   EXPECT_EQ(combo->getString(), text("bCombo") + ": 0");
-  EXPECT_EQ(combo->getAnchorPoint(), (eng::Vec2{1, 0}));
+  EXPECT_EQ(combo->getAnchorPoint(), (eng::Vec2{1, 1}));
   EXPECT_NEAR(combo->getPositionX(), 0.985f * W, 0.01f);
 
   auto timer = label("lbTimer");
@@ -82,6 +82,47 @@ TEST_F(MineTest, BuildsEveryElementWhereItBelongs) {
   EXPECT_NEAR(shown(*help).width, 0.1f * W, 0.01f);
   EXPECT_NEAR(help->getBoundingBox().maxX(), 0.985f * W, 0.01f);
 }
+
+struct LanguageCase {
+  const char* name;
+  int number;
+};
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class MineLanguages : public MineTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+// The corner texts stay clear of the buttons beside them and on the screen, in the widest
+// scripts too.
+TEST_P(MineLanguages, CornerTextsKeepClearOfTheButtons) {
+  setLanguage(GetParam().number);
+  st().setInt(keys::kbestCb, 888);
+  st().setInt(keys::kCurEnergy, 0);
+  st().setDouble(keys::ktimeCdEnergy, static_cast<double>(kNow + 17999));
+  ASSERT_TRUE(openMine());
+  auto overlap = [](eng::Rect a, eng::Rect b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+  };
+  const eng::Rect combo = label("lbCombo")->getBoundingBox(), help = own(kGemHelp)->getBoundingBox();
+  EXPECT_FALSE(overlap(combo, help));
+  EXPECT_GE(combo.minX(), 0.5f * W);
+  const eng::Rect energy = label("lbEnergy")->getBoundingBox(), add = button("rf")->getBoundingBox();
+  EXPECT_FALSE(overlap(energy, add));
+  EXPECT_FALSE(overlap(energy, own(kGemBack)->getBoundingBox()));
+  EXPECT_FALSE(overlap(label("lbCountdown")->getBoundingBox(), energy));
+  // The start button's caption, on the button.
+  const eng::Rect start = button("btStartt")->getBoundingBox();
+  for (const auto& c : button("btStartt")->getChildren())
+    if (auto l = std::dynamic_pointer_cast<eng::Label>(c)) {
+      EXPECT_LE(shown(*l).width, start.size.width + 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MineLanguages,
+                         ::testing::Values(LanguageCase{"English", 0}, LanguageCase{"Japanese", 9},
+                                           LanguageCase{"Hindi", 21}, LanguageCase{"Russian", 7},
+                                           LanguageCase{"Vietnamese", 20}, LanguageCase{"German", 4},
+                                           LanguageCase{"French", 2}, LanguageCase{"Spanish", 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MineTest, ShowsTheBestComboEver) {
   st().setInt(keys::kbestCb, 17);

@@ -52,13 +52,6 @@ void PlayGem::firstCreate() {
 
   createEnergyLabels();
 
-  lbCombo_ = kit::addLabel(*this, {.text = kit::format("%s: %d", lang_->getStringForKey("bCombo").c_str(),
-                                                       store_->getInt(keys::kbestCb, 0)),
-                                   .size = 20,
-                                   .anchor = {1, 0},
-                                   .position = {0.985f * w, 0.8f * h},
-                                   .name = gemnames::kCombo});
-
   lbTimer_ = kit::addLabel(*this, {.text = "0 ",
                                    .size = 25,
                                    .color = eng::colors::yellow,
@@ -67,12 +60,22 @@ void PlayGem::firstCreate() {
                                    .name = gemnames::kTimer});
   lbTimer_->setVisible(false);
 
-  kit::addButton(*this, *this, {.picture = "img/icon/bthow.png",
-                                .anchor = {1, 1},
-                                .position = {0.985f * w, 0.985f * h},
-                                .width = 0.1f * w,
-                                .z = 100,
-                                .tag = kGemHelp});
+  auto help = kit::addButton(*this, *this, {.picture = "img/icon/bthow.png",
+                                            .anchor = {1, 1},
+                                            .position = {0.985f * w, 0.985f * h},
+                                            .width = 0.1f * w,
+                                            .z = 100,
+                                            .tag = kGemHelp});
+
+  // The combo label is right-aligned under the help button. Standing on 0.8 H its top would run
+  // under the button's bottom edge, so it hangs from just below the button.
+  const float helpBottom = kit::pointOf(*help, {1, 0}).y;
+  lbCombo_ = kit::addLabel(*this, {.text = kit::format("%s: %d", lang_->getStringForKey("bCombo").c_str(),
+                                                       store_->getInt(keys::kbestCb, 0)),
+                                   .size = 20,
+                                   .anchor = {1, 1},
+                                   .position = {0.985f * w, helpBottom - 2},
+                                   .name = gemnames::kCombo});
 
   GetEcount();
   if (store_->getInt(keys::kfirstH2, 0) == 0) {
