@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "hub/main_menu.h"
+#include "modes/gathering/play_collect.h"
 #include "modes/gem/play_gem.h"
 
 namespace scenes {
@@ -9,7 +10,7 @@ namespace scenes {
 eng::ScenePtr create(Id id) {
   switch (id) {
     case Id::Hub: return MainMenu::createScene();
-    case Id::Gathering: break;
+    case Id::Gathering: return PlayCollect::createScene();
     case Id::Forge: break;
     case Id::GemMining: return PlayGem::createScene();
     case Id::GateDefence: break;
