@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "hub/main_menu.h"
+#include "modes/forge/play_craft.h"
 
 namespace scenes {
 
@@ -9,7 +10,7 @@ eng::ScenePtr create(Id id) {
   switch (id) {
     case Id::Hub: return MainMenu::createScene();
     case Id::Gathering: break;
-    case Id::Forge: break;
+    case Id::Forge: return PlayCraft::createScene();
     case Id::GemMining: break;
     case Id::GateDefence: break;
     case Id::Tower: break;
