@@ -37,7 +37,7 @@ void PlayCraft::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
     case kTagBar: tapBar(); break;
     case kTagPause: pauseForge(); break;
     case kTagKeep:
-      if (ended_) goHub();
+      if (resultArmed_) goHub();
       break;
     case kTagSell: sellKatana(false); break;
     case kTagSellX2: sellKatana(true); break;

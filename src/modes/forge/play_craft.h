@@ -130,5 +130,6 @@ class PlayCraft : public SceneLayer {
   eng::NodePtr pausePanel_;
   std::string kataKey_;  // the katana this forge made; empty before the end or if none was made
   bool ended_ = false;    // the timing game is over: the result panel is up
+  bool resultArmed_ = false;  // the result's buttons act (not in the first moments of the panel)
   bool leaving_ = false;  // the hub is on its way; nothing acts any more
 };

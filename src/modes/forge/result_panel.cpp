@@ -19,6 +19,12 @@
 
 using namespace forge;
 
+namespace {
+
+constexpr float kResultGuardSeconds = 0.5f;
+
+}  // namespace
+
 std::string PlayCraft::getRdKata() {
   addToStoreInt(keys::qTotalKataCraft, int64_t{1});
   const std::string design =
@@ -54,6 +60,9 @@ void PlayCraft::createEndLA() {
   panel->setName(names::kResult);
   addChild(panel, 99);
   kit::addBackdrop(*this, *panel);
+  // The sell button lies where the bar was: taps still meant for the bar must not sell the
+  // katana, so the buttons wait a moment. (The layer is paused; the panel's own timer runs.)
+  panel->scheduleOnce([this](float) { resultArmed_ = true; }, kResultGuardSeconds, "arm");
 
   addPanelButton(*panel, kTagKeep, 0.2f * w, lang->getStringForKey("Keep"));
   auto sell = addPanelButton(*panel, kTagSell, 0.5f * w, lang->getStringForKey("sell"));
@@ -110,7 +119,7 @@ void PlayCraft::createEndLA() {
 }
 
 void PlayCraft::sellKatana(bool doubled) {
-  if (!ended_ || kataKey_.empty()) return;
+  if (!resultArmed_ || kataKey_.empty()) return;
   const float w = visibleSize_.width, h = visibleSize_.height;
   // The katana this forge made, whatever "kTotalKata" says by now.
   const std::string key = kataKey_;
