@@ -9,7 +9,8 @@ gtest_discover_tests(forge_rules_test DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 
 add_executable(forge_scene_test
-  tests/game/forge_scene_test.cpp)
+  tests/game/forge_scene_test.cpp
+  tests/game/forge_result_test.cpp)
 target_link_libraries(forge_scene_test PRIVATE game_app engine_render GTest::gtest_main tessavor_warnings)
 target_compile_definitions(forge_scene_test PRIVATE TESSAVOR_BUILD_ASSETS="${CMAKE_BINARY_DIR}/assets")
 add_dependencies(forge_scene_test tessavor_assets)
