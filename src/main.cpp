@@ -2,9 +2,7 @@
 // object, then the frame loop, a scenario or a screenshot.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/app_delegate.h"
 #include "app/options.h"
@@ -30,19 +28,10 @@ namespace {
 
 // The script, read and checked before anything opens: a bad one changes nothing. Exit 2 on failure.
 bool loadScript(const std::string& file, eng::ScenarioScript& script) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "tessavor: cannot read the script %s\n", file.c_str());
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  script = eng::parseScenario(text.str());
-  if (!script.error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", file.c_str(), script.error.c_str());
-    return false;
-  }
-  return true;
+  script = eng::loadScenarioFile(file);
+  if (script.error.empty()) return true;
+  std::fprintf(stderr, "tessavor: %s\n", script.error.c_str());
+  return false;
 }
 
 int runScript(eng::Platform& platform, const std::string& file, const eng::ScenarioScript& script) {
@@ -60,9 +49,11 @@ int runScript(eng::Platform& platform, const std::string& file, const eng::Scena
       .screenshot = [&](const std::string& path) { return platform.screenshot(path); },
       .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
       .print = [](const std::string& line) { std::cout << line << std::endl; },
+      .now = [&] { return double(platform.frameCount()) * eng::kScenarioFrameSeconds; },
   };
   eng::ScenarioResult result = eng::runScenario(script, hooks);
-  if (result.exitCode != 0) std::fprintf(stderr, "%s: %s\n", file.c_str(), result.message.c_str());
+  if (result.exitCode != 0)
+    std::fprintf(stderr, "%s: %s\n", eng::printableText(file).c_str(), result.message.c_str());
   return result.exitCode;
 }
 

@@ -5,7 +5,7 @@ foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   set(work ${CMAKE_BINARY_DIR}/scenarios/${name})
   add_test(NAME scenario.${name}
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-      XDG_DATA_HOME=${work}/data
+      XDG_DATA_HOME=${work}/data XDG_CONFIG_HOME=${work}/config
       $<TARGET_FILE:tessavor> --headless --seed 1 --lang en --clock 1767225600
       --store ${work}/store.sqlite --script ${scn}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -23,10 +23,15 @@ foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   set_tests_properties(scenario.${name} PROPERTIES FIXTURES_REQUIRED scn_${name})
 endforeach()
 
-# The game's exit status for a failed expectation (1), a bad script (2) and a missing one (2).
+# The game's exit status and what it says: a script that plays (0), a failed expectation or
+# wait (1), a bad script (2) and a missing one (2).
 set(_runner ${CMAKE_SOURCE_DIR}/tests/scenarios/runner)
-foreach(case "fails|1|line 3: expected scene MainMenu, got LoadLa"
+foreach(case "commands|0|"
+             "fails|1|line 3: expected scene MainMenu, got LoadLa"
+             "wait_times_out|1|line 3: expected scene PlayCollect within 1.5 s, got MainMenu after 1.5 s"
+             "missing_drag|1|line 2: expected a visible node with name nowhere, got none"
              "bad|2|line 2: unknown command \"jump\""
+             "bad_pattern|2|line 3: bad regular expression \"[0-9\": "
              "missing|2|cannot read the script")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 name)

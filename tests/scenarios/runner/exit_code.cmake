@@ -3,8 +3,9 @@
 file(REMOVE_RECURSE ${STORE_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    XDG_DATA_HOME=${STORE_DIR}/data
-    ${GAME} --headless --store ${STORE_DIR}/store.sqlite --script ${SCRIPT}
+    XDG_DATA_HOME=${STORE_DIR}/data XDG_CONFIG_HOME=${STORE_DIR}/config
+    ${GAME} --headless --seed 1 --lang en --clock 1767225600 --store ${STORE_DIR}/store.sqlite
+    --script ${SCRIPT}
   RESULT_VARIABLE code
   ERROR_VARIABLE err
   OUTPUT_VARIABLE out)
