@@ -28,13 +28,15 @@ void PlayCraft::createPauseLA() {
                           .size = 30,
                           .color = eng::colors::yellow,
                           .anchor = {0.5f, 1},
-                          .position = {0.5f * w, 0.85f * h}});
+                          .position = {0.5f * w, 0.85f * h},
+                          .name = names::kPauseTitle});
     kit::addLabel(panel, {.text = lang->getStringForKey("returnW"),
                           .size = 23,
                           .color = eng::colors::yellow,
                           .anchor = {0.5f, 1},
                           .position = {0.5f * w, 0.7f * h},
-                          .fitWidth = 0.9f * w});
+                          .fitWidth = 0.9f * w,
+                          .name = names::kPauseWarning});
     addPanelButton(panel, kTagReturn, 0.2f * w, lang->getStringForKey("return"));
     addPanelButton(panel, kTagContinue, 0.7f * w, lang->getStringForKey("continue"));
   }
