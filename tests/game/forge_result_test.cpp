@@ -356,23 +356,36 @@ TEST_P(ForgeTexts, FitTheirPlaces) {
   hit(Judgement::Perfect);
   EXPECT_LE(shown(*label(names::kStatus)).width, 0.8f * W + 0.01f);
 
-  // Every caption within its button, every text within its panel.
+  // Every text within the screen; every caption centred on its button and inside it.
   auto captionsFit = [](const eng::Node& panel) {
     std::vector<eng::NodePtr> buttons, labels;
-    collect(panel, [](const eng::Node& n) { return n.getTag() == 0 || (n.getTag() >= 3 && n.getTag() <= 6); },
-            buttons);
+    collect(panel, [](const eng::Node& n) {
+      return n.getTag() == 0 || n.getTag() == 3 || n.getTag() == 4 || n.getTag() == 6;
+    }, buttons);
     collect(panel, [](const eng::Node& n) { return dynamic_cast<const eng::Label*>(&n) != nullptr; }, labels);
     for (const auto& l : labels) {
       const eng::Rect box = l->getBoundingBox();
-      EXPECT_GE(box.minX(), 0) << std::static_pointer_cast<eng::Label>(l)->getString();
-      EXPECT_LE(box.maxX(), W) << std::static_pointer_cast<eng::Label>(l)->getString();
-      for (const auto& b : buttons) {
-        const eng::Rect bb = b->getBoundingBox();
-        if (bb.contains({box.minX() + 0.5f * box.size.width, box.minY() + 1})) {
-          EXPECT_LE(box.size.width, 0.95f * bb.size.width + 0.01f)
-              << std::static_pointer_cast<eng::Label>(l)->getString();
-        }
+      const std::string what = std::static_pointer_cast<eng::Label>(l)->getString();
+      EXPECT_GE(box.minX(), 0) << what;
+      EXPECT_LE(box.maxX(), W) << what;
+      EXPECT_GE(box.minY(), 0) << what;
+      EXPECT_LE(box.maxY(), H) << what;
+    }
+    for (const auto& b : buttons) {
+      const eng::Rect bb = b->getBoundingBox();
+      const eng::Vec2 centre{bb.minX() + 0.5f * bb.size.width, bb.minY() + 0.5f * bb.size.height};
+      bool captioned = false;
+      for (const auto& l : labels) {
+        const eng::Rect box = l->getBoundingBox();
+        if (std::abs(box.minX() + 0.5f * box.size.width - centre.x) > 0.5f ||
+            std::abs(box.minY() + 0.5f * box.size.height - centre.y) > 0.5f)
+          continue;
+        captioned = true;
+        const std::string what = std::static_pointer_cast<eng::Label>(l)->getString();
+        EXPECT_LE(box.size.width, 0.95f * bb.size.width + 0.01f) << what;
+        EXPECT_LE(box.size.height, bb.size.height) << what;
       }
+      EXPECT_TRUE(captioned) << "button of tag " << b->getTag();
     }
   };
   tap(*button(names::kPauseButton));

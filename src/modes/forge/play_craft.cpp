@@ -72,12 +72,9 @@ eng::ButtonPtr PlayCraft::addPanelButton(eng::Node& panel, int tag, float x, con
                                               .height = 0.12f * h,
                                               .z = 2,
                                               .tag = tag});
-  kit::addLabel(panel, {.text = text,
-                        .size = 20,
-                        .anchor = {0.5f, 0},
-                        .position = button->getPosition() + eng::Vec2{0, 1.3f},
-                        .fitWidth = 0.95f * kit::displayedSize(*button).width,
-                        .z = 3});
+  // Centred on the button: a caption standing on the button's bottom edge hangs below it in
+  // fonts with tall line boxes (Japanese, Hindi).
+  kit::addCaption(panel, *button, text, 20, eng::colors::white, 0.95f);
   return button;
 }
 

@@ -120,7 +120,7 @@ class PlayCraft : public SceneLayer {
   // Stops (or restarts) the layer's timers and every board node's actions and effects.
   void freezeBoard(bool frozen);
   // The "img/icon/btBt1.png" button of the pause and result panels, 12% of H tall, bottom
-  // centre at (x, 0.2 H), with `text` in white on it.
+  // centre at (x, 0.2 H), with `text` in white, size 20, centred on it.
   eng::ButtonPtr addPanelButton(eng::Node& panel, int tag, float x, const std::string& text);
   // Once: the hub slides in from the left in 1 s.
   void goHub();
