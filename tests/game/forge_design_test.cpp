@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "data/store_keys.h"
 #include "engine/random.h"
 #include "engine/store.h"
@@ -35,10 +36,7 @@ void expectCountsFollow(const std::map<int, int>& counts, const std::map<int, do
 
 class DrawTest : public gametest::StoreTest {};
 
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using testcases::caseName;
 
 // --- wood: from 27 down, design n with 100 P / (3 n 1.3^n) percent, the first success wins ---
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "data/records.h"
 #include "engine/particles.h"
 #include "forge_fixture.h"
@@ -17,10 +18,7 @@ namespace {
 
 using namespace forgetest;
 
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using testcases::caseName;
 
 class ForgeResultTest : public ForgeTest {
  protected:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "data/store_keys.h"
 #include "engine/store.h"
 #include "game_fixture.h"
@@ -14,10 +15,7 @@ namespace {
 
 using namespace forge;
 
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using testcases::caseName;
 
 // --- the final power: power x (1 + 0.35 perfect) x (1 + 0.15 good) - 0.35 miss x power ---
 

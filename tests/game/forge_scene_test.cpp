@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "case_name.h"
 #include "engine/particles.h"
 #include "forge_fixture.h"
 
@@ -12,10 +13,7 @@ namespace {
 
 using namespace forgetest;
 
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using testcases::caseName;
 
 // --- opening ---
 
