@@ -3,13 +3,14 @@
 #include "engine/log.h"
 #include "hub/main_menu.h"
 #include "modes/forge/play_craft.h"
+#include "modes/gathering/play_collect.h"
 
 namespace scenes {
 
 eng::ScenePtr create(Id id) {
   switch (id) {
     case Id::Hub: return MainMenu::createScene();
-    case Id::Gathering: break;
+    case Id::Gathering: return PlayCollect::createScene();
     case Id::Forge: return PlayCraft::createScene();
     case Id::GemMining: break;
     case Id::GateDefence: break;

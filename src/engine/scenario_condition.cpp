@@ -12,6 +12,7 @@
 #include "engine/edit_box.h"
 #include "engine/label.h"
 #include "engine/scenario.h"
+#include "engine/scenario_pattern.h"
 #include "engine/scenario_values.h"
 #include "engine/scene.h"
 #include "engine/store.h"
@@ -130,9 +131,14 @@ Operand storeOperand(const StoreValue& v) {
 }
 
 // Numbers compare as numbers when both sides read as numbers, else as text; ~ matches the
-// whole text. A bool is 1 or 0 against a number, else "true" or "false".
-bool compare(const ScenarioCondition& c, const Operand& got) {
-  if (c.op == CompareOp::Matches) return std::regex_match(got.text, *c.pattern);
+// whole text. A bool is 1 or 0 against a number, else "true" or "false". `problem` says why a
+// ~ could not be decided.
+bool compare(const ScenarioCondition& c, const Operand& got, std::string& problem) {
+  if (c.op == CompareOp::Matches) {
+    bool matched = false;
+    problem = matchWhole(*c.pattern, got.text, matched);
+    return matched;
+  }
   Operand want = textOperand(c.value);
   int order = 0;  // got <=> want
   if (got.numeric && want.numeric) {
@@ -208,8 +214,10 @@ ConditionState storeState(const ScenarioCondition& c) {
     return s;
   }
   s.got = storeValueDescribed(*v);
+  std::string problem;
   if (c.op == CompareOp::Plain) s.holds = storeValueEquals(*v, c.value);
-  else s.holds = compare(c, storeOperand(*v));
+  else s.holds = compare(c, storeOperand(*v), problem);
+  if (!problem.empty()) s.got = problem;
   return s;
 }
 
@@ -229,7 +237,9 @@ ConditionState textState(const ScenarioCondition& c, const Node* node) {
     return s;
   }
   s.got = quoted(text);
-  s.holds = c.op == CompareOp::Plain ? text == c.value : compare(c, textOperand(text));
+  std::string problem;
+  s.holds = c.op == CompareOp::Plain ? text == c.value : compare(c, textOperand(text), problem);
+  if (!problem.empty()) s.got = problem;
   return s;
 }
 
@@ -377,7 +387,8 @@ ConditionState evaluateCondition(const ScenarioCondition& c) {
       s.expected = std::string("count ") + (c.byTag ? "tag " : "") + c.name + " " +
                    comparisonText(c, false);
       s.got = std::to_string(count);
-      s.holds = compare(c, textOperand(s.got));
+      std::string unused;  // counts never take ~
+      s.holds = compare(c, textOperand(s.got), unused);
       return s;
     }
     case Kind::Aligned: return alignedState(c, scene);

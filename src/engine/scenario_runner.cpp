@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -11,6 +12,7 @@
 #include "engine/random.h"
 #include "engine/scenario.h"
 #include "engine/scenario_condition.h"
+#include "engine/scenario_record.h"
 #include "engine/scenario_values.h"
 #include "engine/scene.h"
 #include "engine/store.h"
@@ -137,7 +139,8 @@ class Runner {
       touch(kEnded, last_);
     } else if (verb == "drag" || verb == "drag?") {
       double seconds = std::atof(w[5].c_str());
-      if (w[1] != "name" && w[1] != "tag") return drag(fraction(w[1], w[2]), fraction(w[3], w[4]), seconds);
+      if (w[1] != "name" && w[1] != "tag")
+        return drag(fraction(w[1], w[2]), fraction(w[3], w[4]), seconds);
       NodePtr from = pick(w[1], w[2]), to = pick(w[3], w[4]);
       if (!from || !to) {
         const std::string& by = from ? w[3] : w[1];
@@ -171,6 +174,8 @@ class Runner {
     } else if (verb == "screenshot") {
       if (!hooks_.screenshot || !hooks_.screenshot(w[1]))
         fail(cmd, "a screenshot written to " + w[1], "a failure to write it");
+    } else if (verb == "record") {
+      record(cmd);
     }
   }
 
@@ -190,6 +195,16 @@ class Runner {
            s.got + " after " + secondsText(double(frames) * kScenarioFrameSeconds) + " s");
   }
 
+  // Accepted when the script is read; without a file to write to, the run fails here.
+  void record(const ScenarioCommand& cmd) {
+    if (hooks_.recordPath.empty()) return fail(cmd, "--record FILE for record", "no --record");
+    if (!recorder_) recorder_.emplace(hooks_.recordPath);
+    std::string error;
+    double now = hooks_.now ? hooks_.now() : 0;
+    if (!recorder_->append(now, {cmd.words.begin() + 1, cmd.words.end()}, error))
+      fail(cmd, "a row written to " + hooks_.recordPath, error);
+  }
+
   void storeSet(const std::string& key, const std::string& kind, const std::string& value) {
     Store& s = store();
     if (kind == "int") s.setInt(key, static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
@@ -206,6 +221,7 @@ class Runner {
   ScenarioResult result_;
   Vec2 last_;
   int line_ = 0;
+  std::optional<ScenarioRecorder> recorder_;
 };
 
 }  // namespace

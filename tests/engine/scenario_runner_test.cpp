@@ -1,8 +1,14 @@
 // The scenario runner against a small scene: every command, the failure messages and exit codes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "core_fixture.h"
 #include "engine/actions.h"
@@ -476,6 +482,38 @@ TEST_F(ScenarioRunnerTest, PatternsMatchTheWholeTextNewlinesIncluded) {
   }
 }
 
+TEST_F(ScenarioRunnerTest, PatternsMatchLongStoredListsWithoutExhaustingTheStack) {
+  // A katana list of a long game: the library recurses per character, deeper than the stack.
+  auto list = [](size_t bytes) {
+    std::string s;
+    for (int i = 1; s.size() < bytes; ++i) s += std::to_string(i) + "|";
+    s.pop_back();
+    return s;
+  };
+  struct Case {
+    const char* name;
+    size_t bytes;
+    const char* pattern;
+    int code;
+  };
+  const Case cases[] = {
+      {"short, inline", 1000, "(\\d+\\|)*\\d+", 0},
+      {"long, groups", 200000, "(\\d+\\|)*\\d+", 0},
+      {"long, any", 200000, ".*", 0},
+      {"long, no match", 200000, "(\\d+\\|)*x", 1},
+  };
+  for (const Case& c : cases) {
+    eng::store().setString("kListID", list(c.bytes));
+    auto r = run(std::string("expect store kListID ~ \"") + c.pattern + "\"\n");
+    EXPECT_EQ(r.exitCode, c.code) << c.name << ": " << r.message;
+  }
+  eng::store().setString("kListID", std::string(300000, '1'));
+  auto r = run("expect store kListID ~ \".*\"\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.message,
+            "line 1: expected kListID ~ .*, got a text of 300000 bytes, more than ~ matches (262144)");
+}
+
 TEST_F(ScenarioRunnerTest, CountSeesNodesBeingRemovedUntilTheyAreGone) {
   // Three slimes; one fades for half a second and then removes itself, one is hidden.
   std::vector<eng::NodePtr> slimes;
@@ -611,6 +649,108 @@ TEST_F(ScenarioRunnerTest, TapReachesANodeThatIsNotAButtonAtItsCentreClampedOnSc
   auto r = run("tap name slime\ntap tag 77\n");
   EXPECT_EQ(r.exitCode, 0) << r.message;
   EXPECT_EQ(began, (std::vector<eng::Vec2>{{480, 100}, {210, 0}}));
+}
+
+TEST_F(ScenarioRunnerTest, ATouchDroppedDuringASceneChangeIsLoggedWithItsLine) {
+  std::vector<std::string> lines;
+  eng::setLogSink([&](eng::LogLevel, const std::string& module, const std::string& message) {
+    if (module == "scenario") lines.push_back(message);
+  });
+  auto next = eng::Scene::create();
+  auto nextLayer = std::make_shared<Layer>();
+  next->addChild(nextLayer);
+  eng::director().replaceScene(next, eng::Transition::fade(0.5f));
+  auto r = run("wait 0.1\ntap at 0.5 0.5\nwait 0.5\ntap at 0.5 0.5\n");
+  eng::setLogSink(nullptr);
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "line 2: a touch during a scene change is ignored, as a player's would be"}));
+}
+
+// --- record ---
+
+class ScenarioRecordTest : public ScenarioRunnerTest {
+ protected:
+  void SetUp() override {
+    ScenarioRunnerTest::SetUp();
+    dir = std::filesystem::temp_directory_path() / ("scenario_record_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    hooks.recordPath = (dir / "run.csv").string();
+    hooks.now = [this] { return double(frameNo()) / 60; };
+    start = frameNo();
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    ScenarioRunnerTest::TearDown();
+  }
+  std::string csv() const {
+    std::ifstream in(hooks.recordPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The simulated time as record writes it.
+  std::string at(uint64_t framesFromStart) const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", double(start + framesFromStart) / 60);
+    return buf;
+  }
+  std::filesystem::path dir;
+  uint64_t start = 0;
+};
+
+TEST_F(ScenarioRecordTest, RowsOfTimeAndValuesWithAHeaderWheneverTheKeysChange) {
+  auto r = run(
+      "record kcoin kcash\n"
+      "store set kcoin int 500\nstore set kcash int -3\nwait 1\n"
+      "record kcoin kcash\n"
+      "store set flag bool true\nstore set t double 0.1\nstore set name string \"Blade, \\\"dawn\\\"\"\n"
+      "wait 0.5\n"
+      "record flag t name kcoin\n"
+      "record kcoin kcash\n");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(csv(), "time,kcoin,kcash\n" + at(0) + ",,\n" +  // never written: empty
+                       at(60) + ",500,-3\n" +
+                       "time,flag,t,name,kcoin\n" + at(90) + ",1,0.1,\"Blade, \"\"dawn\"\"\",500\n" +
+                       "time,kcoin,kcash\n" + at(90) + ",500,-3\n");
+}
+
+TEST_F(ScenarioRecordTest, AnExistingFileGetsRowsAfterItsLastHeader) {
+  struct Case {
+    const char* name;
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"same keys: no second header", "time,kcoin\n1.000,7\n", "time,kcoin\n1.000,7\n" + at(0) + ",9\n"},
+      {"other keys: a header first", "time,kcash\n1.000,7\n",
+       "time,kcash\n1.000,7\ntime,kcoin\n" + at(0) + ",9\n"},
+      {"an earlier header of these keys", "time,kcoin\n1.000,7\ntime,kcash\n2.000,1\n",
+       "time,kcoin\n1.000,7\ntime,kcash\n2.000,1\ntime,kcoin\n" + at(0) + ",9\n"},
+      {"a last line cut short", "time,kcoin\n1.000,", "time,kcoin\n1.000,\n" + at(0) + ",9\n"},
+      {"empty", "", "time,kcoin\n" + at(0) + ",9\n"},
+  };
+  eng::store().setInt("kcoin", 9);
+  for (const Case& c : cases) {
+    std::ofstream(hooks.recordPath, std::ios::binary | std::ios::trunc) << c.before;
+    auto r = run("record kcoin\n");
+    EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.message;
+    EXPECT_EQ(csv(), c.after) << c.name;
+  }
+}
+
+TEST_F(ScenarioRecordTest, WithoutAFileTheRunFailsAtThatLine) {
+  hooks.recordPath.clear();
+  auto r = run("wait 0.5\nrecord kcoin\nwait 1\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.message, "line 2: expected --record FILE for record, got no --record");
+  EXPECT_EQ(frameNo() - start, 30u) << "nothing runs after it";
+
+  hooks.recordPath = (dir / "gone" / "run.csv").string();
+  r = run("record kcoin\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.message, "line 1: expected a row written to " + hooks.recordPath +
+                           ", got No such file or directory");
 }
 
 // --- the platform's headless clock under the runner ---
