@@ -41,6 +41,8 @@ class SceneLayer : public eng::Node {
   virtual void firstCreate() = 0;
   // The back key and other released keys (the back key arrives as eng::kKeyBack).
   virtual void onKeyReleased(int keyCode) { (void)keyCode; }
+  // Space and Enter as they go down (eng::kKeySpace, eng::kKeyEnter); auto-repeat never arrives.
+  virtual void onKeyPressed(int keyCode) { (void)keyCode; }
   // A contact between two physics bodies of this scene began; true accepts it.
   virtual bool onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
     (void)a; (void)b; (void)point;

@@ -31,6 +31,16 @@ std::optional<int> parseInt(const std::string& s) {
   }
   return v;
 }
+
+// Space and Enter reach scenes as key codes (a tap for scenes that take one); 0 for other keys.
+int tapKeyCode(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_SPACE: return kKeySpace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return kKeyEnter;
+    default: return 0;
+  }
+}
 }  // namespace
 
 std::optional<WindowState> loadWindowState(const std::string& path) {
@@ -372,6 +382,8 @@ void Platform::handleEvent(const SDL_Event& e) {
           case SDLK_KP_ENTER: input().editKey(EditKey::Enter); break;
           default: break;
         }
+      } else if (int code = tapKeyCode(key); code != 0 && !e.key.repeat) {
+        input().keyPressed(code);
       }
       break;
     }
@@ -380,6 +392,7 @@ void Platform::handleEvent(const SDL_Event& e) {
       // Escape is the back key (or cancels an edit); Backspace only while no text box takes it.
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) backKey();
       else if (key == SDLK_BACKSPACE && !input().hasTextFocus()) input().keyReleased(kKeyBack);
+      else if (int code = tapKeyCode(key); code != 0 && !input().hasTextFocus()) input().keyReleased(code);
       break;
     }
     case SDL_TEXTINPUT:

@@ -268,6 +268,40 @@ TEST_F(HeadlessTest, KeysReachTheSceneOrTheFocusedTextBox) {
   EXPECT_EQ(released, (std::vector<int>{kKeyBack})) << "without a text box Escape is the back key";
 }
 
+// Space and Enter reach the scene as they go down (auto-repeat left out) and as they come up;
+// a focused text box keeps Enter to itself and Space for its text.
+TEST_F(HeadlessTest, SpaceAndEnterReachTheSceneAsTapKeys) {
+  std::vector<int> pressed, released;
+  scene_->setKeyPressedCallback([&](int code) { pressed.push_back(code); });
+  scene_->setKeyReleasedCallback([&](int code) { released.push_back(code); });
+  SDL_Event repeat = keyEvent(SDL_KEYDOWN, SDLK_SPACE);
+  repeat.key.repeat = 1;
+
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+  platform_.handleEvent(repeat);
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_SPACE));
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_RETURN));
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER));
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_RETURN));
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_a));
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+  EXPECT_EQ(pressed, (std::vector<int>{kKeySpace, kKeyEnter, kKeyEnter}));
+  EXPECT_EQ(released, (std::vector<int>{kKeySpace, kKeyEnter}));
+
+  auto box = std::make_shared<FocusTarget>();
+  input().setTextFocus(box);
+  pressed.clear();
+  released.clear();
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_SPACE));
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_RETURN));
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_RETURN));
+  EXPECT_TRUE(pressed.empty());
+  EXPECT_TRUE(released.empty());
+  EXPECT_EQ(box->keys, (std::vector<EditKey>{EditKey::Enter}));
+  input().clearTextFocus();
+}
+
 // Mouse clicks in window pixels reach the button under them in design units (y flipped).
 TEST_F(HeadlessTest, MouseIsOneFingerInDesignUnits) {
   Image img;

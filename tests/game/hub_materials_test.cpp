@@ -132,15 +132,24 @@ TEST_F(MaterialChoiceTest, ListLeftByAnEarlierVisitIsNotAddedTo) {
   EXPECT_EQ(counter(4), "1");
 }
 
-TEST_F(MaterialChoiceTest, GoWithAChoiceKeepsTheListForTheForge) {
-  st().setInt("oak", 1);
+TEST_F(MaterialChoiceTest, GoWithAChoiceOpensTheForgeWhichTakesIt) {
+  st().setInt("oak", 2);
   buildHub();
   open();
   tap(*icon(1));
+  EXPECT_EQ(list(), "1");
+  EXPECT_EQ(st().getInt("oak", 0), 2) << "choosing takes nothing from the stock";
   tapGo();
   EXPECT_TRUE(popups().empty()) << "no refusal";
-  EXPECT_EQ(list(), "1");
-  EXPECT_EQ(st().getInt("oak", 0), 1) << "the forge takes the stock, not the choice";
+  // The forge slides in from the right in 0.5 s and takes the chosen unit as it opens.
+  ASSERT_TRUE(eng::director().isInTransition());
+  EXPECT_EQ(eng::director().getRunningScene()->layerTypeName(), "PlayCraft");
+  EXPECT_EQ(list(), "");
+  EXPECT_EQ(st().getInt("oak", 0), 1);
+  seconds(0.45f);
+  EXPECT_TRUE(eng::director().isInTransition());
+  seconds(0.1f);
+  EXPECT_FALSE(eng::director().isInTransition());
 }
 
 // Every language's refusals fit 85% of the width.
