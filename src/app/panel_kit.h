@@ -46,6 +46,10 @@ struct PictureSpec {
 eng::SpritePtr addSprite(eng::Node& parent, const PictureSpec& spec);
 // A button reporting to scene.buttonPressed, added to `parent`.
 eng::ButtonPtr addButton(SceneLayer& scene, eng::Node& parent, const PictureSpec& spec);
+// A button without action, added to `parent`: it shows its picture (zooming when pressed like
+// any button) and takes the touches that reach it, so nothing below it can be pressed there.
+// Trays, planks, frames and pictures that must not let touches through.
+eng::ButtonPtr addPlainButton(eng::Node& parent, const PictureSpec& spec);
 // Scales and places a node as a PictureSpec says (its picture field is not used).
 void place(eng::Node& node, const PictureSpec& spec);
 

@@ -8,6 +8,7 @@
 #include "common/codec.h"
 #include "common/numbers.h"
 #include "common/percent_roll.h"
+#include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -39,7 +40,7 @@ bool validKind(int kind) { return kind >= 0 && kind < GemDAO::kKinds; }
 // The fields of a full gem record, or nothing (logged) when it has fewer than six.
 std::vector<std::string> readGem(const std::string& id) {
   auto fields = codec::splitString(eng::store().getString(id), '|');
-  if (fields.size() < 6) {
+  if (fields.size() < kGemFieldCount) {
     eng::logWarn(kLog, "\"" + id + "\" holds no gem record");
     fields.clear();
   }
@@ -140,12 +141,12 @@ std::string GemDAO::combineGems(const std::vector<std::string>& names) {
     for (auto it = ids.begin(); it != ids.end(); ++it) {
       if (std::find(socketed.begin(), socketed.end(), *it) != socketed.end()) continue;
       auto fields = codec::splitString(st.getString(*it), '|');
-      if (fields.size() < 6) {
+      if (fields.size() < kGemFieldCount) {
         eng::logOnce(eng::LogLevel::Warning, kLog, "\"" + *it + "\" holds no gem record");
         continue;
       }
-      if ("lb" + fields[1] == name) {
-        combineBonus_ += 39.0f * float(codec::fieldToInt(fields[2]));
+      if ("lb" + fields[kGemPicture] == name) {
+        combineBonus_ += 39.0f * float(codec::fieldToInt(fields[kGemLevel]));
         ids.erase(it);
         break;
       }
@@ -161,7 +162,7 @@ int GemDAO::getBonusGem(const std::string& id) const {
   auto fields = readGem(id);
   if (fields.empty()) return 0;
   // Levels are 1 to 10; a bigger number in a damaged record must not overflow.
-  return saturateToInt32(codec::fieldToInt(fields[2]) * 10.0);
+  return saturateToInt32(codec::fieldToInt(fields[kGemLevel]) * 10.0);
 }
 
 std::string GemDAO::getGemName(int kind, int /*level*/) const {
@@ -178,8 +179,12 @@ std::string GemDAO::getGemString(int kind, int level) const {
          std::to_string(int64_t{level} * 10) + " %";
 }
 
+std::vector<std::string> GemDAO::fields(const std::string& id) const {
+  return codec::splitString(eng::store().getString(id), '|');
+}
+
 std::string GemDAO::getGemEffectSrc(const std::string& id) const {
   auto fields = readGem(id);
   if (fields.empty()) return {};
-  return effectFile(codec::fieldToInt(fields[5]));
+  return effectFile(codec::fieldToInt(fields[kGemKind]));
 }

@@ -36,9 +36,6 @@ class MainMenu : public SceneLayer {
 
   // --- dispatch (dispatch.cpp) ---
   void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
-  // The floating message: fastLB(text, 35) at the centre, z 999, moving to `target` and removed.
-  // maxWidth < 0: not scaled.
-  void showPopup(const std::string& text, eng::Vec2 target, float maxWidth);
 
   // --- katana shelf, details, selling (shelf.cpp) ---
   void createKataTray();
@@ -52,6 +49,8 @@ class MainMenu : public SceneLayer {
   void createChoseMAte();
   void addMateUnit(eng::Button* icon);
   void goForge();
+  // The name of the counter of the material at `index` (materials.h): "lb<index>".
+  static std::string materialCounterName(int index);
 
   // --- collection (collection.cpp) ---
   void createlaLibary();
@@ -109,24 +108,7 @@ class MainMenu : public SceneLayer {
   // Sets the coin and cash labels from the store.
   void refreshMoney();
 
-  // --- panel building blocks (main_menu.cpp) ---
-  // `picture` stretched over the visible area from (0, 0), added to `panel` at z: it takes the
-  // touches that reach it. tag < 0: a button without action; otherwise a hub button of that tag.
-  eng::ButtonPtr addBackdrop(eng::Node& panel, const std::string& picture = "img/bg/bgB80.png",
-                             int tag = -1, int z = 0);
-  // A panel's back button: "img/icon/btBack.png" `height` x H tall, top-left corner at (5, H - 5),
-  // added to `panel` at z; `name` empty leaves it unnamed.
-  eng::ButtonPtr addBackButton(eng::Node& panel, float height, int tag = 10, const std::string& name = "",
-                               int z = 2);
-  // The black "back" caption (size 15, z 3) centred on `back`, fitted to 0.85 of its width.
-  eng::LabelPtr addBackCaption(eng::Node& panel, const eng::Node& back);
-  // A label of `text` in the current font centred on `button` (a sibling in `panel`), fitted to
-  // `widthShare` of the button's displayed width.
-  eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::string& text,
-                           float size, eng::Color3 color, float widthShare, int z = 3);
-
   // Hub state (one visit).
-  std::vector<std::string> mateNames_;     // the fifteen material kinds in table order
   std::vector<std::string> addedGems_;     // socketed gem ids ("klAddedGem")
   eng::NodePtr laChoseMate_, laSlot2_, laUpdate_, laDetail_, laLibary_, laChoseGem_, laRate_,
       laGiftCode_, laSetting_, laLang_;    // the ten panel slots

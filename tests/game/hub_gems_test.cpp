@@ -5,6 +5,7 @@
 
 #include "common/codec.h"
 #include "data/gem_dao.h"
+#include "data/records.h"
 #include "engine/particles.h"
 #include "engine/scroll_view.h"
 #include "hub_scene_fixture.h"
@@ -237,7 +238,7 @@ TEST_F(GemPanelTest, CombiningALevelTwoAndALevelThreeMakesAtLeastLevelTwo) {
     EXPECT_TRUE(hub->pickList_.empty());
     auto f = codec::splitString(st().getString("Gem4"), '|');
     ASSERT_EQ(f.size(), 6u);
-    const int kind = codec::fieldToInt(f[5]), level = codec::fieldToInt(f[2]);
+    const int kind = codec::fieldToInt(f[kGemKind]), level = codec::fieldToInt(f[kGemLevel]);
     EXPECT_GE(level, 2) << "seed " << seed;
     EXPECT_LE(level, GemDAO::maxLevel(kind));
 
@@ -344,8 +345,8 @@ TEST_P(Socketing, RaisesDamageByTheGemsShareTruncatedAndWritesGemAndEffect) {
 
   auto f = codec::splitString(st().getString("Kt1"), '|');
   ASSERT_EQ(f.size(), 8u);
-  EXPECT_EQ(codec::fieldToInt(f[3]), k.raised);
-  EXPECT_EQ(f[6], "Gem2");
+  EXPECT_EQ(codec::fieldToInt(f[kKataDamage]), k.raised);
+  EXPECT_EQ(f[kKataGemKey], "Gem2");
   EXPECT_EQ(f[7], GemDAO::effectFile(k.kind));
   EXPECT_EQ(st().getString("Kt2"), "2|Katana|img/kata/normal/5.png|80|500|500|0|0");
   EXPECT_EQ(st().getString(keys::klAddedGem), "Gem2");
