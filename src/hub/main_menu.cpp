@@ -180,10 +180,8 @@ void MainMenu::firstCreate() {
 
 void MainMenu::showStoreNotice() {
   // Once per run: what happened to a damaged save file at start (moved aside, backup restored).
-  static bool shown = false;
-  const std::string& notice = store_->startupNotice();
-  if (shown || notice.empty()) return;
-  shown = true;
+  const std::string notice = store_->takeStartupNotice();
+  if (notice.empty()) return;
   const float w = visibleSize_.width, h = visibleSize_.height;
   auto layer = eng::Node::create();
   layer->setName("laNotice");

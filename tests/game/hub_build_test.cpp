@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -353,5 +355,38 @@ TEST_P(HubBackButtons, HeightCornerTagAndCaption) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, HubBackButtons,
                          ::testing::Combine(::testing::ValuesIn(kBackCases), ::testing::Values(0, 9, 21)));
+
+}  // namespace
+
+namespace {
+
+// A save that was damaged at start: the hub says so once, however often it is built that run.
+TEST_F(HubBuildTest, RepairedSaveNoticeShowsOnTheFirstHubOfTheRunOnly) {
+  char tmpl[] = "/tmp/tessavor-notice-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  std::ofstream(dir + "/store.sqlite", std::ios::binary) << "not a database at all, only text";
+  ASSERT_TRUE(st().open({.path = dir + "/store.sqlite", .takeBackups = false}));
+  st().setInt(keys::kTotalKata, 1);
+  st().setInt(keys::kUpdate21, 1);
+  st().setDouble(keys::LastLogin, static_cast<double>(hubtest::kNow));
+
+  buildHub();
+  auto notice = find(*hub, "laNotice");
+  ASSERT_TRUE(notice) << "the first hub shows the notice";
+  EXPECT_EQ(notice->getParent(), hub.get());
+  EXPECT_EQ(notice->getLocalZOrder(), 10000) << "above every panel";
+  auto text = label(*hub, "lbNotice");
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->getString().find("damaged"), std::string::npos) << text->getString();
+  tap(*find(*notice, "laNotice"));
+  EXPECT_FALSE(hub->getChildByName("laNotice")) << "a tap closes it";
+
+  buildHub();
+  EXPECT_FALSE(find(*hub, "laNotice")) << "a later hub of the same run does not repeat it";
+
+  st().openInMemory();
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace
