@@ -61,11 +61,13 @@ std::string KataDAO::AddKata(int power, const std::string& picture) {
       codec::formatInt(n),         "Katana " + codec::formatInt(n), codec::cleanField(picture),
       codec::formatRounded(damage), codec::formatRounded(hp),       codec::formatRounded(hp),
       "0",                          "0"};
-  st.setString(key, codec::dataToString(fields));
-  st.setInt(keys::kTotalKata, n);
-
-  const std::string list = st.getString(keys::kListID);
-  st.setString(keys::kListID, list.empty() ? key : list + "|" + key);
+  // Record, count and list together: a katana is never half made.
+  st.batch([&] {
+    st.setString(key, codec::dataToString(fields));
+    st.setInt(keys::kTotalKata, n);
+    const std::string list = st.getString(keys::kListID);
+    st.setString(keys::kListID, list.empty() ? key : list + "|" + key);
+  });
   return key;
 }
 
@@ -125,18 +127,21 @@ bool KataDAO::socketGem(const std::string& key, const std::string& gemId) {
     eng::logWarn(kLog, "\"" + key + "\" holds no katana to take a gem; nothing written");
     return false;
   }
-  addGemToKata(key, gemId);
-  // Each socketed gem is listed once: it stays hidden for ever, whatever happens to the katana.
-  const auto socketed = codec::splitString(st.getString(keys::klAddedGem), '|');
-  if (std::find(socketed.begin(), socketed.end(), gemId) == socketed.end()) {
-    const std::string list = st.getString(keys::klAddedGem);
-    st.setString(keys::klAddedGem, list.empty() ? gemId : list + "|" + gemId);
-  }
-  GemDAO* gems = GemDAO::getInstance();
-  const auto f = readRecord(key);
-  const int32_t raised = socketedDamage(codec::fieldToInt(f[kKataDamage]), gems->getBonusGem(gemId));
-  EditKAta(key, codec::formatInt(raised), kKataDamage);
-  addGemEffectToKata(key, gems->getGemEffectSrc(gemId));
+  // The gem, the list of socketed gems, the damage and the effect together.
+  st.batch([&] {
+    addGemToKata(key, gemId);
+    // Each socketed gem is listed once: it stays hidden for ever, whatever happens to the katana.
+    const auto socketed = codec::splitString(st.getString(keys::klAddedGem), '|');
+    if (std::find(socketed.begin(), socketed.end(), gemId) == socketed.end()) {
+      const std::string list = st.getString(keys::klAddedGem);
+      st.setString(keys::klAddedGem, list.empty() ? gemId : list + "|" + gemId);
+    }
+    GemDAO* gems = GemDAO::getInstance();
+    const auto f = readRecord(key);
+    const int32_t raised = socketedDamage(codec::fieldToInt(f[kKataDamage]), gems->getBonusGem(gemId));
+    EditKAta(key, codec::formatInt(raised), kKataDamage);
+    addGemEffectToKata(key, gems->getGemEffectSrc(gemId));
+  });
   return true;
 }
 
@@ -168,20 +173,23 @@ void KataDAO::deleteKAta(const std::string& key, bool doubled) {
     eng::logWarn(kLog, "\"" + key + "\" holds no katana to sell; nothing paid or written");
     return;
   }
-  const double price = salePrice(fields, doubled);
-  addToStoreInt(keys::qTotalCoin, price);
-  addToStoreInt(keys::kcoin, price);
-  st.setString(key, "");
+  // Paid, counted, emptied and unlisted together: a sale is never half done.
+  st.batch([&] {
+    const double price = salePrice(fields, doubled);
+    addToStoreInt(keys::qTotalCoin, price);
+    addToStoreInt(keys::kcoin, price);
+    st.setString(key, "");
 
-  auto list = codec::splitString(st.getString(keys::kListID), '|');
-  for (auto& item : list) {
-    if (item == key) {
-      item.clear();
-      break;
+    auto list = codec::splitString(st.getString(keys::kListID), '|');
+    for (auto& item : list) {
+      if (item == key) {
+        item.clear();
+        break;
+      }
     }
-  }
-  std::vector<std::string> kept;
-  for (auto& item : list)
-    if (!item.empty()) kept.push_back(item);
-  st.setString(keys::kListID, codec::dataToString(kept));
+    std::vector<std::string> kept;
+    for (auto& item : list)
+      if (!item.empty()) kept.push_back(item);
+    st.setString(keys::kListID, codec::dataToString(kept));
+  });
 }

@@ -19,15 +19,20 @@ void MainMenu::checkLoginTime() {
   eng::Store& st = *store_;
   double last = st.getDouble(keys::LastLogin, 0.0);
   const double now = static_cast<double>(eng::wallClockNow());
+  // The day's keys are written together: a day is counted whole or not at all.
   if (last == 0) {
-    st.setDouble(keys::LastLogin, now);
-    st.setInt(keys::ContinueLogin, 1);
+    st.batch([&] {
+      st.setDouble(keys::LastLogin, now);
+      st.setInt(keys::ContinueLogin, 1);
+    });
     createLALoginBouns();
   } else if (now - last > 86400) {
-    if (now - last > 172800) st.setInt(keys::ContinueLogin, 1);
-    else st.setInt(keys::ContinueLogin, st.getInt(keys::ContinueLogin, 1) + 1);
-    st.setInt(keys::kTotalDayLogin, st.getInt(keys::kTotalDayLogin, 0) + 1);
-    st.setDouble(keys::LastLogin, now);
+    st.batch([&] {
+      if (now - last > 172800) st.setInt(keys::ContinueLogin, 1);
+      else st.setInt(keys::ContinueLogin, st.getInt(keys::ContinueLogin, 1) + 1);
+      st.setInt(keys::kTotalDayLogin, st.getInt(keys::kTotalDayLogin, 0) + 1);
+      st.setDouble(keys::LastLogin, now);
+    });
     createLALoginBouns();
   }
   // The boost lasts ten minutes from its purchase.

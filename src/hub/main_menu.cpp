@@ -167,13 +167,19 @@ void MainMenu::firstCreate() {
 
   laChoseGem_ = makeSlot(*this, 111);
 
+  // Each flag is written in one batch with what it records, so that a kill never leaves a
+  // bonus paid and still due (it would be paid again at the next start).
   if (totalKata <= 0 && st.getInt(keys::kfirstH, 0) == 0) {
     createFirstHelp();
-    st.setInt(keys::kfirstH, 1);
-    st.setInt(keys::kUpdate21, 1);
+    st.batch([&] {
+      st.setInt(keys::kfirstH, 1);
+      st.setInt(keys::kUpdate21, 1);
+    });
   } else if (st.getInt(keys::kUpdate21, 0) == 0) {
-    createUpdateBonusLa();
-    st.setInt(keys::kUpdate21, 1);
+    st.batch([&] {
+      createUpdateBonusLa();
+      st.setInt(keys::kUpdate21, 1);
+    });
   }
   showStoreNotice();
 }

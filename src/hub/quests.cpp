@@ -124,12 +124,15 @@ void MainMenu::onbtPress(eng::Node* sender, eng::TouchEventType type) {
   // The sum goes through single precision on its way back, as the cash always has.
   int64_t sum = int64_t{st.getInt(keys::kcash, 0)} + reward;
   int cash = saturateToInt32(static_cast<double>(static_cast<float>(sum)));
+  // Paid, claimed and counted together: a claim is never paid twice nor lost.
+  st.batch([&] {
+    st.setInt(keys::kcash, cash);
+    quest_->setQuestDone(q);
+    // The cash quest counts every quest reward, its own too.
+    addToStoreInt(keys::qTotalCash, int64_t{reward});
+  });
   cashShown_ = cash;
-  st.setInt(keys::kcash, cash);
   lbCash_->setString(format("%d $", cash));
-  quest_->setQuestDone(q);
-  // The cash quest counts every quest reward, its own too.
-  addToStoreInt(keys::qTotalCash, int64_t{reward});
 
   // The button's place in the list, taken as it is for a place on the hub.
   kit::coinRain(*this, button->getPosition(), 9999);

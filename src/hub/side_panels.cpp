@@ -220,15 +220,18 @@ void MainMenu::createlaRate() {
 void MainMenu::rateGame() {
   eng::Store& st = *store_;
   fast_->RateGame();
-  st.setInt(keys::qRateGame, 1);
   laRate_->setVisible(false);
-  // Only a player who rates before the automatic prompt ever showed gets the coins.
-  if (st.getInt(keys::showrate, 0) == 0) {
-    int coins = saturatingAdd(st.getInt(keys::kcoin, 0), 50000);
-    st.setInt(keys::kcoin, coins);
-    lbCoin_->setString(format("%d", coins));
-  }
-  st.setInt(keys::showrate, 1);
+  // The coins and the flag that they were given together: never paid twice.
+  st.batch([&] {
+    st.setInt(keys::qRateGame, 1);
+    // Only a player who rates before the automatic prompt ever showed gets the coins.
+    if (st.getInt(keys::showrate, 0) == 0) {
+      int coins = saturatingAdd(st.getInt(keys::kcoin, 0), 50000);
+      st.setInt(keys::kcoin, coins);
+      lbCoin_->setString(format("%d", coins));
+    }
+    st.setInt(keys::showrate, 1);
+  });
 }
 
 void MainMenu::createLaGiftCode() {
@@ -288,12 +291,18 @@ void MainMenu::redeemGiftCode() {
   auto result = eng::childAs<eng::Label>(*laGiftCode_, "lbGift");
   if (!box || !result) return;
 
-  const int coins = fast_->getCoinGift(box->getText());
+  // The code marked used and its coins paid together.
+  int coins = 0, total = 0;
+  store_->batch([&] {
+    coins = fast_->getCoinGift(box->getText());
+    if (coins > 0) {
+      total = saturatingAdd(store_->getInt(keys::kcoin, 0), coins);
+      store_->setInt(keys::kcoin, total);
+    }
+  });
   if (coins > 0) {
     result->setString(format("%s %d %s", lang_->getStringForKey("get").c_str(), coins,
                              lang_->getStringForKey("coin").c_str()));
-    int total = saturatingAdd(store_->getInt(keys::kcoin, 0), coins);
-    store_->setInt(keys::kcoin, total);
     lbCoin_->setString(format("%d", total));
     kit::coinRain(*this, {0.5f * w, 0.5f * h}, 99999);
   } else {

@@ -163,21 +163,24 @@ void MainMenu::buyUpgrade(int tag) {
   const Upgrade* u = upgradeForTag(tag);
   if (!u) return;
   eng::Store& st = *store_;
-  st.setInt(keys::qTotalUpdate, st.getInt(keys::qTotalUpdate, 0) + 1);
+  // Counted, paid and raised together: a purchase is never paid without its level.
+  st.batch([&] {
+    st.setInt(keys::qTotalUpdate, st.getInt(keys::qTotalUpdate, 0) + 1);
 
-  const int level = st.getInt(u->key, u->panelDefault);
-  const double price = u->price(level);
-  if (!u->cash) {
-    // Truncated toward zero: a fractional price costs its next whole number.
-    int coins = saturateToInt32(st.getInt(keys::kcoin, 1) - price);
-    st.setInt(keys::kcoin, coins);
-    lbCoin_->setString(format("%d", coins));
-  } else {
-    int before = tag == hub::kUpCrit ? st.getInt(keys::kcash, 1) : cashShown_;
-    cashShown_ = saturateToInt32(before - price);
-    st.setInt(keys::kcash, cashShown_);
-    lbCash_->setString(format("%d $", st.getInt(keys::kcash, 0)));
-  }
-  st.setInt(u->key, level + 1);
+    const int level = st.getInt(u->key, u->panelDefault);
+    const double price = u->price(level);
+    if (!u->cash) {
+      // Truncated toward zero: a fractional price costs its next whole number.
+      int coins = saturateToInt32(st.getInt(keys::kcoin, 1) - price);
+      st.setInt(keys::kcoin, coins);
+      lbCoin_->setString(format("%d", coins));
+    } else {
+      int before = tag == hub::kUpCrit ? st.getInt(keys::kcash, 1) : cashShown_;
+      cashShown_ = saturateToInt32(before - price);
+      st.setInt(keys::kcash, cashShown_);
+      lbCash_->setString(format("%d $", st.getInt(keys::kcash, 0)));
+    }
+    st.setInt(u->key, level + 1);
+  });
   createlaUpdate();
 }
