@@ -273,8 +273,3 @@ void MainMenu::HideLa() {
 void MainMenu::onKeyReleased(int keyCode) {
   if (keyCode == eng::kKeyBack) HideLa();
 }
-
-void MainMenu::refreshMoney() {
-  lbCoin_->setString(std::to_string(store_->getInt(keys::kcoin, 0)));
-  lbCash_->setString(std::to_string(store_->getInt(keys::kcash, 0)) + " $");
-}

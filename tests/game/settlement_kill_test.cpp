@@ -74,13 +74,7 @@ State stateOf(const std::string& file, const std::vector<std::string>& keys) {
 
 class SettlementKillTest : public hubtest::HubTest {
  public:
-  // --- what a child does, as the player would ---
-  void build() { buildHub(); }
-  void tapTag(int tag) {
-    for (const auto& n : withTag(*hub, tag))
-      if (n->isVisible()) return tap(*n);
-    ADD_FAILURE() << "no visible node with tag " << tag;
-  }
+  // --- what a child does, as the player would (besides buildHub and tapTag) ---
   void tapName(const std::string& name) {
     auto node = find(*hub, name);
     if (!node) return (void)(ADD_FAILURE() << "no node " << name);
@@ -222,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         Settlement{"SaleFromTheDetails",
                    [](eng::Store& s) { s.setInt(keys::kcoin, 10); },
                    [](SettlementKillTest& t) {
-                     t.build();
+                     t.buildHub();
                      t.tapName("Kt1");
                    },
                    [](SettlementKillTest& t) { t.tapTag(hub::kTagSell); },
@@ -265,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setInt(keys::kcash, 5);
                    },
                    [](SettlementKillTest& t) {
-                     t.build();
+                     t.buildHub();
                      t.tapTag(hub::kTagQuests);
                    },
                    [](SettlementKillTest& t) { t.tapName("btQuest0"); },
@@ -277,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setInt(keys::kcash, 10);
                      s.setInt(keys::kcoin, 20);
                    },
-                   nullptr, [](SettlementKillTest& t) { t.build(); },
+                   nullptr, [](SettlementKillTest& t) { t.buildHub(); },
                    {keys::kcash, keys::kcoin, keys::kUpdate21, keys::kTotalGem, keys::kListGemID,
                     keys::kGemBonuss, "Gem*"}},
         Settlement{"FirstRunFlags",
@@ -286,21 +280,21 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setInt(keys::kfirstH, 0);
                      s.setInt(keys::kUpdate21, 0);
                    },
-                   nullptr, [](SettlementKillTest& t) { t.build(); }, {keys::kfirstH, keys::kUpdate21}},
+                   nullptr, [](SettlementKillTest& t) { t.buildHub(); }, {keys::kfirstH, keys::kUpdate21}},
         Settlement{"LoginDay",
                    [](eng::Store& s) {
                      s.setDouble(keys::LastLogin, static_cast<double>(hubtest::kNow - 30 * 3600));
                      s.setInt(keys::ContinueLogin, 3);
                      s.setInt(keys::kTotalDayLogin, 4);
                    },
-                   nullptr, [](SettlementKillTest& t) { t.build(); },
+                   nullptr, [](SettlementKillTest& t) { t.buildHub(); },
                    {keys::LastLogin, keys::ContinueLogin, keys::kTotalDayLogin}},
         Settlement{"FirstLogin",
                    [](eng::Store& s) {
                      s.setDouble(keys::LastLogin, 0);
                      s.setInt(keys::ContinueLogin, 4);
                    },
-                   nullptr, [](SettlementKillTest& t) { t.build(); },
+                   nullptr, [](SettlementKillTest& t) { t.buildHub(); },
                    {keys::LastLogin, keys::ContinueLogin, keys::kTotalDayLogin}},
         Settlement{"CoinUpgrade",
                    [](eng::Store& s) {
@@ -308,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setInt(keys::KKataSpeed, 1);
                    },
                    [](SettlementKillTest& t) {
-                     t.build();
+                     t.buildHub();
                      t.tapTag(hub::kTagUpgrades);
                    },
                    // The list opens at its bottom: the speed row is the lowest coin row.
@@ -317,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         Settlement{"CashUpgrade",
                    [](eng::Store& s) { s.setInt(keys::kcash, 100); },
                    [](SettlementKillTest& t) {
-                     t.build();
+                     t.buildHub();
                      t.tapTag(hub::kTagUpgrades);
                    },
                    [](SettlementKillTest& t) { t.tapUpgrade(hub::kUpCrit); },
@@ -328,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setInt(keys::kcoin, 7);
                    },
                    [](SettlementKillTest& t) {
-                     t.build();
+                     t.buildHub();
                      t.tapTag(hub::kTagSettings);
                    },
                    [](SettlementKillTest& t) { t.tapName("btLike"); },
@@ -336,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         Settlement{"GiftCode",
                    [](eng::Store& s) { s.setInt(keys::kcoin, 500); },
                    [](SettlementKillTest& t) {
-                     t.build();
+                     t.buildHub();
                      t.tapTag(hub::kTagSettings);
                      t.tapName("btGift");
                      t.tapName("ebGift");
@@ -355,7 +349,7 @@ TEST_F(SettlementKillTest, UpdateBonusIsPaidOnceWhereverTheFirstBuildIsCut) {
                            s.setInt(keys::kcash, 10);
                            s.setInt(keys::kcoin, 20);
                          },
-                         nullptr, [](SettlementKillTest& t) { t.build(); }, {}};
+                         nullptr, [](SettlementKillTest& t) { t.buildHub(); }, {}};
   const std::string seed = makeSeed(bonus);
   const int writes = runChild(bonus, copyOf(seed), 0).writes;
   ASSERT_GT(writes, 2);
