@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <set>
 
 #include "common/codec.h"
@@ -87,6 +88,7 @@ struct KindCase {
   const char* levelThree;
   const char* effect;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
 
 class GemKindTest : public GemDAOTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -223,6 +225,11 @@ TEST_F(GemDAOTest, BonusAndEffectReadFromTheRecord) {
 struct BadGemCase {
   const char* record;  // nullptr = never written
 };
+void PrintTo(const BadGemCase& c, std::ostream* os) {
+  if (!c.record) *os << "never written";
+  else if (!*c.record) *os << "empty";
+  else *os << "record '" << c.record << "'";
+}
 
 class BadGemRecordTest : public GemDAOTest, public ::testing::WithParamInterface<BadGemCase> {};
 

@@ -3,6 +3,7 @@
 // full-size view that opens and closes.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "engine/scroll_view.h"
 #include "hub_scene_fixture.h"
@@ -57,6 +58,7 @@ struct OrderCase {
   std::vector<std::string> shown;  // slot by slot from the top left
   int count;                       // the title's count
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << "stored '" << c.stored << "'"; }
 
 class CollectionOrder : public CollectionTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -101,6 +103,7 @@ struct HeightCase {
   float rows;    // content height in rows, 0 for the fixed 0.96 H
   int planks;
 };
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.collected << " collected"; }
 
 class CollectionHeight : public CollectionTest, public ::testing::WithParamInterface<HeightCase> {};
 

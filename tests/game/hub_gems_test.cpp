@@ -2,6 +2,7 @@
 // pick spots and the sixth pick, socketing's damage rule and what it writes, socketed gems kept
 // out of combining, and a combination's new gem with its panel.
 #include <algorithm>
+#include <ostream>
 
 #include "common/codec.h"
 #include "data/gem_dao.h"
@@ -113,6 +114,7 @@ struct HeightCase {
   int socketed;  // how many of them are socketed (still counted)
   float shares;  // expected content height in H
 };
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.ids << " ids, " << c.socketed << " socketed"; }
 
 class GemChoiceHeight : public GemPanelTest, public ::testing::WithParamInterface<HeightCase> {};
 
@@ -323,6 +325,9 @@ struct SocketCase {
   int kind, level;
   int raised;
 };
+void PrintTo(const SocketCase& c, std::ostream* os) {
+  *os << "damage " << c.damage << ", kind " << c.kind << " level " << c.level;
+}
 
 class Socketing : public GemPanelTest, public ::testing::WithParamInterface<SocketCase> {};
 

@@ -1,6 +1,7 @@
 // The material choice on a real hub: the grid of owned kinds, the limits, what closing resets,
 // a list left from an earlier visit, and the messages fitted to the screen in every language.
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 #include "hub_scene_fixture.h"
@@ -34,6 +35,10 @@ struct GridCase {
   std::vector<int> owned;                       // material indices with stock 1
   std::vector<std::pair<int, eng::Vec2>> spots;  // some icons' corners, in shares of W and H
 };
+void PrintTo(const GridCase& c, std::ostream* os) {
+  *os << c.owned.size() << " kinds owned";
+  for (int i : c.owned) *os << " " << i;
+}
 
 class MaterialGrid : public MaterialChoiceTest, public ::testing::WithParamInterface<GridCase> {};
 

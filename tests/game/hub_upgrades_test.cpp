@@ -1,6 +1,7 @@
 // The upgrades panel on a real hub: prices and the buy buttons at the exact balance, the two
 // limits, what a purchase pays and raises, and the list kept where the player left it.
 #include <climits>
+#include <ostream>
 
 #include "engine/scroll_view.h"
 #include "hub_scene_fixture.h"
@@ -49,6 +50,9 @@ struct PriceCase {
   const char* priceText;
   bool enabled;
 };
+void PrintTo(const PriceCase& c, std::ostream* os) {
+  *os << "tag " << c.tag << " at level " << c.level << " with " << c.coins << " coins " << c.cash << " cash";
+}
 
 class UpgradePrices : public UpgradesTest, public ::testing::WithParamInterface<PriceCase> {};
 
@@ -108,6 +112,10 @@ struct BuyCase {
   int coinsAfter, cashAfter;
   int levelAfter;
 };
+void PrintTo(const BuyCase& c, std::ostream* os) {
+  *os << "tag " << c.tag << " from level " << c.levelBefore << " with " << c.coins << " coins " << c.cash
+      << " cash";
+}
 
 class UpgradeBuy : public UpgradesTest, public ::testing::WithParamInterface<BuyCase> {};
 

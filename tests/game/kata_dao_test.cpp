@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 #include "common/codec.h"
 #include "data/kata_dao.h"
@@ -49,6 +50,9 @@ struct ForgeCase {
   int power, dameLevel, hpLevel;
   const char *damage, *hp;
 };
+void PrintTo(const ForgeCase& c, std::ostream* os) {
+  *os << "power " << c.power << " damage level " << c.dameLevel << " hp level " << c.hpLevel;
+}
 
 class ForgeTest : public KataDAOTest, public ::testing::WithParamInterface<ForgeCase> {};
 
@@ -96,6 +100,7 @@ TEST_F(KataDAOTest, RenameChangesOnlyTheName) {
 struct NameCase {
   std::string typed, stored;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.typed.size() << " bytes typed"; }
 
 class RenameTest : public KataDAOTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -124,6 +129,9 @@ TEST_F(KataDAOTest, WholeRecordWritesUnderItsIdAndLosesSeparators) {
 struct BadWholeCase {
   Fields fields;
 };
+void PrintTo(const BadWholeCase& c, std::ostream* os) {
+  *os << c.fields.size() << " fields, id '" << (c.fields.empty() ? "" : c.fields[kKataId]) << "'";
+}
 
 class BadWholeRecordTest : public KataDAOTest, public ::testing::WithParamInterface<BadWholeCase> {};
 
@@ -142,6 +150,7 @@ struct SocketCase {
   std::string record;  // the fields before
   std::string afterGem, afterEffect;
 };
+void PrintTo(const SocketCase& c, std::ostream* os) { *os << "record '" << c.record << "'"; }
 
 class SocketTest : public KataDAOTest, public ::testing::WithParamInterface<SocketCase> {};
 
@@ -170,6 +179,7 @@ struct SocketDamageCase {
   const char* name;
   int32_t damage, bonus, raised;
 };
+void PrintTo(const SocketDamageCase& c, std::ostream* os) { *os << c.name; }
 
 class SocketDamageTest : public ::testing::TestWithParam<SocketDamageCase> {};
 
@@ -194,6 +204,7 @@ struct GemFieldCase {
   Fields fields;
   bool hasGem;
 };
+void PrintTo(const GemFieldCase& c, std::ostream* os) { *os << c.name; }
 
 class GemFieldTest : public ::testing::TestWithParam<GemFieldCase> {};
 
@@ -241,6 +252,9 @@ struct SaleCase {
   bool doubled;
   int32_t coins;
 };
+void PrintTo(const SaleCase& c, std::ostream* os) {
+  *os << "record '" << c.record << "'" << (c.doubled ? " doubled" : "");
+}
 
 class SaleTest : public KataDAOTest, public ::testing::WithParamInterface<SaleCase> {};
 
@@ -280,6 +294,7 @@ struct RemovalCase {
   const char* sold;
   const char* after;
 };
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.sold << " out of '" << c.list << "'"; }
 
 class RemovalTest : public KataDAOTest, public ::testing::WithParamInterface<RemovalCase> {};
 
@@ -308,6 +323,7 @@ struct BrokenCase {
   const char* record;  // nullptr = key never written
   std::function<void(KataDAO&)> call;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenPreconditionTest : public KataDAOTest, public ::testing::WithParamInterface<BrokenCase> {};
 
