@@ -1,11 +1,7 @@
 # The material choice, the collection and the upgrades panel on a real hub: the generated
 # assets and fonts, the in-memory store, the recording audio engine, the headless renderer.
-add_executable(hub_a_test
-  tests/game/hub_materials_test.cpp
-  tests/game/hub_collection_test.cpp
-  tests/game/hub_upgrades_test.cpp)
-target_link_libraries(hub_a_test PRIVATE game_app engine_render GTest::gtest_main tessavor_warnings)
-target_compile_definitions(hub_a_test PRIVATE TESSAVOR_BUILD_ASSETS="${CMAKE_BINARY_DIR}/assets")
-add_dependencies(hub_a_test tessavor_assets)
-gtest_discover_tests(hub_a_test DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+tessavor_test(hub_a_test ASSETS
+  SOURCES tests/game/hub_materials_test.cpp tests/game/hub_collection_test.cpp
+    tests/game/hub_upgrades_test.cpp
+  LIBS game_app engine_render
+  DEFINES TESSAVOR_BUILD_ASSETS="${TESSAVOR_ASSET_DIR}")

@@ -1,8 +1,5 @@
 # The gem panels and gem combining on a real hub: the generated assets and fonts, the in-memory
 # store, the recording audio engine, the headless renderer.
-add_executable(hub_gems_test tests/game/hub_gems_test.cpp)
-target_link_libraries(hub_gems_test PRIVATE game_app engine_render GTest::gtest_main tessavor_warnings)
-target_compile_definitions(hub_gems_test PRIVATE TESSAVOR_BUILD_ASSETS="${CMAKE_BINARY_DIR}/assets")
-add_dependencies(hub_gems_test tessavor_assets)
-gtest_discover_tests(hub_gems_test DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+tessavor_test(hub_gems_test ASSETS SOURCES tests/game/hub_gems_test.cpp
+  LIBS game_app engine_render
+  DEFINES TESSAVOR_BUILD_ASSETS="${TESSAVOR_ASSET_DIR}")

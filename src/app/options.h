@@ -17,7 +17,10 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;             // --screenshot FILE
   double after = -1;                  // --after SECONDS
+  std::string recordPath;             // --record FILE (the scenario's CSV)
   bool help = false, version = false;
+  std::string exportPath;             // --export FILE: copy the save there, then exit
+  std::string importPath;             // --import FILE: make that file the save, then exit
 };
 
 struct ParsedOptions {
@@ -26,4 +29,7 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, const char* const* argv);
+// What the named files are, checked before anything opens: a --store or --record that is a
+// folder or a device, a --record that cannot be written. "" when all is well, else the reason.
+std::string checkOptionPaths(const Options& options);
 const char* usageText();

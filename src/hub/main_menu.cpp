@@ -235,7 +235,8 @@ void MainMenu::createMateTray() {
     kit::addLabel(*this, {.text = "x " + std::to_string(store_->getInt(m.name, 0)),
                           .size = 13,
                           .anchor = {0.5f, 0},
-                          .position = {cell.x + 0.538f * cw, cell.y + 0.538f * ch}});
+                          .position = {cell.x + 0.538f * cw, cell.y + 0.538f * ch},
+                          .name = std::string("lbTray") + m.name});  // lets a scenario read the stock
     if ((m.index + 1) % 3 == 0) {
       cell.x = x0;
       cell.y -= ch;

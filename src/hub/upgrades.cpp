@@ -165,7 +165,7 @@ void MainMenu::buyUpgrade(int tag) {
   eng::Store& st = *store_;
   // Counted, paid and raised together: a purchase is never paid without its level.
   st.batch([&] {
-    st.setInt(keys::qTotalUpdate, st.getInt(keys::qTotalUpdate, 0) + 1);
+    st.setInt(keys::qTotalUpdate, saturatingAdd(st.getInt(keys::qTotalUpdate, 0), 1));
 
     const int level = st.getInt(u->key, u->panelDefault);
     const double price = u->price(level);
@@ -180,7 +180,7 @@ void MainMenu::buyUpgrade(int tag) {
       st.setInt(keys::kcash, cashShown_);
       lbCash_->setString(format("%d $", st.getInt(keys::kcash, 0)));
     }
-    st.setInt(u->key, level + 1);
+    st.setInt(u->key, saturatingAdd(level, 1));
   });
   createlaUpdate();
 }
