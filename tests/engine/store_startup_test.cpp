@@ -517,9 +517,12 @@ TEST_F(StoreStartupTest, RepairKilledAtRandomMomentsNeverLeavesANewGame) {
                                             std::chrono::steady_clock::now() - t0)
                                             .count());
   std::mt19937 rng(16);
+  // Rounds go on until enough repairs were cut mid-way: a loaded machine shifts how many kills
+  // land inside a repair, not what each must leave behind.
   int killedDuring = 0;
-  const int rounds = 150;
-  for (int round = 0; round < rounds; ++round) {
+  const int wantKilled = 60, maxRounds = 900;
+  int rounds = 0;
+  for (int round = 0; round < maxRounds && killedDuring < wantKilled; ++round, ++rounds) {
     writeFile(file_, damaged);
     int started[2];
     ASSERT_EQ(pipe(started), 0);
@@ -546,7 +549,7 @@ TEST_F(StoreStartupTest, RepairKilledAtRandomMomentsNeverLeavesANewGame) {
     ASSERT_EQ(coinsAfterOpen(&notice), 42) << "round " << round << ": " << notice;
     ASSERT_EQ(notice.find("new game"), std::string::npos) << "round " << round << ": " << notice;
   }
-  EXPECT_GT(killedDuring, rounds / 3);
+  EXPECT_GE(killedDuring, wantKilled);
   std::printf("[ figures  ] %d of %d repairs killed (one repair takes %d us); none left no store\n",
               killedDuring, rounds, repairUs);
 }

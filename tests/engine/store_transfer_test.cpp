@@ -146,16 +146,26 @@ TEST_F(StoreTransferTest, ExportThenImportKeepsEveryValue) {
 // While a game plays on the save, the export is a consistent copy of one moment.
 TEST_F(StoreTransferTest, ExportWhileTheGameWrites) {
   makeSave(store_, 5);
+  int writing[2];
+  ASSERT_EQ(pipe(writing), 0);
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    close(writing[0]);
     Store s;
     if (!s.open({.path = store_, .takeBackups = false})) _exit(3);
-    for (int n = 0;; ++n) s.batch([&] {
+    for (int n = 0;; ++n) {
+      s.batch([&] {
         s.setInt("a", n);
         s.setInt("b", n);
       });
+      if (n == 0 && ::write(writing[1], "w", 1) != 1) _exit(2);
+    }
   }
+  close(writing[1]);
+  char c;
+  ASSERT_EQ(read(writing[0], &c, 1), 1);  // the first batch is on disk
+  close(writing[0]);
   usleep(20000);
   eng::TransferResult out = eng::exportStore(store_, dir_ + "/live.sqlite");
   kill(child, SIGKILL);
@@ -163,7 +173,8 @@ TEST_F(StoreTransferTest, ExportWhileTheGameWrites) {
   ASSERT_TRUE(out.ok) << out.message;
   Store s;
   ASSERT_TRUE(s.open({.path = dir_ + "/live.sqlite", .takeBackups = false}));
-  EXPECT_EQ(s.getInt("a", -1), s.getInt("b", -2));  // one batch, never half of one
+  EXPECT_GE(s.getInt("a", -1), 0);
+  EXPECT_EQ(s.getInt("a", -1), s.getInt("b", -1));  // one batch, never half of one
   EXPECT_EQ(s.getInt("kcoin"), 5);
 }
 
