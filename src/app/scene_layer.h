@@ -1,6 +1,8 @@
 // The skeleton every screen of the game follows: a layer that is the first child of its scene,
 // with the visible size, the back key, a stretched background, the physics-contact listener and,
-// for the touch-driven modes, a one-by-one touch listener.
+// for the touch-driven modes, a one-by-one touch listener. A scene is made by its factory
+// (app/scenes.h), builds its panels from the panel kit (app/panel_kit.h), keeps its state
+// private, and names its buttons' tags in one enum that buttonPressed dispatches on.
 #pragma once
 
 #include <memory>

@@ -42,7 +42,7 @@ TEST_P(LoginLargeValues, RewardAndCountersSaturate) {
   ASSERT_FALSE(collect.empty());
   tap(*collect.front());
   EXPECT_EQ(st().getInt(keys::kcash), c.cashAfter);
-  EXPECT_EQ(hub->lbCash_->getString(), std::to_string(c.cashAfter) + " $");
+  EXPECT_EQ(label("lbCash")->getString(), std::to_string(c.cashAfter) + " $");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +65,7 @@ TEST_F(HubTest, UpgradeAtTheLimitSaturates) {
   ASSERT_FALSE(open.empty());
   tap(*open.front());
   eng::Button* buy = nullptr;
-  for (const auto& n : withTag(*hub->updateList_, 5))
+  for (const auto& n : withTag(*find("KTscrollView"), 5))
     if (n->getName() == "uppp") buy = static_cast<eng::Button*>(n.get());
   ASSERT_NE(buy, nullptr);
   hub->buttonPressed(buy, eng::TouchEventType::Ended);
