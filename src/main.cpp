@@ -86,7 +86,20 @@ int main(int argc, char** argv) {
   // A scenario always plays on the simulated clock.
   if (!opt.script.empty()) opt.headless = true;
 
-  if (!opt.assetDir.empty()) eng::setAssetRoot(opt.assetDir);
+  // The asset tree: --assets, else the one beside the executable (a build tree), else the
+  // installed one (../share/tessavor from the executable's folder).
+  if (!eng::useFirstAssetRoot(
+          eng::assetRootCandidates(opt.assetDir, eng::executableDir(), "tessavor"))) {
+    if (!opt.assetDir.empty()) {
+      std::fprintf(stderr, "tessavor: --assets %s is not a folder\n", opt.assetDir.c_str());
+      return 2;
+    }
+    std::fprintf(stderr,
+                 "tessavor: cannot find the game's assets beside %s or in ../share/tessavor; "
+                 "name the folder with --assets DIR\n",
+                 eng::executableDir().c_str());
+    return 1;
+  }
   if (opt.seed) eng::seedRandom(*opt.seed);
   if (opt.clock) eng::setWallClock(*opt.clock);
   if (!opt.lang.empty()) eng::setLanguageOverride(opt.lang);
@@ -94,13 +107,15 @@ int main(int argc, char** argv) {
   eng::ScenarioScript script;
   if (!opt.script.empty() && !loadScript(opt.script, script)) return 2;
 
-  // The store's folder holds everything of this player: settings, backups, window state.
+  // The store's folder holds this player's progress and its backups.
   std::string storePath = opt.storePath;
   if (!storePath.empty()) {
     std::filesystem::path parent = std::filesystem::absolute(storePath).parent_path();
     eng::setDataDir(parent.string());
   }
-  host::loadSettings(eng::dataDir());
+  // Settings live in the settings folder; earlier versions kept them in the data folder.
+  eng::moveOldFiles({"settings.ini", "window.ini"}, eng::defaultDataDir(), eng::configDir());
+  host::loadSettings(eng::configDir());
   eng::StoreOptions storeOptions;
   storeOptions.path = storePath.empty() ? eng::dataDir() + "/store.sqlite" : storePath;
   if (!eng::store().open(storeOptions)) {

@@ -362,6 +362,7 @@ TEST_F(HeadlessTest, HiddenWindowEventsAreNotTheBackground) {
 TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
   fs::path dir = tempDir("desktop");
   setDataDir(dir.string());
+  setConfigDir(dir.string());
   {
     Platform p;
     ASSERT_TRUE(p.init(
@@ -408,6 +409,7 @@ TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
 TEST(DesktopWindowTest, LoopFollowsTheWindowAndEndsOnClose) {
   fs::path dir = tempDir("loop");
   setDataDir(dir.string());
+  setConfigDir(dir.string());
   int backgrounds = 0, foregrounds = 0;
   Platform p;
   PlatformCallbacks cb;

@@ -1,4 +1,5 @@
-// assetgen --out DIR [--sheet FILE] [--only NAME]: draws the game's whole asset tree.
+// assetgen --out DIR [--sheet FILE] [--manifest FILE] [--only NAME]: draws the game's whole
+// asset tree; the manifest lists every file written, for the build to declare as outputs.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -9,14 +10,15 @@
 #include "assetgen.h"
 
 int main(int argc, char** argv) {
-  std::string outDir, sheet, only;
+  std::string outDir, sheet, manifest, only;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) outDir = argv[++i];
     else if (a == "--sheet" && i + 1 < argc) sheet = argv[++i];
+    else if (a == "--manifest" && i + 1 < argc) manifest = argv[++i];
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else {
-      std::fprintf(stderr, "usage: assetgen --out DIR [--sheet FILE] [--only NAME]\n");
+      std::fprintf(stderr, "usage: assetgen --out DIR [--sheet FILE] [--manifest FILE] [--only NAME]\n");
       return 2;
     }
   }
@@ -42,5 +44,6 @@ int main(int argc, char** argv) {
   }
   for (auto& t : threads) t.join();
   if (!sheet.empty() && !assetgen::drawContactSheet(out, sheet)) return 1;
+  if (!manifest.empty() && !assetgen::writeManifest(out, manifest)) return 1;
   return out.failures() == 0 ? 0 : 1;
 }
