@@ -10,7 +10,7 @@ set(TESSAVOR_ASSETGEN_SOURCES
   main.cpp output.cpp draw_util.cpp paint.cpp
   katanas.cpp gems.cpp materials.cpp monsters.cpp
   backgrounds.cpp loading.cpp icons.cpp help.cpp badges.cpp contact_sheet.cpp
-  effects.cpp sounds.cpp)
+  effects.cpp sounds.cpp desktop_icons.cpp)
 list(TRANSFORM TESSAVOR_ASSETGEN_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/tools/assetgen/)
 
 # stb through pkg-config where Debian ships its .pc file, else the plain library.
@@ -116,3 +116,18 @@ endforeach()
 add_custom_target(tessavor_asset_data DEPENDS ${_asset_copies})
 add_custom_target(tessavor_assets ALL DEPENDS ${_assetgen_stamp})
 add_dependencies(tessavor_assets tessavor_asset_data)
+
+# The desktop icon in the icon theme's sizes (kDesktopIconSizes in the generator), and scalable.
+set(TESSAVOR_ICON_DIR ${CMAKE_BINARY_DIR}/desktop-icons)
+set(TESSAVOR_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+set(_icons ${TESSAVOR_ICON_DIR}/scalable.svg)
+foreach(size IN LISTS TESSAVOR_ICON_SIZES)
+  list(APPEND _icons ${TESSAVOR_ICON_DIR}/${size}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${_icons}
+  COMMAND assetgen --desktop-icons ${TESSAVOR_ICON_DIR}
+  DEPENDS assetgen
+  COMMENT "Drawing the desktop icon"
+  VERBATIM)
+add_custom_target(tessavor_desktop_icons ALL DEPENDS ${_icons})

@@ -25,6 +25,9 @@
 #ifndef TESSAVOR_VERSION
 #define TESSAVOR_VERSION "0.0.0"
 #endif
+#ifndef TESSAVOR_APP_ID
+#define TESSAVOR_APP_ID "com.orvalle.tessavor"
+#endif
 
 namespace {
 
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
                  eng::executableDir().c_str());
     return 1;
   }
+  eng::logInfo("assets", "asset tree \"" + eng::assetRoot() + "\"");
   if (opt.seed) eng::seedRandom(*opt.seed);
   if (opt.clock) eng::setWallClock(*opt.clock);
   if (!opt.lang.empty()) eng::setLanguageOverride(opt.lang);
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
       .windowWidth = opt.windowWidth,
       .windowHeight = opt.windowHeight,
       .fullscreen = opt.fullscreen,
+      .appId = TESSAVOR_APP_ID,
   };
   if (!platform.init(platformOptions, callbacks)) {
     std::fprintf(stderr, "tessavor: cannot open a window (see the log above)\n");

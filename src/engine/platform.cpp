@@ -37,8 +37,12 @@ std::optional<int> parseInt(const std::string& s, bool signedValue = false) {
   return negative ? -v : v;
 }
 
-bool contains(const DisplayArea& d, int x, int y) {
-  return x >= d.x && x < d.x + d.width && y >= d.y && y < d.y + d.height;
+// The area the window and the display share, in 64 bits: a corner far off must not overflow.
+long long overlap(const DisplayArea& d, const WindowState& w) {
+  long long x0 = std::max<long long>(d.x, *w.x), y0 = std::max<long long>(d.y, *w.y);
+  long long x1 = std::min<long long>(d.x + (long long)d.width, *w.x + (long long)w.width);
+  long long y1 = std::min<long long>(d.y + (long long)d.height, *w.y + (long long)w.height);
+  return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
 }
 }  // namespace
 
@@ -106,15 +110,10 @@ WindowState fitToDisplays(WindowState state, const std::vector<DisplayArea>& dis
   const DisplayArea* on = &usable.front();
   bool placed = false;
   if (state.x && state.y) {
-    // The centre in 64 bits: a remembered corner far off screen must not overflow.
-    long long cx = *state.x + state.width / 2LL, cy = *state.y + state.height / 2LL;
+    long long best = 0;
     for (const auto& d : usable) {
-      if (cx >= INT32_MIN && cx <= INT32_MAX && cy >= INT32_MIN && cy <= INT32_MAX &&
-          contains(d, int(cx), int(cy))) {
-        on = &d;
-        placed = true;
-        break;
-      }
+      long long shared = overlap(d, state);
+      if (shared > best) best = shared, on = &d, placed = true;
     }
   }
   state.width = std::min(state.width, on->width);

@@ -69,10 +69,10 @@ struct DisplayArea {
   int x = 0, y = 0, width = 0, height = 0;
 };
 // Fits a window onto the displays, so that a state written on another set of screens still
-// opens: the window goes on the display under its centre (else the first one), no larger than
-// that display's area (and no smaller than the minimum unless the display is), and a position is
-// moved until the window lies inside the display; a window whose centre is on no display is
-// centred on the first. No displays: the state as it is.
+// opens: the window goes on the display it shares most with (else the first one), no larger
+// than that display's area (and no smaller than the minimum unless the display is), and its
+// place moves until it lies inside that display; a window on no display loses its place (it is
+// centred on the first). No displays: the state as it is.
 WindowState fitToDisplays(WindowState state, const std::vector<DisplayArea>& displays);
 
 // Window pixels -> design units (origin bottom-left, y up) for a window of the given size.
