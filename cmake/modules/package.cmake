@@ -14,15 +14,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TESSAVOR_HOMEPAGE}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "sword smithy game: forge katanas, mine gems, defend the gate\n"
-  "Run a sword smithy: gather wood and ore, forge katanas in a timing game, mine\n"
-  "gems and socket them, and take one katana at a time into gate defence and a\n"
-  "dungeon tower, with quests, upgrades, daily rewards and a collection, in eight\n"
-  "languages.")
-string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
+# The long description, under the summary line (CPack indents it as Debian wants).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Run a sword smithy: gather wood and ore, forge katanas in a timing game, mine
+gems and socket them, and take one katana at a time into gate defence and a
+dungeon tower, with quests, upgrades, daily rewards and a collection, in eight
+languages.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
-# Nothing of the build tree in the package but what the install rules name.
-set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")
 include(CPack)
