@@ -2,10 +2,7 @@
 # that has nothing to do: every drawn file is a declared output of the drawing step.
 #   cmake -DBUILD_DIR=... -DASSET_DIR=... -DMANIFEST=... -P asset_rebuild.cmake
 # It rebuilds in the tree under test, so ctest runs it alone (RUN_SERIAL).
-function(fail)
-  string(JOIN "" text ${ARGN})
-  message(FATAL_ERROR "${text}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
 
 file(STRINGS ${MANIFEST} drawn REGEX "\\.png$")
 list(LENGTH drawn count)

@@ -11,6 +11,7 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "in_child.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -89,12 +90,9 @@ TEST(AssetRoot, FirstFolderWinsAndAMissOneNamesEveryPlace) {
 // sets a root the assets are looked for beside it (a fresh process, so nothing set it before).
 TEST(AssetRoot, DefaultIsTheTreeBesideTheExecutable) {
   EXPECT_TRUE(fs::equivalent(executableDir(), TESSAVOR_TEST_BINARY_DIR)) << executableDir();
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) _exit(assetRoot() == executableDir() + "/assets" ? 0 : 1);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "default root is not beside us";
+  int status = installtest::exitStatusInChild(
+      [] { return assetRoot() == executableDir() + "/assets" ? 0 : 1; });
+  EXPECT_EQ(status, 0) << "the default root is not beside the executable";
 }
 
 // Links are followed: a program started through a symbolic link in another folder still finds

@@ -2,7 +2,6 @@
 // settings files from the data folder where earlier versions kept them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "in_child.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -47,40 +47,29 @@ TEST(ConfigDir, FollowsXdgConfigHomeThenHomeAndIsOwnerOnly) {
       {false, "", (base / "home3").string(), base / "home3/.config/tessavor"},
   };
   for (const auto& c : cases) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    int status = installtest::exitStatusInChild([&] {
       if (c.setXdg) setenv("XDG_CONFIG_HOME", c.xdg.c_str(), 1);
       else unsetenv("XDG_CONFIG_HOME");
       setenv("HOME", c.home.c_str(), 1);
       setLogQuiet(true);
-      if (configDir() != c.expected.string()) _exit(1);
+      if (configDir() != c.expected.string()) return 1;
       struct stat st {};
-      if (stat(c.expected.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) _exit(2);
-      if ((st.st_mode & 0777) != 0700) _exit(3);
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0)
-        << c.expected << " (1: another folder, 2: not made, 3: not owner-only)";
+      if (stat(c.expected.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 2;
+      return (st.st_mode & 0777) != 0700 ? 3 : 0;
+    });
+    EXPECT_EQ(status, 0) << c.expected << " (1: another folder, 2: not made, 3: not owner-only)";
   }
   fs::remove_all(base);
 }
 
 TEST(ConfigDir, DefaultDataDirIsComputedNotMade) {
   fs::path base = tempDir("data");
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  int status = installtest::exitStatusInChild([&] {
     setenv("XDG_DATA_HOME", (base / "share").c_str(), 1);
-    if (defaultDataDir() != (base / "share/tessavor").string()) _exit(1);
-    _exit(fs::exists(base / "share") ? 2 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "1: other folder, 2: made";
+    if (defaultDataDir() != (base / "share/tessavor").string()) return 1;
+    return fs::exists(base / "share") ? 2 : 0;
+  });
+  EXPECT_EQ(status, 0) << "1: another folder, 2: made";
   fs::remove_all(base);
 }
 

@@ -1,10 +1,7 @@
 # Settings files left in the data folder by earlier versions move to the settings folder at the
 # next start, once, with a log line; the game then reads them there.
 #   cmake -DGAME=... -DWORK=... -DSCENARIO=... -P old_settings.cmake
-function(fail)
-  string(JOIN "" text ${ARGN})
-  message(FATAL_ERROR "${text}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
 
 function(run_game out_err)
   execute_process(
