@@ -10,7 +10,11 @@ target_link_libraries(game_app PUBLIC game_state engine_scenario engine_physics 
 
 add_library(engine_scenario STATIC
   ${CMAKE_SOURCE_DIR}/src/engine/scenario.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/scenario_runner.cpp)
+  ${CMAKE_SOURCE_DIR}/src/engine/scenario_condition.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/scenario_pattern.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/scenario_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/scenario_runner.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/scenario_values.cpp)
 target_link_libraries(engine_scenario PUBLIC engine_core engine_gfx engine_ui engine_store
   PRIVATE tessavor_warnings)
 

@@ -2,9 +2,7 @@
 // object, then the frame loop, a scenario or a screenshot.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/app_delegate.h"
 #include "app/options.h"
@@ -33,22 +31,14 @@ namespace {
 
 // The script, read and checked before anything opens: a bad one changes nothing. Exit 2 on failure.
 bool loadScript(const std::string& file, eng::ScenarioScript& script) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "tessavor: cannot read the script %s\n", file.c_str());
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  script = eng::parseScenario(text.str());
-  if (!script.error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", file.c_str(), script.error.c_str());
-    return false;
-  }
-  return true;
+  script = eng::loadScenarioFile(file);
+  if (script.error.empty()) return true;
+  std::fprintf(stderr, "tessavor: %s\n", script.error.c_str());
+  return false;
 }
 
-int runScript(eng::Platform& platform, const std::string& file, const eng::ScenarioScript& script) {
+int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioScript& script) {
+  const std::string& file = opt.script;
   eng::ScenarioHooks hooks{
       .advance = [&](double s) { platform.advance(s); },
       .touch =
@@ -63,9 +53,12 @@ int runScript(eng::Platform& platform, const std::string& file, const eng::Scena
       .screenshot = [&](const std::string& path) { return platform.screenshot(path); },
       .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
       .print = [](const std::string& line) { std::cout << line << std::endl; },
+      .now = [&] { return double(platform.frameCount()) * eng::kScenarioFrameSeconds; },
+      .recordPath = opt.recordPath,
   };
   eng::ScenarioResult result = eng::runScenario(script, hooks);
-  if (result.exitCode != 0) std::fprintf(stderr, "%s: %s\n", file.c_str(), result.message.c_str());
+  if (result.exitCode != 0)
+    std::fprintf(stderr, "%s: %s\n", eng::printableText(file).c_str(), result.message.c_str());
   return result.exitCode;
 }
 
@@ -85,6 +78,10 @@ int main(int argc, char** argv) {
   if (opt.version) {
     std::printf("tessavor %s\n", TESSAVOR_VERSION);
     return 0;
+  }
+  if (std::string why = checkOptionPaths(opt); !why.empty()) {
+    std::fprintf(stderr, "tessavor: %s\n", why.c_str());
+    return 2;
   }
   // A scenario always plays on the simulated clock.
   if (!opt.script.empty()) opt.headless = true;
@@ -114,7 +111,13 @@ int main(int argc, char** argv) {
   // The store's folder holds this player's progress and its backups.
   std::string storePath = opt.storePath;
   if (!storePath.empty()) {
-    std::filesystem::path parent = std::filesystem::absolute(storePath).parent_path();
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::absolute(storePath, ec).parent_path();
+    if (ec) {
+      std::fprintf(stderr, "tessavor: --store %s: %s\n", eng::printableText(storePath).c_str(),
+                   ec.message().c_str());
+      return 2;
+    }
     eng::setDataDir(parent.string());
   }
   // Settings live in the settings folder; earlier versions kept them in the data folder.
@@ -160,7 +163,7 @@ int main(int argc, char** argv) {
 
   int code = 0;
   if (!opt.script.empty()) {
-    code = runScript(platform, opt.script, script);
+    code = runScript(platform, opt, script);
   } else if (!opt.screenshot.empty()) {
     platform.advance(opt.after > 0 ? opt.after : 0);
     code = platform.screenshot(opt.screenshot) ? 0 : 1;

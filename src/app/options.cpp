@@ -1,9 +1,16 @@
 #include "app/options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/scenario.h"
 
 namespace {
 
@@ -28,7 +35,48 @@ bool parseSize(const std::string& s, int& w, int& h) {
   return true;
 }
 
+// A path the system can take: under PATH_MAX bytes, no name in it over NAME_MAX. "" when it is.
+std::string pathTooLong(const std::string& option, const std::string& path) {
+  if (path.size() >= PATH_MAX)
+    return option + ": the path is longer than " + std::to_string(PATH_MAX - 1) + " bytes";
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash - start > NAME_MAX)
+      return option + ": a name in the path is longer than " + std::to_string(NAME_MAX) + " bytes";
+    start = slash + 1;
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string checkOptionPaths(const Options& o) {
+  struct stat st {};
+  // The store and the record are files the game writes: never a folder or a device, which the
+  // store's rescue would otherwise move aside as a damaged save.
+  if (!o.storePath.empty() && ::stat(o.storePath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return "--store " + eng::printableText(o.storePath) + " is " +
+           (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") + ", not a store file";
+  if (!o.recordPath.empty()) {
+    std::string shown = eng::printableText(o.recordPath);
+    if (::stat(o.recordPath.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode))
+        return "--record " + shown + " is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
+      if (::access(o.recordPath.c_str(), W_OK) != 0)
+        return "--record " + shown + " cannot be written: " + std::strerror(errno);
+    } else {
+      size_t slash = o.recordPath.find_last_of('/');
+      std::string folder = slash == std::string::npos ? "." : o.recordPath.substr(0, slash + 1);
+      if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return "--record " + shown + ": its folder does not exist";
+      if (::access(folder.c_str(), W_OK) != 0)
+        return "--record " + shown + ": its folder cannot be written: " + std::strerror(errno);
+    }
+  }
+  return "";
+}
 
 const char* usageText() {
   return "usage: tessavor [options]\n"
@@ -44,7 +92,45 @@ const char* usageText() {
          "  --fullscreen          start in full screen\n"
          "  --screenshot FILE     write a PNG of the frame at --after SECONDS, then exit\n"
          "  --after SECONDS       when to take the screenshot (default 0)\n"
-         "  --help, --version\n";
+         "  --record FILE         the CSV file the scenario command record appends to\n"
+         "  --help, --version\n"
+         "\n"
+         "Scenario files: one command a line, # comments, \"strings\" (\\\" \\\\ \\n \\t inside).\n"
+         "Exit 0 when all held; 1 with \"line N: expected ..., got ...\"; 2 for a bad script.\n"
+         "  wait SECONDS                      run the simulated clock (frames of 1/60 s)\n"
+         "  wait until CONDITION [within S]   frames until CONDITION holds (checked before the\n"
+         "                                    first and after each); fails after S (30) seconds;\n"
+         "                                    the next command runs on the frame it held\n"
+         "  tap tag N | tap name X            the top-most visible such node that takes touches,\n"
+         "                                    else the top-most: a tap at its centre (kept on screen)\n"
+         "  tap at FX FY                      at fractions of the visible width and height\n"
+         "  tap? tag N | tap? name X          taps when there is such a node, else goes on\n"
+         "  press at FX FY / release          touch began / ended alone\n"
+         "  drag X1 Y1 X2 Y2 S                a finger from one point to the other over S seconds\n"
+         "  drag name A name B S              press at A's centre, a move every frame to B's, release\n"
+         "  drag? name A name B S             the same, skipped when either is missing (tag N too)\n"
+         "  key back                          the back key\n"
+         "  type \"TEXT\"                       text into the focused text box\n"
+         "  store set KEY int|bool|double|string VALUE\n"
+         "  print store KEY / dump store      a value / every key, on standard output\n"
+         "  expect CONDITION                  fails the script when it does not hold\n"
+         "  clock set EPOCH / clock advance S the wall clock\n"
+         "  network on|off                    what the connectivity check answers\n"
+         "  seed N                            reseed the random engine\n"
+         "  screenshot FILE                   a PNG of the current frame\n"
+         "  record KEY...                     a row of --record's CSV: the simulated time, then\n"
+         "                                    each value (a header line whenever the keys change;\n"
+         "                                    without --record the run fails at that line)\n"
+         "  repeat N ... end                  N times (at most 1000000, nested 64 deep)\n"
+         "Conditions (OP: = != < <= > >= ~; numbers compare as numbers, else as text;\n"
+         "~ matches the whole text against an ECMAScript regular expression):\n"
+         "  store KEY VALUE | store KEY OP VALUE | store KEY absent\n"
+         "  text NAME \"TEXT\" | text NAME OP \"TEXT\"    a label's or text box's text\n"
+         "  node NAME visible|hidden|exists|absent|enabled|disabled\n"
+         "  scene NAME                        the class of the running scene's layer\n"
+         "  count NAME OP N | count tag N OP M   nodes of the running scene, shown or not\n"
+         "  aligned NAME1 NAME2 F             (wait until only) NAME1's anchor x within F x\n"
+         "                                    NAME2's displayed width of NAME2's anchor x\n";
 }
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
@@ -71,11 +157,18 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       o.fullscreen = true;
     } else if (a == "--script" || a == "--store" || a == "--assets" || a == "--lang" ||
                a == "--screenshot" || a == "--seed" || a == "--clock" || a == "--window" ||
-               a == "--after") {
+               a == "--after" || a == "--record") {
       const char* v = value(a.c_str());
       if (!v) return fail(a + " needs a value");
       int64_t n = 0;
+      bool isPath = a == "--script" || a == "--store" || a == "--assets" || a == "--screenshot" ||
+                    a == "--record";
+      if (isPath) {
+        if (!*v) return fail(a + " needs a value");
+        if (std::string why = pathTooLong(a, v); !why.empty()) return fail(why);
+      }
       if (a == "--script") o.script = v;
+      else if (a == "--record") o.recordPath = v;
       else if (a == "--store") o.storePath = v;
       else if (a == "--assets") o.assetDir = v;
       else if (a == "--screenshot") o.screenshot = v;
@@ -98,15 +191,18 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       } else if (a == "--after") {
         char* end = nullptr;
         double d = std::strtod(v, &end);
-        if (!end || *end != '\0' || d < 0) return fail("--after takes seconds, e.g. 1.0");
+        if (!end || *end != '\0' || !(d >= 0) || !std::isfinite(d))
+          return fail("--after takes seconds, e.g. 1.0");
         o.after = d;
       }
     } else {
-      return fail("unknown option " + a);
+      return fail("unknown option " + eng::printableText(a));
     }
   }
   if (o.after >= 0 && o.screenshot.empty()) return fail("--after goes with --screenshot");
   if (!o.script.empty() && !o.screenshot.empty()) return fail("--script and --screenshot do not go together");
+  if (!o.recordPath.empty() && o.script.empty() && !o.help && !o.version)
+    return fail("--record goes with --script");
   // Checked here, before anything opens the store or a device.
   if (o.headless && o.script.empty() && o.screenshot.empty() && !o.help && !o.version)
     return fail("--headless needs --script or --screenshot");

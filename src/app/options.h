@@ -17,6 +17,7 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;             // --screenshot FILE
   double after = -1;                  // --after SECONDS
+  std::string recordPath;             // --record FILE (the scenario's CSV)
   bool help = false, version = false;
 };
 
@@ -26,4 +27,7 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, const char* const* argv);
+// What the named files are, checked before anything opens: a --store or --record that is a
+// folder or a device, a --record that cannot be written. "" when all is well, else the reason.
+std::string checkOptionPaths(const Options& options);
 const char* usageText();

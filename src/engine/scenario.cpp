@@ -1,12 +1,21 @@
 #include "engine/scenario.h"
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <set>
+
+#include "engine/scenario_condition.h"
 
 namespace eng {
 namespace {
 
-// Splits one line into words; double-quoted strings are one word (\" and \\ and \n inside).
+// Splits one line into words; double-quoted strings are one word. Inside them \" \\ \n \t are
+// escapes; any other backslash stays as written, so "\d+" reaches a regular expression intact.
 // '#' outside quotes ends the line. False on an unterminated string.
 bool tokenize(const std::string& line, std::vector<std::string>& words) {
   size_t i = 0;
@@ -28,7 +37,10 @@ bool tokenize(const std::string& line, std::vector<std::string>& words) {
         }
         if (c == '\\' && i < line.size()) {
           char e = line[i++];
-          word += e == 'n' ? '\n' : e;
+          if (e == 'n') word += '\n';
+          else if (e == 't') word += '\t';
+          else if (e == '"' || e == '\\') word += e;
+          else word += {'\\', e};
         } else {
           word += c;
         }
@@ -45,47 +57,84 @@ bool tokenize(const std::string& line, std::vector<std::string>& words) {
 }
 
 bool isNumber(const std::string& s) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return end && *end == '\0';
+  double v = 0;
+  return readNumber(s, v);
 }
 
-bool isInteger(const std::string& s) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  std::strtoll(s.c_str(), &end, 10);
-  return end && *end == '\0';
+bool isIntegerIn(const std::string& s, int64_t lo, int64_t hi) {
+  int64_t v = 0;
+  return readInteger(s, v) && v >= lo && v <= hi;
 }
 
-// Checks the words of one command; returns an error text or "".
-std::string checkCommand(const std::vector<std::string>& w) {
+// A length of simulated time: a number from 0 up to the limit.
+bool isSeconds(const std::string& s) {
+  double v = 0;
+  return readNumber(s, v) && v >= 0 && v <= kScenarioMaxSeconds;
+}
+
+const std::string kSecondsRange = "a number of seconds from 0 to 1000000";
+
+// "usage: node NAME ..." from a condition becomes "usage: expect node NAME ...".
+std::string withVerb(const std::string& why, const std::string& verb) {
+  const std::string usage = "usage: ";
+  if (why.rfind(usage, 0) != 0 || why.rfind(usage + verb, 0) == 0) return why;
+  return usage + verb + " " + why.substr(usage.size());
+}
+
+std::string checkWaitUntil(const std::vector<std::string>& w, ScenarioCommand& cmd) {
+  size_t n = w.size();
+  size_t end = n;
+  cmd.within = 30;
+  if (n >= 4 && w[n - 2] == "within") {
+    double s = 0;
+    if (!readNumber(w[n - 1], s) || s < 0 || s > kScenarioMaxSeconds)
+      return "within takes " + kSecondsRange;
+    cmd.within = s;
+    end = n - 2;
+  }
+  auto condition = std::make_shared<ScenarioCondition>();
+  std::string why = parseCondition({w.begin() + 2, w.begin() + static_cast<long>(end)}, true,
+                                   *condition);
+  if (!why.empty()) return withVerb(why, "wait until");
+  cmd.condition = std::move(condition);
+  return "";
+}
+
+// Checks the words of one command and fills what the runner needs; returns an error text or "".
+std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd) {
   const std::string& verb = w[0];
   size_t n = w.size();
   auto need = [&](size_t count, const char* usage) -> std::string {
     return n == count ? "" : std::string("usage: ") + usage;
   };
   if (verb == "wait") {
-    if (n != 2 || !isNumber(w[1]) || std::strtod(w[1].c_str(), nullptr) < 0)
-      return "usage: wait SECONDS";
-    return "";
+    if (n >= 2 && w[1] == "until") return checkWaitUntil(w, cmd);
+    if (n != 2) return "usage: wait SECONDS | wait until CONDITION [within SECONDS]";
+    return isSeconds(w[1]) ? "" : "wait takes " + kSecondsRange;
   }
   if (verb == "tap" || verb == "tap?") {
-    if (n == 3 && w[1] == "tag") return isInteger(w[2]) ? "" : "tap tag needs a whole number";
+    if (n == 3 && w[1] == "tag")
+      return isIntegerIn(w[2], INT32_MIN, INT32_MAX) ? "" : "tap tag needs a whole number";
     if (n == 3 && w[1] == "name") return "";
     if (n == 4 && w[1] == "at") return isNumber(w[2]) && isNumber(w[3]) ? "" : "usage: tap at FX FY";
-    return "usage: tap tag N | tap name NAME | tap at FX FY";
+    return "usage: " + verb + " tag N | " + verb + " name NAME | " + verb + " at FX FY";
   }
   if (verb == "press") {
     if (n == 4 && w[1] == "at" && isNumber(w[2]) && isNumber(w[3])) return "";
     return "usage: press at FX FY";
   }
   if (verb == "release") return need(1, "release");
-  if (verb == "drag") {
-    if (n != 6) return "usage: drag X1 Y1 X2 Y2 SECONDS";
-    for (size_t i = 1; i < 6; ++i)
-      if (!isNumber(w[i])) return "usage: drag X1 Y1 X2 Y2 SECONDS";
-    return "";
+  if (verb == "drag" || verb == "drag?") {
+    auto nodeRef = [&](size_t i) {
+      return w[i] == "name" || (w[i] == "tag" && isIntegerIn(w[i + 1], INT32_MIN, INT32_MAX));
+    };
+    if (n == 6 && nodeRef(1) && nodeRef(3))
+      return isSeconds(w[5]) ? "" : "drag takes " + kSecondsRange;
+    if (verb == "drag" && n == 6 && isNumber(w[1]) && isNumber(w[2]) && isNumber(w[3]) &&
+        isNumber(w[4]))
+      return isSeconds(w[5]) ? "" : "drag takes " + kSecondsRange;
+    if (verb == "drag?") return "usage: drag? name A name B SECONDS";
+    return "usage: drag X1 Y1 X2 Y2 SECONDS | drag name A name B SECONDS";
   }
   if (verb == "key") return n == 2 && w[1] == "back" ? "" : "usage: key back";
   if (verb == "type") return need(2, "type \"TEXT\"");
@@ -93,7 +142,10 @@ std::string checkCommand(const std::vector<std::string>& w) {
     if (n == 5 && w[1] == "set") {
       static const std::set<std::string> kinds{"int", "bool", "double", "string"};
       if (!kinds.count(w[3])) return "store set: kind must be int, bool, double or string";
-      if ((w[3] == "int") && !isInteger(w[4])) return "store set: not a whole number: " + w[4];
+      int64_t v = 0;
+      if (w[3] == "int" && !readInteger(w[4], v)) return "store set: not a whole number: " + w[4];
+      if (w[3] == "int" && (v < INT32_MIN || v > INT32_MAX))
+        return "store set: " + w[4] + " is outside the int range (-2147483648 to 2147483647)";
       if (w[3] == "double" && !isNumber(w[4])) return "store set: not a number: " + w[4];
       if (w[3] == "bool" && w[4] != "true" && w[4] != "false" && w[4] != "0" && w[4] != "1")
         return "store set: bool is true or false";
@@ -104,29 +156,72 @@ std::string checkCommand(const std::vector<std::string>& w) {
   if (verb == "print") return n == 3 && w[1] == "store" ? "" : "usage: print store KEY";
   if (verb == "dump") return n == 2 && w[1] == "store" ? "" : "usage: dump store";
   if (verb == "expect") {
-    if (n >= 2 && w[1] == "store") return need(4, "expect store KEY VALUE");
-    if (n >= 2 && w[1] == "scene") return need(3, "expect scene NAME");
-    if (n >= 2 && w[1] == "text") return need(4, "expect text NAME \"TEXT\"");
-    if (n >= 2 && w[1] == "node") {
-      static const std::set<std::string> states{"visible", "hidden", "exists",
-                                                "absent",  "enabled", "disabled"};
-      if (n != 4 || !states.count(w[3]))
-        return "usage: expect node NAME visible|hidden|exists|absent|enabled|disabled";
-      return "";
-    }
-    return "usage: expect store|scene|node|text ...";
+    auto condition = std::make_shared<ScenarioCondition>();
+    std::string why = parseCondition({w.begin() + 1, w.end()}, false, *condition);
+    if (!why.empty()) return withVerb(why, "expect");
+    cmd.condition = std::move(condition);
+    return "";
   }
   if (verb == "clock") {
-    if (n == 3 && (w[1] == "set" || w[1] == "advance") && isInteger(w[2])) return "";
+    if (n == 3 && (w[1] == "set" || w[1] == "advance") && isIntegerIn(w[2], INT64_MIN, INT64_MAX))
+      return "";
     return "usage: clock set EPOCH | clock advance SECONDS";
   }
   if (verb == "network") return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "usage: network on|off";
-  if (verb == "seed") return n == 2 && isInteger(w[1]) ? "" : "usage: seed N";
+  if (verb == "seed") return n == 2 && isIntegerIn(w[1], 0, UINT32_MAX) ? "" : "usage: seed N (0 to 4294967295)";
   if (verb == "screenshot") return need(2, "screenshot FILE");
+  if (verb == "record") return n >= 2 ? "" : "usage: record KEY...";
   return "unknown command \"" + verb + "\"";
 }
 
 }  // namespace
+
+std::string printableText(const std::string& text) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  auto escapeByte = [&](unsigned char b) {
+    out += "\\x";
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  };
+  size_t i = 0, n = text.size();
+  while (i < n) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if (b == '\n') out += "\\n";
+      else if (b == '\t') out += "\\t";
+      else if (b == '\r') out += "\\r";
+      else if (b < 0x20 || b == 0x7f) escapeByte(b);
+      else out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence passes unless it is a C1 control; anything else byte by byte.
+    int len = b >= 0xf0 && b <= 0xf4 ? 4 : b >= 0xe0 ? 3 : b >= 0xc2 && b < 0xe0 ? 2 : 0;
+    if (b >= 0xf5) len = 0;
+    uint32_t cp = len == 2 ? b & 0x1f : len == 3 ? b & 0x0f : b & 0x07;
+    bool valid = len > 0 && i + len <= n;
+    for (int k = 1; valid && k < len; ++k) {
+      auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xc0) != 0x80) valid = false;
+      cp = (cp << 6) | (c & 0x3f);
+    }
+    if (valid) {
+      bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+      bool surrogate = cp >= 0xd800 && cp <= 0xdfff;
+      valid = !overlong && !surrogate && cp <= 0x10ffff && !(cp >= 0x80 && cp <= 0x9f);
+    }
+    if (!valid) {
+      escapeByte(b);
+      ++i;
+      continue;
+    }
+    out.append(text, i, len);
+    i += len;
+  }
+  return out;
+}
 
 ScenarioScript parseScenario(const std::string& text) {
   ScenarioScript script;
@@ -137,7 +232,7 @@ ScenarioScript parseScenario(const std::string& text) {
   size_t pos = 0;
   auto fail = [&](int line, const std::string& why) {
     script.commands.clear();
-    script.error = "line " + std::to_string(line) + ": " + why;
+    script.error = printableText("line " + std::to_string(line) + ": " + why);
     return script;
   };
   while (pos <= text.size()) {
@@ -153,12 +248,17 @@ ScenarioScript parseScenario(const std::string& text) {
       continue;
     }
     if (words[0] == "repeat") {
-      if (words.size() != 2 || !isInteger(words[1]) || std::atoll(words[1].c_str()) < 0)
+      if (words.size() != 2 || !isIntegerIn(words[1], 0, INT64_MAX))
         return fail(lineNo, "usage: repeat N");
+      if (!isIntegerIn(words[1], 0, kScenarioMaxRepeat))
+        return fail(lineNo, "repeat takes at most " + std::to_string(kScenarioMaxRepeat));
+      if (static_cast<int>(stack.size()) > kScenarioMaxNesting)
+        return fail(lineNo, "repeat blocks nest at most " + std::to_string(kScenarioMaxNesting) +
+                                " deep");
       ScenarioCommand cmd;
       cmd.line = lineNo;
       cmd.words = words;
-      cmd.count = std::atoi(words[1].c_str());
+      cmd.count = std::stoi(words[1]);
       stack.back()->push_back(std::move(cmd));
       stack.push_back(&stack.back()->back().body);
       openLines.push_back(lineNo);
@@ -168,9 +268,9 @@ ScenarioScript parseScenario(const std::string& text) {
       stack.pop_back();
       openLines.pop_back();
     } else {
-      std::string why = checkCommand(words);
-      if (!why.empty()) return fail(lineNo, why);
       ScenarioCommand cmd;
+      std::string why = checkCommand(words, cmd);
+      if (!why.empty()) return fail(lineNo, why);
       cmd.line = lineNo;
       cmd.words = std::move(words);
       stack.back()->push_back(std::move(cmd));
@@ -178,6 +278,46 @@ ScenarioScript parseScenario(const std::string& text) {
     if (end == text.size()) break;
   }
   if (stack.size() > 1) return fail(openLines.back(), "repeat without end");
+  return script;
+}
+
+ScenarioScript loadScenarioFile(const std::string& path) {
+  ScenarioScript script;
+  auto refuse = [&](const std::string& why) {
+    script.error = "cannot read the script " + printableText(path) + ": " + why;
+    return script;
+  };
+  if (path.size() >= PATH_MAX) {
+    script.error = "cannot read the script: its path is longer than " +
+                   std::to_string(PATH_MAX - 1) + " bytes";
+    return script;
+  }
+  // Non-blocking, so that a pipe with no writer is refused rather than waited on for ever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return refuse(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return refuse("it is a folder");
+  if (!S_ISREG(st.st_mode)) return refuse("it is not a regular file");
+  const std::string tooLarge = "it is larger than " + std::to_string(kScenarioMaxFileBytes >> 20) +
+                               " MiB";
+  if (static_cast<uint64_t>(st.st_size) > kScenarioMaxFileBytes) return refuse(tooLarge);
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return refuse(std::strerror(errno));
+    if (got == 0) break;
+    text.append(buf, static_cast<size_t>(got));
+    if (text.size() > kScenarioMaxFileBytes) return refuse(tooLarge);  // it grew meanwhile
+  }
+  script = parseScenario(text);
+  if (!script.error.empty()) script.error = printableText(path) + ": " + script.error;
   return script;
 }
 

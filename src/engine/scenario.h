@@ -1,9 +1,12 @@
 // Scenario files: recorded play driven through the real input dispatch on the simulated clock.
 // One command a line, '#' comments, strings in double quotes, `repeat N` ... `end` blocks.
-// See DESIGN.md for the language; `parseScenario` checks every line before anything runs.
+// See the README for the language; `parseScenario` checks every line before anything runs.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +14,24 @@
 
 namespace eng {
 
+// One headless frame: the runner steps `wait until` and drags a frame at a time with it.
+inline constexpr double kScenarioFrameSeconds = 1.0 / 60.0;
+
+// Limits a script is checked against when it is read.
+inline constexpr int kScenarioMaxNesting = 64;            // repeat blocks inside each other
+inline constexpr int64_t kScenarioMaxRepeat = 1000000;    // repeat N
+inline constexpr double kScenarioMaxSeconds = 1000000;    // wait, within, drag
+inline constexpr size_t kScenarioMaxFileBytes = 4u << 20; // a script file
+
+struct ScenarioCondition;  // what `expect` and `wait until` check (scenario_condition.h)
+
 struct ScenarioCommand {
   int line = 0;                        // 1-based line in the file
   std::vector<std::string> words;      // the command and its arguments, quotes removed
   std::vector<ScenarioCommand> body;   // the lines of a repeat block
   int count = 0;                       // repeat count
+  std::shared_ptr<const ScenarioCondition> condition;  // expect, wait until
+  double within = 0;                   // wait until: seconds before it fails
 };
 
 struct ScenarioScript {
@@ -26,16 +42,28 @@ struct ScenarioScript {
 // Parses a whole script. Never throws; on a bad line `error` names it.
 ScenarioScript parseScenario(const std::string& text);
 
+// Reads and parses a script file: a regular file of at most kScenarioMaxFileBytes. On failure
+// `error` says why ("cannot read the script ...: ..." or "line N: ..."), printable as it stands.
+ScenarioScript loadScenarioFile(const std::string& path);
+
+// The text with control bytes, C1 controls and bytes that are not UTF-8 written as escapes
+// (\n, \t, \x1b...), so that a message never drives the terminal.
+std::string printableText(const std::string& text);
+
 // What the runner needs from the running game beyond the engine's own singletons (director,
 // store, clock, random): the desktop entry supplies these over the platform layer.
 struct ScenarioHooks {
-  std::function<void(double seconds)> advance;            // runs frames of 1/60 s
+  // Runs the frames that fit in `seconds` on the simulated clock (the remainder carries over);
+  // advance(kScenarioFrameSeconds) runs exactly one frame.
+  std::function<void(double seconds)> advance;
   std::function<void(int phase, Vec2 design)> touch;      // 0 began, 1 moved, 2 ended
   std::function<void()> keyBack;
   std::function<void(const std::string&)> typeText;       // into the focused text box
   std::function<bool(const std::string& path)> screenshot;
   std::function<void(bool online)> setNetwork;
   std::function<void(const std::string& line)> print;     // output of print/dump (stdout)
+  std::function<double()> now;   // simulated seconds since the game started (record's time)
+  std::string recordPath;        // the CSV file `record` appends to; empty: record fails
 };
 
 struct ScenarioResult {

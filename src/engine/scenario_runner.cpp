@@ -1,17 +1,19 @@
 // Runs a parsed scenario against the running game: the director's scene, the store, the clock
 // and the random engine directly; input, time and screenshots through the hooks.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <sstream>
+#include <optional>
 
-#include "engine/button.h"
 #include "engine/clock.h"
 #include "engine/director.h"
-#include "engine/edit_box.h"
-#include "engine/label.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scenario.h"
+#include "engine/scenario_condition.h"
+#include "engine/scenario_record.h"
+#include "engine/scenario_values.h"
 #include "engine/scene.h"
 #include "engine/store.h"
 
@@ -20,66 +22,11 @@ namespace {
 
 constexpr int kBegan = 0, kMoved = 1, kEnded = 2;
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
-std::string kindName(const StoreValue& v) {
-  switch (v.index()) {
-    case 0: return "int";
-    case 1: return "bool";
-    case 2: return "double";
-    default: return "string";
-  }
-}
-
-std::string valueText(const StoreValue& v) {
-  std::ostringstream out;
-  switch (v.index()) {
-    case 0: out << std::get<int32_t>(v); break;
-    case 1: out << (std::get<bool>(v) ? "true" : "false"); break;
-    case 2: {
-      out.precision(17);
-      out << std::get<double>(v);
-      break;
-    }
-    default: out << quoted(std::get<std::string>(v)); break;
-  }
-  return out.str();
-}
-
-// Does the stored value, read as its own kind, equal the expected text?
-bool storeMatches(const StoreValue& v, const std::string& expected) {
-  char* end = nullptr;
-  switch (v.index()) {
-    case 0: {
-      long long e = std::strtoll(expected.c_str(), &end, 10);
-      return !expected.empty() && *end == '\0' && e == std::get<int32_t>(v);
-    }
-    case 1: {
-      bool b = std::get<bool>(v);
-      return expected == (b ? "true" : "false") || expected == (b ? "1" : "0");
-    }
-    case 2: {
-      double e = std::strtod(expected.c_str(), &end);
-      double d = std::get<double>(v);
-      return !expected.empty() && *end == '\0' &&
-             std::fabs(e - d) <= 1e-9 * std::max(1.0, std::fabs(e));
-    }
-    default: return std::get<std::string>(v) == expected;
-  }
-}
-
-NodePtr findByName(const NodePtr& node, const std::string& name) {
-  for (const auto& child : node->getChildren()) {
-    if (child->getName() == name) return child;
-    if (auto hit = findByName(child, name)) return hit;
-  }
-  return nullptr;
-}
-
-bool effectivelyVisible(const Node* n) {
-  for (; n; n = n->getParent())
-    if (!n->isVisible()) return false;
-  return true;
+// Seconds for messages: 20, 0.5, 1.367.
+std::string secondsText(double s) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::round(s * 1000) / 1000);
+  return ec == std::errc() ? std::string(buf, end) : "?";
 }
 
 class Runner {
@@ -102,7 +49,8 @@ class Runner {
   void fail(const ScenarioCommand& cmd, const std::string& expected, const std::string& got) {
     if (!result_.message.empty()) return;
     result_.exitCode = 1;
-    result_.message = "line " + std::to_string(cmd.line) + ": expected " + expected + ", got " + got;
+    result_.message =
+        printableText("line " + std::to_string(cmd.line) + ": expected " + expected + ", got " + got);
   }
 
   Scene* scene() const { return director().getRunningScene(); }
@@ -116,16 +64,23 @@ class Runner {
   void advance(double seconds) {
     if (hooks_.advance && seconds > 0) hooks_.advance(seconds);
   }
+  void frame() { advance(kScenarioFrameSeconds); }
 
+  // The press of a tap or drag; one log line when the input will drop it, as it drops a
+  // player's touches during a scene change.
   void touch(int phase, Vec2 p) {
+    if (phase == kBegan && (director().isInTransition() || !scene()))
+      logWarn("scenario", "line " + std::to_string(line_) +
+                              ": a touch during a scene change is ignored, as a player's would be");
     if (hooks_.touch) hooks_.touch(phase, p);
     last_ = p;
   }
 
   // The top-most visible node with that tag or name that takes touches, else the top-most one.
-  NodePtr pick(bool byTag, const std::string& key) {
+  NodePtr pick(const std::string& by, const std::string& key) {
     Scene* s = scene();
     if (!s) return nullptr;
+    bool byTag = by == "tag";
     int tag = byTag ? std::atoi(key.c_str()) : 0;
     NodePtr first;
     for (const auto& n : nodesTopMostFirst(*s)) {
@@ -137,22 +92,44 @@ class Runner {
     return first;
   }
 
+  // A node's centre, clamped into the visible area so the touch lands on its visible edge.
+  static Vec2 centreOf(const Node& n) {
+    Vec2 c = n.getWorldCenter();
+    Size s = director().getVisibleSize();
+    return {std::clamp(c.x, 0.0f, s.width), std::clamp(c.y, 0.0f, s.height)};
+  }
+
+  // A press at a, a move every frame along the line to b over `seconds`, a release at b.
+  void drag(Vec2 a, Vec2 b, double seconds) {
+    int steps = std::max(1, static_cast<int>(std::lround(seconds / kScenarioFrameSeconds)));
+    touch(kBegan, a);
+    for (int i = 1; i <= steps; ++i) {
+      if (seconds > 0) frame();
+      float t = static_cast<float>(i) / static_cast<float>(steps);
+      touch(kMoved, a + (b - a) * t);
+    }
+    touch(kEnded, b);
+  }
+
   void execute(const ScenarioCommand& cmd) {
+    line_ = cmd.line;
     const auto& w = cmd.words;
     const std::string& verb = w[0];
+    bool optional = verb.back() == '?';
     if (verb == "wait") {
-      advance(std::atof(w[1].c_str()));
+      if (cmd.condition) waitUntil(cmd);
+      else advance(std::atof(w[1].c_str()));
     } else if (verb == "tap" || verb == "tap?") {
       Vec2 at;
       if (w[1] == "at") {
         at = fraction(w[2], w[3]);
       } else {
-        NodePtr n = pick(w[1] == "tag", w[2]);
+        NodePtr n = pick(w[1], w[2]);
         if (!n) {
-          if (verb == "tap") fail(cmd, "a visible node with " + w[1] + " " + w[2], "none");
+          if (!optional) fail(cmd, "a visible node with " + w[1] + " " + w[2], "none");
           return;
         }
-        at = n->getWorldCenter();
+        at = centreOf(*n);
       }
       touch(kBegan, at);
       touch(kEnded, at);
@@ -160,17 +137,18 @@ class Runner {
       touch(kBegan, fraction(w[2], w[3]));
     } else if (verb == "release") {
       touch(kEnded, last_);
-    } else if (verb == "drag") {
-      Vec2 a = fraction(w[1], w[2]), b = fraction(w[3], w[4]);
+    } else if (verb == "drag" || verb == "drag?") {
       double seconds = std::atof(w[5].c_str());
-      int steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
-      touch(kBegan, a);
-      for (int i = 1; i <= steps; ++i) {
-        advance(seconds / steps);
-        float t = static_cast<float>(i) / steps;
-        touch(kMoved, a + (b - a) * t);
+      if (w[1] != "name" && w[1] != "tag")
+        return drag(fraction(w[1], w[2]), fraction(w[3], w[4]), seconds);
+      NodePtr from = pick(w[1], w[2]), to = pick(w[3], w[4]);
+      if (!from || !to) {
+        const std::string& by = from ? w[3] : w[1];
+        const std::string& key = from ? w[4] : w[2];
+        if (!optional) fail(cmd, "a visible node with " + by + " " + key, "none");
+        return;
       }
-      touch(kEnded, b);
+      drag(centreOf(*from), centreOf(*to), seconds);
     } else if (verb == "key") {
       if (hooks_.keyBack) hooks_.keyBack();
     } else if (verb == "type") {
@@ -179,11 +157,12 @@ class Runner {
       storeSet(w[2], w[3], w[4]);
     } else if (verb == "print") {
       auto v = store().raw(w[2]);
-      print(w[2] + " = " + (v ? kindName(*v) + " " + valueText(*v) : "(never written)"));
+      print(w[2] + " = " + (v ? storeValueDescribed(*v) : "(never written)"));
     } else if (verb == "dump") {
-      for (const auto& [key, v] : store().all()) print(key + " = " + kindName(v) + " " + valueText(v));
+      for (const auto& [key, v] : store().all()) print(key + " = " + storeValueDescribed(v));
     } else if (verb == "expect") {
-      expect(cmd);
+      ConditionState s = evaluateCondition(*cmd.condition);
+      if (!s.holds) fail(cmd, s.expected, s.got);
     } else if (verb == "clock") {
       int64_t n = std::strtoll(w[2].c_str(), nullptr, 10);
       if (w[1] == "set") setWallClock(n);
@@ -195,7 +174,35 @@ class Runner {
     } else if (verb == "screenshot") {
       if (!hooks_.screenshot || !hooks_.screenshot(w[1]))
         fail(cmd, "a screenshot written to " + w[1], "a failure to write it");
+    } else if (verb == "record") {
+      record(cmd);
     }
+  }
+
+  // Checked once before the first frame and after every frame; the next command runs on the
+  // frame it held, with nothing stepped in between.
+  void waitUntil(const ScenarioCommand& cmd) {
+    const auto limit = static_cast<int64_t>(std::ceil(cmd.within / kScenarioFrameSeconds - 1e-6));
+    int64_t frames = 0;
+    ConditionState s = evaluateCondition(*cmd.condition);
+    while (!s.holds && frames < limit) {
+      frame();
+      ++frames;
+      s = evaluateCondition(*cmd.condition);
+    }
+    if (!s.holds)
+      fail(cmd, s.expected + " within " + secondsText(cmd.within) + " s",
+           s.got + " after " + secondsText(double(frames) * kScenarioFrameSeconds) + " s");
+  }
+
+  // Accepted when the script is read; without a file to write to, the run fails here.
+  void record(const ScenarioCommand& cmd) {
+    if (hooks_.recordPath.empty()) return fail(cmd, "--record FILE for record", "no --record");
+    if (!recorder_) recorder_.emplace(hooks_.recordPath);
+    std::string error;
+    double now = hooks_.now ? hooks_.now() : 0;
+    if (!recorder_->append(now, {cmd.words.begin() + 1, cmd.words.end()}, error))
+      fail(cmd, "a row written to " + hooks_.recordPath, error);
   }
 
   void storeSet(const std::string& key, const std::string& kind, const std::string& value) {
@@ -206,57 +213,15 @@ class Runner {
     else s.setString(key, value);
   }
 
-  void expect(const ScenarioCommand& cmd) {
-    const auto& w = cmd.words;
-    const std::string& what = w[1];
-    if (what == "store") {
-      auto v = store().raw(w[2]);
-      if (!v) return fail(cmd, w[2] + " = " + w[3], "a key never written");
-      if (!storeMatches(*v, w[3])) fail(cmd, w[2] + " = " + w[3], kindName(*v) + " " + valueText(*v));
-      return;
-    }
-    if (what == "scene") {
-      std::string got = scene() ? scene()->layerTypeName() : "no scene";
-      if (got != w[2]) fail(cmd, "scene " + w[2], got);
-      return;
-    }
-    NodePtr node = scene() ? findByName(director().runningScene(), w[2]) : nullptr;
-    if (what == "node") {
-      const std::string& state = w[3];
-      if (state == "absent") {
-        if (node) fail(cmd, w[2] + " absent", "it exists");
-        return;
-      }
-      if (!node) return fail(cmd, w[2] + " " + state, "no such node");
-      if (state == "exists") return;
-      if (state == "visible" || state == "hidden") {
-        bool visible = effectivelyVisible(node.get());
-        if (visible != (state == "visible")) fail(cmd, w[2] + " " + state, visible ? "visible" : "hidden");
-        return;
-      }
-      auto* button = dynamic_cast<Button*>(node.get());
-      if (!button) return fail(cmd, w[2] + " " + state, "a " + node->typeName() + ", not a button");
-      bool enabled = button->isEnabled();
-      if (enabled != (state == "enabled")) fail(cmd, w[2] + " " + state, enabled ? "enabled" : "disabled");
-      return;
-    }
-    if (what == "text") {
-      if (!node) return fail(cmd, w[2] + " showing " + quoted(w[3]), "no such node");
-      std::string got;
-      if (auto* label = dynamic_cast<Label*>(node.get())) got = label->getString();
-      else if (auto* box = dynamic_cast<EditBox*>(node.get())) got = box->getText();
-      else return fail(cmd, w[2] + " showing " + quoted(w[3]), "a " + node->typeName() + ", not a label");
-      if (got != w[3]) fail(cmd, w[2] + " showing " + quoted(w[3]), quoted(got));
-    }
-  }
-
   void print(const std::string& line) {
-    if (hooks_.print) hooks_.print(line);
+    if (hooks_.print) hooks_.print(printableText(line));
   }
 
   const ScenarioHooks& hooks_;
   ScenarioResult result_;
   Vec2 last_;
+  int line_ = 0;
+  std::optional<ScenarioRecorder> recorder_;
 };
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/options.h"
@@ -36,6 +40,9 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_TRUE(parse({"--version"}).options.version);
   EXPECT_EQ(parse({"--headless", "--help"}).error, "") << "help is shown whatever else is asked";
   EXPECT_EQ(parse({"--headless", "--screenshot", "x.png"}).error, "");
+  auto record = parse({"--script", "bot.scn", "--record", "economy.csv"});
+  ASSERT_EQ(record.error, "");
+  EXPECT_EQ(record.options.recordPath, "economy.csv");
 }
 
 TEST(Options, BadCommandLinesSayWhy) {
@@ -57,8 +64,63 @@ TEST(Options, BadCommandLinesSayWhy) {
       {{"--script", "a.scn", "--screenshot", "b.png"}, "--script and --screenshot do not go together"},
       {{"--headless"}, "--headless needs --script or --screenshot"},
       {{"--headless", "--seed", "3"}, "--headless needs --script or --screenshot"},
+      {{"--screenshot", "a.png", "--after", "inf"}, "--after takes seconds, e.g. 1.0"},
+      {{"--screenshot", "a.png", "--after", "nan"}, "--after takes seconds, e.g. 1.0"},
+      {{"--record", "a.csv"}, "--record goes with --script"},
+      {{"--script", ""}, "--script needs a value"},
+      {{"--store", ""}, "--store needs a value"},
+      {{"--\x1b[2J"}, "unknown option --\\x1b[2J"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args.front();
+}
+
+TEST(Options, PathsTheSystemCannotTakeAreRefused) {
+  const std::string longPath = "/tmp/" + std::string(5000, 'a');
+  const std::string longName = "/tmp/" + std::string(256, 'b') + "/store.sqlite";
+  const std::string longestName = "/tmp/" + std::string(255, 'c');
+  for (const char* option : {"--script", "--store", "--assets", "--screenshot", "--record"}) {
+    std::string o = option;
+    auto tooLong = parse({"--script", "a.scn", option, longPath.c_str()});
+    EXPECT_EQ(tooLong.error, o + ": the path is longer than 4095 bytes") << o;
+    auto nameTooLong = parse({"--script", "a.scn", option, longName.c_str()});
+    EXPECT_EQ(nameTooLong.error, o + ": a name in the path is longer than 255 bytes") << o;
+    // A name of exactly 255 bytes is allowed (--screenshot and --script do not go together).
+    if (o != "--screenshot") {
+      EXPECT_EQ(parse({"--script", "a.scn", option, longestName.c_str()}).error, "") << o;
+    }
+  }
+}
+
+TEST(Options, StoreAndRecordMustBeFilesTheGameCanWrite) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("options_test_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "store.sqlite") << "";
+  std::ofstream(dir / "old.csv") << "time,kcoin\n";
+  struct Case {
+    const char* name;
+    std::string store, record, error;
+  };
+  const std::string d = dir.string();
+  const Case cases[] = {
+      {"nothing named", "", "", ""},
+      {"a new store and a new record", d + "/new.sqlite", d + "/new.csv", ""},
+      {"existing files", d + "/store.sqlite", d + "/old.csv", ""},
+      {"a record in the working folder", "", "economy.csv", ""},
+      {"store is a folder", d + "/folder", "", "--store " + d + "/folder is a folder, not a store file"},
+      {"store is a device", "/dev/null", "", "--store /dev/null is not a regular file, not a store file"},
+      {"record is a folder", "", d + "/folder", "--record " + d + "/folder is a folder"},
+      {"record is a device", "", "/dev/zero", "--record /dev/zero is not a regular file"},
+      {"record in a missing folder", "", d + "/none/x.csv", "--record " + d + "/none/x.csv: its folder does not exist"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    o.storePath = c.store;
+    o.recordPath = c.record;
+    EXPECT_EQ(checkOptionPaths(o), c.error) << c.name;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
