@@ -94,10 +94,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tessavor: --assets %s is not a folder\n", opt.assetDir.c_str());
       return 2;
     }
-    std::fprintf(stderr,
-                 "tessavor: cannot find the game's assets beside %s or in ../share/tessavor; "
-                 "name the folder with --assets DIR\n",
-                 eng::executableDir().c_str());
+    std::string exeDir = eng::executableDir();
+    if (exeDir.empty())
+      std::fprintf(stderr, "tessavor: cannot tell where the program is (/proc/self/exe); "
+                           "name the asset folder with --assets DIR\n");
+    else
+      std::fprintf(stderr,
+                   "tessavor: cannot find the game's assets in %s/assets or %s/../share/tessavor; "
+                   "name the folder with --assets DIR\n",
+                   exeDir.c_str(), exeDir.c_str());
     return 1;
   }
   eng::logInfo("assets", "asset tree \"" + eng::assetRoot() + "\"");

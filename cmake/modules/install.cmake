@@ -67,3 +67,20 @@ foreach(size IN LISTS TESSAVOR_ICON_SIZES)
 endforeach()
 install(FILES ${TESSAVOR_ICON_DIR}/scalable.svg
   DESTINATION share/icons/hicolor/scalable/apps RENAME ${TESSAVOR_APP_ID}.svg)
+
+# The fonts travel in the asset tree, and their licences with them: the copyright file of each
+# Debian font package they come from (TESSAVOR_FONTS in cmake/assets.cmake).
+set(TESSAVOR_FONT_PACKAGES)
+foreach(entry IN LISTS TESSAVOR_FONTS)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 2 package)
+  list(APPEND TESSAVOR_FONT_PACKAGES ${package})
+endforeach()
+list(REMOVE_DUPLICATES TESSAVOR_FONT_PACKAGES)
+foreach(package IN LISTS TESSAVOR_FONT_PACKAGES)
+  set(copyright /usr/share/doc/${package}/copyright)
+  if(NOT EXISTS ${copyright})
+    message(FATAL_ERROR "${copyright} not found: install the Debian package ${package}")
+  endif()
+  install(FILES ${copyright} DESTINATION share/doc/tessavor/fonts RENAME ${package}.copyright)
+endforeach()

@@ -11,6 +11,7 @@ add_test(NAME install.tree
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPREFIX=${_install_prefix}
     -DAPP_ID=${TESSAVOR_APP_ID} "-DICON_SIZES=${TESSAVOR_ICON_SIZES}"
     -DSCENARIO=${CMAKE_SOURCE_DIR}/tests/install/hub_opens.scn
+    "-DFONT_PACKAGES=${TESSAVOR_FONT_PACKAGES}"
     -P ${CMAKE_SOURCE_DIR}/tests/install/install_tree.cmake)
 set_tests_properties(install.tree PROPERTIES FIXTURES_SETUP installed TIMEOUT 300)
 

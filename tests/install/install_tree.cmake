@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks what a desktop needs is there, then starts the
 # installed game headless on a scenario, away from the build tree:
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DICON_SIZES=16;22;... -DSCENARIO=...
-#         -P install_tree.cmake
+#         -DFONT_PACKAGES=fonts-a;fonts-b;... -P install_tree.cmake
 # The validators then run on the installed files as tests of their own.
 include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
 
@@ -73,6 +73,14 @@ foreach(rel IN LISTS built)
   file(SHA256 ${copy} b)
   if(NOT a STREQUAL b)
     fail("share/tessavor/${rel} differs from the built one")
+  endif()
+endforeach()
+
+# The licence of every font the asset tree carries.
+foreach(package IN LISTS FONT_PACKAGES)
+  set(licence ${PREFIX}/share/doc/tessavor/fonts/${package}.copyright)
+  if(NOT EXISTS ${licence})
+    fail("no licence ${licence} for the fonts taken from ${package}")
   endif()
 endforeach()
 
