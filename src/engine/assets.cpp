@@ -40,7 +40,8 @@ std::vector<std::string> assetRootCandidates(const std::string& chosen, const st
   if (!chosen.empty()) return {chosen};
   if (exeDir.empty()) return {};
   std::filesystem::path bin(exeDir);
-  return {(bin / "assets").string(), (bin.parent_path() / "share" / appName).lexically_normal().string()};
+  std::filesystem::path installed = (bin.parent_path() / "share" / appName).lexically_normal();
+  return {(bin / "assets").string(), installed.string()};
 }
 
 std::optional<std::string> useFirstAssetRoot(const std::vector<std::string>& candidates) {
@@ -53,7 +54,8 @@ std::optional<std::string> useFirstAssetRoot(const std::vector<std::string>& can
     }
     looked += (looked.empty() ? "\"" : ", \"") + dir + "\"";
   }
-  logError("assets", "no asset folder found (looked in " + (looked.empty() ? std::string("no place") : looked) + ")");
+  if (looked.empty()) looked = "no place";
+  logError("assets", "no asset folder found (looked in " + looked + ")");
   return std::nullopt;
 }
 

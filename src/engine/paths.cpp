@@ -58,7 +58,8 @@ std::string& currentConfig() {
 }
 
 // A rename, else (another file system) a copy that replaces nothing, then the old one removed.
-bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::error_code& ec) {
   std::filesystem::rename(from, to, ec);
   if (!ec) return true;
   if (ec != std::errc::cross_device_link) return false;
@@ -95,7 +96,7 @@ std::vector<std::string> moveOldFiles(const std::vector<std::string>& names,
   if (fs::exists(toDir, ec) && fs::equivalent(fromDir, toDir, ec)) return moved;
   for (const auto& name : names) {
     fs::path from = fs::path(fromDir) / name, to = fs::path(toDir) / name;
-    if (!fs::is_regular_file(fs::symlink_status(from, ec))) continue;
+    if (!fs::is_regular_file(fs::status(from, ec))) continue;  // a link to a file moves as a link
     if (fs::exists(fs::symlink_status(to, ec))) {
       logInfo("paths", "\"" + to.string() + "\" is in use; the older \"" + from.string() +
                            "\" is left as it is");

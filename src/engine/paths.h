@@ -27,7 +27,8 @@ void setConfigDir(const std::string& dir);
 
 // Moves each named file found in `fromDir` into `toDir` (made owner-only if need be), where
 // earlier versions kept them: once, with one log line each. A file already in `toDir` is the one
-// in use and the old one stays as it is; so does a name in `fromDir` that is not a plain file.
+// in use and the old one stays as it is; so does a name in `fromDir` that is not a file (or a
+// link to one, which moves as the link).
 // A move that fails is logged and leaves the old file where it was. Returns the names moved.
 std::vector<std::string> moveOldFiles(const std::vector<std::string>& names,
                                       const std::string& fromDir, const std::string& toDir);

@@ -140,6 +140,34 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"old_is_a_folder", false, false, true, true, false, "", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A settings folder on another file system (a tmpfs home, a separate /home) cannot take a
+// rename: the file is copied across, then the old one removed. A link moves as the link.
+TEST(ConfigDir, AcrossFileSystemsAndAsALink) {
+  fs::path base = tempDir("across");
+  fs::path other = fs::path("/dev/shm") / ("config_dir_test_across" + std::to_string(getpid()));
+  struct stat a {}, b {};
+  if (stat("/dev/shm", &b) != 0 || stat(base.c_str(), &a) != 0 || a.st_dev == b.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm here";
+  fs::remove_all(other);
+  fs::create_directories(other);
+  std::ofstream(other / "window.ini") << "width=800\nheight=600\n";
+  std::ofstream(base / "real-settings.ini") << "storeHost = example.org\n";
+  fs::create_directories(base / "data");
+  fs::create_symlink(base / "real-settings.ini", base / "data/settings.ini");
+  setLogQuiet(true);
+  EXPECT_EQ(moveOldFiles({"window.ini"}, other.string(), (base / "config").string()),
+            std::vector<std::string>{"window.ini"});
+  EXPECT_EQ(readFile(base / "config/window.ini"), "width=800\nheight=600\n");
+  EXPECT_FALSE(fs::exists(other / "window.ini")) << "the old one is removed after the copy";
+  EXPECT_EQ(moveOldFiles({"settings.ini"}, (base / "data").string(), (base / "config").string()),
+            std::vector<std::string>{"settings.ini"});
+  EXPECT_TRUE(fs::is_symlink(base / "config/settings.ini")) << "the link itself moved";
+  EXPECT_EQ(readFile(base / "config/settings.ini"), "storeHost = example.org\n");
+  setLogQuiet(false);
+  fs::remove_all(other);
+  fs::remove_all(base);
+}
+
 // Every name is handled on its own, and the same folder as old and new moves nothing.
 TEST(ConfigDir, EachNameOnItsOwnAndNoMoveOntoItself) {
   fs::path base = tempDir("names");
