@@ -47,3 +47,8 @@ add_test(NAME install.asset_rebuild
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DASSET_DIR=${TESSAVOR_ASSET_DIR}
     -DMANIFEST=${TESSAVOR_ASSET_MANIFEST} -P ${CMAKE_SOURCE_DIR}/tests/install/asset_rebuild.cmake)
 set_tests_properties(install.asset_rebuild PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+
+# No asset tree to be found: a clear message, a non-zero exit, nothing made.
+add_test(NAME install.no_assets
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DWORK=${CMAKE_BINARY_DIR}/install-test/no-assets
+    -P ${CMAKE_SOURCE_DIR}/tests/install/no_assets.cmake)
