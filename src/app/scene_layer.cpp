@@ -1,5 +1,6 @@
 #include "app/scene_layer.h"
 
+#include "app/save_warning.h"
 #include "engine/director.h"
 #include "engine/physics.h"
 #include "engine/store.h"
@@ -25,6 +26,7 @@ bool SceneLayer::init() {
     background_->setScale(visibleSize_.width / img.width, visibleSize_.height / img.height);
   addChild(background_);
   firstCreate();
+  savewarning::showPending(*this);  // a write that failed while this scene was built
   return true;
 }
 

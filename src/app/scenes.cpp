@@ -2,13 +2,14 @@
 
 #include "engine/log.h"
 #include "hub/main_menu.h"
+#include "modes/gathering/play_collect.h"
 
 namespace scenes {
 
 eng::ScenePtr create(Id id) {
   switch (id) {
     case Id::Hub: return MainMenu::createScene();
-    case Id::Gathering: break;
+    case Id::Gathering: return PlayCollect::createScene();
     case Id::Forge: break;
     case Id::GemMining: break;
     case Id::GateDefence: break;

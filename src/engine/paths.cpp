@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,13 +26,24 @@ std::string xdgFolder(const char* var, const char* fallback) {
 
 std::string defaultDataDir() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
 
-bool makePrivateDir(const std::string& dir) {
+bool makeDirIfMissing(const std::string& dir) {
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    logError("paths", "cannot create folder \"" + dir + "\": " + ec.message());
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  std::filesystem::path path(dir);
+  if (path.has_parent_path() && path.parent_path() != path)
+    std::filesystem::create_directories(path.parent_path(), ec);
+  if (::mkdir(dir.c_str(), 0700) != 0) {
+    int err = errno;
+    if (std::filesystem::is_directory(dir, ec)) return true;  // made meanwhile
+    logError("paths", "cannot create folder \"" + dir + "\": " +
+                          std::error_code(err, std::generic_category()).message());
     return false;
   }
+  return true;
+}
+
+bool makePrivateDir(const std::string& dir) {
+  if (!makeDirIfMissing(dir)) return false;
   ::chmod(dir.c_str(), 0700);
   return true;
 }
@@ -46,7 +58,7 @@ const std::string& dataDir() {
 
 void setDataDir(const std::string& dir) {
   current() = dir;
-  makePrivateDir(dir);
+  makeDirIfMissing(dir);
 }
 
 // --- the settings folder ---

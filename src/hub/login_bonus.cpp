@@ -26,8 +26,8 @@ void MainMenu::checkLoginTime() {
     createLALoginBouns();
   } else if (now - last > 86400) {
     if (now - last > 172800) st.setInt(keys::ContinueLogin, 1);
-    else st.setInt(keys::ContinueLogin, st.getInt(keys::ContinueLogin, 1) + 1);
-    st.setInt(keys::kTotalDayLogin, st.getInt(keys::kTotalDayLogin, 0) + 1);
+    else st.setInt(keys::ContinueLogin, saturatingAdd(st.getInt(keys::ContinueLogin, 1), 1));
+    st.setInt(keys::kTotalDayLogin, saturatingAdd(st.getInt(keys::kTotalDayLogin, 0), 1));
     st.setDouble(keys::LastLogin, now);
     createLALoginBouns();
   }
@@ -37,10 +37,11 @@ void MainMenu::checkLoginTime() {
 }
 
 int MainMenu::loginReward() const {
-  int streak = store_->getInt(keys::ContinueLogin, 1);
-  int levels = store_->getInt(keys::lvWood, 1) + store_->getInt(keys::lvMine, 1);
+  // In 64 bits: stored streaks and levels may be anything up to the int32 limit.
+  int64_t streak = store_->getInt(keys::ContinueLogin, 1);
+  int64_t levels = int64_t{store_->getInt(keys::lvWood, 1)} + store_->getInt(keys::lvMine, 1);
   // From the eleventh day on every day pays like the tenth.
-  return streak < 11 ? streak * levels * 3 : levels * 30;
+  return saturatingAdd(0, streak < 11 ? streak * levels * 3 : levels * 30);
 }
 
 void MainMenu::createLALoginBouns() {

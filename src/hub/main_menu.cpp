@@ -5,6 +5,7 @@
 #include "common/fast_code.h"
 #include "data/gem_dao.h"
 #include "data/kata_dao.h"
+#include "data/materials.h"
 #include "data/quest_dao.h"
 #include "data/store_keys.h"
 #include "engine/director.h"
@@ -177,7 +178,8 @@ void MainMenu::firstCreate() {
   kataShelf_->setName("111");
   addChild(kataShelf_, 3);
 
-  mateNames_.assign(keys::kMaterialNames.begin(), keys::kMaterialNames.end());
+  mateNames_.clear();
+  for (const Material& m : kMaterials) mateNames_.push_back(m.name);
 
   createMateTray();
   createKataTray();
@@ -280,6 +282,7 @@ void MainMenu::createMateTray() {
     auto count = eng::Label::create("x " + std::to_string(store_->getInt(name, 0)), font, 13);
     count->setAnchorPoint({0.5f, 0});
     count->setPosition(cell.x + 0.538f * cw, cell.y + 0.538f * ch);
+    count->setName("lbTray" + name);  // lets a scenario read the stock
     addChild(count);
 
     if ((i + 1) % 3 == 0) {

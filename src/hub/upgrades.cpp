@@ -162,7 +162,7 @@ void MainMenu::buyUpgrade(int tag) {
   const Upgrade* u = upgradeForTag(tag);
   if (!u) return;
   eng::Store& st = *store_;
-  st.setInt(keys::qTotalUpdate, st.getInt(keys::qTotalUpdate, 0) + 1);
+  st.setInt(keys::qTotalUpdate, saturatingAdd(st.getInt(keys::qTotalUpdate, 0), 1));
 
   const int level = st.getInt(u->key, u->panelDefault);
   const double price = u->price(level);
@@ -177,6 +177,6 @@ void MainMenu::buyUpgrade(int tag) {
     st.setInt(keys::kcash, cashShown_);
     lbCash_->setString(format("%d $", st.getInt(keys::kcash, 0)));
   }
-  st.setInt(u->key, level + 1);
+  st.setInt(u->key, saturatingAdd(level, 1));
   createlaUpdate();
 }

@@ -135,6 +135,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenFileTest, ::testing::Values(
     BrokenFileCase{7, "not an object"}, BrokenFileCase{20, "comment"},
     BrokenFileCase{21, "missing file"}));
 
+// A file nested a million levels deep is read without using the stack for each level: complete,
+// its value is simply no text; cut short, it is a parsing error like any other.
+TEST_F(LanguageTest, DeeplyNestedFileNeitherCrashesNorCounts) {
+  const size_t depth = 1000000;
+  writeFile("language/id.json", "{\"back\": " + std::string(depth, '[') + std::string(depth, ']') +
+                                    ", \"go\": \"Jao\"}");
+  lm.setLanguage(21);
+  EXPECT_FALSE(lm.parseFailed());
+  EXPECT_EQ(lm.getStringForKey("go"), "Jao");
+  EXPECT_EQ(lm.getStringForKey("back"), "Back");  // not a text: the English one
+  writeFile("language/id.json", "{\"back\": " + std::string(depth, '{'));
+  lm.setLanguage(21);
+  EXPECT_TRUE(lm.parseFailed());
+  EXPECT_EQ(logsContaining("Language file parsing error!"), 1u);
+}
+
 TEST_F(LanguageTest, AGoodFileAfterABadOneWorksAgain) {
   lm.setLanguage(2);
   ASSERT_TRUE(lm.parseFailed());
