@@ -14,6 +14,7 @@ set(TESSAVOR_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 set(TESSAVOR_SCREENSHOTS
   "hub|The smithy: katanas on the shelf, materials in the tray, the way to every mode"
   "katana|A katana with a fire gem in its socket, ready to keep or sell"
+  "forest|The forest: tap wood and ore before they vanish"
   "collection|The collection of katana designs found so far")
 set(TESSAVOR_METAINFO_SCREENSHOTS "")
 set(_shots)
