@@ -1,5 +1,8 @@
 // Three checks of every hub build: the daily login reward, the one-time update bonus, and the
 // expiry of the double-speed boost.
+#include <algorithm>
+#include <cstdint>
+
 #include "app/panel_kit.h"
 #include "common/fast_code.h"
 #include "common/numbers.h"
@@ -7,6 +10,7 @@
 #include "data/store_keys.h"
 #include "engine/clock.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/store.h"
 #include "hub/hub_tags.h"
@@ -14,6 +18,11 @@
 #include "i18n/language_manager.h"
 
 using kit::format;
+
+namespace {
+// The most gems the update bonus draws (a real save asks for a few hundred at most).
+constexpr int64_t kMaxUpdateBonusGems = 10000;
+}  // namespace
 
 void MainMenu::checkLoginTime() {
   eng::Store& st = *store_;
@@ -132,8 +141,15 @@ void MainMenu::createUpdateBonusLa() {
   lbCoin_->setString(std::to_string(coins));
   lbCash_->setString(std::to_string(cash) + " $");
   cashShown_ = cash;
-  // One gem more than the two counts shown, each drawn with the bonus.
-  for (int i = 0; i < k + a + 2; ++i) {
+  // One gem more than the two counts shown, each drawn with the bonus. A damaged save's huge
+  // counts would draw hundreds of millions of gems and hang the hub: no real save comes near
+  // the cap.
+  const int64_t wanted = int64_t{k} + a + 2;
+  const int64_t gems = std::min<int64_t>(wanted, kMaxUpdateBonusGems);
+  if (gems < wanted)
+    eng::logWarn("hub", "update bonus: " + std::to_string(wanted) + " gems asked, " +
+                            std::to_string(gems) + " given");
+  for (int64_t i = 0; i < gems; ++i) {
     st.setInt(keys::kGemBonuss, 50);
     gem_->getNewGems();
   }

@@ -73,4 +73,17 @@ TEST_F(HubTest, UpgradeAtTheLimitSaturates) {
   EXPECT_EQ(st().getInt(keys::qTotalUpdate), INT_MAX);
 }
 
+// An old save whose counts are absurd (damaged, or edited) gets the update bonus without the
+// hub hanging on hundreds of millions of gem draws: the gems stop at a cap.
+TEST_F(HubTest, UpdateBonusOfHugeCountsDrawsAtMostTheCap) {
+  st().setInt(keys::kUpdate21, 0);
+  st().setInt(keys::kTotalKata, INT_MAX);
+  st().setInt(keys::qTotalAdsWatched, INT_MAX);
+  st().setBool(keys::isupdate, true);
+  buildHub();
+  EXPECT_NE(find("laBonus"), nullptr);
+  EXPECT_EQ(st().getInt(keys::kTotalGem), 10000);
+  EXPECT_EQ(st().getInt(keys::kUpdate21), 1);
+}
+
 }  // namespace
