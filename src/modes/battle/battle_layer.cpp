@@ -6,6 +6,7 @@
 #include "app/scenes.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
+#include "data/kata_dao.h"
 #include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/director.h"
@@ -115,7 +116,7 @@ void BattleLayer::makeKatana(const KatanaPlacement& at) {
   katana_->setName(kKatanaName);
   giveBoxBody(*katana_, 0.95f, 0.58f);
   const std::string effect = field(kKataGemEffect);
-  if (kata_.size() > kKataMaxHp + 1 && field(kKataGemKey) != "0" && !effect.empty() && effect != "0")
+  if (KataDAO::hasGem(kata_) && !effect.empty() && effect != "0")
     kit::attachGemEffect(*katana_, effect);
   arena().addChild(katana_, 55);
 }

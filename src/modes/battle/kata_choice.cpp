@@ -2,6 +2,7 @@
 // on the chosen one, its name, HP and damage, and "go".
 #include "app/panel_kit.h"
 #include "common/codec.h"
+#include "data/kata_dao.h"
 #include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/store.h"
@@ -63,8 +64,8 @@ void BattleLayer::createChoseKata() {
                                                   .name = key,
                                                   .z = 2,
                                                   .tag = kTagChoose});
-      if (record.size() > kKataMaxHp + 1 && record[kKataGemKey] != "0" && record.size() > kKataGemEffect &&
-          record[kKataGemEffect] != "0" && !record[kKataGemEffect].empty())
+      if (KataDAO::hasGem(record) && record.size() > kKataGemEffect && record[kKataGemEffect] != "0" &&
+          !record[kKataGemEffect].empty())
         kit::attachGemEffect(*picture, record[kKataGemEffect]);
     }
     if (i == 0) {

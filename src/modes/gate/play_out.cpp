@@ -9,6 +9,7 @@
 #include "common/codec.h"
 #include "common/fast_code.h"
 #include "common/numbers.h"
+#include "data/kata_dao.h"
 #include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/actions.h"
@@ -87,7 +88,7 @@ BattleLayer::KatanaPlacement PlayOut::katanaPlacement() const {
 
 void PlayOut::startBattle() {
   katana_->runAction(eng::repeatForever(eng::rotateBy(1.5f, 360)));
-  if (kata_.size() > kKataMaxHp + 1 && field(kKataGemKey) != "0") {
+  if (KataDAO::hasGem(kata_)) {
     const auto gem = codec::splitString(store_->getString(field(kKataGemKey), ""), '|');
     if (gem.size() > kGemLevel) skillPower_ = saturateToInt32(5.0 * codec::fieldToInt(gem[kGemLevel]));
     if (gem.size() > kGemKind) skillColour_ = codec::fieldToInt(gem[kGemKind]);
