@@ -156,9 +156,10 @@ void Monkey::frames(int count) {
       scenesSeen_.push_back(scene);
     if (scene != lastScene_) {
       lastScene_ = scene;
-      shoot(scene);
+      shotAt_ = report_.frames + 90;  // once the transition is over
       leaveAllowedAt_ = report_.frames + long(uniform(8, 45) / kFrame);
     }
+    if (report_.frames == shotAt_) shoot(scene);
     if (spent > report_.slowestFrameSeconds) {
       report_.slowestFrameSeconds = spent;
       report_.slowestFrameScene = scene;
@@ -518,11 +519,13 @@ bool Monkey::goHome() {
       wait(0.25);
       continue;
     }
-    // The mode's own way back when a tap reaches it; else the back key, then whatever the
-    // screen offers (a pause panel, a result to keep, a help page to close), in turn.
-    if (auto back = pressableWithTag(kTagWayBack); back && reachable(back)) {
+    // In turn: the mode's own way back when a tap reaches it, the back key, whatever else the
+    // screen offers (a pause panel, a result to keep, a help page to close), each in turn.
+    auto back = pressableWithTag(kTagWayBack);
+    auto* button = dynamic_cast<eng::Button*>(back.get());
+    if (back && reachable(back) && (!button || button->isEnabled()) && round % 2 == 0) {
       tapNode(back, "tap way back");
-    } else if (round % 2 == 0) {
+    } else if (round % 4 == 1) {
       trace("back key");
       platform_.injectBackKey();
     } else if (auto next = untried(tried); next) {

@@ -31,7 +31,7 @@ struct MonkeyOptions {
   // play mode was never reached.
   bool requireEveryScene = false;
   bool trace = true;             // one line per input on stdout
-  std::string shotsDir;          // when set: a screenshot at every scene change and odd moment
+  std::string shotsDir;          // when set: a screenshot after every scene change
   int drawEvery = 4;             // draw one frame in this many (drawing is most of the cost)
 };
 
@@ -128,6 +128,7 @@ class Monkey {
   std::vector<Move> moves_;
   std::vector<size_t> doorsTried_;  // this round of the hub's doors
   int shots_ = 0;
+  long shotAt_ = -1;  // frame of the next scene's screenshot
   bool online_ = true;
   std::string lastScene_;
   long leaveAllowedAt_ = 0;  // frame
