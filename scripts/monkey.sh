@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long monkey run: the ASan+UBSan build played by seeded random input for MINUTES simulated
 # minutes per run, from each prepared save (a new player, a rich one, a garbled one), SEEDS seeds
-# each, JOBS runs at a time. Every run's log (one line per input, then a summary) and its
+# each (the seed also picks one of the eight languages), JOBS runs at a time. Every run's log (one line per input, then a summary) and its
 # screenshot at a failure go to build/asan/monkey/<save>-<seed>/. Exits 1 when any run failed,
 # crashed or tripped a sanitizer; a failing seed replays exactly with the line the script prints.
 #
@@ -21,18 +21,21 @@ out=$PWD/build/asan/monkey
 rm -rf "$out"
 mkdir -p "$out"
 
+# The seed picks the language (its number in the game's list): every script and font gets played.
+langs=(0 9 21 7 20 4 5 2)
+
 one() {  # save seed
-  local dir=$out/$1-$2 code=0
+  local dir=$out/$1-$2 code=0 lang=${langs[$(( $2 % 8 ))]}
   mkdir -p "$dir"
   local every=--every-scene
   [ "$1" = fresh ] && every=  # a new player has only the forest and the forge open
-  "$game" --store "$dir/store.sqlite" --save "$1" --seed "$2" --minutes "$minutes" $every \
+  "$game" --store "$dir/store.sqlite" --save "$1" --seed "$2" --minutes "$minutes" --language "$lang" $every \
     >"$dir/log.txt" 2>&1 || code=$?
   if [ "$code" = 0 ] && ! grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error:' "$dir/log.txt"; then
     echo "pass  $1 seed $2: $(grep -m1 '^monkey: [0-9]' "$dir/log.txt")"
   else
     echo "FAIL  $1 seed $2 (exit $code): $dir/log.txt"
-    echo "      replay: $game --store /tmp/m/store.sqlite --save $1 --seed $2 --minutes $minutes $every"
+    echo "      replay: $game --store /tmp/m/store.sqlite --save $1 --seed $2 --minutes $minutes --language $lang $every"
   fi
 }
 

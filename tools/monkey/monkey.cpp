@@ -13,6 +13,7 @@
 #include "engine/button.h"
 #include "engine/clock.h"
 #include "engine/director.h"
+#include "engine/edit_box.h"
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "engine/render/renderer.h"
@@ -39,6 +40,9 @@ struct Door {
 constexpr Door kDoors[] = {{"forest", 0}, {"mine", 1},  {"gem mining", 2},
                            {"gate", 5},   {"tower", 6}, {"forge", 8}};
 constexpr int kTagMaterial = 9, kTagGoForge = 4;
+// The hub's two text boxes: a katana's rename (shelf, then rename) and the gift code (settings,
+// then gift code).
+constexpr int kTagKatana = 11, kTagRename = 17, kTagSettings = 30, kTagGiftCode = 26;
 // In every play mode the button that leads back to the hub carries tag 0.
 constexpr int kTagWayBack = 0;
 
@@ -127,6 +131,7 @@ Monkey::Monkey(eng::Platform& platform, const MonkeyOptions& options)
       {"strike key", 3, &Monkey::strikeKey},
       {"background", 1, &Monkey::background},
       {"visit mode", 12, &Monkey::visitMode},
+      {"open text box", 3, &Monkey::openTextBox},
   };
   // A frame stuck ten times past the slow limit (and never under half a minute) is a hang.
   watchdog_ = std::make_unique<Watchdog>(std::max(30.0, options.slowFrameSeconds * 10));
@@ -387,8 +392,25 @@ void Monkey::toggleNetwork() {
   host::setConnectivityOverride(online_);
 }
 
+bool Monkey::textBoxShown() const {
+  for (auto& n : pressables())
+    if (dynamic_cast<eng::EditBox*>(n.get()) && reachable(n)) return true;
+  return false;
+}
+
+bool Monkey::focusTextBox() {
+  if (eng::input().hasTextFocus()) return true;
+  // A player taps the box before typing.
+  for (auto& n : pressables()) {
+    if (!dynamic_cast<eng::EditBox*>(n.get()) || !reachable(n)) continue;
+    tapNode(n, "tap text box");
+    return eng::input().hasTextFocus();
+  }
+  return false;
+}
+
 void Monkey::typeText() {
-  if (!eng::input().hasTextFocus()) return tapPressable();
+  if (!focusTextBox()) return tapPressable();
   count("type");
   const std::string text = pick(kTexts);
   trace("type \"" + eng::printableText(text) + "\"");
@@ -396,7 +418,7 @@ void Monkey::typeText() {
 }
 
 void Monkey::editKey() {
-  if (!eng::input().hasTextFocus()) return tapPressable();
+  if (!focusTextBox()) return tapPressable();
   count("edit key");
   const auto key = pick(std::vector<eng::EditKey>{
       eng::EditKey::Backspace, eng::EditKey::Delete, eng::EditKey::Left, eng::EditKey::Right,
@@ -443,6 +465,19 @@ void Monkey::visitMode() {
     for (size_t i = 0; i < std::size(kDoors); ++i) fresh.push_back(i);
   }
   goThrough(pick(fresh));
+}
+
+void Monkey::openTextBox() {
+  if (sceneName() != kHub || eng::director().isInTransition()) return tapPressable();
+  count("open text box");
+  const bool rename = between(0, 1) == 0;
+  trace(rename ? "rename a katana" : "enter a gift code");
+  for (int tag : rename ? std::vector<int>{kTagKatana, kTagRename} : std::vector<int>{kTagSettings, kTagGiftCode}) {
+    auto button = pressableWithTag(tag);
+    if (!button || !reachable(button)) return trace("not there");
+    tapNode(button, "tap");
+    wait(0.5);
+  }
 }
 
 void Monkey::goThrough(size_t doorIndex) {
@@ -570,6 +605,13 @@ MonkeyReport Monkey::run() {
     if (report_.frames >= nextHome) {
       if (!goHome()) break;
       nextHome = report_.frames + long(uniform(40, 80) / kFrame);
+      continue;
+    }
+    // A text box on screen draws the fingers to the keyboard.
+    if (textBoxShown() && between(0, 9) < 4) {
+      if (between(0, 2)) typeText();
+      else editKey();
+      frames(between(1, 25));
       continue;
     }
     int draw = between(0, total - 1);

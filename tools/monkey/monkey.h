@@ -98,12 +98,15 @@ class Monkey {
   void longWait();
   void jumpClock();
   void toggleNetwork();
+  bool textBoxShown() const;
+  bool focusTextBox();  // the focused box, or a tap on one that can be reached
   void typeText();
   void editKey();
   void wheel();
   void strikeKey();
   void background();
   void visitMode();
+  void openTextBox();  // in the hub: a katana's rename or the gift code
   void goThrough(size_t doorIndex);  // from the hub, through one of its doors
   // --- going home ---
   bool goHome();

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_delegate.h"
+#include "data/store_keys.h"
 #include "engine/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer_audio.h"
@@ -34,7 +36,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tessavor_monkey --store PATH [--save fresh|rich|garbled] [--seed N] [--minutes M]\n"
     "                       [--slow-frame SECONDS] [--home-within SECONDS] [--every-scene]\n"
-    "                       [--draw-every N] [--shots DIR] [--lang CODE] [--clock EPOCH] [--assets DIR] [--quiet]\n"
+    "                       [--draw-every N] [--shots DIR] [--lang CODE] [--language N] [--clock EPOCH] [--assets DIR] [--quiet]\n"
     "  --store PATH       the save to play on; it is started afresh (its folder takes backups)\n"
     "  --save NAME        what the save holds at the start (default fresh)\n"
     "  --seed N           seeds the monkey and the game alike (default 1): a seed replays exactly\n"
@@ -44,10 +46,13 @@ constexpr const char* kUsage =
     "  --slow-frame S     a frame slower than S seconds of real time fails the run (default 2)\n"
     "  --home-within S    the simulated seconds the way back to the hub may take (default 60)\n"
     "  --every-scene      fail unless the hub and all five play modes were reached\n"
+    "  --lang CODE        the device's language (default en)\n"
+    "  --language N       the language chosen in the game's list (its number, as \"lcase\" keeps it)\n"
     "  --quiet            the summary only, no line per input\n";
 
 struct Args {
   std::string store, save = "fresh", lang = "en", assets = TESSAVOR_ASSET_DIR;
+  std::optional<int32_t> language;  // --language N: the game's own choice, as the list stores it
   monkey::MonkeyOptions options;
   int64_t clock = 1767225600;
 };
@@ -73,6 +78,7 @@ bool parse(int argc, char** argv, Args& a) {
     else if (flag == "--shots") a.options.shotsDir = value();
     else if (flag == "--assets") a.assets = value();
     else if (flag == "--seed") { if (!number(value(), a.options.seed)) return false; }
+    else if (flag == "--language") { int32_t n = 0; if (!number(value(), n)) return false; a.language = n; }
     else if (flag == "--clock") { if (!number(value(), a.clock)) return false; }
     else if (flag == "--minutes") { if (!number(value(), a.options.minutes) || !(a.options.minutes > 0)) return false; }
     else if (flag == "--draw-every") { if (!number(value(), a.options.drawEvery) || a.options.drawEvery < 0) return false; }
@@ -97,10 +103,12 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  std::error_code ec;
   if (!eng::useFirstAssetRoot({a.assets})) {
     std::fprintf(stderr, "tessavor_monkey: no asset tree at %s\n", a.assets.c_str());
     return 2;
   }
+  if (!a.options.shotsDir.empty()) std::filesystem::create_directories(a.options.shotsDir, ec);
   eng::seedRandom(a.options.seed);
   eng::setWallClock(a.clock);
   eng::setLanguageOverride(a.lang);
@@ -108,7 +116,6 @@ int main(int argc, char** argv) {
 
   // A run starts from the prepared save alone: no earlier run's save or backups.
   const std::filesystem::path store = std::filesystem::absolute(a.store);
-  std::error_code ec;
   std::filesystem::remove_all(store.parent_path() / "backups", ec);
   for (const char* suffix : {"", "-wal", "-shm"})
     std::filesystem::remove(store.string() + suffix, ec);
@@ -119,6 +126,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   monkey::prepareSave(a.save);
+  if (a.language) eng::store().setInt(keys::lcase, *a.language);
 
   AppDelegate app;
   eng::Platform platform;
