@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,14 @@ class Input {
   void keyReleased(int keyCode);
   // Offers the wheel to the top-most node under the point whose onWheel accepts it.
   void wheel(Vec2 design, float dy);
+
+  // The mouse pointer while no button is held, in design units; nullopt when it is outside the
+  // design area or the window, or a finger is down. The desktop layer keeps it up to date.
+  void setPointer(std::optional<Vec2> design);
+  std::optional<Vec2> pointer() const;
+  // The node a touch beginning here would go to, when a press on it does something
+  // (Node::isPressable); null otherwise, and during a scene change.
+  std::shared_ptr<Node> pressableAt(Vec2 design) const;
 
   // Text routing. Setting a new target tells the old one onFocusLost.
   void setTextFocus(std::weak_ptr<TextInputTarget> target);

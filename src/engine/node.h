@@ -157,6 +157,9 @@ class Node : public std::enable_shared_from_this<Node> {
                      Color3 parentColor);
   // Touch targets (buttons, scroll views, text boxes) answer true.
   virtual bool takesTouches() const { return false; }
+  // A target a press does something with (an enabled button that reports, a text box): the
+  // pointer shows a hand over it. A backdrop that only stops touches is not.
+  virtual bool isPressable() const { return false; }
   // Is this world point on the node? Default: inside the content rectangle.
   virtual bool hitTest(Vec2 world) const;
   // A touch this node took at Began; Moved/Ended/Cancelled follow to the same node.

@@ -134,11 +134,12 @@ TEST_F(LabelTest, RendersAtThePixelScaleAndOnlyWhenSomethingChanged) {
   EXPECT_EQ(l->renderCount(), 2);
   EXPECT_NEAR(l->renderedPixelHeight(), 4 * box.height, 5);
   EXPECT_EQ(l->getContentSize(), box) << "layout size does not follow the window";
-  // A 2:1 window stretches x by 2 and y by 1.5: the glyphs are drawn at that shape.
+  // A 2:1 window shows the design area at 1.5 pixels a unit both ways (bars beside it): the
+  // glyphs keep their shape.
   NullRenderer wide(960, 480);
   drawOn(wide);
   EXPECT_EQ(l->renderCount(), 3);
-  EXPECT_NEAR(l->renderedPixelWidth(), 2 * box.width, 0.05 * box.width);
+  EXPECT_NEAR(l->renderedPixelWidth(), 1.5 * box.width, 0.05 * box.width);
   EXPECT_NEAR(l->renderedPixelHeight(), 1.5 * box.height, 3);
 
   struct Change {

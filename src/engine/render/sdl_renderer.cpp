@@ -219,13 +219,17 @@ int SdlRenderer::outputHeight() const {
 void SdlRenderer::beginFrame(Color3 clear) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  scaleX_ = w / designWidth;
-  scaleY_ = h / designHeight;
-  frameHeight_ = h;
+  Viewport v = fitViewport(float(w), float(h), {designWidth, designHeight});
+  scale_ = v.scale;
+  originX_ = v.x;
+  originY_ = v.y + v.height;
+  frameRect_ = {int(v.x), int(v.y), int(std::lround(v.width)), int(std::lround(v.height))};
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // The bars too: the whole output starts in the clear colour.
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(renderer_);
+  applyClip();
   stats_ = {};
   batch_.clear();
   batchTexture_ = nullptr;
@@ -247,8 +251,8 @@ void SdlRenderer::drawTriangles(const Texture* tex, const Vertex* vertices, int 
   SDL_Vertex* out = batch_.data() + base;
   for (int i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
-    out[i].position.x = v.pos.x * scaleX_;
-    out[i].position.y = frameHeight_ - v.pos.y * scaleY_;  // y up in design units
+    out[i].position.x = originX_ + v.pos.x * scale_;
+    out[i].position.y = originY_ - v.pos.y * scale_;  // y up in design units
     out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
     out[i].tex_coord.x = v.u;
     out[i].tex_coord.y = v.v;
@@ -323,11 +327,9 @@ void SdlRenderer::drawSoftware(SDL_Texture* t, int texW, int texH) {
 }
 
 void SdlRenderer::applyClip() {
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
-  }
-  const PixelRect& c = clips_.back();
+  // Without a clip of its own the frame is still clipped to the design area: a scene sliding in
+  // or out never shows in the bars.
+  const PixelRect& c = clips_.empty() ? frameRect_ : clips_.back();
   if (c.w <= 0 || c.h <= 0) return;  // nothing is drawn under an empty clip
   SDL_Rect r{c.x, c.y, c.w, c.h};
   SDL_RenderSetClipRect(renderer_, &r);
@@ -335,17 +337,15 @@ void SdlRenderer::applyClip() {
 
 void SdlRenderer::pushClip(const Rect& designRect) {
   flush();
-  int x0 = int(std::lround(designRect.minX() * scaleX_));
-  int x1 = int(std::lround(designRect.maxX() * scaleX_));
-  int y0 = int(std::lround(frameHeight_ - designRect.maxY() * scaleY_));
-  int y1 = int(std::lround(frameHeight_ - designRect.minY() * scaleY_));
-  if (!clips_.empty()) {
-    const PixelRect& p = clips_.back();
-    x0 = std::max(x0, p.x);
-    y0 = std::max(y0, p.y);
-    x1 = std::min(x1, p.x + p.w);
-    y1 = std::min(y1, p.y + p.h);
-  }
+  int x0 = int(std::lround(originX_ + designRect.minX() * scale_));
+  int x1 = int(std::lround(originX_ + designRect.maxX() * scale_));
+  int y0 = int(std::lround(originY_ - designRect.maxY() * scale_));
+  int y1 = int(std::lround(originY_ - designRect.minY() * scale_));
+  const PixelRect& p = clips_.empty() ? frameRect_ : clips_.back();
+  x0 = std::max(x0, p.x);
+  y0 = std::max(y0, p.y);
+  x1 = std::min(x1, p.x + p.w);
+  y1 = std::min(y1, p.y + p.h);
   clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
   applyClip();
 }

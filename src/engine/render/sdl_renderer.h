@@ -1,6 +1,7 @@
 // The SDL backend of Renderer: one SDL_Renderer, textured triangles through SDL_RenderGeometry,
-// batched by texture and blend mode. Design units are stretched over the whole output with
-// independent x and y factors, y up. With SDL's software renderer (headless runs) upright
+// batched by texture and blend mode. Design units keep their proportions: the design area is
+// the largest centred rectangle of its shape on the output (y up), bars beside it; nothing is
+// drawn into the bars. With SDL's software renderer (headless runs) upright
 // rectangles go out as rectangle copies of our own, as SDL's conversion of them is faulty.
 #pragma once
 
@@ -79,8 +80,10 @@ class SdlRenderer final : public Renderer {
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
   std::vector<PixelRect> clips_;
-  float scaleX_ = 1, scaleY_ = 1;  // pixels per design unit for the running frame
-  int frameHeight_ = 0;
+  float scale_ = 1;           // pixels per design unit for the running frame
+  float originX_ = 0;         // output pixel of design x = 0
+  float originY_ = 0;         // output pixel row of design y = 0 (the viewport's bottom)
+  PixelRect frameRect_;       // the viewport in whole pixels: every clip stays inside it
   bool inFrame_ = false;
   bool captureNext_ = false;
   Image lastFrame_;
