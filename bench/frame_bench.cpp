@@ -136,9 +136,11 @@ class Recorder final : public Renderer {
   void drawTriangles(const Texture* tex, const Vertex* v, int count, BlendMode blend) override {
     if (runs.empty() || runs.back().key != tex || runs.back().blend != blend)
       runs.push_back({SdlRenderer::sdlTextureOf(tex), tex, blend, {}});
-    float sx = pixelsPerUnitX(), sy = pixelsPerUnitY(), h = float(outputHeight());
+    // The design area's place on the output, as the real backend maps it.
+    Viewport vp = viewport();
+    float s = vp.scale, x0 = vp.x, bottom = vp.y + vp.height;
     for (int i = 0; i < count; ++i)
-      runs.back().vertices.push_back({{v[i].pos.x * sx, h - v[i].pos.y * sy},
+      runs.back().vertices.push_back({{x0 + v[i].pos.x * s, bottom - v[i].pos.y * s},
                                       {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
                                       {v[i].u, v[i].v}});
   }
