@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
   storeOptions.path = storePath.empty() ? eng::dataDir() + "/store.sqlite" : storePath;
   if (!eng::store().open(storeOptions)) {
     std::fprintf(stderr, "tessavor: %s\n", eng::store().lastError().c_str());
+    // A player who started the game from a menu sees no standard error.
+    if (!opt.headless) eng::showErrorMessage("Tessavor", eng::store().lastError());
     return 1;
   }
 
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
       .beforeSurface = [&](eng::SurfaceAttributes& attrs) { app.initGLContextAttrs(attrs); },
       .onEnterBackground = [&] { app.applicationDidEnterBackground(); },
       .onEnterForeground = [&] { app.applicationWillEnterForeground(); },
+      .screenshotNotice = screenshotNotice,
   };
   eng::PlatformOptions platformOptions{
       .headless = opt.headless,

@@ -29,7 +29,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
   if (x == std::string::npos) return false;
   int64_t a = 0, b = 0;
   if (!parseInt64(s.substr(0, x).c_str(), a) || !parseInt64(s.substr(x + 1).c_str(), b)) return false;
-  if (a < 100 || b < 100 || a > 16384 || b > 16384) return false;
+  if (a < kWindowSideMin || b < kWindowSideMin || a > kWindowSideMax || b > kWindowSideMax) return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
@@ -52,8 +52,25 @@ std::string pathTooLong(const std::string& option, const std::string& path) {
 
 }  // namespace
 
+std::string checkAssetDir(const std::string& dir) {
+  struct stat st {};
+  std::string shown = eng::printableText(dir);
+  if (::stat(dir.c_str(), &st) != 0) return "--assets " + shown + " does not exist";
+  if (!S_ISDIR(st.st_mode)) return "--assets " + shown + " is not a folder";
+  // A few files every start needs: a folder without them is not the game's asset tree.
+  for (const char* file : {"img/bg/bg1.png", "img/icon/btBack.png", "language/en.json"}) {
+    std::string path = dir + "/" + file;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return "--assets " + shown + " is not the game's asset folder: it has no " + file;
+  }
+  return "";
+}
+
 std::string checkOptionPaths(const Options& o) {
   struct stat st {};
+  if (!o.assetDir.empty()) {
+    if (std::string why = checkAssetDir(o.assetDir); !why.empty()) return why;
+  }
   // The store and the record are files the game writes: never a folder or a device, which the
   // store's rescue would otherwise move aside as a damaged save.
   if (!o.storePath.empty() && ::stat(o.storePath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
@@ -87,7 +104,8 @@ const char* usageText() {
          "  --seed N              seed the random engine\n"
          "  --lang CODE           device language as a two-letter code (en, fr, de, es, ru, ja...)\n"
          "  --clock EPOCH         fix the wall clock (seconds since 1970)\n"
-         "  --window WxH          window size in pixels (default 960x640 or the remembered one)\n"
+         "  --window WxH          window size in pixels, each side 100 to 16384 (a window is at\n"
+         "                        least 480x320; default 960x640 or the remembered one)\n"
          "  --fullscreen          start in full screen\n"
          "  --screenshot FILE     write a PNG of the frame at --after SECONDS, then exit\n"
          "  --after SECONDS       when to take the screenshot (default 0)\n"
@@ -186,7 +204,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         if (!parseInt64(v, n) || n < 0) return fail("--clock takes seconds since 1970");
         o.clock = n;
       } else if (a == "--window") {
-        if (!parseSize(v, o.windowWidth, o.windowHeight)) return fail("--window takes WxH, e.g. 960x640");
+        if (!parseSize(v, o.windowWidth, o.windowHeight)) return fail(std::string("--window takes WxH, each side from ") +
+                      std::to_string(kWindowSideMin) + " to " + std::to_string(kWindowSideMax) +
+                      " pixels, e.g. 960x640");
       } else if (a == "--after") {
         char* end = nullptr;
         double d = std::strtod(v, &end);
