@@ -582,45 +582,68 @@ void drawSelect(AssetOut& out) {
   save(out, c, "btSelect");
 }
 
+// The back button: a light parchment plate with a blunt point at its left end and a chevron
+// pressed into it. The face fills the picture to within a few pixels of every edge, so a black
+// caption centred on it and fitted to 85% of its width, or the "go" caption of the mirrored
+// picture fitted to 95%, lies on the face in every language.
 void drawBack(AssetOut& out) {
-  // Light parchment arrow pointing left with room for a black caption; mirrored, it reads "go".
-  // Not too wide: in gate defence the help button stands just right of it.
   Canvas c(280, 160);
   cairo_t* cr = c.cr;
-  const std::vector<double> arrowPts = {8, 80, 88, 8, 88, 40, 272, 40, 272, 120, 88, 120, 88, 152};
-  cairo_save(cr);
-  cairo_translate(cr, 3, 5);
-  polygon(cr, arrowPts);
-  setColor(cr, withAlpha(kInk, 0.3));
+  auto tag = [&](double inset, double radius) {
+    const double x0 = 1 + inset, y0 = 1 + inset, x1 = 279 - inset, y1 = 159 - inset;
+    const double neck = 13 + inset * 0.15, r = std::max(2.0, radius - inset);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, 80);
+    cairo_line_to(cr, neck, y0);
+    cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+    cairo_line_to(cr, neck, y1);
+    cairo_close_path(cr);
+  };
+  tag(0, 12);
+  setColor(cr, kInk);
   cairo_fill(cr);
-  cairo_restore(cr);
-  polygon(cr, arrowPts);
-  fillV(cr, rgb(0xfff4d0), rgb(0xe0b860), 8, 152);
-  stroke(cr, 7);
-  polygon(cr, {23, 80, 80, 27, 80, 48, 262, 48, 262, 112, 80, 112, 80, 133});
-  stroke(cr, 2.5, withAlpha(rgb(0xa06a20), 0.6));
+  tag(4, 12);
+  fillV(cr, rgb(0xfff6da), rgb(0xe6c478), 5, 155);
+  gloss(cr, 5, 70, 0.35);
+  cairo_new_path(cr);
+  tag(9, 12);
+  stroke(cr, 2.5, withAlpha(rgb(0xa06a20), 0.5));
+  // Two chevrons at the point say "back" (mirrored: "go") without words; faint, so that black
+  // text reads over them.
+  for (double x : {30.0, 46.0}) {
+    cairo_move_to(cr, x, 40);
+    cairo_line_to(cr, x - 14, 80);
+    cairo_line_to(cr, x, 120);
+  }
+  stroke(cr, 6, withAlpha(rgb(0xc89a48), 0.45));
   save(out, c, "btBack");
 }
 
+// A plate for a white caption: an ink outline, a gold rim and a dark lacquer face that fill the
+// picture edge to edge (small corners, no shadow outside), so a caption placed low on it, as the
+// details' "Keep" and "Sell" are, still lies on the face.
 void captionPlate(Canvas& c, Color top, Color bottom) {
   cairo_t* cr = c.cr;
-  double w = c.w, h = c.h;
-  roundRect(cr, 4, 6, w - 8, h - 10, h * 0.3);
-  setColor(cr, withAlpha(kInk, 0.35));
+  // Small corners: a caption fitted to 95% of the width and laid on the bottom edge keeps its
+  // ends on the plate.
+  double w = c.w, h = c.h, r = 10;
+  roundRect(cr, 0.5, 0.5, w - 1, h - 1, r);
+  setColor(cr, kInk);
   cairo_fill(cr);
-  roundRect(cr, 4, 4, w - 8, h - 12, h * 0.3);
-  fillV(cr, top, bottom, 4, h - 8);
-  gloss(cr, 4, h * 0.45, 0.25);
-  cairo_set_line_width(cr, 6);
-  setColor(cr, kGold);
-  cairo_stroke_preserve(cr);
-  stroke(cr, 2.5);
+  roundRect(cr, 3, 3, w - 6, h - 6, r - 2.5);
+  fillV(cr, kGoldHi, kGoldLo, 3, h - 3);
+  cairo_new_path(cr);
+  roundRect(cr, 7, 7, w - 14, h - 14, r - 5);
+  fillV(cr, top, bottom, 7, h - 7);
+  gloss(cr, 7, h * 0.45, 0.22);
+  stroke(cr, 1.5, withAlpha(kInk, 0.6));
 }
 
 void drawBt1(AssetOut& out) {
   // The plain wide caption button: deep red lacquer, gold edge; white captions read on it.
   Canvas c(360, 130);
-  captionPlate(c, rgb(0xc0403a), rgb(0x6a1414));
+  captionPlate(c, rgb(0xa8322c), rgb(0x581010));
   save(out, c, "btBt1");
 }
 
