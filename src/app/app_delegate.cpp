@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/load_la.h"
+#include "app/save_warning.h"
 #include "engine/audio/audio.h"
 #include "engine/director.h"
+#include "engine/store.h"
 #include "i18n/language_manager.h"
 
 namespace {
@@ -42,6 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching(const AppView& view) {
   director.setDesignSize(kDesignSize);
   eng::Size frame = view.frameSizePixels ? view.frameSizePixels() : kDesignSize;
   director.setContentScaleFactor(contentScaleForFrameHeight(frame.height));
+  savewarning::install(eng::store());  // the player hears once when progress stops being saved
   director.runWithScene(LoadLa::createScene());
   return true;
 }

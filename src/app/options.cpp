@@ -55,8 +55,7 @@ std::string pathTooLong(const std::string& option, const std::string& path) {
 std::string checkAssetDir(const std::string& dir) {
   struct stat st {};
   std::string shown = eng::printableText(dir);
-  if (::stat(dir.c_str(), &st) != 0) return "--assets " + shown + " does not exist";
-  if (!S_ISDIR(st.st_mode)) return "--assets " + shown + " is not a folder";
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--assets " + shown + " is not a folder";
   // A few files every start needs: a folder without them is not the game's asset tree.
   for (const char* file : {"img/bg/bg1.png", "img/icon/btBack.png", "language/en.json"}) {
     std::string path = dir + "/" + file;
@@ -100,7 +99,8 @@ const char* usageText() {
          "  --headless            run with no window, on the simulated clock\n"
          "  --script FILE         play a scenario file (with --headless), exit 0/1/2\n"
          "  --store PATH          the store file (default: the data folder's store.sqlite)\n"
-         "  --assets DIR          the asset tree (default: the build's)\n"
+         "  --assets DIR          the asset tree (default: assets/ beside the program, else\n"
+         "                        ../share/tessavor from its folder)\n"
          "  --seed N              seed the random engine\n"
          "  --lang CODE           device language as a two-letter code (en, fr, de, es, ru, ja...)\n"
          "  --clock EPOCH         fix the wall clock (seconds since 1970)\n"
@@ -109,6 +109,9 @@ const char* usageText() {
          "  --fullscreen          start in full screen\n"
          "  --screenshot FILE     write a PNG of the frame at --after SECONDS, then exit\n"
          "  --after SECONDS       when to take the screenshot (default 0)\n"
+         "  --export FILE         write a copy of the save to FILE (a new file), then exit\n"
+         "  --import FILE         check FILE and make it the save (the current one is kept as a\n"
+         "                        backup), then exit; refused while the game runs on the save\n"
          "  --record FILE         the CSV file the scenario command record appends to\n"
          "  --help, --version\n"
          "\n"
@@ -214,10 +217,18 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
           return fail("--after takes seconds, e.g. 1.0");
         o.after = d;
       }
+    } else if (a == "--export" || a == "--import") {
+      const char* v = value(a.c_str());
+      if (!v || !*v) return fail(a + " needs a file");
+      if (std::string why = pathTooLong(a, v); !why.empty()) return fail(why);
+      (a == "--export" ? o.exportPath : o.importPath) = v;
     } else {
       return fail("unknown option " + eng::printableText(a));
     }
   }
+  if (!o.exportPath.empty() && !o.importPath.empty()) return fail("--export and --import do not go together");
+  if ((!o.exportPath.empty() || !o.importPath.empty()) && (!o.script.empty() || !o.screenshot.empty()))
+    return fail("--export and --import run alone (with --store), not with --script or --screenshot");
   if (o.after >= 0 && o.screenshot.empty()) return fail("--after goes with --screenshot");
   if (!o.script.empty() && !o.screenshot.empty()) return fail("--script and --screenshot do not go together");
   if (!o.recordPath.empty() && o.script.empty() && !o.help && !o.version)

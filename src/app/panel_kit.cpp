@@ -49,6 +49,13 @@ eng::ButtonPtr addButton(SceneLayer& scene, eng::Node& parent, const PictureSpec
   return button;
 }
 
+eng::ButtonPtr addPlainButton(eng::Node& parent, const PictureSpec& spec) {
+  auto button = eng::Button::create(spec.picture);
+  place(*button, spec);
+  parent.addChild(button, spec.z);
+  return button;
+}
+
 eng::ButtonPtr addBackdrop(SceneLayer& scene, eng::Node& panel, const std::string& picture, int tag, int z) {
   eng::ButtonPtr backdrop = tag < 0 ? eng::Button::create(picture) : scene.makeButton(picture, tag);
   stretchOver(*backdrop, scene.visibleSize());
@@ -125,6 +132,14 @@ void closeByName(eng::Node& parent, const std::string& name) {
 
 void fitWidth(eng::Node& label, float width) {
   label.setScale(FastCode::getInstance()->scaleText(label, width));
+}
+
+void attachGemEffect(eng::Node& picture, const std::string& effectFile) {
+  eng::Size cs = picture.getContentSize();
+  auto effect = eng::ParticleSystem::create(effectFile);
+  effect->setPosition(0.285f * cs.width, 0.5f * cs.height);
+  if (cs.width > 0) effect->scaleToFit(cs.width / 360.0f);
+  picture.addChild(effect, 55);
 }
 
 }  // namespace kit

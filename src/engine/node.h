@@ -29,6 +29,8 @@ class Node : public std::enable_shared_from_this<Node> {
   static NodePtr create();
   Node();
   virtual ~Node();
+  // Nodes alive in the process now, of every kind (soak runs and leak checks read it).
+  static size_t liveCount();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
@@ -232,6 +234,16 @@ std::shared_ptr<T> childAs(const Node& parent, const std::string& name) {
   auto typed = std::dynamic_pointer_cast<T>(child);
   if (!typed) logMissingChild(parent, name, child.get());
   return typed;
+}
+
+// The first node named `name` below `root` (any depth), searching depth first in drawing order;
+// null when there is none. `root` itself is not considered. Quiet: a search may come up empty.
+NodePtr findDescendant(const Node& root, const std::string& name);
+
+// The same, as a T: null when the first node of that name is not a T.
+template <typename T>
+std::shared_ptr<T> findDescendantAs(const Node& root, const std::string& name) {
+  return std::dynamic_pointer_cast<T>(findDescendant(root, name));
 }
 
 }  // namespace eng

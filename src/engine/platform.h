@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/fullscreen.h"
 #include "engine/geometry.h"
@@ -35,9 +36,12 @@ struct PlatformOptions {
   int windowWidth = 0, windowHeight = 0;  // 0 = the remembered size, else 960 x 640
   bool fullscreen = false;                // true forces full screen; false keeps the remembered state
   std::string title = "Tessavor";
+  // Desktop: the application id the desktop knows the game by (its .desktop file's name), given
+  // to the window as its class so launchers and docks match it. Empty: the program's name.
+  std::string appId;
   bool vsync = true;
   bool softwareRenderer = false;  // desktop: SDL's software renderer (headless always uses it)
-  bool rememberWindow = true;  // desktop: read and write "window.ini" in dataDir()
+  bool rememberWindow = true;  // desktop: read and write "window.ini" in configDir()
   // Headless runs draw only the frames a screenshot needs unless this is set.
   bool headlessRenderEveryFrame = false;
 };
@@ -56,18 +60,31 @@ struct PlatformCallbacks {
   std::function<Notice(const std::string& path)> screenshotNotice;
 };
 
-// The window's remembered state. Sizes in window pixels, the windowed size even when full screen.
+// The window's remembered state. Sizes in window pixels, the windowed size even when full screen;
+// the position is that of the windowed window's top-left corner in desktop pixels, when known.
 struct WindowState {
   int width = 960, height = 640;
   bool fullscreen = false;
+  std::optional<int> x, y;  // both or neither; none: centred
 };
 inline constexpr int kMinWindowWidth = 480, kMinWindowHeight = 320;
 
 // Reads the state file; nullopt (one log line if the file exists but is malformed) otherwise.
-// Sizes below the minimum are raised to it.
+// Sizes below the minimum are raised to it; a position given by only one of x and y is dropped.
 std::optional<WindowState> loadWindowState(const std::string& path);
 // Writes it through a temporary file and a rename. False (logged) on failure.
 bool saveWindowState(const std::string& path, const WindowState& state);
+
+// A display's usable area in desktop pixels (without panels and docks).
+struct DisplayArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// Fits a window onto the displays, so that a state written on another set of screens still
+// opens: the window goes on the display it shares most with (else the first one), no larger
+// than that display's area (and no smaller than the minimum unless the display is), and its
+// place moves until it lies inside that display; a window on no display loses its place (it is
+// centred on the first). No displays: the state as it is.
+WindowState fitToDisplays(WindowState state, const std::vector<DisplayArea>& displays);
 
 // Window pixels -> design units (origin bottom-left, y up) for a window of the given size, the
 // design area drawn undistorted and centred (see fitViewport). A point in the bars maps outside
@@ -75,11 +92,6 @@ bool saveWindowState(const std::string& path, const WindowState& state);
 Vec2 windowToDesign(float x, float y, int windowWidth, int windowHeight, Size design);
 // Whether a design point lies on the design area (its edges included), not in a bar.
 bool insideDesignArea(Vec2 design, Size size);
-
-// An error shown in a message box to a player at a desktop (besides the caller's own line on
-// standard error). Only where a display is: never under the offscreen or dummy video driver, nor
-// without DISPLAY or WAYLAND_DISPLAY. False when no box was shown.
-bool showErrorMessage(const std::string& title, const std::string& text);
 
 class Platform {
  public:
@@ -148,6 +160,8 @@ class Platform {
   void backKey();
   void saveScreenshotToDataDir();
   std::string stateFilePath() const;
+  static std::vector<DisplayArea> displayAreas();  // of SDL's displays, after video starts
+  void rememberPosition();  // the plain window's place, into windowed_
   Vec2 toDesign(int windowX, int windowY) const;
   // The pointer's shape and the input's pointer from the mouse's place, once a frame.
   void updatePointer();
@@ -169,7 +183,7 @@ class Platform {
   bool background_ = false;
   bool fingerDown_ = false;
   bool screenshotRequested_ = false;
-  WindowState windowed_;  // last windowed size, for the state file
+  WindowState windowed_;  // last windowed size and position, for the state file
   uint64_t frames_ = 0;
   double pendingTime_ = 0;  // headless time not yet run as frames
 };

@@ -1,5 +1,6 @@
 // Captions on their buttons: for every visible label whose ink sits over a visible sibling button
-// of a captioned picture, whether that ink lies on the picture's opaque face. The ink box is where
+// of a captioned picture that is not covered by another panel, whether that ink lies on the
+// picture's opaque face. The ink box is where
 // the glyphs fall (Label::inkBounds), carried to the screen and into the picture's own pixels,
 // where every pixel under it must be opaque.
 #pragma once
@@ -18,7 +19,9 @@
 #include "engine/assets.h"
 #include "engine/button.h"
 #include "engine/label.h"
+#include "engine/input.h"
 #include "engine/node.h"
+#include "engine/scene.h"
 
 namespace captiontest {
 
@@ -112,6 +115,17 @@ inline std::vector<Fit> captionsOn(const eng::Node& root, Alphas& alphas) {
       if (b->getParent() == label->getParent() && onScreen(*b, {{0, 0}, b->getContentSize()}).contains(centre))
         on = b;
     if (!on) continue;
+    // Only what the player sees: a caption on a panel covered by another one is not looked at
+    // (the touch there would go to the cover).
+    if (const eng::Scene* scene = on->getScene()) {
+      bool covered = true;
+      for (const auto& n : eng::nodesTopMostFirst(const_cast<eng::Scene&>(*scene), centre))
+        if (n->takesTouches() && n->hitTest(centre)) {
+          covered = n.get() != on;
+          break;
+        }
+      if (covered) continue;
+    }
     Fit fit{label->getString(), on->getNormalPath()};
     int pw = 0, ph = 0;
     const std::vector<uint8_t>& alpha = alphas.of(on->getNormalPath(), pw, ph);

@@ -1,20 +1,16 @@
 // Every caption of the hub's panels lies on its button's face, in all eight languages: the ink
 // of "Keep", "Sell", "Rename", the back and go captions, the gift code's "Continue" and
 // "Return", the quests' rewards... measured against the opaque pixels of the button pictures.
+// The panels are opened as a player opens them, by their buttons.
 #include <functional>
 
 #include "caption_check.h"
+#include "hub/hub_tags.h"
 #include "hub_scene_fixture.h"
 
 namespace {
 
 using hubtest::HubTest;
-
-struct Panel {
-  const char* name;
-  std::function<void(MainMenu&)> open;
-  int captions;  // how many captions sit on captioned buttons once it is open
-};
 
 class HubCaptionsTest : public HubTest, public ::testing::WithParamInterface<LanguageManager::Language> {
  protected:
@@ -27,32 +23,68 @@ class HubCaptionsTest : public HubTest, public ::testing::WithParamInterface<Lan
     st().setString("Gem2", "Gem2|img/gem/red/r1.png|1|10|0|0");
     setLanguage(GetParam().number);
   }
+  // Taps as a player would and lets the panel pop in.
+  void open(int tag) {
+    tapTag(tag);
+    seconds(0.5f);
+  }
   captiontest::Alphas alphas_;
 };
 
-const Panel kPanels[] = {
-    {"gem detail with its socket button",
-     [](MainMenu& m) {
-       m.selectedKata_ = "Kt1";
-       m.createlaAddGemDetail("Kt1", "Gem1");
-     },
-     1},
-    {"rating", [](MainMenu& m) { m.createlaRate(); }, 2},
-    {"gift code", [](MainMenu& m) { m.createLaGiftCode(); }, 2},
-    {"login reward", [](MainMenu& m) { m.createLALoginBouns(); }, 1},
-    {"new gem", [](MainMenu& m) { m.createLaNewGem("Gem1"); }, 1},
-    {"material choice", [](MainMenu& m) { m.createChoseMAte(); }, 2},
-    {"collection", [](MainMenu& m) { m.createlaLibary(); }, 1},
-    {"upgrades", [](MainMenu& m) { m.createlaUpdate(); }, 1},
-    {"settings", [](MainMenu& m) { m.createlaSetting(); }, 1},
-    {"quests", [](MainMenu& m) { m.createQuestLa(); }, 11},
+struct Panel {
+  const char* name;
+  std::function<void()> open;
+  int captions;  // how many captions sit on captioned buttons once it is open
 };
 
 TEST_P(HubCaptionsTest, EveryCaptionLiesOnItsButtonsFace) {
-  for (const Panel& panel : kPanels) {
+  const Panel panels[] = {
+      {"gem detail with its socket button",
+       [&] {
+         open(hub::kTagKatana);
+         open(hub::kTagGemSlot);
+         open(hub::kTagGem);
+       },
+       1},
+      {"rating, shown by itself at the fifth katana",
+       [&] {
+         st().setInt(keys::kTotalKata, 5);
+         st().setInt(keys::showrate, 0);
+         buildHub();
+       },
+       2},
+      {"gift code",
+       [&] {
+         open(hub::kTagSettings);
+         open(hub::kTagGiftCode);
+       },
+       2},
+      {"login reward",
+       [&] {
+         st().setDouble(keys::LastLogin, 0);
+         buildHub();
+       },
+       1},
+      {"new gem",
+       [&] {
+         open(hub::kTagGemBag);
+         open(hub::kTagCombinePanel);
+         open(hub::kTagCombinePick);
+         open(hub::kTagCombinePick);
+         open(hub::kTagCombine);
+         seconds(2.5f);
+       },
+       1},
+      {"material choice", [&] { open(hub::kTagForge); }, 2},
+      {"collection", [&] { open(hub::kTagLibrary); }, 1},
+      {"upgrades", [&] { open(hub::kTagUpgrades); }, 1},
+      {"settings", [&] { open(hub::kTagSettings); }, 1},
+      {"quests: back and the rewards of the rows in view", [&] { open(hub::kTagQuests); }, 5},
+  };
+  for (const Panel& panel : panels) {
     SCOPED_TRACE(panel.name);
     buildHub();
-    panel.open(*hub);
+    panel.open();
     seconds(0.5f);  // pop-in panels reach their full size
     auto fits = captiontest::captionsOn(*hub, alphas_);
     EXPECT_EQ(int(fits.size()), panel.captions);
