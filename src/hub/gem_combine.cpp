@@ -61,10 +61,11 @@ void MainMenu::createLaCombineGem() {
   std::vector<hub::GemGroup> groups = hub::groupFreeGems(*gem_, ids, addedGems_);
 
   if (groups.empty()) {
+    // Inside the list's frame, where the gems would be (the frame is the right half).
     kit::addLabel(*layer, {.text = lang_->getStringForKey("noGem"),
                            .size = 30,
-                           .position = {0.5f * w, 0.65f * h},
-                           .fitWidth = 0.85f * w,
+                           .position = {0.75f * w, 0.65f * h},
+                           .fitWidth = 0.4f * w,
                            .name = "lbNoGem",
                            .z = 5});
   } else {

@@ -66,6 +66,9 @@ void MainMenu::createlaChoseGem(const std::string& /*unused*/) {
   panel.setName("laChoseGem");
   const bool browse = selectedKata_.empty();
 
+  // Opened from a katana's details, it lies over them: the hub's own room under its veil hides
+  // them, so the panel looks as it does over the hub.
+  if (!browse) coverPanelsBelow(panel);
   kit::addBackdrop(*this, panel);
   auto back = kit::addBackButton(*this, panel, 0.12f, hub::kTagHide, "laChoseGem");
 
@@ -160,6 +163,8 @@ void MainMenu::createlaAddGemDetail(const std::string& kataKey, const std::strin
   auto layer = kit::makePopLayer("laGemDetail", visibleSize_, 0.01f, 0.1f);
   addChild(layer, 111);
 
+  // Always over the gem choice (and in socket mode over the details too).
+  coverPanelsBelow(*layer);
   kit::addBackdrop(*this, *layer);
   kit::addBackButton(*this, *layer, 0.12f, hub::kTagCloseByName, "laGemDetail");
 

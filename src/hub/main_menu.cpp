@@ -202,6 +202,15 @@ void MainMenu::showStoreNotice() {
                          .z = 1});
 }
 
+void MainMenu::coverPanelsBelow(eng::Node& panel) {
+  kit::addSprite(panel, {.picture = backgroundPath(),
+                         .anchor = {0, 0},
+                         .width = visibleSize_.width,
+                         .height = visibleSize_.height,
+                         .name = "spCover",
+                         .z = -1});
+}
+
 void MainMenu::createFirstHelp() {
   const float w = visibleSize_.width, h = visibleSize_.height;
   auto layer = eng::Node::create();

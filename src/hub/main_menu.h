@@ -55,6 +55,9 @@ class MainMenu : public SceneLayer {
   void createFirstHelp();
   // A damaged save file was repaired at start: say so once a run (tap to close).
   void showStoreNotice();
+  // The hub's room stretched under a panel's veil, for a panel that opens over another one:
+  // what lies below stays hidden instead of showing through the veil.
+  void coverPanelsBelow(eng::Node& panel);
 
   // --- dispatch (dispatch.cpp) ---
   // Opens the play mode of that mode button's tag (scenes::go).

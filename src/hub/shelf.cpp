@@ -102,13 +102,10 @@ void MainMenu::createlaDetails(const std::string& key) {
                           {.picture = picture, .anchor = {0.5f, 0}, .position = {x * w, 0.18f * h},
                            .height = 0.15f * h, .name = name, .z = 2, .tag = tag});
   };
-  // A white caption standing on the button's bottom edge, squeezed to the button.
+  // A white caption in the middle of its button, squeezed to the button. (Standing on the
+  // button's bottom edge, descenders and Japanese glyphs would hang below the plate.)
   auto caption = [&](const eng::ButtonPtr& button, const std::string& text) {
-    auto label = kit::addLabel(panel, {.text = text,
-                                       .size = 23,
-                                       .anchor = {0.5f, 0},
-                                       .position = {button->getPositionX(), button->getPositionY() - 2.5f},
-                                       .z = 2});
+    auto label = kit::addLabel(panel, {.text = text, .size = 23, .position = kit::pointOf(*button, {0.5f, 0.5f}), .z = 2});
     squeezeX(*label, 0.95f * displayedSize(*button).width);
   };
   // "+price" hanging under a sale button.
@@ -158,9 +155,11 @@ void MainMenu::createlaDetails(const std::string& key) {
                                 .name = kataKey,
                                 .z = 1,
                                 .tag = hub::kTagRename});
+  // In the middle of the button: 5 units lower, as the plate is only 27 units tall, the caption
+  // would hang below it.
   auto renameCaption = kit::addLabel(panel, {.text = lang_->getStringForKey("editN"),
                                              .size = 18,
-                                             .position = kit::pointOf(*rename, {0.5f, 0.5f}) + eng::Vec2{0, -5},
+                                             .position = kit::pointOf(*rename, {0.5f, 0.5f}),
                                              .name = "lbbtedit",
                                              .z = 2});
   squeezeX(*renameCaption, 0.95f * displayedSize(*rename).width);

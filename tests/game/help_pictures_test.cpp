@@ -21,6 +21,9 @@
 #include "game_fixture.h"
 #include "i18n/language_manager.h"
 
+// A failing case names its language file.
+inline void PrintTo(const LanguageManager::Language& l, std::ostream* os) { *os << l.file; }
+
 namespace {
 
 constexpr float W = 480, H = 320;

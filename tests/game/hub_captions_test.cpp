@@ -8,6 +8,9 @@
 #include "hub/hub_tags.h"
 #include "hub_scene_fixture.h"
 
+// A failing case names its language file.
+inline void PrintTo(const LanguageManager::Language& l, std::ostream* os) { *os << l.file; }
+
 namespace {
 
 using hubtest::HubTest;
@@ -39,6 +42,13 @@ struct Panel {
 
 TEST_P(HubCaptionsTest, EveryCaptionLiesOnItsButtonsFace) {
   const Panel panels[] = {
+      {"katana details", [&] { open(hub::kTagKatana); }, 3},
+      {"katana details, renaming",
+       [&] {
+         open(hub::kTagKatana);
+         open(hub::kTagRename);
+       },
+       3},
       {"gem detail with its socket button",
        [&] {
          open(hub::kTagKatana);
