@@ -352,8 +352,28 @@ TEST_F(GateTest, KillsPayCoinsWithTheUpgradeAndBossesRaiseTheLevel) {
   EXPECT_EQ(gate->level(), 2);
   EXPECT_EQ(st().getInt(keys::qTotalLever, 0), 1);
   EXPECT_EQ(st().getInt(keys::qTotalKill, 0), 2);
-  EXPECT_EQ(text(BattleLayer::kLevelLabel), "Lever : 2");
+  EXPECT_EQ(text(BattleLayer::kLevelLabel), "Level : 2");
   EXPECT_EQ(gate->coinsEarned(), 10);  // + 1.2, truncated with the sum
+}
+
+// After a boss the level label says "level" in the player's language (it used to be the
+// English "Lever" in every language).
+TEST_F(GateTest, TheLevelAfterABossIsSaidInThePlayersLanguage) {
+  struct Case {
+    int language;
+    const char* said;
+  };
+  for (const Case& c : {Case{0, "Level : 2"}, Case{4, "Stufe : 2"}, Case{21, "स्तर : 2"}}) {
+    SCOPED_TRACE(c.said);
+    setLanguage(c.language);
+    own("Kt1", kKata1);
+    auto* gate = openGate();
+    go();
+    const eng::Vec2 anchor = stillKatana(*gate);
+    auto boss = slime(*gate, "10|0|0|0", {320, 200}, PlayOut::kBossTag);
+    gate->applyExchange(*gate->katana(), *boss, {anchor.x - 30, anchor.y});
+    EXPECT_EQ(text(BattleLayer::kLevelLabel), c.said);
+  }
 }
 
 TEST_F(GateTest, CashAtLevelHundredIsCertainAndBankedAtOnce) {

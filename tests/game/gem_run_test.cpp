@@ -331,4 +331,23 @@ TEST_F(MineRunTest, ThreeRunsEmptyTheEnergyAndAFourthIsRefused) {
   EXPECT_EQ(labelText("lbPopup"), "Out of energy");
 }
 
+// The refusal speaks the player's language.
+TEST_F(MineTest, OutOfEnergyIsSaidInThePlayersLanguage) {
+  struct Case {
+    int language;
+    const char* said;
+  };
+  for (const Case& c : {Case{0, "Out of energy"}, Case{4, "Keine Energie mehr"}, Case{9, "エネルギー切れ"}}) {
+    SCOPED_TRACE(c.said);
+    setLanguage(c.language);
+    st().setInt(keys::kCurEnergy, 0);
+    // The next point of energy is still far off.
+    st().setDouble(keys::ktimeCdEnergy, static_cast<double>(scenetest::kNow + 3600));
+    ASSERT_TRUE(openMine());
+    press(kGemStart);
+    EXPECT_FALSE(mine->playing());
+    EXPECT_EQ(labelText("lbPopup"), c.said);
+  }
+}
+
 }  // namespace

@@ -408,6 +408,35 @@ TEST_F(HubTest, RenameCancelledByAnEmptyTextRestoresTheButton) {
 
 // --- the locks ---
 
+// The lock messages speak the player's language and wear the messages' dark rim.
+TEST_F(HubTest, LockMessagesAreSaidInThePlayersLanguage) {
+  struct Case {
+    int language;
+    const char* wood;
+    const char* mine;
+  };
+  const Case cases[] = {
+      {0, "Need lumber skill level 8", "Need mineral skill level 8"},
+      {4, "Holzfäller-Stufe 8 nötig", "Bergbau-Stufe 8 nötig"},
+      {9, "木こりスキル レベル8が必要", "採掘スキル レベル8が必要"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wood);
+    LanguageManager::getInstance()->setLanguage(c.language);
+    MainMenu& hub = buildHub();
+    for (int tag : {1, 2}) {
+      press(hubButton(tag));
+      eng::Label* popup = nullptr;
+      for (const auto& ch : hub.getChildren())
+        if (ch->getName() == "lbPopup") popup = dynamic_cast<eng::Label*>(ch.get());
+      ASSERT_NE(popup, nullptr) << tag;
+      EXPECT_EQ(popup->getString(), tag == 1 ? c.wood : c.mine);
+      EXPECT_GT(popup->getOutlineWidth(), 0) << "readable on the hub's busy picture";
+      popup->removeFromParent();
+    }
+  }
+}
+
 TEST_F(HubTest, MineButtonsAreGreyUpToLevelSevenAndPressesExplainTheLock) {
   struct Case {
     int level;
@@ -430,7 +459,11 @@ TEST_F(HubTest, MineButtonsAreGreyUpToLevelSevenAndPressesExplainTheLock) {
       EXPECT_TRUE(b->isEnabled()) << "a locked mode stays pressable";
     }
     if (!c.grey) continue;
-    const char* texts[] = {"Need lumber skill lever 8", "Need mineral skill lever 8"};
+    // In the language's own words; the English ones say "level".
+    const std::string texts[] = {LanguageManager::getInstance()->getStringForKey("needWood"),
+                                 LanguageManager::getInstance()->getStringForKey("needMine")};
+    EXPECT_EQ(texts[0], "Need lumber skill level 8");
+    EXPECT_EQ(texts[1], "Need mineral skill level 8");
     for (int tag : {1, 2}) {
       auto popups = [&] {
         std::vector<eng::Label*> out;

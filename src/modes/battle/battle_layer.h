@@ -138,7 +138,7 @@ class BattleLayer : public SceneLayer {
   void leaveToHub();
   // True while the battle runs: started, the panel closed, not leaving.
   bool fighting() const { return started_ && !panelOpen_ && !leaving_; }
-  // "%s : %d" with "level", or "Lever : %d" after a boss.
+  // "%s : %d" with "level", or the language's "lvN" ("Level : %d") after a boss.
   void showLevel(bool afterBoss);
   // The battle copy's field as text ("" when the record is short) and as a number.
   std::string field(size_t index) const;
