@@ -19,6 +19,14 @@ class HubCaptionsTest : public HubTest, public ::testing::WithParamInterface<Lan
  protected:
   void SetUp() override {
     HubTest::SetUp();
+    prepare();
+  }
+  // Every panel starts from the same store: an older player with a katana and two gems.
+  void prepare() {
+    st().openInMemory();
+    st().setInt(keys::kTotalKata, 1);
+    st().setInt(keys::kUpdate21, 1);
+    st().setDouble(keys::LastLogin, static_cast<double>(hubtest::kNow));
     st().setString(keys::kListID, "Kt1");
     st().setString("Kt1", "1|Dawn|img/kata/normal/12.png|120|480|480|0|0");
     st().setString(keys::kListGemID, "Gem1|Gem2");
@@ -93,6 +101,7 @@ TEST_P(HubCaptionsTest, EveryCaptionLiesOnItsButtonsFace) {
   };
   for (const Panel& panel : panels) {
     SCOPED_TRACE(panel.name);
+    prepare();
     buildHub();
     panel.open();
     seconds(0.5f);  // pop-in panels reach their full size
