@@ -49,8 +49,13 @@ class MainMenu : public SceneLayer {
  private:
   // --- the hub itself (main_menu.cpp) ---
   void createMateTray();
-  // Closes the topmost open slot panel (the back key and tag 10).
+  // Closes the first open slot panel in its fixed order (the buttons of tag 10).
   void HideLa();
+  // Hides one slot panel, with what closing it undoes (the material choice's picks, the
+  // details' rename caption).
+  void hideSlot(eng::Node& slot);
+  // The back key: closes the panel the player sees on top, slot or not (see main_menu.cpp).
+  void closeTopPanel();
   // The first-run help over the hub.
   void createFirstHelp();
   // A damaged save file was repaired at start: say so once a run (tap to close).
