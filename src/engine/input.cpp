@@ -246,11 +246,15 @@ void Input::setPointer(std::optional<Vec2> design) { impl().pointer = design; }
 
 std::optional<Vec2> Input::pointer() const { return impl_ ? impl_->pointer : std::nullopt; }
 
-NodePtr Input::pressableAt(Vec2 design) const {
+NodePtr Input::touchTargetAt(Vec2 design) const {
   Director& d = director();
   ScenePtr scene = d.runningScene();
   if (!scene || d.isInTransition()) return nullptr;
-  NodePtr target = touchTargetIn(nodesTopMostFirst(*scene, design), design);
+  return touchTargetIn(nodesTopMostFirst(*scene, design), design);
+}
+
+NodePtr Input::pressableAt(Vec2 design) const {
+  NodePtr target = touchTargetAt(design);
   return target && target->isPressable() ? target : nullptr;
 }
 

@@ -65,8 +65,10 @@ class Input {
   // design area or the window, or a finger is down. The desktop layer keeps it up to date.
   void setPointer(std::optional<Vec2> design);
   std::optional<Vec2> pointer() const;
-  // The node a touch beginning here would go to, when a press on it does something
-  // (Node::isPressable); null otherwise, and during a scene change.
+  // The node a touch beginning here would go to (a button, enabled or not, a scroll view...);
+  // null when none would take it, and during a scene change.
+  std::shared_ptr<Node> touchTargetAt(Vec2 design) const;
+  // That node when a press on it does something (Node::isPressable); null otherwise.
   std::shared_ptr<Node> pressableAt(Vec2 design) const;
 
   // Text routing. Setting a new target tells the old one onFocusLost.

@@ -184,6 +184,7 @@ void MainMenu::firstCreate() {
     });
   }
   showStoreNotice();
+  startTooltips();
 }
 
 void MainMenu::showStoreNotice() {

@@ -64,6 +64,11 @@ class MainMenu : public SceneLayer {
   // what lies below stays hidden instead of showing through the veil.
   void coverPanelsBelow(eng::Node& panel);
 
+  // --- the buttons' names under the mouse pointer (tooltips.cpp) ---
+  void startTooltips();
+  void updateTooltip(float dt);
+  void showTooltip(const eng::Node& button);
+
   // --- dispatch (dispatch.cpp) ---
   // Opens the play mode of that mode button's tag (scenes::go).
   void goToMode(int tag);
@@ -144,6 +149,9 @@ class MainMenu : public SceneLayer {
   std::string selectedKata_;
   std::vector<eng::Vec2> pickSpots_;
   std::vector<eng::NodePtr> pickList_;
+  std::weak_ptr<eng::Node> tipButton_;  // the hub button the pointer rests on
+  float tipRest_ = 0;                   // for how long
+  eng::NodePtr tip_;                    // its name, once shown
 
   FastCode* fast_ = nullptr;
   KataDAO* kata_ = nullptr;

@@ -326,6 +326,7 @@ TEST_F(InputTest, PressableIsWhatATouchWouldReachAndCanUse) {
 
   other->setEnabled(false);
   EXPECT_EQ(input().pressableAt({300, 120}), nullptr) << "a disabled button does nothing";
+  EXPECT_EQ(input().touchTargetAt({300, 120}), other) << "though a touch would go to it";
   other->setEnabled(true);
   other->setTouchEnabled(false);
   EXPECT_EQ(input().pressableAt({300, 120}), nullptr) << "touches pass through it";
@@ -335,6 +336,7 @@ TEST_F(InputTest, PressableIsWhatATouchWouldReachAndCanUse) {
   backdrop->setAnchorPoint({0, 0});
   scene->addChild(backdrop, 5);
   EXPECT_EQ(input().pressableAt({100, 100}), nullptr) << "the covered button is not reachable";
+  EXPECT_EQ(input().touchTargetAt({100, 100}), backdrop) << "the backdrop takes the touch";
   auto close = button({100, 100}, 6);
   EXPECT_EQ(input().pressableAt({100, 100}), close) << "the panel's own button is";
   backdrop->setVisible(false);
@@ -344,6 +346,7 @@ TEST_F(InputTest, PressableIsWhatATouchWouldReachAndCanUse) {
   // During a scene change nothing can be pressed.
   director().replaceScene(Scene::create(), Transition::fade(1));
   EXPECT_EQ(input().pressableAt({100, 100}), nullptr);
+  EXPECT_EQ(input().touchTargetAt({100, 100}), nullptr);
 }
 
 TEST_F(InputTest, PointerIsKeptUntilCleared) {
