@@ -222,14 +222,18 @@ void MainMenu::createFirstHelp() {
 
   kit::addBackdrop(*this, *layer, "img/help/h1.jpg", hub::kTagCloseByName, 2)->setName("laHelp");
   kit::addSprite(*layer, {.picture = "img/bg/bgW30.png", .anchor = {0, 0}, .width = w, .height = h, .z = 3});
-  kit::addLabel(*layer, {.text = lang_->getStringForKey("1h") + "\n" + lang_->getStringForKey("2h") + "\n" +
-                                 lang_->getStringForKey("3h"),
-                         .size = 55,
-                         .color = eng::colors::red,
-                         .anchor = {0, 0},
-                         .position = {0.1f * w, 0.1f * h},
-                         .fitWidth = 0.58f * w,
-                         .z = 4});
+  auto text = kit::addLabel(*layer, {.text = lang_->getStringForKey("1h") + "\n" + lang_->getStringForKey("2h") +
+                                             "\n" + lang_->getStringForKey("3h"),
+                                     .size = 55,
+                                     .color = eng::colors::red,
+                                     .anchor = {0, 0},
+                                     .position = {0.1f * w, 0.1f * h},
+                                     .fitWidth = 0.58f * w,
+                                     .name = "lbFirstHelp",
+                                     .z = 4});
+  // Red on the picture's dark floor under the pale veil: a dark rim keeps it readable. The
+  // label is shrunk to fit, so the rim is widened to stay about two units on the screen.
+  text->setOutline(FastCode::kMessageOutlineColor, 2 / std::max(0.05f, text->getScaleX()));
 }
 
 void MainMenu::createMateTray() {
