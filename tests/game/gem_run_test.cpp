@@ -6,6 +6,7 @@
 #include "data/records.h"
 #include "engine/physics.h"
 #include "engine/sprite.h"
+#include "caption_check.h"
 #include "gem_scene_fixture.h"
 
 namespace {
@@ -347,6 +348,23 @@ TEST_F(MineTest, OutOfEnergyIsSaidInThePlayersLanguage) {
     press(kGemStart);
     EXPECT_FALSE(mine->playing());
     EXPECT_EQ(labelText("lbPopup"), c.said);
+  }
+}
+
+
+// The end panel's confirm caption lies on its button's face in every language.
+TEST_F(MineRunTest, EndPanelCaptionLiesOnItsButtonInEveryLanguage) {
+  captiontest::Alphas alphas;
+  for (const auto& lang : LanguageManager::languages()) {
+    SCOPED_TRACE(lang.file);
+    setLanguage(lang.number);
+    st().setInt(keys::kCurEnergy, 3);
+    ASSERT_TRUE(openMine());
+    press(kGemStart);
+    waitForTheEnd();
+    auto fits = captiontest::captionsOn(*mine, alphas);
+    EXPECT_GE(fits.size(), 1u);
+    for (const auto& fit : fits) EXPECT_TRUE(fit.onFace) << "\"" << fit.text << "\": " << fit.why;
   }
 }
 
