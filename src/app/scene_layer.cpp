@@ -46,6 +46,9 @@ void SceneLayer::attachToScene(eng::Scene& scene) {
   scene.setKeyReleasedCallback([self](int code) {
     if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock())) layer->onKeyReleased(code);
   });
+  scene.setKeyPressedCallback([self](int code) {
+    if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock())) layer->onKeyPressed(code);
+  });
   if (auto* world = scene.getSystem<eng::PhysicsWorld>()) {
     world->setContactBeginListener([self](eng::Node& a, eng::Node& b, eng::Vec2 p) {
       auto layer = std::static_pointer_cast<SceneLayer>(self.lock());

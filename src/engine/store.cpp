@@ -18,6 +18,7 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -161,6 +162,7 @@ struct Store::Impl {
   bool failing = false;             // the last write failed
   std::string writeFailure;         // why it failed
   std::function<void(const std::string&)> onWriteFailure;
+  std::function<void(const std::string&)> writeObserver;  // a test hook
 
   const StoreValue* find(const std::string& key) const {
     auto it = values.find(key);
@@ -478,11 +480,15 @@ void Store::setString(const std::string& key, const std::string& value) { write(
 void Store::write(const std::string& key, StoreValue value) {
   auto [it, inserted] = impl_->values.insert_or_assign(key, std::move(value));
   (void)inserted;
-  if (impl_->batchDepth > 0) {
+  if (impl_->batchDepth > 0)
     impl_->batchKeys.insert(it->first);
-    return;
-  }
-  impl_->persist(it->first, it->second);
+  else
+    impl_->persist(it->first, it->second);
+  if (impl_->writeObserver) impl_->writeObserver(it->first);
+}
+
+void Store::setWriteObserver(std::function<void(const std::string& key)> observer) {
+  impl_->writeObserver = std::move(observer);
 }
 
 void Store::batch(const std::function<void()>& fn) {
@@ -620,6 +626,7 @@ void Store::close() {
 bool Store::isPersistent() const { return impl_->db != nullptr; }
 const std::string& Store::path() const { return impl_->path; }
 const std::string& Store::startupNotice() const { return impl_->notice; }
+std::string Store::takeStartupNotice() { return std::exchange(impl_->notice, std::string()); }
 const std::string& Store::lastError() const { return impl_->error; }
 size_t Store::pendingWrites() const { return impl_->pending.size(); }
 

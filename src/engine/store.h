@@ -62,6 +62,11 @@ class Store {
   // far. A batch inside a batch joins the outer one. fn must not open or close the store.
   void batch(const std::function<void()>& fn);
 
+  // Test hook: called with the key after every write, once the write is on disk (inside a
+  // batch: once it is held for the batch's commit). Null removes it. Tests kill the process from
+  // it to cut an action between two of its writes.
+  void setWriteObserver(std::function<void(const std::string& key)> observer);
+
   bool has(const std::string& key) const;
   std::optional<StoreValue> raw(const std::string& key) const;
   // Every key with its value, sorted by key.
@@ -93,6 +98,9 @@ class Store {
   // A message for the player from the last open (a damaged file kept aside, which backup was
   // restored, or that a new game started); empty when the start was clean.
   const std::string& startupNotice() const;
+  // Hands the start-up notice out once: returns it and clears it, so it is shown once a run
+  // however many scenes ask.
+  std::string takeStartupNotice();
   // Why the last open failed; empty after a successful one.
   const std::string& lastError() const;
   // Number of values written in memory but not yet on disk (writes that failed).

@@ -42,7 +42,7 @@ TEST_P(LoginLargeValues, RewardAndCountersSaturate) {
   ASSERT_FALSE(collect.empty());
   tap(*collect.front());
   EXPECT_EQ(st().getInt(keys::kcash), c.cashAfter);
-  EXPECT_EQ(hub->lbCash_->getString(), std::to_string(c.cashAfter) + " $");
+  EXPECT_EQ(label("lbCash")->getString(), std::to_string(c.cashAfter) + " $");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,12 +65,25 @@ TEST_F(HubTest, UpgradeAtTheLimitSaturates) {
   ASSERT_FALSE(open.empty());
   tap(*open.front());
   eng::Button* buy = nullptr;
-  for (const auto& n : withTag(*hub->updateList_, 5))
+  for (const auto& n : withTag(*find("KTscrollView"), 5))
     if (n->getName() == "uppp") buy = static_cast<eng::Button*>(n.get());
   ASSERT_NE(buy, nullptr);
   hub->buttonPressed(buy, eng::TouchEventType::Ended);
   EXPECT_EQ(st().getInt(keys::kUpCritDame), INT_MAX);
   EXPECT_EQ(st().getInt(keys::qTotalUpdate), INT_MAX);
+}
+
+// An old save whose counts are absurd (damaged, or edited) gets the update bonus without the
+// hub hanging on hundreds of millions of gem draws: the gems stop at a cap.
+TEST_F(HubTest, UpdateBonusOfHugeCountsDrawsAtMostTheCap) {
+  st().setInt(keys::kUpdate21, 0);
+  st().setInt(keys::kTotalKata, INT_MAX);
+  st().setInt(keys::qTotalAdsWatched, INT_MAX);
+  st().setBool(keys::isupdate, true);
+  buildHub();
+  EXPECT_NE(find("laBonus"), nullptr);
+  EXPECT_EQ(st().getInt(keys::kTotalGem), 10000);
+  EXPECT_EQ(st().getInt(keys::kUpdate21), 1);
 }
 
 }  // namespace

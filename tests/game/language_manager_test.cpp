@@ -2,6 +2,8 @@
 // table, the device language, the stored choice and the failures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "data/store_keys.h"
 #include "engine/locale.h"
 #include "game_fixture.h"
@@ -38,6 +40,7 @@ struct RowCase {
   int number;
   const char *font, *picture;
 };
+void PrintTo(const RowCase& c, std::ostream* os) { *os << "language " << c.number; }
 
 class LanguageRowTest : public LanguageTest, public ::testing::WithParamInterface<RowCase> {};
 
@@ -70,6 +73,7 @@ struct CodeCase {
   const char* code;
   int number;
 };
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << "device " << c.code; }
 
 class DeviceLanguageTest : public LanguageTest, public ::testing::WithParamInterface<CodeCase> {};
 
@@ -118,6 +122,7 @@ struct BrokenFileCase {
   int number;
   const char* what;
 };
+void PrintTo(const BrokenFileCase& c, std::ostream* os) { *os << c.what << " in language " << c.number; }
 
 class BrokenFileTest : public LanguageTest, public ::testing::WithParamInterface<BrokenFileCase> {};
 
