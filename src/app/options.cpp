@@ -119,6 +119,7 @@ const char* usageText() {
          "  type \"TEXT\"                       text into the focused text box\n"
          "  store set KEY int|bool|double|string VALUE\n"
          "  print store KEY / dump store      a value / every key, on standard output\n"
+         "  print live                        the nodes and physics bodies alive in the process\n"
          "  expect CONDITION                  fails the script when it does not hold\n"
          "  clock set EPOCH / clock advance S the wall clock\n"
          "  network on|off                    what the connectivity check answers\n"

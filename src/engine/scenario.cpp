@@ -190,7 +190,10 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
     }
     return "usage: store set KEY KIND VALUE";
   }
-  if (verb == "print") return n == 3 && w[1] == "store" ? "" : "usage: print store KEY";
+  if (verb == "print") {
+    if ((n == 3 && w[1] == "store") || (n == 2 && w[1] == "live")) return "";
+    return "usage: print store KEY | print live";
+  }
   if (verb == "dump") return n == 2 && w[1] == "store" ? "" : "usage: dump store";
   if (verb == "expect") {
     auto condition = std::make_shared<ScenarioCondition>();

@@ -9,6 +9,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/scenario.h"
 #include "engine/scenario_condition.h"
@@ -199,6 +200,10 @@ class Runner {
       if (hooks_.typeText) hooks_.typeText(w[1]);
     } else if (verb == "store") {
       storeSet(w[2], w[3], w[4]);
+    } else if (verb == "print" && w[1] == "live") {
+      // What a leak would grow: every node and physics body alive in the process.
+      print("live nodes " + std::to_string(Node::liveCount()) + " bodies " +
+            std::to_string(PhysicsBody::liveCount()));
     } else if (verb == "print") {
       auto v = store().raw(w[2]);
       print(w[2] + " = " + (v ? storeValueDescribed(*v) : "(never written)"));

@@ -15,6 +15,7 @@
 #include "engine/button.h"
 #include "engine/clock.h"
 #include "engine/label.h"
+#include "engine/physics.h"
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/scenario.h"
@@ -209,6 +210,30 @@ TEST_F(ScenarioRunnerTest, ClockNetworkSeedKeysTypingAndScreenshots) {
   auto f = run("screenshot bad.png\n");
   EXPECT_EQ(f.exitCode, 1);
   EXPECT_EQ(f.message, "line 1: expected a screenshot written to bad.png, got a failure to write it");
+}
+
+TEST_F(ScenarioRunnerTest, PrintLiveCountsTheNodesAndBodiesAliveNow) {
+  auto counts = [&]() {
+    long nodes = -1, bodies = -1;
+    EXPECT_EQ(run("print live\n").exitCode, 0);
+    EXPECT_EQ(std::sscanf(printed.back().c_str(), "live nodes %ld bodies %ld", &nodes, &bodies), 2)
+        << printed.back();
+    return std::pair{nodes, bodies};
+  };
+  auto [nodes, bodies] = counts();
+  // Three nodes, one of them with a body; then all of them released.
+  auto holder = eng::Node::create();
+  auto a = eng::Node::create(), b = eng::Node::create();
+  b->setPhysicsBody(eng::PhysicsBody::createCircle(5));
+  holder->addChild(a);
+  holder->addChild(b);
+  layer->addChild(holder);
+  a.reset();
+  b.reset();
+  EXPECT_EQ(counts(), (std::pair{nodes + 3, bodies + 1}));
+  layer->removeChild(holder);
+  holder.reset();
+  EXPECT_EQ(counts(), (std::pair{nodes, bodies}));
 }
 
 TEST_F(ScenarioRunnerTest, RepeatRunsItsBlockAndStopsAtTheFirstFailure) {

@@ -12,6 +12,7 @@
 // every round played to its end, 1 when one did not (the summary lists them), 2 for bad options.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -215,17 +216,9 @@ int main(int argc, char** argv) {
     }
 
     auto live = liveCounts(output);
-    if (live.size() >= 2) {
-      if (!soak.haveLive) soak.nodesFirst = live.front().first, soak.bodiesFirst = live.front().second;
-      soak.haveLive = true;
-      soak.nodesLast = live.back().first;
-      soak.bodiesLast = live.back().second;
-      long nodes = live.back().first - live.front().first, bodies = live.back().second - live.front().second;
-      if (soak.worstRound == 0 || nodes > soak.worstNodeGrowth || bodies > soak.worstBodyGrowth) {
-        soak.worstNodeGrowth = std::max(soak.worstNodeGrowth, nodes);
-        soak.worstBodyGrowth = std::max(soak.worstBodyGrowth, bodies);
-        soak.worstRound = round;
-      }
+    if (live.size() >= 2 && economy.size() >= 2 && economy.back().round == round) {
+      auto first = std::find_if(economy.begin(), economy.end(), [&](const bot::EconomyRow& e) { return e.round == round; });
+      bot::addRoundToSoak(soak, round, live.front(), *first, live.back(), economy.back());
     }
 
     played += seconds;

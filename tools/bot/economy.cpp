@@ -144,14 +144,44 @@ bool economyRows(const std::vector<RecordTable>& tables, double offsetSeconds, i
         ++e.katanas;
         std::vector<std::string> f = codec::splitString(get(key), '|');
         if (f.size() > kKataDamage) e.bestDamage = std::max<long>(e.bestDamage, codec::fieldToInt(f[kKataDamage]));
+        if (f.size() > kKataGemKey && f[kKataGemKey] != "0") ++e.gemmedKatanas;
       }
       std::vector<std::string> socketed = codec::splitString(get(keys::klAddedGem), '|');
       for (const std::string& id : codec::splitString(get(keys::kListGemID), '|'))
         if (!id.empty() && std::find(socketed.begin(), socketed.end(), id) == socketed.end()) ++e.gems;
-      out.push_back(e);
+      // A battle that ended early records its remaining blocks at the same moment: one row.
+      if (!out.empty() && out.back().round == round && out.back().activity == e.activity &&
+          out.back().minute == e.minute)
+        out.back() = e;
+      else
+        out.push_back(e);
     }
   }
   return true;
+}
+
+long shelfNodes(const EconomyRow& row) { return 2 * row.katanas + row.gemmedKatanas; }
+
+void addRoundToSoak(SoakFigures& soak, int round, std::pair<long, long> first, const EconomyRow& firstRow,
+                    std::pair<long, long> last, const EconomyRow& lastRow) {
+  if (!soak.haveLive) {
+    soak.nodesFirst = first.first;
+    soak.bodiesFirst = first.second;
+    soak.shelfFirst = shelfNodes(firstRow);
+  }
+  soak.haveLive = true;
+  soak.nodesLast = last.first;
+  soak.bodiesLast = last.second;
+  soak.shelfLast = shelfNodes(lastRow);
+  long nodes = (last.first - shelfNodes(lastRow)) - (first.first - shelfNodes(firstRow));
+  long bodies = last.second - first.second;
+  if (soak.roundsMeasured == 0 || nodes > soak.worstNodeGrowth ||
+      (nodes == soak.worstNodeGrowth && bodies > soak.worstBodyGrowth)) {
+    soak.worstNodeGrowth = nodes;
+    soak.worstBodyGrowth = bodies;
+    soak.worstRound = round;
+  }
+  ++soak.roundsMeasured;
 }
 
 std::string economyCsvHeader() {
@@ -184,7 +214,7 @@ double firstMinute(const std::vector<EconomyRow>& rows, long EconomyRow::*column
 std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& facts,
                         const SoakFigures& soak) {
   std::ostringstream s;
-  char line[256];
+  char line[1024];
   std::snprintf(line, sizeof line,
                 "Tessavor bot: %.2f simulated hours of play, sessions of %.0f minutes a day apart, "
                 "seed %d, %d rounds\n",
@@ -270,11 +300,13 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
   s << line;
   if (soak.haveLive) {
     std::snprintf(line, sizeof line,
-                  "  live nodes / bodies in the hub: %ld / %ld at the start of the first round, "
-                  "%ld / %ld at the end of the last\n"
-                  "  the most a round grew them, hub start to hub end: %+ld nodes, %+ld bodies (round %d)\n",
-                  soak.nodesFirst, soak.bodiesFirst, soak.nodesLast, soak.bodiesLast,
-                  soak.worstNodeGrowth, soak.worstBodyGrowth, soak.worstRound);
+                  "  live nodes / bodies in the hub: %ld / %ld at the start of the first round (%ld of\n"
+                  "  the nodes on the shelf), %ld / %ld at the end of the last (%ld on the shelf)\n"
+                  "  the hub's own nodes, last hub of a round less its first, over %d rounds: at most\n"
+                  "  %+ld nodes and %+ld bodies (round %d)\n",
+                  soak.nodesFirst, soak.bodiesFirst, soak.shelfFirst, soak.nodesLast, soak.bodiesLast,
+                  soak.shelfLast, soak.roundsMeasured, soak.worstNodeGrowth, soak.worstBodyGrowth,
+                  soak.worstRound);
     s << line;
   } else {
     s << "  live node and body counts: not printed by this game\n";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bot {
@@ -26,6 +27,7 @@ struct EconomyRow {
   long bestDamage = 0;  // of the katanas owned, 0 with none
   long gateLevel = 1, towerFloor = 1, woodLevel = 1, mineLevel = 1;
   long questClaims = 0, katanas = 0, forged = 0, gems = 0, stock = 0;
+  long gemmedKatanas = 0;  // katanas owned that carry a gem (known when their record was recorded)
   long gathered = 0, kills = 0, bosses = 0;
   long coinsEarned = 0;  // banked from battles and paid for katanas ("qTotalCoin")
   long cashEarned = 0;   // picked up in battles and paid by quests ("qTotalCash")
@@ -40,16 +42,26 @@ bool economyRows(const std::vector<RecordTable>& tables, double offsetSeconds, i
 bool writeEconomyCsv(const std::string& path, const std::vector<EconomyRow>& rows);
 std::string economyCsvHeader();
 
-// What the soak side of the run measured.
+// What the soak side of the run measured. The hub's own nodes are the live nodes less those of
+// its shelf (a plank and a picture a katana, and a glow for a socketed gem): they are the same in
+// every hub, so a round whose last hub has more than its first leaked them.
 struct SoakFigures {
   long peakKiB = 0;
   int peakRound = 0;
-  bool haveLive = false;           // the rounds printed live node and body counts
-  long nodesFirst = 0, bodiesFirst = 0;  // in the hub at the start of the first round
-  long nodesLast = 0, bodiesLast = 0;    // in the hub at the end of the last round
-  long worstNodeGrowth = 0, worstBodyGrowth = 0;  // within one round, hub start to hub end
+  bool haveLive = false;                 // the rounds printed live node and body counts
+  long nodesFirst = 0, bodiesFirst = 0;  // live in the hub at the start of the first round
+  long shelfFirst = 0;                   // of them, the shelf's
+  long nodesLast = 0, bodiesLast = 0;    // live in the hub at the end of the last round
+  long shelfLast = 0;
+  long worstNodeGrowth = 0, worstBodyGrowth = 0;  // the hub's own, last hub less first, in a round
   int worstRound = 0;
+  int roundsMeasured = 0;
 };
+// The nodes a hub's shelf holds for what a row says the player owns.
+long shelfNodes(const EconomyRow& row);
+// Adds one round: live counts (nodes, bodies) in its first and last hub and its first and last row.
+void addRoundToSoak(SoakFigures& soak, int round, std::pair<long, long> first, const EconomyRow& firstRow,
+                    std::pair<long, long> last, const EconomyRow& lastRow);
 
 struct RunFacts {
   double hours = 0;

@@ -194,8 +194,8 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
   };
 
   add("start", "hub", {});
-  add("quests", "hub", {});
-  for (const std::string& key : plan.sales) add("sell", "hub", {{"KATANA", key}});
+  add("quests", "quests", {});
+  for (const std::string& key : plan.sales) add("sell", "sale", {{"KATANA", key}});
   for (const Socketing& s : plan.sockets) add("socket", "hub", {{"KATANA", s.katana}, {"GEM", s.gem}});
   if (!plan.upgradeTags.empty()) {
     std::string lower, upper;
@@ -204,7 +204,7 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
       bool top = upgradeRowIndex(*upgradeRowOfTag(tag)) <= 3;
       (top ? upper : lower) += "tap tag " + std::to_string(tag) + "\nwait 0.3\n";
     }
-    add("upgrades", "hub", {{"LOWER", lower}, {"UPPER", upper}});
+    add("upgrades", "upgrades", {{"LOWER", lower}, {"UPPER", upper}});
   }
   if (plan.gemRuns > 0) {
     std::string runs;
