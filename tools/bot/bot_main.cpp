@@ -43,15 +43,31 @@ struct Options {
   double sessionMinutes = 30;
   int seed = 1;
   long long clock = 1767225600;  // 2026-01-01 00:00 UTC
+  bool help = false;
 };
 
 const char* kUsage =
     "usage: tessavor_bot --game GAME --out DIR [--hours H | --minutes M] [--seed N]\n"
-    "                    [--session-minutes M] [--clock EPOCH] [--scenes DIR] [--assets DIR]\n";
+    "                    [--session-minutes M] [--clock EPOCH] [--scenes DIR] [--assets DIR]\n"
+    "  --game GAME            the game binary to play\n"
+    "  --out DIR              where the save, the rounds and the report go (its save/, rounds/,\n"
+    "                         data/ and config/ are emptied first: a new player every run)\n"
+    "  --hours H, --minutes M simulated play to reach (default 60 minutes)\n"
+    "  --seed N               the bot's and the game's random draws (default 1)\n"
+    "  --session-minutes M    play a day before the clock moves on to the next (default 30)\n"
+    "  --clock EPOCH          the wall clock of the first session (default 2026-01-01 00:00 UTC)\n"
+    "  --scenes DIR           the scene templates (default the source tree's tools/bot/scenes)\n"
+    "  --assets DIR           passed on to the game\n"
+    "Writes DIR/economy.csv and DIR/summary.txt (also printed). Exit 0 when every round played\n"
+    "to its end, 1 when one did not, 2 for bad options or a folder it cannot use.\n";
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return true;
+    }
     if (i + 1 >= argc) {
       error = a + " needs a value";
       return false;
@@ -118,6 +134,10 @@ int main(int argc, char** argv) {
   if (!parseOptions(argc, argv, opt, error)) {
     std::fprintf(stderr, "tessavor_bot: %s\n%s", error.c_str(), kUsage);
     return 2;
+  }
+  if (opt.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   bot::SceneBook book;
   if (!book.load(opt.scenes, error)) {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kUnlockLevel = 8;       // the mine and gem mining open above level 7
 constexpr int kMaxUpgradesARound = 40;
-constexpr int kMostMaterialsBought = 3;  // 250 and 62,500 coins; the next costs 15.6 million
 // Units a new player picks in one gathering visit of a minute, at the least.
 constexpr double kUnitsAMinute = 8;
 
@@ -71,13 +70,14 @@ std::vector<int> chooseUpgrades(std::array<int, 10> levels, int coins, int cash,
   };
   while (static_cast<int>(tags.size()) < kMaxUpgradesARound) {
     const int spendable = coins - coinReserve;
-    const bool moreMaterials = levels[static_cast<size_t>(rowOf(2))] < kMostMaterialsBought;
-    int next = moreMaterials && cost(2) <= spendable ? 2 : -1;
-    // Otherwise the cheapest of damage, HP and speed; while saving for more materials per
-    // forge, only what is small change beside that.
+    int next = cost(2) <= spendable ? 2 : -1;
+    // Otherwise the cheapest of damage, HP and speed, as long as it is small change beside the
+    // next material slot the player saves for (250, 62,500, then 15.6 million coins; the one
+    // after is beyond any purse).
+    const bool slotWithinReach = cost(2) < 2147483647.0;
     for (int tag : {0, 1, 3}) {
       if (next == 2) break;
-      bool smallChange = !moreMaterials || cost(tag) * 20 <= cost(2);
+      bool smallChange = !slotWithinReach || cost(tag) * 20 <= cost(2);
       if (smallChange && cost(tag) <= spendable && (next < 0 || cost(tag) < cost(next))) next = tag;
     }
     if (next < 0) break;
