@@ -3,6 +3,7 @@
 tessavor_test(bot_test
   SOURCES tests/bot/bot_reading_test.cpp tests/bot/bot_planner_test.cpp
     tests/bot/bot_script_test.cpp tests/bot/bot_economy_test.cpp
+  INCLUDES tests/game
   LIBS bot_core
   DEFINES TESSAVOR_BOT_SCENES="${CMAKE_SOURCE_DIR}/tools/bot/scenes")
 

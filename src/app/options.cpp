@@ -104,6 +104,7 @@ const char* usageText() {
          "  wait until CONDITION [within S]   frames until CONDITION holds (checked before the\n"
          "                                    first and after each); fails after S (30) seconds;\n"
          "                                    the next command runs on the frame it held\n"
+         "  wait? until CONDITION [within S]  the same, going on when S seconds are up\n"
          "  tap tag N | tap name X            the top-most visible such node that takes touches,\n"
          "                                    else the top-most: a tap at its centre (kept on screen)\n"
          "  tap at FX FY                      at fractions of the visible width and height\n"

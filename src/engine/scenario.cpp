@@ -135,6 +135,10 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
   auto need = [&](size_t count, const char* usage) -> std::string {
     return n == count ? "" : std::string("usage: ") + usage;
   };
+  if (verb == "wait?") {
+    if (n >= 2 && w[1] == "until") return checkWaitUntil(w, cmd);
+    return "usage: wait? until CONDITION [within SECONDS]";
+  }
   if (verb == "wait") {
     if (n >= 2 && w[1] == "until") return checkWaitUntil(w, cmd);
     if (n != 2) return "usage: wait SECONDS | wait until CONDITION [within SECONDS]";

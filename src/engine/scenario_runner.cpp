@@ -164,8 +164,8 @@ class Runner {
     const auto& w = cmd.words;
     const std::string& verb = w[0];
     bool optional = verb.back() == '?';
-    if (verb == "wait") {
-      if (cmd.condition) waitUntil(cmd);
+    if (verb == "wait" || verb == "wait?") {
+      if (cmd.condition) waitUntil(cmd, optional);
       else advance(std::atof(w[1].c_str()));
     } else if (verb == "tap" || verb == "tap?") {
       Vec2 at;
@@ -229,8 +229,8 @@ class Runner {
   }
 
   // Checked once before the first frame and after every frame; the next command runs on the
-  // frame it held, with nothing stepped in between.
-  void waitUntil(const ScenarioCommand& cmd) {
+  // frame it held, with nothing stepped in between. `wait?` goes on when the time is up.
+  void waitUntil(const ScenarioCommand& cmd, bool optional) {
     const auto limit = static_cast<int64_t>(std::ceil(cmd.within / kScenarioFrameSeconds - 1e-6));
     int64_t frames = 0;
     ConditionState s = evaluateCondition(*cmd.condition);
@@ -239,7 +239,7 @@ class Runner {
       ++frames;
       s = evaluateCondition(*cmd.condition);
     }
-    if (!s.holds)
+    if (!s.holds && !optional)
       fail(cmd, s.expected + " within " + secondsText(cmd.within) + " s",
            s.got + " after " + secondsText(double(frames) * kScenarioFrameSeconds) + " s");
   }

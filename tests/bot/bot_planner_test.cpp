@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "case_name.h"
 #include "planner.h"
 #include "upgrades.h"
 
@@ -42,7 +43,7 @@ const UpgradeCase kUpgrades[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChooseUpgrades, ::testing::ValuesIn(kUpgrades),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testcases::caseName<UpgradeCase>);
 
 TEST(ChooseUpgradesLimits, RowsAtTheirTopLevelAreNeverBought) {
   auto levels = newLevels();

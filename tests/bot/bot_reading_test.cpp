@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "case_name.h"
 #include "player.h"
 #include "store_dump.h"
 
@@ -118,6 +119,6 @@ const EnergyCase kEnergy[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnergyAt, ::testing::ValuesIn(kEnergy),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testcases::caseName<EnergyCase>);
 
 }  // namespace

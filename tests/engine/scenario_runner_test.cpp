@@ -350,6 +350,35 @@ TEST_F(ScenarioRunnerTest, WaitUntilTimesOutWithTheLineTheConditionAndTheTimeWai
   }
 }
 
+TEST_F(ScenarioRunnerTest, WaitQuestionUntilGoesOnWhenTheTimeIsUp) {
+  struct Case {
+    const char* name;
+    const char* script;
+    uint64_t frames;  // run before the tap
+  };
+  const Case cases[] = {
+      {"never holds", "wait? until store oak >= 5 within 0.5\ntap name btOk\n", 30},
+      {"holds at once", "wait? until node btOk visible within 3\ntap name btOk\n", 0},
+      {"missing node", "wait? until aligned btOk spMark 0.1 within 0.25\ntap name btOk\n", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    uint64_t before = frameNo();
+    auto r = run(c.script);
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(frameNo() - before, c.frames);
+    EXPECT_EQ(events.back(), eng::TouchEventType::Ended) << "the next line ran";
+  }
+  // It holds on the frame the condition does, as `wait until` would.
+  eng::store().setInt("kcoin", 0);
+  layer->scheduleOnce([](float) { eng::store().setInt("kcoin", 9); }, 0.5f, "pay");
+  uint64_t before = frameNo();
+  EXPECT_EQ(run("wait? until store kcoin >= 9 within 5\n").exitCode, 0);
+  EXPECT_LE(frameNo() - before, 31u);
+  EXPECT_GE(frameNo() - before, 29u);
+}
+
 TEST_F(ScenarioRunnerTest, AlignedHoldsExactlyOnTheFramesWhereTheNodesLineUp) {
   // A pointer sweeps 7 units a frame from x = 0 towards a mark 10 wide at x = 98: within 0.1 of
   // the mark's width (1 unit) only at frame 14 (x = 98); frames 13 and 15 are 7 away.

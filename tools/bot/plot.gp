@@ -27,8 +27,10 @@ set ytics mirror
 set title "Best katana owned"
 set ylabel "damage"
 set logscale y
+set key bottom right
 plot csv using "minute":(column("best_damage") > 0 ? column("best_damage") : NaN) with steps lw 2 lc rgb "#b03030" title "damage"
 unset logscale y
+set key top left
 
 set title "Combat"
 set ylabel "level"

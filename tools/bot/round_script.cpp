@@ -32,14 +32,16 @@ std::string materialTaps(int maxMaterials) {
 }
 
 // A perfect strike lands on the mark, a good one as the pointer comes near it, a miss a moment
-// after the mark went by. Each stops once the result panel is up.
+// after the mark went by. A fast pointer can step over the narrow window from one frame to the
+// next (a player's finger would miss it as well): then the strike takes the good window, and
+// failing that it falls where the pointer is. Each stops once the result panel is up.
 std::string strikeLines(const std::vector<Strike>& strikes) {
   std::string out;
   for (Strike s : strikes) {
     out += "repeat 1 until node laResult exists\n";
-    out += s == Strike::Good ? "  wait until aligned spPointer spMark 0.4 within 10\n"
-                             : "  wait until aligned spPointer spMark 0.1 within 10\n";
+    if (s != Strike::Good) out += "  wait? until aligned spPointer spMark 0.1 within 3\n";
     if (s == Strike::Miss) out += "  wait 0.5\n";
+    else out += "  wait? until aligned spPointer spMark 0.4 within 3\n";
     out += "  tap name btBar\nend\n";
   }
   return out;
