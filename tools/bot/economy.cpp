@@ -233,6 +233,11 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
     s << "  gem mining opens (mine level 8):      " << minutesText(gems) << "\n";
     s << "  the first boss (gate level 2):        " << minutesText(boss) << "\n";
     s << "  the first tower floor (floor 2):      " << minutesText(floor) << "\n";
+    // Money is stored in 32 bits and saturates there: what is earned beyond it is lost.
+    const long ceiling = 2147483647;
+    s << "  coins reach the 32-bit ceiling:       " << minutesText(firstMinute(rows, &EconomyRow::coins, ceiling)) << "\n";
+    s << "  coins earned (the coin quest's count) reach it: "
+      << minutesText(firstMinute(rows, &EconomyRow::coinsEarned, ceiling)) << "\n";
 
     // Stages between the milestones that were reached, in time order.
     std::vector<std::pair<double, std::string>> marks = {{0, "start"}};
