@@ -111,6 +111,7 @@ TEST(Summary, MilestonesAreTheFirstRowsThatReachThem) {
   rows[2].woodLevel = 8;
   rows[3].woodLevel = 9;
   rows[3].gateLevel = 2;
+  rows[3].coins = 2147483647;  // saturated
   EXPECT_DOUBLE_EQ(bot::firstMinute(rows, &bot::EconomyRow::woodLevel, 8), 20);
   EXPECT_DOUBLE_EQ(bot::firstMinute(rows, &bot::EconomyRow::gateLevel, 2), 30);
   EXPECT_DOUBLE_EQ(bot::firstMinute(rows, &bot::EconomyRow::mineLevel, 8), -1);
@@ -119,6 +120,8 @@ TEST(Summary, MilestonesAreTheFirstRowsThatReachThem) {
   std::string text = bot::summaryText(rows, facts, {});
   EXPECT_NE(text.find("the mine opens (forest level 8):      20.0 min"), std::string::npos) << text;
   EXPECT_NE(text.find("gem mining opens (mine level 8):      not reached"), std::string::npos);
+  EXPECT_NE(text.find("coins reach the 32-bit ceiling:       30.0 min"), std::string::npos);
+  EXPECT_NE(text.find("coins earned (the coin quest's count) reach it: not reached"), std::string::npos);
   EXPECT_NE(text.find("round 3: line 9"), std::string::npos);
 }
 
