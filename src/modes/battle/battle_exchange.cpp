@@ -79,7 +79,7 @@ void BattleLayer::applyExchange(eng::Node& attacker, eng::Node& slime, eng::Vec2
   fast_->PlaySoundEffec("sound/owww.wav");
 
   if (out.bladeHp <= 0) {
-    kata_[kKataHp] = "0";
+    kata_[kKataHp] = std::string("0");  // (a const char* here trips a false GCC 12 -Wrestrict)
     lbHp_->setString(kit::format("%s: 0/%s", lang_->getStringForKey("Hp").c_str(), field(kKataMaxHp).c_str()));
     fast_->PlaySoundEffec("sound/level-completed.wav");
     createEndGame();
