@@ -237,6 +237,18 @@ TEST_F(GateEndTest, BankingSaturatesAtTheTopOfTheRange) {
   EXPECT_EQ(st().getInt(keys::qTotalCoin, 0), kMax);
 }
 
+// A ten-digit balance on the counter stays on the screen.
+TEST_F(GateEndTest, ALongBalanceStaysInsideTheScreen) {
+  battle(10, "169", 2000000000);
+  pausePanel();
+  auto counter = find(BattleLayer::kCoinLabel);
+  ASSERT_TRUE(counter);
+  EXPECT_EQ(text(BattleLayer::kCoinLabel), "2000000000");
+  const eng::Rect box = counter->getBoundingBox();
+  EXPECT_LE(box.maxX(), W);
+  EXPECT_GE(box.minX(), 0.8f * W - 0.01f);
+}
+
 TEST_F(GateEndTest, TheBackKeyOnThePanelLeavesWithoutBanking) {
   battle(50, "0", 3);
   gate_->level_ = 6;

@@ -205,3 +205,9 @@ void BattleLayer::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
     default: sceneButton(button->getTag(), *button); break;
   }
 }
+
+void BattleLayer::showCoins(int32_t coins) {
+  lbCoin_->setString(kit::format("%d", coins));
+  lbCoin_->setScale(1);
+  kit::fitWidth(*lbCoin_, visibleSize_.width - lbCoin_->getPositionX() - 3);
+}

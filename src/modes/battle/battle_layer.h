@@ -174,6 +174,8 @@ class BattleLayer : public SceneLayer {
   void makeKatana(const KatanaPlacement& at);
   void showKataHp();
   void fitHpLabel();
+  // The coin counter shows `coins`, shrunk to the room between it and the screen's right edge.
+  void showCoins(int32_t coins);
   void killSlime(eng::Node& slime, const std::vector<std::string>& fields);
   void hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int32_t damage,
                 int32_t newHp, bool critical);
