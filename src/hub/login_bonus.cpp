@@ -114,7 +114,7 @@ void MainMenu::collectLoginReward() {
   });
   kit::coinRain(*this, {0.5f * w, 0.5f * h});
   cashShown_ = cash;
-  lbCash_->setString(std::to_string(cash) + " $");
+  setMoneyText(*lbCash_, std::to_string(cash) + " $");
 }
 
 void MainMenu::createUpdateBonusLa() {
@@ -155,8 +155,8 @@ void MainMenu::createUpdateBonusLa() {
   st.setInt(keys::kcash, cash);
   int coins = saturatingAdd(st.getInt(keys::kcoin, 1), 2222222);
   st.setInt(keys::kcoin, coins);
-  lbCoin_->setString(std::to_string(coins));
-  lbCash_->setString(std::to_string(cash) + " $");
+  setMoneyText(*lbCoin_, std::to_string(coins));
+  setMoneyText(*lbCash_, std::to_string(cash) + " $");
   cashShown_ = cash;
   // One gem more than the two counts shown, each drawn with the bonus. A damaged save's huge
   // counts would draw hundreds of millions of gems and hang the hub: no real save comes near

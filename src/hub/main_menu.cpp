@@ -123,6 +123,7 @@ void MainMenu::firstCreate() {
                                   .name = "lbCoin",
                                   .z = 99});
   lbCoin_->setPositionY(h - 0.5f * lbCoin_->getContentSize().height);
+  setMoneyText(*lbCoin_, lbCoin_->getString());
   kit::addButton(*this, *this, {.picture = "img/icon/coin.png",
                                 .anchor = {1, 0.5f},
                                 .position = {lbCoin_->getPositionX() - 5, lbCoin_->getPositionY()},
@@ -137,6 +138,7 @@ void MainMenu::firstCreate() {
                                   .name = "lbCash",
                                   .z = 99});
   lbCash_->setPositionY(h - 1.3f * lbCash_->getContentSize().height);
+  setMoneyText(*lbCash_, lbCash_->getString());
 
   choseMateCount_ = 0;
   updateListY_ = 0;
@@ -335,4 +337,11 @@ void MainMenu::closeTopPanel() {
 
 void MainMenu::onKeyReleased(int keyCode) {
   if (keyCode == eng::kKeyBack) closeTopPanel();
+}
+
+void MainMenu::setMoneyText(eng::Label& label, const std::string& text) {
+  label.setString(text);
+  // A long balance shrinks to end before the upgrades button (0.78 w).
+  label.setScale(1);
+  kit::fitWidth(label, 0.125f * visibleSize_.width);
 }

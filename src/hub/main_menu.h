@@ -49,6 +49,8 @@ class MainMenu : public SceneLayer {
  private:
   // --- the hub itself (main_menu.cpp) ---
   void createMateTray();
+  // Shows a balance on the coin or cash label, shrunk to end before the upgrades button.
+  void setMoneyText(eng::Label& label, const std::string& text);
   // Closes the first open slot panel in its fixed order (the buttons of tag 10).
   void HideLa();
   // Hides one slot panel, with what closing it undoes (the material choice's picks, the

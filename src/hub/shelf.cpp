@@ -245,7 +245,7 @@ void MainMenu::sellKata(const std::string& key, bool doubled) {
 
 void MainMenu::sellKatas(float) {
   HideLa();
-  lbCoin_->setString(std::to_string(store_->getInt(keys::kcoin, 0)));
+  setMoneyText(*lbCoin_, std::to_string(store_->getInt(keys::kcoin, 0)));
   createKataTray();
   kit::coinRain(*this, {0.5f * visibleSize_.width, 0.5f * visibleSize_.height});
 }

@@ -140,6 +140,22 @@ TEST_F(HubBuildTest, MoneyLabelsAndTheCoinIcon) {
   EXPECT_EQ(coin->getTag(), -1);
 }
 
+// The largest balances end before the upgrades button (its left edge at 0.78 w), and a small one
+// keeps its full size.
+TEST_F(HubBuildTest, LongBalancesEndBeforeTheUpgradesButton) {
+  st().setInt(keys::kcoin, 2147483647);
+  st().setInt(keys::kcash, 2147483647);
+  buildHub();
+  for (const char* name : {"lbCoin", "lbCash"}) {
+    auto money = label(name);
+    ASSERT_TRUE(money) << name;
+    EXPECT_LE(money->getBoundingBox().maxX(), 0.78f * kW) << name;
+  }
+  st().setInt(keys::kcoin, 12);
+  buildHub();
+  EXPECT_EQ(label("lbCoin")->getScale(), 1);
+}
+
 TEST_F(HubBuildTest, MaterialsTrayHasThreeColumnsOfFiveRowsWithTheStock) {
   for (size_t i = 0; i < keys::kMaterialNames.size(); ++i)
     st().setInt(keys::kMaterialNames[i], static_cast<int>(10 * i + 1));
