@@ -11,10 +11,12 @@ namespace eng {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
-// Pre-order walk in drawing order: every node the frame steps, held for the whole frame.
+// Pre-order walk in drawing order: every node the frame steps, held for the whole frame. A
+// subtree its parent does not show (a row scrolled out of view) is left out whole.
 void collect(const NodePtr& n, std::vector<NodePtr>& out) {
   out.push_back(n);
-  for (auto& c : n->getChildren()) collect(c, out);
+  for (auto& c : n->getChildren())
+    if (n->isChildShown(*c)) collect(c, out);
 }
 }  // namespace
 
@@ -111,12 +113,17 @@ void Director::stepFrame(float dt) {
   ScenePtr scene = running_;
   if (scene) {
     // The old scene of a transition stands still: only the incoming one lives.
+    // One walk serves timers and actions, unless a timer changed the tree: then the actions
+    // see the tree as the timers left it.
     walk_.clear();
     collect(scene, walk_);
+    const uint64_t generation = Node::treeGeneration();
     for (auto& n : walk_)
       if (n->running_) n->stepTimers(dt);
-    walk_.clear();
-    collect(scene, walk_);
+    if (Node::treeGeneration() != generation) {
+      walk_.clear();
+      collect(scene, walk_);
+    }
     for (auto& n : walk_)
       if (n->running_) n->stepActions(dt);
     auto systems = scene->systems();

@@ -14,6 +14,37 @@ constexpr float kReturnRate = 12;       // per second, bouncing back
 constexpr float kMinGlideSpeed = 8;     // units per second below which a glide stops
 constexpr float kSnap = 0.25f;          // units from the end at which a bounce settles
 const char* kStepKey = "eng.scrollview.step";
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+}
+
+// The view-space bounds of what the node draws, `toView` mapping its units to the view's.
+Rect drawnBounds(const Node& n, const Affine& toView) {
+  Rect a = n.drawnArea();
+  Affine m = toView;
+  m.tx += toView.a * a.origin.x + toView.c * a.origin.y;
+  m.ty += toView.b * a.origin.x + toView.d * a.origin.y;
+  return transformedBounds(m, a.size);
+}
+
+// Is any node of the subtree inside `view`?
+bool subtreeMeets(const Node& n, const Affine& toView, const Rect& view) {
+  if (overlaps(drawnBounds(n, toView), view)) return true;
+  for (const auto& c : n.getChildren())
+    if (subtreeMeets(*c, toView * c->nodeToParentTransform(), view)) return true;
+  return false;
+}
+
+// The inner container: asks its view which rows a frame reaches.
+class ScrollContent final : public Node {
+ public:
+  ScrollContent() { setCullsChildren(true); }
+  bool showsChild(const Node& child) const override {
+    auto* view = dynamic_cast<const ScrollView*>(getParent());
+    return !view || view->isRowInView(child);
+  }
+};
 }  // namespace
 
 ScrollViewPtr ScrollView::create(Size viewport) {
@@ -22,7 +53,7 @@ ScrollViewPtr ScrollView::create(Size viewport) {
   return v;
 }
 
-ScrollView::ScrollView() : inner_(Node::create()) {
+ScrollView::ScrollView() : inner_(std::make_shared<ScrollContent>()) {
   addChild(inner_);
 }
 
@@ -185,6 +216,12 @@ bool ScrollView::onWheel(Vec2, float dy) {
   // Wheel away from the player (dy > 0) shows what is above: the content moves down.
   setInnerContainerPosition({0, inner_->getPositionY() - dy * kWheelStep});
   return true;
+}
+
+bool ScrollView::isRowInView(const Node& row) const {
+  if (row.getParent() != inner_.get()) return true;
+  const Rect view{{0, 0}, getContentSize()};
+  return subtreeMeets(row, inner_->nodeToParentTransform() * row.nodeToParentTransform(), view);
 }
 
 void ScrollView::visit(Renderer& r, const Affine& parentWorld, uint8_t parentOpacity,

@@ -3,6 +3,11 @@
 // the mouse wheel scrolls too. Rows are drawn and touched only inside the viewport. A drag that
 // starts on a button in the list and goes beyond a few units cancels the button's press and
 // scrolls instead.
+//
+// A row (a direct child of the inner container) that lies wholly outside the viewport, with
+// everything under it, is neither stepped nor drawn: its actions, timers and effects stand still
+// and go on from where they were when it scrolls back in. So a long list costs a frame about
+// what its visible rows cost, plus a bounds test per row.
 #pragma once
 
 #include <memory>
@@ -60,6 +65,10 @@ class ScrollView : public Node {
              Color3 parentColor) override;
   void onEnter() override;
   std::string typeName() const override { return "ScrollView"; }
+
+  // Does any part of this row (a child of the inner container) or of its subtree lie inside the
+  // viewport? Rows that do not are culled (see above).
+  bool isRowInView(const Node& row) const;
 
  private:
   float minY() const;  // the lowest position (the top of the content shows); at most 0

@@ -237,3 +237,24 @@ TEST_F(CoreTest, OldSceneCallbacksHoldingItsNodesAreDroppedWithIt) {
   director().replaceScene(Scene::create());
   EXPECT_TRUE(watch.expired());
 }
+
+TEST_F(CoreTest, ANodeATimerAddsStepsItsActionsInThatFrame) {
+  // Made and set going outside any frame, added by a timer: its action runs from that frame on,
+  // as the actions see the tree the timers left.
+  NodePtr late = Node::create();
+  late->runAction(moveBy(1, {60, 0}));
+  NodePtr host = Node::create();
+  scene->addChild(host);
+  host->scheduleOnce([&](float) { scene->addChild(late); }, 0, "add");
+  frames(1);
+  ASSERT_EQ(late->getParent(), scene.get());
+  EXPECT_NEAR(late->getPositionX(), 1, 1e-3);
+
+  // A node a timer removes is no longer stepped in that frame.
+  NodePtr gone = Node::create();
+  scene->addChild(gone);
+  gone->runAction(moveBy(1, {60, 0}));
+  host->scheduleOnce([&](float) { gone->removeFromParent(false); }, 0, "remove");
+  frames(1);
+  EXPECT_FLOAT_EQ(gone->getPositionX(), 0);
+}
