@@ -465,6 +465,8 @@ bool Store::open(const StoreOptions& options) {
       return fail("Cannot open the store \"" + file + "\": " + sqliteMessage(im.db) + ".");
     healthy = false;  // a restored or new store is not backed up over the good copies
   }
+  if (options.syncEveryCommit)
+    sqlite3_exec(im.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   ::chmod(file.c_str(), 0600);
   im.path = file;
   if (sqlite3_db_readonly(im.db, "main") == 1)
