@@ -14,6 +14,9 @@
 // neither is slowed by the other's writing back. Counters: *_median_us, *_p99_us, *_p999_us, *_max_us per write, and
 // floor_over_store = floor median / store median. Goals for the shipped store: 30 x its floor at
 // the median, p99.9 under 2 ms. Reads: read_time per read, goal under 100 ns.
+// The batch: four writes in one Store::batch against the same four as single writes, in the
+// same run: batch4_median_us, single4_median_us, batch_cost_ratio = batch / singles (a sale, a
+// claim or a combine writes about four keys). Goal: the batch no dearer than the singles.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -227,11 +230,54 @@ BENCHMARK(BM_WritePowerSafe)
     ->Unit(benchmark::kMillisecond)
     ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
 
+constexpr int kKeys = 300;
+
+std::vector<std::string> keys() {
+  std::vector<std::string> k;
+  for (int i = 0; i < kKeys; ++i) k.push_back("key" + std::to_string(i));
+  return k;
+}
+
+void BM_StoreBatchOfFourVsFourSingles(benchmark::State& state) {
+  eng::setLogQuiet(true);
+  const std::string dir = makeTempDir();
+  const auto k = keys();
+  const int rounds = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    eng::Store s;
+    s.open({.path = dir + "/store.sqlite", .takeBackups = false});
+    for (int i = 0; i < kKeys; ++i) s.setInt(k[i], i);
+    // Interleaved, so both see the same log size and checkpoints.
+    std::vector<double> singles, batches;
+    for (int i = 0; i < rounds; ++i) {
+      const int base = (i * 4) % (kKeys - 4);
+      auto t0 = Clock::now();
+      for (int j = 0; j < 4; ++j) s.setInt(k[base + j], i + j);
+      auto t1 = Clock::now();
+      s.batch([&] {
+        for (int j = 0; j < 4; ++j) s.setInt(k[base + j], i - j);
+      });
+      auto t2 = Clock::now();
+      singles.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      batches.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    s.close();
+    report(state, "single4", singles);
+    report(state, "batch4", batches);
+    state.counters["batch_cost_ratio"] = percentile(batches, 0.5) / percentile(singles, 0.5);
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_StoreBatchOfFourVsFourSingles)
+    ->Arg(5000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
+
 void BM_StoreRead(benchmark::State& state) {
   eng::Store s;
-  std::vector<std::string> k;
-  for (int i = 0; i < 300; ++i) k.push_back("key" + std::to_string(i));
-  for (int i = 0; i < 300; ++i) {
+  const auto k = keys();
+  for (int i = 0; i < kKeys; ++i) {
     if (i % 2) s.setInt(k[i], i);
     else s.setDouble(k[i], i + 0.5);
   }
@@ -254,5 +300,6 @@ BENCHMARK(BM_StoreRead);
 int main(int argc, char** argv) {
   return benchspread::runWithSpread(
       argc, argv,
-      {"floor_over_store", "store_median_us", "store_p999_us", "floor_median_us", "save_kb"});
+      {"floor_over_store", "store_median_us", "store_p999_us", "floor_median_us", "save_kb",
+       "batch_cost_ratio"});
 }

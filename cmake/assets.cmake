@@ -10,7 +10,7 @@ set(TESSAVOR_ASSETGEN_SOURCES
   main.cpp output.cpp draw_util.cpp paint.cpp
   katanas.cpp gems.cpp materials.cpp monsters.cpp
   backgrounds.cpp loading.cpp icons.cpp help.cpp badges.cpp contact_sheet.cpp
-  effects.cpp sounds.cpp)
+  effects.cpp sounds.cpp desktop_icons.cpp)
 list(TRANSFORM TESSAVOR_ASSETGEN_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/tools/assetgen/)
 
 # stb through pkg-config where Debian ships its .pc file, else the plain library.
@@ -32,11 +32,23 @@ target_link_options(assetgen PRIVATE -fno-sanitize=all)
 
 set(TESSAVOR_CONTACT_SHEET ${CMAKE_BINARY_DIR}/assets-contact-sheet.png)
 set(_assetgen_stamp ${CMAKE_BINARY_DIR}/assetgen.stamp)
-# Reruns whenever the generator is rebuilt, that is when one of its sources changes.
+# Every file the generator draws is a declared output of the drawing step, so deleting one makes
+# the next build draw the tree again. The generator lists what it wrote in a manifest, which CMake
+# reads here; when the list changes (the first build of a tree, a new family of pictures) the
+# build runs CMake again first, to declare the new list.
+set(TESSAVOR_ASSET_MANIFEST ${CMAKE_BINARY_DIR}/assetgen-outputs.txt)
+if(NOT EXISTS ${TESSAVOR_ASSET_MANIFEST})
+  file(WRITE ${TESSAVOR_ASSET_MANIFEST} "")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TESSAVOR_ASSET_MANIFEST})
+file(STRINGS ${TESSAVOR_ASSET_MANIFEST} _assets_drawn)
+list(TRANSFORM _assets_drawn PREPEND ${TESSAVOR_ASSET_DIR}/)
+# Also reruns whenever the generator is rebuilt, that is when one of its sources changes.
 add_custom_command(
-  OUTPUT ${_assetgen_stamp}
+  OUTPUT ${_assetgen_stamp} ${_assets_drawn}
   BYPRODUCTS ${TESSAVOR_CONTACT_SHEET}
   COMMAND assetgen --out ${TESSAVOR_ASSET_DIR} --sheet ${TESSAVOR_CONTACT_SHEET}
+    --manifest ${TESSAVOR_ASSET_MANIFEST}
   COMMAND ${CMAKE_COMMAND} -E touch ${_assetgen_stamp}
   DEPENDS assetgen
   COMMENT "Drawing the asset tree"
@@ -104,3 +116,18 @@ endforeach()
 add_custom_target(tessavor_asset_data DEPENDS ${_asset_copies})
 add_custom_target(tessavor_assets ALL DEPENDS ${_assetgen_stamp})
 add_dependencies(tessavor_assets tessavor_asset_data)
+
+# The desktop icon in the icon theme's sizes (kDesktopIconSizes in the generator), and scalable.
+set(TESSAVOR_ICON_DIR ${CMAKE_BINARY_DIR}/desktop-icons)
+set(TESSAVOR_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+set(_icons ${TESSAVOR_ICON_DIR}/scalable.svg)
+foreach(size IN LISTS TESSAVOR_ICON_SIZES)
+  list(APPEND _icons ${TESSAVOR_ICON_DIR}/${size}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${_icons}
+  COMMAND assetgen --desktop-icons ${TESSAVOR_ICON_DIR}
+  DEPENDS assetgen
+  COMMENT "Drawing the desktop icon"
+  VERBATIM)
+add_custom_target(tessavor_desktop_icons ALL DEPENDS ${_icons})

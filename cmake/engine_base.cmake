@@ -8,5 +8,4 @@ add_library(engine_base STATIC
   src/engine/render/renderer.cpp
 )
 target_include_directories(engine_base PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(engine_base PRIVATE TESSAVOR_DEFAULT_ASSET_DIR="${TESSAVOR_ASSET_DIR}")
 target_link_libraries(engine_base PUBLIC Threads::Threads PRIVATE tessavor_warnings)

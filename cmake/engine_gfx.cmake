@@ -4,6 +4,7 @@ add_library(engine_gfx STATIC
   src/engine/label.cpp
   src/engine/locale.cpp
   src/engine/platform.cpp
+  src/engine/message_box.cpp
 )
 target_link_libraries(engine_gfx
   PUBLIC engine_core engine_render SDL2_ttf::SDL2_ttf

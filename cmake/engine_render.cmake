@@ -2,6 +2,7 @@
 add_library(engine_render STATIC
   src/engine/render/sdl_renderer.cpp
   src/engine/render/null_renderer.cpp
+  src/engine/render/picture_file.cpp
 )
 target_link_libraries(engine_render
   PUBLIC engine_base SDL2::SDL2 SDL2_image::SDL2_image

@@ -19,7 +19,8 @@ target_link_libraries(engine_scenario PUBLIC engine_core engine_gfx engine_ui en
   PRIVATE tessavor_warnings)
 
 add_executable(tessavor ${CMAKE_SOURCE_DIR}/src/main.cpp)
-target_compile_definitions(tessavor PRIVATE TESSAVOR_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(tessavor PRIVATE TESSAVOR_VERSION="${PROJECT_VERSION}"
+  TESSAVOR_APP_ID="${TESSAVOR_APP_ID}")
 target_link_libraries(tessavor PRIVATE game_app engine_gfx engine_audio tessavor_host
   tessavor_warnings)
 add_dependencies(tessavor tessavor_assets)

@@ -13,15 +13,20 @@
 #include "engine/director.h"
 #include "engine/locale.h"
 #include "engine/log.h"
+#include "engine/message_box.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/scenario.h"
 #include "engine/store.h"
+#include "engine/store_transfer.h"
 #include "host/host.h"
 
 #ifndef TESSAVOR_VERSION
 #define TESSAVOR_VERSION "0.0.0"
+#endif
+#ifndef TESSAVOR_APP_ID
+#define TESSAVOR_APP_ID "com.orvalle.tessavor"
 #endif
 
 namespace {
@@ -32,6 +37,31 @@ bool loadScript(const std::string& file, eng::ScenarioScript& script) {
   if (script.error.empty()) return true;
   std::fprintf(stderr, "tessavor: %s\n", script.error.c_str());
   return false;
+}
+
+// The asset tree: --assets, else the one beside the executable (a build tree), else the
+// installed one (../share/tessavor from the executable's folder). 0, or the exit status after
+// saying where it looked: 2 for an --assets that names no folder, 1 when none is found.
+int useAssetTree(const std::string& chosen) {
+  std::string exeDir = eng::executableDir();
+  if (eng::useFirstAssetRoot(eng::assetRootCandidates(chosen, exeDir, "tessavor"))) {
+    eng::logInfo("assets", "asset tree \"" + eng::assetRoot() + "\"");
+    return 0;
+  }
+  if (!chosen.empty()) {
+    std::fprintf(stderr, "tessavor: --assets %s is not a folder\n",
+                 eng::printableText(chosen).c_str());
+    return 2;
+  }
+  if (exeDir.empty())
+    std::fprintf(stderr, "tessavor: cannot tell where the program is (/proc/self/exe); "
+                         "name the asset folder with --assets DIR\n");
+  else
+    std::fprintf(stderr,
+                 "tessavor: cannot find the game's assets in %s/assets or %s/../share/tessavor; "
+                 "name the folder with --assets DIR\n",
+                 exeDir.c_str(), exeDir.c_str());
+  return 1;
 }
 
 int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioScript& script) {
@@ -83,7 +113,10 @@ int main(int argc, char** argv) {
   // A scenario always plays on the simulated clock.
   if (!opt.script.empty()) opt.headless = true;
 
-  if (!opt.assetDir.empty()) eng::setAssetRoot(opt.assetDir);
+  // Exporting or importing a save needs no pictures; everything else does.
+  if (opt.exportPath.empty() && opt.importPath.empty()) {
+    if (int code = useAssetTree(opt.assetDir)) return code;
+  }
   if (opt.seed) eng::seedRandom(*opt.seed);
   if (opt.clock) eng::setWallClock(*opt.clock);
   if (!opt.lang.empty()) eng::setLanguageOverride(opt.lang);
@@ -91,7 +124,7 @@ int main(int argc, char** argv) {
   eng::ScenarioScript script;
   if (!opt.script.empty() && !loadScript(opt.script, script)) return 2;
 
-  // The store's folder holds everything of this player: settings, backups, window state.
+  // The store's folder holds this player's progress and its backups.
   std::string storePath = opt.storePath;
   if (!storePath.empty()) {
     std::error_code ec;
@@ -101,13 +134,25 @@ int main(int argc, char** argv) {
                    ec.message().c_str());
       return 2;
     }
-    eng::setDataDir(parent.string());
+    eng::setDataDir(parent.string());  // made when missing; a folder of the player's keeps its rights
   }
-  host::loadSettings(eng::dataDir());
+  // Settings live in the settings folder; earlier versions kept them in the data folder.
+  eng::moveOldFiles({"settings.ini", "window.ini"}, eng::defaultDataDir(), eng::configDir());
+  host::loadSettings(eng::configDir());
   eng::StoreOptions storeOptions;
   storeOptions.path = storePath.empty() ? eng::dataDir() + "/store.sqlite" : storePath;
+  if (!opt.exportPath.empty() || !opt.importPath.empty()) {
+    eng::TransferResult done =
+        opt.exportPath.empty()
+            ? eng::importStore(storeOptions.path, opt.importPath, eng::wallClockNow())
+            : eng::exportStore(storeOptions.path, opt.exportPath);
+    std::fprintf(done.ok ? stdout : stderr, "tessavor: %s\n", done.message.c_str());
+    return done.ok ? 0 : 1;
+  }
   if (!eng::store().open(storeOptions)) {
+    // Nothing was changed: say why and stop, in a box too when there is a screen to show it on.
     std::fprintf(stderr, "tessavor: %s\n", eng::store().lastError().c_str());
+    if (!opt.headless) eng::showErrorMessage("Tessavor cannot start", eng::store().lastError());
     return 1;
   }
 
@@ -123,6 +168,7 @@ int main(int argc, char** argv) {
       .windowWidth = opt.windowWidth,
       .windowHeight = opt.windowHeight,
       .fullscreen = opt.fullscreen,
+      .appId = TESSAVOR_APP_ID,
   };
   if (!platform.init(platformOptions, callbacks)) {
     std::fprintf(stderr, "tessavor: cannot open a window (see the log above)\n");

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Photographs every hub panel in English, Japanese and Hindi:
 #   tools/screenshots.sh [BUILD_DIR]     (default: build/debug; needs its `tessavor` target built)
-# Pictures go to BUILD_DIR/../screenshots/<language>/ unless SHOTS is set. Each scenario of
+# Pictures go to BUILD_DIR/../screenshots/<language>/ unless SHOTS is set; SCENES (absolute
+# paths) plays only those scenarios instead of every one. Each scenario of
 # tests/screenshots/ plays on a fresh store; the language is stored first by a scenario of its own,
 # as a player's earlier choice would be.
 set -u
@@ -19,7 +20,7 @@ for entry in "en en 0" "jp ja 9" "hi en 21"; do
   set -- $entry
   out="$shots/$1"
   mkdir -p "$out"
-  for scn in "$root"/tests/screenshots/*.scn; do
+  for scn in ${SCENES:-"$root"/tests/screenshots/*.scn}; do
     name=$(basename "$scn" .scn)
     store="$work/$1-$name/store.sqlite"
     mkdir -p "$work/$1-$name"

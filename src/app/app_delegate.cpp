@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/load_la.h"
+#include "app/save_warning.h"
 #include "engine/audio/audio.h"
 #include "engine/director.h"
+#include "engine/store.h"
 
 namespace {
 constexpr eng::Size kDesignSize{480, 320};
@@ -32,6 +34,7 @@ bool AppDelegate::applicationDidFinishLaunching(const AppView& view) {
   director.setDesignSize(kDesignSize);
   eng::Size frame = view.frameSizePixels ? view.frameSizePixels() : kDesignSize;
   director.setContentScaleFactor(contentScaleForFrameHeight(frame.height));
+  savewarning::install(eng::store());  // the player hears once when progress stops being saved
   director.runWithScene(LoadLa::createScene());
   return true;
 }

@@ -1,9 +1,9 @@
 #include "app/load_la.h"
 
+#include "app/scenes.h"
 #include "engine/actions.h"
 #include "engine/button.h"
 #include "engine/director.h"
-#include "hub/main_menu.h"
 
 eng::ScenePtr LoadLa::createScene() { return wrapInScene(create()); }
 
@@ -39,6 +39,5 @@ void LoadLa::firstCreate() {
 void LoadLa::Gogo(float) {
   // The replacement releases this scene, so the timer acts once.
   unschedule("Gogo");
-  eng::director().replaceScene(MainMenu::createScene(),
-                               {.kind = eng::Transition::Kind::Fade, .duration = 0.5f});
+  scenes::go(scenes::Id::Hub, {.kind = eng::Transition::Kind::Fade, .duration = 0.5f});
 }

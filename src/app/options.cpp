@@ -83,7 +83,8 @@ const char* usageText() {
          "  --headless            run with no window, on the simulated clock\n"
          "  --script FILE         play a scenario file (with --headless), exit 0/1/2\n"
          "  --store PATH          the store file (default: the data folder's store.sqlite)\n"
-         "  --assets DIR          the asset tree (default: the build's)\n"
+         "  --assets DIR          the asset tree (default: assets/ beside the program, else\n"
+         "                        ../share/tessavor from its folder)\n"
          "  --seed N              seed the random engine\n"
          "  --lang CODE           device language as a two-letter code (en, fr, de, es, ru, ja...)\n"
          "  --clock EPOCH         fix the wall clock (seconds since 1970)\n"
@@ -91,6 +92,9 @@ const char* usageText() {
          "  --fullscreen          start in full screen\n"
          "  --screenshot FILE     write a PNG of the frame at --after SECONDS, then exit\n"
          "  --after SECONDS       when to take the screenshot (default 0)\n"
+         "  --export FILE         write a copy of the save to FILE (a new file), then exit\n"
+         "  --import FILE         check FILE and make it the save (the current one is kept as a\n"
+         "                        backup), then exit; refused while the game runs on the save\n"
          "  --record FILE         the CSV file the scenario command record appends to\n"
          "  --help, --version\n"
          "\n"
@@ -194,10 +198,18 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
           return fail("--after takes seconds, e.g. 1.0");
         o.after = d;
       }
+    } else if (a == "--export" || a == "--import") {
+      const char* v = value(a.c_str());
+      if (!v || !*v) return fail(a + " needs a file");
+      if (std::string why = pathTooLong(a, v); !why.empty()) return fail(why);
+      (a == "--export" ? o.exportPath : o.importPath) = v;
     } else {
       return fail("unknown option " + eng::printableText(a));
     }
   }
+  if (!o.exportPath.empty() && !o.importPath.empty()) return fail("--export and --import do not go together");
+  if ((!o.exportPath.empty() || !o.importPath.empty()) && (!o.script.empty() || !o.screenshot.empty()))
+    return fail("--export and --import run alone (with --store), not with --script or --screenshot");
   if (o.after >= 0 && o.screenshot.empty()) return fail("--after goes with --screenshot");
   if (!o.script.empty() && !o.screenshot.empty()) return fail("--script and --screenshot do not go together");
   if (!o.recordPath.empty() && o.script.empty() && !o.help && !o.version)

@@ -19,6 +19,8 @@ struct Options {
   double after = -1;                  // --after SECONDS
   std::string recordPath;             // --record FILE (the scenario's CSV)
   bool help = false, version = false;
+  std::string exportPath;             // --export FILE: copy the save there, then exit
+  std::string importPath;             // --import FILE: make that file the save, then exit
 };
 
 struct ParsedOptions {

@@ -49,6 +49,13 @@ eng::ButtonPtr addButton(SceneLayer& scene, eng::Node& parent, const PictureSpec
   return button;
 }
 
+eng::ButtonPtr addPlainButton(eng::Node& parent, const PictureSpec& spec) {
+  auto button = eng::Button::create(spec.picture);
+  place(*button, spec);
+  parent.addChild(button, spec.z);
+  return button;
+}
+
 eng::ButtonPtr addBackdrop(SceneLayer& scene, eng::Node& panel, const std::string& picture, int tag, int z) {
   eng::ButtonPtr backdrop = tag < 0 ? eng::Button::create(picture) : scene.makeButton(picture, tag);
   stretchOver(*backdrop, scene.visibleSize());

@@ -1,8 +1,11 @@
-// The blocks every scene's panels are built from: labels and pictures placed by a description,
-// backdrops, back buttons and their captions, captions on buttons, pop-in layers, the floating
-// message, the coin rain, closing a layer by its name. Positions and sizes are design units of
-// the visible area (480 x 320, origin bottom-left). Texts are shown in the current language's
-// font; pass them already translated.
+// The panel kit: the blocks every scene's panels are built from, the hub's and the play modes'
+// alike, so no scene keeps helpers of its own. Labels and pictures placed by a placement
+// description (LabelSpec, PictureSpec, written with designated initialisers), backdrops, back
+// buttons and their captions, captions on buttons, pop-in layers, the floating pop-up message
+// ("lbPopup"), the coin rain, closing a layer by its name. Buttons made here report to their
+// scene's buttonPressed with the tag they are given (each scene names its tags in one enum).
+// Positions and sizes are design units of the visible area (480 x 320, origin bottom-left).
+// Texts are shown in the current language's font; pass them already translated.
 #pragma once
 
 #include <string>
@@ -46,6 +49,10 @@ struct PictureSpec {
 eng::SpritePtr addSprite(eng::Node& parent, const PictureSpec& spec);
 // A button reporting to scene.buttonPressed, added to `parent`.
 eng::ButtonPtr addButton(SceneLayer& scene, eng::Node& parent, const PictureSpec& spec);
+// A button without action, added to `parent`: it shows its picture (zooming when pressed like
+// any button) and takes the touches that reach it, so nothing below it can be pressed there.
+// Trays, planks, frames and pictures that must not let touches through.
+eng::ButtonPtr addPlainButton(eng::Node& parent, const PictureSpec& spec);
 // Scales and places a node as a PictureSpec says (its picture field is not used).
 void place(eng::Node& node, const PictureSpec& spec);
 

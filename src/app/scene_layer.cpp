@@ -1,5 +1,6 @@
 #include "app/scene_layer.h"
 
+#include "app/save_warning.h"
 #include "engine/director.h"
 #include "engine/physics.h"
 #include "engine/store.h"
@@ -25,6 +26,7 @@ bool SceneLayer::init() {
     background_->setScale(visibleSize_.width / img.width, visibleSize_.height / img.height);
   addChild(background_);
   firstCreate();
+  savewarning::showPending(*this);  // a write that failed while this scene was built
   return true;
 }
 
@@ -43,6 +45,9 @@ void SceneLayer::attachToScene(eng::Scene& scene) {
   std::weak_ptr<eng::Node> self = shared_from_this();
   scene.setKeyReleasedCallback([self](int code) {
     if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock())) layer->onKeyReleased(code);
+  });
+  scene.setKeyPressedCallback([self](int code) {
+    if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock())) layer->onKeyPressed(code);
   });
   if (auto* world = scene.getSystem<eng::PhysicsWorld>()) {
     world->setContactBeginListener([self](eng::Node& a, eng::Node& b, eng::Vec2 p) {

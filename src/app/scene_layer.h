@@ -1,6 +1,8 @@
 // The skeleton every screen of the game follows: a layer that is the first child of its scene,
 // with the visible size, the back key, a stretched background, the physics-contact listener and,
-// for the touch-driven modes, a one-by-one touch listener.
+// for the touch-driven modes, a one-by-one touch listener. A scene is made by its factory
+// (app/scenes.h), builds its panels from the panel kit (app/panel_kit.h), keeps its state
+// private, and names its buttons' tags in one enum that buttonPressed dispatches on.
 #pragma once
 
 #include <memory>
@@ -41,6 +43,8 @@ class SceneLayer : public eng::Node {
   virtual void firstCreate() = 0;
   // The back key and other released keys (the back key arrives as eng::kKeyBack).
   virtual void onKeyReleased(int keyCode) { (void)keyCode; }
+  // Space and Enter as they go down (eng::kKeySpace, eng::kKeyEnter); auto-repeat never arrives.
+  virtual void onKeyPressed(int keyCode) { (void)keyCode; }
   // A contact between two physics bodies of this scene began; true accepts it.
   virtual bool onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
     (void)a; (void)b; (void)point;

@@ -2,7 +2,9 @@
 
 #include "engine/log.h"
 #include "hub/main_menu.h"
+#include "modes/forge/play_craft.h"
 #include "modes/gathering/play_collect.h"
+#include "modes/gem/play_gem.h"
 
 namespace scenes {
 
@@ -10,8 +12,8 @@ eng::ScenePtr create(Id id) {
   switch (id) {
     case Id::Hub: return MainMenu::createScene();
     case Id::Gathering: return PlayCollect::createScene();
-    case Id::Forge: break;
-    case Id::GemMining: break;
+    case Id::Forge: return PlayCraft::createScene();
+    case Id::GemMining: return PlayGem::createScene();
     case Id::GateDefence: break;
     case Id::Tower: break;
   }

@@ -1,5 +1,6 @@
-// Every scene of the game is made here, so no scene includes another: the hub opens a mode and
-// a mode returns to the hub through these factories.
+// Every scene of the game is made here, so no scene includes another: the loading scene opens
+// the hub, the hub opens a mode (its table of mode doors is in hub/dispatch.cpp) and a mode
+// returns to the hub, all through these factories.
 #pragma once
 
 #include "engine/director.h"

@@ -8,6 +8,7 @@
 #include "common/codec.h"
 #include "common/numbers.h"
 #include "common/percent_roll.h"
+#include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -39,7 +40,7 @@ bool validKind(int kind) { return kind >= 0 && kind < GemDAO::kKinds; }
 // The fields of a full gem record, or nothing (logged) when it has fewer than six.
 std::vector<std::string> readGem(const std::string& id) {
   auto fields = codec::splitString(eng::store().getString(id), '|');
-  if (fields.size() < 6) {
+  if (fields.size() < kGemFieldCount) {
     eng::logWarn(kLog, "\"" + id + "\" holds no gem record");
     fields.clear();
   }
@@ -113,46 +114,55 @@ std::string GemDAO::getNewGems() {
     eng::logWarn(kLog, "gem numbers are used up; no gem made");
     return {};
   }
-  const std::string picture = getRdGemSrc();
-  const int n = st.getInt(keys::kTotalGem, 0) + 1;
-  const std::string id = keys::gemKey(n);
-  st.setInt(keys::kTotalGem, n);
+  std::string id;
+  // The draw's own keys, the count, the record and the list together: a gem is never half made.
+  st.batch([&] {
+    const std::string picture = getRdGemSrc();
+    const int n = st.getInt(keys::kTotalGem, 0) + 1;
+    id = keys::gemKey(n);
+    st.setInt(keys::kTotalGem, n);
 
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%s|%s|%d|%d|%d|%d", id.c_str(), picture.c_str(), level_,
-                level_ * 10, 0, kind_);
-  st.setString(id, buf);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s|%s|%d|%d|%d|%d", id.c_str(), picture.c_str(), level_,
+                  level_ * 10, 0, kind_);
+    st.setString(id, buf);
 
-  const std::string list = st.getString(keys::kListGemID);
-  st.setString(keys::kListGemID, list.empty() ? id : list + "|" + id);
+    const std::string list = st.getString(keys::kListGemID);
+    st.setString(keys::kListGemID, list.empty() ? id : list + "|" + id);
+  });
   return id;
 }
 
 std::string GemDAO::combineGems(const std::vector<std::string>& names) {
   auto& st = eng::store();
-  combineBonus_ = 0;
-  st.setBool(keys::kisCb, true);
+  std::string made;
+  // The consumed gems and the new one together: a kill never loses the gems without the result.
+  st.batch([&] {
+    combineBonus_ = 0;
+    st.setBool(keys::kisCb, true);
 
-  auto ids = codec::splitString(st.getString(keys::kListGemID), '|');
-  // A socketed gem stays listed but belongs to its katana: only free gems are consumed.
-  const auto socketed = codec::splitString(st.getString(keys::klAddedGem), '|');
-  for (const auto& name : names) {
-    for (auto it = ids.begin(); it != ids.end(); ++it) {
-      if (std::find(socketed.begin(), socketed.end(), *it) != socketed.end()) continue;
-      auto fields = codec::splitString(st.getString(*it), '|');
-      if (fields.size() < 6) {
-        eng::logOnce(eng::LogLevel::Warning, kLog, "\"" + *it + "\" holds no gem record");
-        continue;
-      }
-      if ("lb" + fields[1] == name) {
-        combineBonus_ += 39.0f * float(codec::fieldToInt(fields[2]));
-        ids.erase(it);
-        break;
+    auto ids = codec::splitString(st.getString(keys::kListGemID), '|');
+    // A socketed gem stays listed but belongs to its katana: only free gems are consumed.
+    const auto socketed = codec::splitString(st.getString(keys::klAddedGem), '|');
+    for (const auto& name : names) {
+      for (auto it = ids.begin(); it != ids.end(); ++it) {
+        if (std::find(socketed.begin(), socketed.end(), *it) != socketed.end()) continue;
+        auto fields = codec::splitString(st.getString(*it), '|');
+        if (fields.size() < kGemFieldCount) {
+          eng::logOnce(eng::LogLevel::Warning, kLog, "\"" + *it + "\" holds no gem record");
+          continue;
+        }
+        if ("lb" + fields[kGemPicture] == name) {
+          combineBonus_ += 39.0f * float(codec::fieldToInt(fields[kGemLevel]));
+          ids.erase(it);
+          break;
+        }
       }
     }
-  }
-  st.setString(keys::kListGemID, codec::dataToString(ids));
-  return getNewGems();
+    st.setString(keys::kListGemID, codec::dataToString(ids));
+    made = getNewGems();
+  });
+  return made;
 }
 
 int GemDAO::getBonusGem(int /*kind*/, int level) const { return saturateToInt32(level * 10.0); }
@@ -161,7 +171,7 @@ int GemDAO::getBonusGem(const std::string& id) const {
   auto fields = readGem(id);
   if (fields.empty()) return 0;
   // Levels are 1 to 10; a bigger number in a damaged record must not overflow.
-  return saturateToInt32(codec::fieldToInt(fields[2]) * 10.0);
+  return saturateToInt32(codec::fieldToInt(fields[kGemLevel]) * 10.0);
 }
 
 std::string GemDAO::getGemName(int kind, int /*level*/) const {
@@ -178,8 +188,12 @@ std::string GemDAO::getGemString(int kind, int level) const {
          std::to_string(int64_t{level} * 10) + " %";
 }
 
+std::vector<std::string> GemDAO::fields(const std::string& id) const {
+  return codec::splitString(eng::store().getString(id), '|');
+}
+
 std::string GemDAO::getGemEffectSrc(const std::string& id) const {
   auto fields = readGem(id);
   if (fields.empty()) return {};
-  return effectFile(codec::fieldToInt(fields[5]));
+  return effectFile(codec::fieldToInt(fields[kGemKind]));
 }

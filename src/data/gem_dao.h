@@ -35,6 +35,9 @@ class GemDAO {
   std::string getGemString(int kind, int level) const;
   // The particle file of the stored gem's kind; "" when the record or kind is not valid.
   std::string getGemEffectSrc(const std::string& id) const;
+  // The record under id split into its fields (records.h: GemField), as stored: a damaged record
+  // may have fewer than kGemFieldCount; empty for none. Quiet.
+  std::vector<std::string> fields(const std::string& id) const;
 
   // --- the per-kind tables ---
   static int maxLevel(int kind);                        // 0 for an unknown kind

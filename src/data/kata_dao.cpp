@@ -1,9 +1,12 @@
 #include "data/kata_dao.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "common/codec.h"
 #include "common/numbers.h"
+#include "data/gem_dao.h"
+#include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/log.h"
 #include "engine/store.h"
@@ -58,16 +61,18 @@ std::string KataDAO::AddKata(int power, const std::string& picture) {
       codec::formatInt(n),         "Katana " + codec::formatInt(n), codec::cleanField(picture),
       codec::formatRounded(damage), codec::formatRounded(hp),       codec::formatRounded(hp),
       "0",                          "0"};
-  st.setString(key, codec::dataToString(fields));
-  st.setInt(keys::kTotalKata, n);
-
-  const std::string list = st.getString(keys::kListID);
-  st.setString(keys::kListID, list.empty() ? key : list + "|" + key);
+  // Record, count and list together: a katana is never half made.
+  st.batch([&] {
+    st.setString(key, codec::dataToString(fields));
+    st.setInt(keys::kTotalKata, n);
+    const std::string list = st.getString(keys::kListID);
+    st.setString(keys::kListID, list.empty() ? key : list + "|" + key);
+  });
   return key;
 }
 
 void KataDAO::EditKAta(const std::vector<std::string>& fields) {
-  if (fields.empty() || !isDecimalId(fields[0])) {
+  if (fields.empty() || !isDecimalId(fields[kKataId])) {
     eng::logWarn(kLog, "a katana record needs a decimal id as its first field; nothing written");
     return;
   }
@@ -90,14 +95,14 @@ void KataDAO::EditKAta(const std::string& key, const std::string& value, int ind
 
 void KataDAO::addGemToKata(const std::string& key, const std::string& gem) {
   auto fields = readRecord(key);
-  if (fields.size() < 6) {
+  if (fields.size() < kKataGemKey) {
     eng::logWarn(kLog, "\"" + key + "\" has no katana record to take a gem; nothing written");
     return;
   }
-  if (fields.size() == 6)
+  if (fields.size() == kKataGemKey)
     fields.push_back(codec::cleanField(gem));
   else
-    fields[6] = codec::cleanField(gem);
+    fields[kKataGemKey] = codec::cleanField(gem);
   // Written under its own key rather than "Kt" + field 0, so a record whose id field went
   // wrong cannot overwrite another katana.
   eng::store().setString(key, codec::dataToString(fields));
@@ -105,21 +110,57 @@ void KataDAO::addGemToKata(const std::string& key, const std::string& gem) {
 
 void KataDAO::addGemEffectToKata(const std::string& key, const std::string& effect) {
   auto fields = readRecord(key);
-  if (fields.size() < 7) {
+  if (fields.size() < kKataGemEffect) {
     eng::logWarn(kLog, "\"" + key + "\" has no gem field for an effect; nothing written");
     return;
   }
-  if (fields.size() == 7)
+  if (fields.size() == kKataGemEffect)
     fields.push_back(codec::cleanField(effect));
   else
-    fields[7] = codec::cleanField(effect);
+    fields[kKataGemEffect] = codec::cleanField(effect);
   eng::store().setString(key, codec::dataToString(fields));
 }
 
+bool KataDAO::socketGem(const std::string& key, const std::string& gemId) {
+  auto& st = eng::store();
+  if (readRecord(key).size() <= kKataDamage) {
+    eng::logWarn(kLog, "\"" + key + "\" holds no katana to take a gem; nothing written");
+    return false;
+  }
+  // The gem, the list of socketed gems, the damage and the effect together.
+  st.batch([&] {
+    addGemToKata(key, gemId);
+    // Each socketed gem is listed once: it stays hidden for ever, whatever happens to the katana.
+    const auto socketed = codec::splitString(st.getString(keys::klAddedGem), '|');
+    if (std::find(socketed.begin(), socketed.end(), gemId) == socketed.end()) {
+      const std::string list = st.getString(keys::klAddedGem);
+      st.setString(keys::klAddedGem, list.empty() ? gemId : list + "|" + gemId);
+    }
+    GemDAO* gems = GemDAO::getInstance();
+    const auto f = readRecord(key);
+    const int32_t raised = socketedDamage(codec::fieldToInt(f[kKataDamage]), gems->getBonusGem(gemId));
+    EditKAta(key, codec::formatInt(raised), kKataDamage);
+    addGemEffectToKata(key, gems->getGemEffectSrc(gemId));
+  });
+  return true;
+}
+
+std::vector<std::string> KataDAO::fields(const std::string& key) const { return readRecord(key); }
+
+bool KataDAO::hasGem(const std::vector<std::string>& fields) {
+  return fields.size() > kKataGemKey && fields[kKataGemKey] != "0";
+}
+
+int32_t KataDAO::socketedDamage(int32_t damage, int32_t bonusPercent) {
+  const int64_t d = damage;
+  return static_cast<int32_t>(std::clamp<int64_t>(d + d * bonusPercent / 100, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
 double KataDAO::salePrice(const std::vector<std::string>& fields, bool doubled) {
-  if (fields.size() < 5) return 0;
-  const int32_t hp = codec::fieldToInt(fields[4]);
-  const int32_t damage = codec::fieldToInt(fields[3]);
+  if (fields.size() <= kKataHp) return 0;
+  const int32_t hp = codec::fieldToInt(fields[kKataHp]);
+  const int32_t damage = codec::fieldToInt(fields[kKataDamage]);
   double price = hp * 0.8 + damage * 1.85;
   if (doubled) price *= 2;
   return price;
@@ -128,24 +169,27 @@ double KataDAO::salePrice(const std::vector<std::string>& fields, bool doubled) 
 void KataDAO::deleteKAta(const std::string& key, bool doubled) {
   auto& st = eng::store();
   const auto fields = readRecord(key);
-  if (fields.size() < 5) {
+  if (fields.size() <= kKataHp) {
     eng::logWarn(kLog, "\"" + key + "\" holds no katana to sell; nothing paid or written");
     return;
   }
-  const double price = salePrice(fields, doubled);
-  addToStoreInt(keys::qTotalCoin, price);
-  addToStoreInt(keys::kcoin, price);
-  st.setString(key, "");
+  // Paid, counted, emptied and unlisted together: a sale is never half done.
+  st.batch([&] {
+    const double price = salePrice(fields, doubled);
+    addToStoreInt(keys::qTotalCoin, price);
+    addToStoreInt(keys::kcoin, price);
+    st.setString(key, "");
 
-  auto list = codec::splitString(st.getString(keys::kListID), '|');
-  for (auto& item : list) {
-    if (item == key) {
-      item.clear();
-      break;
+    auto list = codec::splitString(st.getString(keys::kListID), '|');
+    for (auto& item : list) {
+      if (item == key) {
+        item.clear();
+        break;
+      }
     }
-  }
-  std::vector<std::string> kept;
-  for (auto& item : list)
-    if (!item.empty()) kept.push_back(item);
-  st.setString(keys::kListID, codec::dataToString(kept));
+    std::vector<std::string> kept;
+    for (auto& item : list)
+      if (!item.empty()) kept.push_back(item);
+    st.setString(keys::kListID, codec::dataToString(kept));
+  });
 }

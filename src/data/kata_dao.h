@@ -4,6 +4,7 @@
 // and logs one line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,23 @@ class KataDAO {
   // "qTotalCoin", empties the record and takes the key out of "kListID".
   void deleteKAta(const std::string& key, bool doubled);
 
+  // Sockets the gem stored under gemId into the katana under key: the gem field takes its id,
+  // the damage rises by the gem's bonus percent (d + d x bonus / 100, truncated, kept in the
+  // int32 range), the effect field takes the gem kind's particle file, and "klAddedGem" lists
+  // the gem once. False, with nothing written and one log line, when key holds no katana.
+  bool socketGem(const std::string& key, const std::string& gemId);
+
+  // The record under key split into its fields (records.h: KataField); empty for none.
+  std::vector<std::string> fields(const std::string& key) const;
+
+  // --- rules on a record's fields ---
   // The coins a sale of this record pays (0 for a record of fewer than five fields).
   static double salePrice(const std::vector<std::string>& fields, bool doubled);
+  // Whether a gem is socketed: the gem field is there and is not "0". A katana takes one gem.
+  static bool hasGem(const std::vector<std::string>& fields);
+  // The damage after socketing a gem of bonusPercent: damage + damage x bonusPercent / 100 in
+  // integer arithmetic (the division truncates toward zero), saturated at the int32 range.
+  static int32_t socketedDamage(int32_t damage, int32_t bonusPercent);
 
  private:
   KataDAO() = default;

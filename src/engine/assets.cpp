@@ -6,14 +6,13 @@
 
 #include "engine/log.h"
 
-#ifndef TESSAVOR_DEFAULT_ASSET_DIR
-#define TESSAVOR_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace eng {
 namespace {
 std::string& root() {
-  static std::string r = TESSAVOR_DEFAULT_ASSET_DIR;
+  static std::string r = [] {
+    std::string dir = executableDir();
+    return dir.empty() ? std::string("assets") : dir + "/assets";
+  }();
   return r;
 }
 
@@ -28,6 +27,37 @@ bool safeRelative(const std::string& p) {
 
 void setAssetRoot(const std::string& dir) { root() = dir; }
 const std::string& assetRoot() { return root(); }
+
+std::string executableDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return exe.parent_path().string();
+}
+
+std::vector<std::string> assetRootCandidates(const std::string& chosen, const std::string& exeDir,
+                                             const std::string& appName) {
+  if (!chosen.empty()) return {chosen};
+  if (exeDir.empty()) return {};
+  std::filesystem::path bin(exeDir);
+  std::filesystem::path installed = (bin.parent_path() / "share" / appName).lexically_normal();
+  return {(bin / "assets").string(), installed.string()};
+}
+
+std::optional<std::string> useFirstAssetRoot(const std::vector<std::string>& candidates) {
+  std::string looked;
+  for (const auto& dir : candidates) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) {
+      setAssetRoot(dir);
+      return dir;
+    }
+    looked += (looked.empty() ? "\"" : ", \"") + dir + "\"";
+  }
+  if (looked.empty()) looked = "no place";
+  logError("assets", "no asset folder found (looked in " + looked + ")");
+  return std::nullopt;
+}
 
 std::string assetFullPath(const std::string& assetPath) {
   if (!safeRelative(assetPath)) return {};

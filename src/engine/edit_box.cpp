@@ -15,7 +15,9 @@ constexpr float kPadding = 4;          // design units between the box's edge an
 constexpr float kCaretBlink = 0.5f;    // seconds on, seconds off
 const char* kBlinkKey = "eng.editbox.caret";
 
-// Bytes in the code point starting at s[i]: 1 for an invalid or truncated sequence.
+// Bytes in the code point starting at s[i]: 1 for an invalid or truncated sequence. Invalid
+// includes the forms UTF-8 forbids: overlong ones (E0 80-9F, F0 80-8F; C0 and C1 never lead),
+// UTF-16 surrogates (ED A0-BF) and beyond U+10FFFF (F4 90-BF).
 size_t codePointBytes(const std::string& s, size_t i) {
   auto b = static_cast<unsigned char>(s[i]);
   size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3
@@ -23,6 +25,15 @@ size_t codePointBytes(const std::string& s, size_t i) {
   if (n == 0 || i + n > s.size()) return 1;
   for (size_t k = 1; k < n; ++k)
     if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  if (n > 2) {
+    auto second = static_cast<unsigned char>(s[i + 1]);
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b == 0xE0) lo = 0xA0;
+    else if (b == 0xED) hi = 0x9F;
+    else if (b == 0xF0) lo = 0x90;
+    else if (b == 0xF4) hi = 0x8F;
+    if (second < lo || second > hi) return 1;
+  }
   return n;
 }
 

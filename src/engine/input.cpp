@@ -210,15 +210,24 @@ void Input::touchCancelled() {
 
 void Input::cancelActiveTouch() { touchCancelled(); }
 
-void Input::keyReleased(int keyCode) {
+namespace {
+
+// Hands a key to one of the running scene's key callbacks, at a safe point for scene changes.
+void deliverKey(int keyCode, const std::function<void(int)>& (Scene::*callback)() const) {
   Director& d = director();
   ScenePtr scene = d.runningScene();
   if (!scene || d.isInTransition() || d.isPaused()) return;
-  auto fn = scene->keyReleasedCallback();
+  auto fn = ((*scene).*callback)();
   if (!fn) return;
   BusyScope busy;
   fn(keyCode);
 }
+
+}  // namespace
+
+void Input::keyReleased(int keyCode) { deliverKey(keyCode, &Scene::keyReleasedCallback); }
+
+void Input::keyPressed(int keyCode) { deliverKey(keyCode, &Scene::keyPressedCallback); }
 
 void Input::wheel(Vec2 design, float dy) {
   Director& d = director();

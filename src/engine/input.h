@@ -14,8 +14,11 @@ namespace eng {
 
 class Node;
 
-// The back key's code as a scene's key-released callback receives it.
+// Key codes as a scene's key callbacks receive them: the back key (released only), and Space
+// and Enter (pressed and released) for scenes that take a key as a tap.
 inline constexpr int kKeyBack = 6;
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeySpace = 32;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
@@ -51,6 +54,9 @@ class Input {
 
   // Delivers a released key to the running scene's key-released callback (kKeyBack = back).
   void keyReleased(int keyCode);
+  // Delivers a key's first press (never its auto-repeat) to the running scene's key-pressed
+  // callback. Ignored like finger events during a transition.
+  void keyPressed(int keyCode);
   // Offers the wheel to the top-most node under the point whose onWheel accepts it.
   void wheel(Vec2 design, float dy);
 

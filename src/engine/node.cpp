@@ -431,4 +431,12 @@ void logMissingChild(const Node& parent, const std::string& name, const Node* fo
     logWarn("node", "no child \"" + name + "\" under " + under);
 }
 
+NodePtr findDescendant(const Node& root, const std::string& name) {
+  for (const auto& child : root.getChildren()) {
+    if (child->getName() == name) return child;
+    if (auto hit = findDescendant(*child, name)) return hit;
+  }
+  return nullptr;
+}
+
 }  // namespace eng

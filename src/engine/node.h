@@ -250,4 +250,14 @@ std::shared_ptr<T> childAs(const Node& parent, const std::string& name) {
   return typed;
 }
 
+// The first node named `name` below `root` (any depth), searching depth first in drawing order;
+// null when there is none. `root` itself is not considered. Quiet: a search may come up empty.
+NodePtr findDescendant(const Node& root, const std::string& name);
+
+// The same, as a T: null when the first node of that name is not a T.
+template <typename T>
+std::shared_ptr<T> findDescendantAs(const Node& root, const std::string& name) {
+  return std::dynamic_pointer_cast<T>(findDescendant(root, name));
+}
+
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -22,14 +23,35 @@ namespace {
 constexpr double kHeadlessStep = 1.0 / 60.0;
 constexpr const char* kStateFile = "window.ini";
 
-std::optional<int> parseInt(const std::string& s) {
-  if (s.empty() || s.size() > 6) return std::nullopt;
+// A whole number of at most six digits, with a minus sign when `signedValue` allows one.
+std::optional<int> parseInt(const std::string& s, bool signedValue = false) {
+  bool negative = signedValue && !s.empty() && s[0] == '-';
+  std::string digits = negative ? s.substr(1) : s;
+  if (digits.empty() || digits.size() > 6) return std::nullopt;
   int v = 0;
-  for (char c : s) {
+  for (char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
     v = v * 10 + (c - '0');
   }
-  return v;
+  return negative ? -v : v;
+}
+
+// The area the window and the display share, in 64 bits: a corner far off must not overflow.
+long long overlap(const DisplayArea& d, const WindowState& w) {
+  long long x0 = std::max<long long>(d.x, *w.x), y0 = std::max<long long>(d.y, *w.y);
+  long long x1 = std::min<long long>(d.x + (long long)d.width, *w.x + (long long)w.width);
+  long long y1 = std::min<long long>(d.y + (long long)d.height, *w.y + (long long)w.height);
+  return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
+}
+
+// Space and Enter reach scenes as key codes (a tap for scenes that take one); 0 for other keys.
+int tapKeyCode(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_SPACE: return kKeySpace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return kKeyEnter;
+    default: return 0;
+  }
 }
 }  // namespace
 
@@ -44,7 +66,9 @@ std::optional<WindowState> loadWindowState(const std::string& path) {
     if (line.empty() || line[0] == '#') continue;
     size_t eq = line.find('=');
     std::string key = line.substr(0, eq);
-    std::optional<int> value = eq == std::string::npos ? std::nullopt : parseInt(line.substr(eq + 1));
+    bool position = key == "x" || key == "y";
+    std::optional<int> value =
+        eq == std::string::npos ? std::nullopt : parseInt(line.substr(eq + 1), position);
     if (!value) {
       logWarn("platform", "ignoring malformed window state in \"" + path + "\"");
       return std::nullopt;
@@ -52,11 +76,14 @@ std::optional<WindowState> loadWindowState(const std::string& path) {
     if (key == "width") state.width = *value, haveW = true;
     else if (key == "height") state.height = *value, haveH = true;
     else if (key == "fullscreen") state.fullscreen = *value != 0;
+    else if (key == "x") state.x = *value;
+    else if (key == "y") state.y = *value;
   }
   if (!haveW || !haveH) {
     logWarn("platform", "ignoring incomplete window state in \"" + path + "\"");
     return std::nullopt;
   }
+  if (state.x.has_value() != state.y.has_value()) state.x.reset(), state.y.reset();
   state.width = std::max(state.width, kMinWindowWidth);
   state.height = std::max(state.height, kMinWindowHeight);
   return state;
@@ -68,6 +95,7 @@ bool saveWindowState(const std::string& path, const WindowState& state) {
     std::ofstream out(tmp, std::ios::trunc);
     out << "width=" << state.width << "\nheight=" << state.height
         << "\nfullscreen=" << (state.fullscreen ? 1 : 0) << "\n";
+    if (state.x && state.y) out << "x=" << *state.x << "\ny=" << *state.y << "\n";
     if (!out.flush()) {
       logWarn("platform", "cannot write \"" + tmp + "\"");
       return false;
@@ -83,6 +111,33 @@ bool saveWindowState(const std::string& path, const WindowState& state) {
   return true;
 }
 
+WindowState fitToDisplays(WindowState state, const std::vector<DisplayArea>& displays) {
+  std::vector<DisplayArea> usable;
+  for (const auto& d : displays)
+    if (d.width > 0 && d.height > 0) usable.push_back(d);
+  if (usable.empty()) return state;
+  const DisplayArea* on = &usable.front();
+  bool placed = false;
+  if (state.x && state.y) {
+    long long best = 0;
+    for (const auto& d : usable) {
+      long long shared = overlap(d, state);
+      if (shared > best) best = shared, on = &d, placed = true;
+    }
+  }
+  state.width = std::min(state.width, on->width);
+  state.height = std::min(state.height, on->height);
+  state.width = std::max(state.width, std::min(kMinWindowWidth, on->width));
+  state.height = std::max(state.height, std::min(kMinWindowHeight, on->height));
+  if (!placed) {
+    state.x.reset(), state.y.reset();
+  } else {
+    state.x = std::clamp(*state.x, on->x, on->x + on->width - state.width);
+    state.y = std::clamp(*state.y, on->y, on->y + on->height - state.height);
+  }
+  return state;
+}
+
 Vec2 windowToDesign(float x, float y, int windowWidth, int windowHeight, Size design) {
   if (windowWidth <= 0 || windowHeight <= 0) return {};
   return {x * design.width / windowWidth, (1.0f - y / windowHeight) * design.height};
@@ -91,7 +146,7 @@ Vec2 windowToDesign(float x, float y, int windowWidth, int windowHeight, Size de
 Platform::Platform() = default;
 Platform::~Platform() { shutdown(); }
 
-std::string Platform::stateFilePath() const { return dataDir() + "/" + kStateFile; }
+std::string Platform::stateFilePath() const { return configDir() + "/" + kStateFile; }
 
 bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks) {
   if (started_) return true;
@@ -107,6 +162,12 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   // No sound device is looked for either (audio opens after the platform).
   if (options_.headless && !SDL_getenv("SDL_AUDIODRIVER"))
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  // The window class (X11) and application id (Wayland) that desktops match to the launcher.
+  // What the environment already says wins.
+  if (!options_.appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", options_.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.appId.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     logError("platform", std::string("cannot start SDL video: ") + SDL_GetError());
     return false;
@@ -123,6 +184,8 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   }
   if (options_.fullscreen) state.fullscreen = true;
   if (options_.headless) state.fullscreen = false;
+  // A size or place remembered on other screens (or asked for) still opens, on these screens.
+  if (!options_.headless) state = fitToDisplays(state, displayAreas());
   windowed_ = state;
 
   SurfaceAttributes surface;
@@ -139,8 +202,9 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN
                                    : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (state.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, state.width, state.height, flags);
+  window_ = SDL_CreateWindow(options_.title.c_str(), state.x.value_or(SDL_WINDOWPOS_CENTERED),
+                             state.y.value_or(SDL_WINDOWPOS_CENTERED), state.width, state.height,
+                             flags);
   if (!window_) {
     logError("platform", std::string("cannot create the window: ") + SDL_GetError());
     shutdown();
@@ -172,6 +236,7 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
 void Platform::shutdown() {
   if (!started_) return;
   if (window_ && !options_.headless && options_.rememberWindow) {
+    rememberPosition();
     WindowState state = windowed_;
     state.fullscreen = isFullscreen();
     saveWindowState(stateFilePath(), state);
@@ -185,6 +250,28 @@ void Platform::shutdown() {
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   started_ = false;
+}
+
+std::vector<DisplayArea> Platform::displayAreas() {
+  std::vector<DisplayArea> areas;
+  int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+      areas.push_back({r.x, r.y, r.w, r.h});
+  }
+  return areas;
+}
+
+void Platform::rememberPosition() {
+  // Only a plain window's place is worth keeping; Wayland tells no client where its window is.
+  if (!window_ || options_.headless || isFullscreen()) return;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "wayland") return;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  windowed_.x = x, windowed_.y = y;
 }
 
 Renderer* Platform::renderer() const { return renderer_.get(); }
@@ -320,6 +407,9 @@ void Platform::handleEvent(const SDL_Event& e) {
             input().touchCancelled();
           }
           break;
+        case SDL_WINDOWEVENT_MOVED:
+          rememberPosition();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // The renderer reads its output size every frame; only the state file needs it.
           if (!isFullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
@@ -372,6 +462,8 @@ void Platform::handleEvent(const SDL_Event& e) {
           case SDLK_KP_ENTER: input().editKey(EditKey::Enter); break;
           default: break;
         }
+      } else if (int code = tapKeyCode(key); code != 0 && !e.key.repeat) {
+        input().keyPressed(code);
       }
       break;
     }
@@ -380,6 +472,7 @@ void Platform::handleEvent(const SDL_Event& e) {
       // Escape is the back key (or cancels an edit); Backspace only while no text box takes it.
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) backKey();
       else if (key == SDLK_BACKSPACE && !input().hasTextFocus()) input().keyReleased(kKeyBack);
+      else if (int code = tapKeyCode(key); code != 0 && !input().hasTextFocus()) input().keyReleased(code);
       break;
     }
     case SDL_TEXTINPUT:

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/input.h"
@@ -26,9 +27,12 @@ struct PlatformOptions {
   int windowWidth = 0, windowHeight = 0;  // 0 = the remembered size, else 960 x 640
   bool fullscreen = false;                // true forces full screen; false keeps the remembered state
   std::string title = "Tessavor";
+  // Desktop: the application id the desktop knows the game by (its .desktop file's name), given
+  // to the window as its class so launchers and docks match it. Empty: the program's name.
+  std::string appId;
   bool vsync = true;
   bool softwareRenderer = false;  // desktop: SDL's software renderer (headless always uses it)
-  bool rememberWindow = true;  // desktop: read and write "window.ini" in dataDir()
+  bool rememberWindow = true;  // desktop: read and write "window.ini" in configDir()
   // Headless runs draw only the frames a screenshot needs unless this is set.
   bool headlessRenderEveryFrame = false;
 };
@@ -45,18 +49,31 @@ struct PlatformCallbacks {
   std::function<void()> onEnterForeground;  // shown again: the loop steps again
 };
 
-// The window's remembered state. Sizes in window pixels, the windowed size even when full screen.
+// The window's remembered state. Sizes in window pixels, the windowed size even when full screen;
+// the position is that of the windowed window's top-left corner in desktop pixels, when known.
 struct WindowState {
   int width = 960, height = 640;
   bool fullscreen = false;
+  std::optional<int> x, y;  // both or neither; none: centred
 };
 inline constexpr int kMinWindowWidth = 480, kMinWindowHeight = 320;
 
 // Reads the state file; nullopt (one log line if the file exists but is malformed) otherwise.
-// Sizes below the minimum are raised to it.
+// Sizes below the minimum are raised to it; a position given by only one of x and y is dropped.
 std::optional<WindowState> loadWindowState(const std::string& path);
 // Writes it through a temporary file and a rename. False (logged) on failure.
 bool saveWindowState(const std::string& path, const WindowState& state);
+
+// A display's usable area in desktop pixels (without panels and docks).
+struct DisplayArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// Fits a window onto the displays, so that a state written on another set of screens still
+// opens: the window goes on the display it shares most with (else the first one), no larger
+// than that display's area (and no smaller than the minimum unless the display is), and its
+// place moves until it lies inside that display; a window on no display loses its place (it is
+// centred on the first). No displays: the state as it is.
+WindowState fitToDisplays(WindowState state, const std::vector<DisplayArea>& displays);
 
 // Window pixels -> design units (origin bottom-left, y up) for a window of the given size.
 Vec2 windowToDesign(float x, float y, int windowWidth, int windowHeight, Size design);
@@ -118,6 +135,8 @@ class Platform {
   void backKey();
   void saveScreenshotToDataDir();
   std::string stateFilePath() const;
+  static std::vector<DisplayArea> displayAreas();  // of SDL's displays, after video starts
+  void rememberPosition();  // the plain window's place, into windowed_
 
   PlatformOptions options_;
   PlatformCallbacks callbacks_;
@@ -128,7 +147,7 @@ class Platform {
   bool background_ = false;
   bool fingerDown_ = false;
   bool screenshotRequested_ = false;
-  WindowState windowed_;  // last windowed size, for the state file
+  WindowState windowed_;  // last windowed size and position, for the state file
   uint64_t frames_ = 0;
   double pendingTime_ = 0;  // headless time not yet run as frames
 };

@@ -47,9 +47,12 @@ class Scene : public Node {
 
   std::string typeName() const override { return "Scene"; }
 
-  // The back key arrives as kKeyBack (6).
+  // The back key arrives as kKeyBack (6); Space and Enter as kKeySpace and kKeyEnter.
   void setKeyReleasedCallback(std::function<void(int keyCode)> fn) { keyReleased_ = std::move(fn); }
   const std::function<void(int)>& keyReleasedCallback() const { return keyReleased_; }
+  // Space and Enter as they go down arrive as kKeySpace and kKeyEnter.
+  void setKeyPressedCallback(std::function<void(int keyCode)> fn) { keyPressed_ = std::move(fn); }
+  const std::function<void(int)>& keyPressedCallback() const { return keyPressed_; }
 
   // Registers a listener; returns the handle to remove it with.
   TouchListenerPtr addTouchListener(TouchListener listener);
@@ -72,6 +75,7 @@ class Scene : public Node {
 
  private:
   std::function<void(int)> keyReleased_;
+  std::function<void(int)> keyPressed_;
   std::vector<TouchListenerPtr> listeners_;
   std::vector<std::shared_ptr<SceneSystem>> systems_;
 };

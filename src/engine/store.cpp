@@ -1,12 +1,16 @@
 #include "engine/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <filesystem>
 #include <limits>
@@ -14,18 +18,20 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/store_backup.h"
+#include "engine/store_files.h"
 
 namespace fs = std::filesystem;
 
 namespace eng {
 namespace {
 constexpr const char* kModule = "store";
-constexpr int kBackupsKept = 3;
+constexpr int64_t kDaySeconds = 86400;
 // The background thread folds the log into the database once it holds this many pages.
 constexpr int kCheckpointPages = 256;
 
@@ -40,6 +46,21 @@ int32_t saturateToInt(double d) {
 }
 
 std::string sqliteMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// What went wrong with the call that just returned rc, while the connection still says so (a
+// rollback afterwards resets the message to "not an error"). `err` is errno right after the
+// call: SQLite keeps it only for some calls, and the cause ("File too large", "No space left on
+// device") is what the log needs.
+std::string failureText(sqlite3* db, int rc, int err) {
+  std::string why = db ? sqlite3_errmsg(db) : "";
+  if (why.empty() || why == "not an error") why = sqlite3_errstr(rc);
+  int primary = rc & 0xff;
+  int sys = db ? sqlite3_system_errno(db) : 0;
+  if (sys == 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+    sys = err;
+  if (sys != 0) why += std::string(" (") + std::strerror(sys) + ")";
+  return why;
+}
 }  // namespace
 
 ValueKind kindOf(const StoreValue& value) {
@@ -132,9 +153,16 @@ struct Store::Impl {
   int batchDepth = 0;                // nesting of Store::batch calls
   std::set<std::string> batchKeys;   // keys written by the running batch, committed at its end
   std::string path, notice, error;
-  int lockFd = -1;
+  storefile::Lock lock;
   Checkpointer checkpointer;
   int pagesAtRequest = 0;  // log size when the checkpointer was last woken
+  bool takeBackups = false;
+  bool changedSinceBackup = false;  // a commit since the last backup
+  int64_t backupDay = 0;            // the UTC day of the last backup (the daily one during play)
+  bool failing = false;             // the last write failed
+  std::string writeFailure;         // why it failed
+  std::function<void(const std::string&)> onWriteFailure;
+  std::function<void(const std::string&)> writeObserver;  // a test hook
 
   const StoreValue* find(const std::string& key) const {
     auto it = values.find(key);
@@ -165,21 +193,31 @@ struct Store::Impl {
         sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
       }
     }
+    errno = 0;
     int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) writeFailure = failureText(db, rc, errno);
     sqlite3_reset(st);
     return rc == SQLITE_DONE;
   }
 
   // Writes every pending key's current value in one transaction.
   bool flushPending() {
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    errno = 0;
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      writeFailure = failureText(db, rc, errno);
+      return false;
+    }
     for (const std::string& key : pending) {
       if (!writeRow(key, values.at(key))) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
       }
     }
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    errno = 0;
+    rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      writeFailure = failureText(db, rc, errno);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
@@ -187,10 +225,39 @@ struct Store::Impl {
     return true;
   }
 
+  // After a commit: writing works (again), and once a day a backup while the game runs.
+  void committed() {
+    changedSinceBackup = true;
+    if (failing) {
+      failing = false;
+      writeFailure.clear();
+    }
+    if (takeBackups) {
+      int64_t now = wallClockNow();
+      if (now / kDaySeconds != backupDay) takeBackupNow(now);
+    }
+  }
+
+  // The first failure after writing worked: logged with its cause, and the game told.
+  void failed(const std::string& what) {
+    logWarn(kModule, what + " failed (" + writeFailure + "); " + std::to_string(pending.size()) +
+                         " value(s) kept in memory, written again at the next successful write");
+    if (failing) return;
+    failing = true;
+    if (onWriteFailure) onWriteFailure(writeFailure);
+  }
+
+  void takeBackupNow(int64_t now) {
+    backupDay = now / kDaySeconds;
+    if (values.empty()) return;  // an empty store is no backup: it could hide a real one
+    if (!storefile::takeBackup(db, storefile::backupDirFor(path), now).empty())
+      changedSinceBackup = false;
+  }
+
   void persist(const std::string& key, const StoreValue& value) {
     if (!db) return;
     if (pending.empty()) {
-      if (writeRow(key, value) || writeRow(key, value)) return;
+      if (writeRow(key, value) || writeRow(key, value)) return committed();
       pending.insert(key);
     } else {
       pending.insert(key);
@@ -198,18 +265,17 @@ struct Store::Impl {
       if (flushPending() || flushPending()) {
         logInfo(kModule, "writing works again: " + std::to_string(count) +
                              " value(s) kept in memory are now on disk");
-        return;
+        return committed();
       }
     }
-    logWarn(kModule, "writing \"" + key + "\" failed (" + sqliteMessage(db) + "); " +
-                         std::to_string(pending.size()) +
-                         " value(s) kept in memory, written again at the next successful write");
+    failed("writing \"" + key + "\"");
   }
 
-  bool load() {
+  // Every row into memory; SQLITE_DONE, else the error that stopped the reading.
+  int load() {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &st, nullptr) != SQLITE_OK)
-      return false;
+      return sqlite3_extended_errcode(db);
     values.clear();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -240,7 +306,7 @@ struct Store::Impl {
       }
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+    return rc;
   }
 
   // After each commit: wakes the checkpointer each time the log has grown by another
@@ -256,41 +322,48 @@ struct Store::Impl {
     return SQLITE_OK;
   }
 
-  // Opens the file as the working connection: WAL, our table, our statement, every value loaded.
-  bool connect(const std::string& file, int busyTimeoutMs, bool* healthy) {
-    *healthy = false;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                               SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-      return false;
+  // Opens the file as the working connection: checked, WAL, our table, our statement, every
+  // value loaded. What is wrong, when something is, tells damage from a failure of the moment.
+  storefile::Check connect(const std::string& file, int busyTimeoutMs) {
+    using storefile::checkOfError;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) return checkOfError(db, rc, "opening");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, std::max(0, busyTimeoutMs));
-    if (!storefile::passesQuickCheck(db)) return false;
-    *healthy = true;
-    sqlite3_stmt* st = nullptr;
-    bool wal = false;
+    storefile::Check check = storefile::checkDatabase(db, false);
+    if (!check.ok()) return check;
+    if (sqlite3_db_readonly(db, "main") == 1)
+      return {storefile::Health::Failed, "the file cannot be written (read-only)"};
     // Small pages: a write appends one page to the log, and our rows are small (a new file only).
-    sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-      const unsigned char* mode = sqlite3_column_text(st, 0);
-      wal = mode && std::string(reinterpret_cast<const char*>(mode)) == "wal";
+    if (check.empty) sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string mode;
+    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(st, 0);
+      mode = text ? reinterpret_cast<const char*>(text) : "";
+      rc = SQLITE_OK;
     }
     sqlite3_finalize(st);
-    if (!wal) return false;
+    if (rc != SQLITE_OK) return checkOfError(db, sqlite3_extended_errcode(db), "setting it up");
+    if (mode != "wal")
+      return {storefile::Health::Failed, "it cannot keep its write-ahead log (" + mode + ")"};
     const char* setup =
         "PRAGMA synchronous=NORMAL;"
         "PRAGMA wal_autocheckpoint=0;"
         "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
         " value) WITHOUT ROWID;";
-    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
+      return checkOfError(db, sqlite3_extended_errcode(db), "setting it up");
     if (sqlite3_prepare_v3(db,
                            "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) ON CONFLICT(key)"
                            " DO UPDATE SET kind = excluded.kind, value = excluded.value",
                            -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK)
-      return false;
-    // Rows that cannot be read mean a damaged file, as a failed check does.
-    if (!load()) *healthy = false;
-    return *healthy;
+      return checkOfError(db, sqlite3_extended_errcode(db), "setting it up");
+    rc = load();
+    if (rc != SQLITE_DONE) return checkOfError(db, rc, "reading it");
+    return check;
   }
 
   void disconnect() {
@@ -301,9 +374,46 @@ struct Store::Impl {
     db = nullptr;
   }
 
-  void unlock() {
-    storefile::releaseLock(lockFd);
-    lockFd = -1;
+  void unlock() { storefile::releaseLock(lock); }
+
+  // Damaged or another program's: the file is copied aside, the newest good backup (or an empty
+  // file when there is none) written beside it and renamed into its place, so that a kill at any
+  // moment leaves the old file or the new one, never none. `what` is the notice's opening.
+  bool rescue(const std::string& file, const std::string& what, bool keepCopy, int busyTimeoutMs,
+              std::string* why) {
+    disconnect();
+    values.clear();
+    std::string aside;
+    if (keepCopy) {
+      aside = storefile::copyAside(file, wallClockNow(), why);
+      if (aside.empty()) return false;
+    }
+    const std::string fresh = file + ".restoring";
+    storefile::Restored restored =
+        storefile::restoreNewestBackup(storefile::backupDirFor(file), fresh);
+    if (restored.name.empty()) {
+      ::unlink(fresh.c_str());
+      int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd < 0) {
+        *why = storefile::withErrno("cannot make \"" + fresh + "\"", errno);
+        return false;
+      }
+      ::close(fd);
+    }
+    storefile::step("restore-written");
+    if (!storefile::replaceWith(fresh, file, lock, why)) return false;
+    notice = what + (aside.empty() ? "" : " It was kept as \"" + aside + "\".") +
+             (restored.name.empty()
+                  ? std::string(" A new game was started: there was no good backup.")
+                  : " The backup of " + storefile::timeText(restored.time) + " (" + restored.name +
+                        ") was restored.");
+    logError(kModule, notice);
+    storefile::Check check = connect(file, busyTimeoutMs);
+    if (!check.ok()) {
+      *why = check.why;
+      return false;
+    }
+    return true;
   }
 };
 
@@ -370,11 +480,15 @@ void Store::setString(const std::string& key, const std::string& value) { write(
 void Store::write(const std::string& key, StoreValue value) {
   auto [it, inserted] = impl_->values.insert_or_assign(key, std::move(value));
   (void)inserted;
-  if (impl_->batchDepth > 0) {
+  if (impl_->batchDepth > 0)
     impl_->batchKeys.insert(it->first);
-    return;
-  }
-  impl_->persist(it->first, it->second);
+  else
+    impl_->persist(it->first, it->second);
+  if (impl_->writeObserver) impl_->writeObserver(it->first);
+}
+
+void Store::setWriteObserver(std::function<void(const std::string& key)> observer) {
+  impl_->writeObserver = std::move(observer);
 }
 
 void Store::batch(const std::function<void()>& fn) {
@@ -387,10 +501,8 @@ void Store::batch(const std::function<void()>& fn) {
   if (!im.db) return;
   // The batch joins any values still waiting from failed writes: one transaction for all.
   im.pending.insert(keys.begin(), keys.end());
-  if (im.flushPending() || im.flushPending()) return;
-  logWarn(kModule, "writing a batch of " + std::to_string(keys.size()) + " value(s) failed (" +
-                       sqliteMessage(im.db) + "); " + std::to_string(im.pending.size()) +
-                       " value(s) kept in memory, written again at the next successful write");
+  if (im.flushPending() || im.flushPending()) return im.committed();
+  im.failed("writing a batch of " + std::to_string(keys.size()) + " value(s)");
 }
 
 bool Store::has(const std::string& key) const { return impl_->find(key) != nullptr; }
@@ -417,9 +529,9 @@ bool Store::open(const StoreOptions& options) {
   im.values.clear();
   im.notice.clear();
   im.error.clear();
+  im.failing = false;
+  im.writeFailure.clear();
   std::string file = options.path.empty() ? dataDir() + "/store.sqlite" : options.path;
-  fs::path folder = fs::path(file).parent_path();
-  if (!folder.empty() && !fs::is_directory(folder)) makePrivateDir(folder.string());
 
   auto fail = [&](const std::string& why) {
     im.disconnect();
@@ -430,53 +542,65 @@ bool Store::open(const StoreOptions& options) {
     logError(kModule, why);
     return false;
   };
+  const std::string unchanged = " Nothing was changed; the game cannot start until this is fixed.";
 
+  // The folder is made when missing but never changed: it may be the player's own (--store).
+  if (!makeDirIfMissing(storefile::folderOf(file)))
+    return fail("Cannot make the folder of the saved game \"" + file + "\".");
+  bool existed = storefile::pathExists(file);
   if (options.lockFile) {
-    im.lockFd = storefile::acquireLock(file);
-    if (im.lockFd == -1)
-      return fail("Another running copy of the game is already using the store \"" + file +
+    im.lock = storefile::lockFile(file);
+    if (im.lock.busy)
+      return fail("Another running copy of the game is already using the saved game \"" + file +
                   "\". Close it first.");
-    if (im.lockFd < 0) return fail("Cannot lock the store \"" + file + "\".");
+    if (im.lock.fd < 0) return fail("Cannot open the saved game: " + im.lock.error + "." + unchanged);
+    existed = !im.lock.created;
   }
+  storefile::removeLeftovers(file);
+  const std::string backupDir = storefile::backupDirFor(file);
+  const bool haveBackups = !storefile::listBackups(backupDir).empty();
+  struct stat st{};
+  const bool emptyFile = !existed || (::stat(file.c_str(), &st) == 0 && st.st_size == 0);
 
-  bool healthy = false;
-  bool existed = fs::exists(file);
-  if (!im.connect(file, options.busyTimeoutMs, &healthy)) {
-    std::string why = im.db && sqlite3_errcode(im.db) != SQLITE_OK
-                          ? sqliteMessage(im.db)
-                          : std::string("it fails its integrity check");
-    im.disconnect();
-    im.pending.clear();
-    // A sound file we cannot set up (a read-only folder, say) is not moved aside.
-    if (!existed) return fail("Cannot create the store \"" + file + "\": " + why + ".");
-    if (healthy) return fail("Cannot open the store \"" + file + "\": " + why + ".");
-    logError(kModule, "the store \"" + file + "\" is damaged: " + why);
-    // Broken: keep the file for inspection, bring back the newest good backup.
-    std::string aside = storefile::moveAside(file, wallClockNow());
-    if (aside.empty()) return fail("The store \"" + file + "\" is damaged and cannot be moved aside.");
-    std::string day = storefile::restoreNewestBackup(storefile::backupDirFor(file), file);
-    im.notice = "The saved game was damaged. It was moved aside as \"" + aside +
-                "\" and " +
-                (day.empty() ? std::string("a new game was started: there was no good backup.")
-                             : "the backup of " + day + " was restored.");
-    logError(kModule, im.notice);
-    bool restoredHealthy = false;
-    if (!im.connect(file, options.busyTimeoutMs, &restoredHealthy))
-      return fail("Cannot open the store \"" + file + "\": " + sqliteMessage(im.db) + ".");
-    healthy = false;  // a restored or new store is not backed up over the good copies
+  bool rescued = false;
+  std::string why;
+  storefile::Check check;
+  if (emptyFile && haveBackups) {
+    // Nothing of the save is left in the file, but its backups are there: bring the newest back.
+    std::string what = existed ? "The saved game was empty." : "The saved game was missing.";
+    logError(kModule, "the store \"" + file + "\" is " + (existed ? "empty" : "missing"));
+    if (!im.rescue(file, what, false, options.busyTimeoutMs, &why))
+      return fail("The saved game \"" + file + "\" could not be restored: " + why + ".");
+    rescued = true;
+  } else {
+    check = im.connect(file, options.busyTimeoutMs);
+    if (check.health == storefile::Health::Failed)
+      return fail("Cannot open the saved game \"" + file + "\": " + check.why + "." + unchanged);
+    if (!check.ok()) {
+      bool foreign = check.health == storefile::Health::Foreign;
+      logError(kModule, "the store \"" + file + "\" is " +
+                            (foreign ? "not the game's" : "damaged") + ": " + check.why);
+      std::string what = foreign ? "The save file held another program's data."
+                                 : "The saved game was damaged.";
+      if (!im.rescue(file, what, true, options.busyTimeoutMs, &why))
+        return fail("The saved game \"" + file + "\" is damaged (" + check.why +
+                    ") and could not be repaired: " + why + "." + unchanged);
+      rescued = true;
+    }
   }
   if (options.syncEveryCommit)
     sqlite3_exec(im.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   ::chmod(file.c_str(), 0600);
   im.path = file;
-  if (sqlite3_db_readonly(im.db, "main") == 1)
-    logWarn(kModule, "the store \"" + file + "\" is read-only: changes stay in memory");
   im.pagesAtRequest = 0;
   sqlite3_wal_hook(im.db, &Impl::walHook, &im);
   im.checkpointer.start(file);
-  // A file just made holds nothing worth a copy; the next start takes the day's backup.
-  if (healthy && existed && options.takeBackups)
-    storefile::takeDailyBackup(im.db, storefile::backupDirFor(file), wallClockNow(), kBackupsKept);
+  im.takeBackups = options.takeBackups;
+  im.changedSinceBackup = false;
+  const int64_t now = wallClockNow();
+  im.backupDay = now / kDaySeconds;
+  // A restored store is its backup already; a new one holds nothing worth a copy.
+  if (im.takeBackups && !rescued) im.takeBackupNow(now);
   return true;
 }
 
@@ -491,7 +615,11 @@ void Store::close() {
   Impl& im = *impl_;
   if (im.db && !im.pending.empty() && !im.flushPending())
     logWarn(kModule, std::to_string(im.pending.size()) + " value(s) could not be written at close");
+  // The exit backup: the session's progress, unless nothing changed since the last copy.
+  if (im.db && im.takeBackups && im.changedSinceBackup && im.pending.empty())
+    im.takeBackupNow(wallClockNow());
   im.pending.clear();
+  im.takeBackups = false;
   im.disconnect();
   im.unlock();
   im.path.clear();
@@ -500,8 +628,18 @@ void Store::close() {
 bool Store::isPersistent() const { return impl_->db != nullptr; }
 const std::string& Store::path() const { return impl_->path; }
 const std::string& Store::startupNotice() const { return impl_->notice; }
+std::string Store::takeStartupNotice() { return std::exchange(impl_->notice, std::string()); }
 const std::string& Store::lastError() const { return impl_->error; }
 size_t Store::pendingWrites() const { return impl_->pending.size(); }
+
+void Store::setWriteFailureHandler(std::function<void(const std::string& why)> handler) {
+  impl_->onWriteFailure = std::move(handler);
+}
+bool Store::writesFailing() const { return impl_->failing; }
+const std::string& Store::writeFailure() const {
+  static const std::string none;
+  return impl_->failing ? impl_->writeFailure : none;
+}
 
 void Store::checkpoint() {
   if (impl_->checkpointer.running()) impl_->checkpointer.request();

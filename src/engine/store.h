@@ -36,8 +36,8 @@ ValueKind kindOf(const StoreValue& value);
 
 struct StoreOptions {
   std::string path;           // the database file; empty = the default place in the data folder
-  bool takeBackups = true;    // a checked copy at start (the newest three, at most one a day)
-  bool lockFile = true;       // refuse a second running copy on the same file
+  bool takeBackups = true;    // checked copies at start, at close, daily; newest ten kept
+  bool lockFile = true;       // refuse a second running copy on the same file (by any path)
   int busyTimeoutMs = 200;    // how long a write waits for another connection's lock
   bool syncEveryCommit = false;  // wait for the disk at every commit (synchronous=FULL)
 };
@@ -67,6 +67,11 @@ class Store {
   // far. A batch inside a batch joins the outer one. fn must not open or close the store.
   void batch(const std::function<void()>& fn);
 
+  // Test hook: called with the key after every write, once the write is on disk (inside a
+  // batch: once it is held for the batch's commit). Null removes it. Tests kill the process from
+  // it to cut an action between two of its writes.
+  void setWriteObserver(std::function<void(const std::string& key)> observer);
+
   bool has(const std::string& key) const;
   std::optional<StoreValue> raw(const std::string& key) const;
   // Every key with its value, sorted by key.
@@ -76,27 +81,44 @@ class Store {
   std::optional<ValueKind> kind(const std::string& key) const;
 
   // Opens (creating if needed) the database file and loads every value; the values held so far
-  // in memory are dropped. Checks the file, repairs a broken one from the newest good backup
-  // (see startupNotice), takes the day's backup. False when another running copy holds the
-  // file or no usable file can be made; the store is then an empty in-memory one and
-  // lastError() says why in one sentence fit to show the player.
+  // in memory are dropped. Takes the lock on the file itself, so a second running copy is
+  // refused through any path (a symlink, a hard link). Only a file SQLite calls damaged (not a
+  // database, corrupt, failing its check) or a database of another program is repaired: copied
+  // aside and replaced in one rename by the newest good backup (see startupNotice); an empty or
+  // missing file with backups beside it is restored the same way. Any other failure (locked by
+  // another program, no permission, a full disk, an I/O error) changes no file: false, and
+  // lastError() says why in one sentence fit to show the player. After a good start a backup is
+  // taken. The store is then an empty in-memory one.
   bool open(const StoreOptions& options = {});
   // Closes any file and starts an empty store kept in memory only (for tests).
   void openInMemory();
-  // Writes the log back into the database and closes it; the store keeps its values in memory.
+  // Writes the log back into the database, takes the exit backup when anything changed since the
+  // last one, and closes it; the store keeps its values in memory.
   void close();
   // True while a database file is open (false for the in-memory store).
   bool isPersistent() const;
   // The database file open now; empty for the in-memory store.
   const std::string& path() const;
 
-  // A message for the player from the last open (a broken file moved aside, a backup restored
-  // or a new store started); empty when the start was clean.
+  // A message for the player from the last open (a damaged file kept aside, which backup was
+  // restored, or that a new game started); empty when the start was clean.
   const std::string& startupNotice() const;
+  // Hands the start-up notice out once: returns it and clears it, so it is shown once a run
+  // however many scenes ask.
+  std::string takeStartupNotice();
   // Why the last open failed; empty after a successful one.
   const std::string& lastError() const;
   // Number of values written in memory but not yet on disk (writes that failed).
   size_t pendingWrites() const;
+
+  // Called on the calling thread, from inside the failing write, when a write fails after the
+  // open or after writing last worked (not again for each write while it keeps failing); `why`
+  // says what went wrong (also logged). Null removes it. Kept across opens.
+  void setWriteFailureHandler(std::function<void(const std::string& why)> handler);
+  // True while values wait in memory because the last write failed.
+  bool writesFailing() const;
+  // Why the last failed write failed; empty while writing works.
+  const std::string& writeFailure() const;
 
   // Asks the background thread to fold the write-ahead log into the database now (a passive
   // checkpoint, which never blocks a write); returns at once. The thread also does this as the

@@ -1,43 +1,51 @@
-// The store's file care, apart from its reading and writing: the lock against a second running
-// copy, the health check, moving a broken file aside, daily backups and restoring one.
-// Internal to the store (store.cpp); not a public engine header.
+// The store's backups: checked copies in the "backups" folder beside the store, taken at every
+// start, at every clean exit and once a day during play; the newest ten are kept, and always at
+// least one from an earlier day. Internal to the store (store*.cpp); not a public engine header.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
 namespace eng::storefile {
 
-// Takes an exclusive advisory lock (flock) on "<dbPath>.lock". Returns the lock's descriptor,
-// -1 when another process (or another open store) holds it, -2 when the file cannot be made.
-int acquireLock(const std::string& dbPath);
-void releaseLock(int fd);
-
-// True when the open database passes PRAGMA quick_check and its tables can be read.
-bool passesQuickCheck(sqlite3* db);
-// Opens the file read-only and checks it as above; false when it cannot be opened or fails.
-bool fileIsGood(const std::string& path);
-
-// Renames the file (and its -wal and -shm companions) to "<path>.broken-YYYYMMDD-HHMMSS" (UTC of
-// `now`), adding "-2", "-3"... when that name is taken; never overwrites. Returns the new name
-// (without folder), empty on failure.
-std::string moveAside(const std::string& path, int64_t now);
+constexpr int kBackupsKept = 10;
 
 // The backups folder of a database file: "backups" beside it.
 std::string backupDirFor(const std::string& dbPath);
 
-// Copies the open database with the online backup API to "store-YYYY-MM-DD.sqlite" (UTC day of
-// `now`) in the folder unless that day's copy exists, then keeps only the newest `keep` copies.
-// The copy is written under a temporary name and renamed when complete. False on failure (logged).
-bool takeDailyBackup(sqlite3* db, const std::string& backupDir, int64_t now, int keep);
+struct BackupFile {
+  std::string name;  // "store-YYYY-MM-DD-HHMMSS.sqlite" ("-2"... for more in one second),
+                     // or "store-YYYY-MM-DD.sqlite" from older versions (taken at that day's start)
+  int64_t time = 0;  // UTC seconds the name stands for
+  int serial = 1;    // 2, 3... for a second copy in the same second
+};
+// The backups in the folder, newest first.
+std::vector<BackupFile> listBackups(const std::string& backupDir);
 
-// Restores the newest backup that passes its check into `dest` (which must not exist).
-// Returns the backup's day ("YYYY-MM-DD"), empty when there was no good one.
-std::string restoreNewestBackup(const std::string& backupDir, const std::string& dest);
+// Copies the open database with the online backup API into the folder, named for `now`, unless
+// it is identical to the newest backup there; the copy is checked and renamed into place only
+// when complete. Then keeps the newest kBackupsKept and the newest of an earlier day than `now`.
+// Returns the backup's file name (the newest one's when nothing changed), empty on failure
+// (logged; the game goes on).
+std::string takeBackup(sqlite3* db, const std::string& backupDir, int64_t now);
 
-// "YYYY-MM-DD" of a UTC time.
+// Keeps the newest `keep` backups and, when none of those is from a day before `now`'s, the
+// newest one that is; removes the rest.
+void pruneBackups(const std::string& backupDir, int64_t now, int keep = kBackupsKept);
+
+struct Restored {
+  std::string name;  // the backup's file name; empty when there was no good one
+  int64_t time = 0;
+};
+// Copies the newest backup that passes its check into `dest` (made anew) as a plain file ready
+// to be renamed into place.
+Restored restoreNewestBackup(const std::string& backupDir, const std::string& dest);
+
+// "YYYY-MM-DD" of a UTC time, and "YYYY-MM-DD HH:MM UTC".
 std::string dayText(int64_t epochSeconds);
+std::string timeText(int64_t epochSeconds);
 
 }  // namespace eng::storefile

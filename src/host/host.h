@@ -13,7 +13,7 @@ struct HostSettings {
   std::string storeHost = "store.orvalle.com";
 };
 
-// Reads settings.ini in the given folder (the store's folder); a missing file gives the defaults,
+// Reads settings.ini in the given folder (the settings folder); a missing file gives the defaults,
 // a malformed one logs a clear line and gives the defaults.
 void loadSettings(const std::string& folder);
 const HostSettings& settings();

@@ -1,4 +1,4 @@
-// settings.ini: the host's two settings, beside the store.
+// settings.ini: the host's two settings, in the settings folder.
 #include <cctype>
 #include <filesystem>
 #include <fstream>

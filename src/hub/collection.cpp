@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/panel_kit.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
 #include "data/store_keys.h"
@@ -10,13 +11,13 @@
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "engine/store.h"
-#include "hub/hub_layout.h"
+#include "hub/hub_tags.h"
 #include "hub/main_menu.h"
 #include "i18n/language_manager.h"
 
-using hub::displayedSize;
-using hub::format;
-using hub::scaleToWidth;
+using kit::displayedSize;
+using kit::format;
+using kit::scaleToWidth;
 
 namespace {
 
@@ -40,25 +41,25 @@ void MainMenu::createlaLibary() {
     return;
   }
   const float w = visibleSize_.width, h = visibleSize_.height;
-  const std::string& font = lang_->getFontPath();
 
-  addBackdrop(panel);
-  auto back = addBackButton(panel, 0.12f);
-  addBackCaption(panel, *back);
-  eng::Size bs = displayedSize(*back);
+  kit::addBackdrop(*this, panel);
+  auto back = kit::addBackButton(*this, panel, 0.12f, hub::kTagHide);
+  kit::addBackCaption(panel, *back);
+  const eng::Size bs = displayedSize(*back);
 
   std::vector<std::string> unlocked = codec::splitString(store_->getString(keys::kListUnlock, ""), '|');
   const int n = static_cast<int>(unlocked.size());
 
   // Centred between the back button and its mirror image, so a long translation stays clear of it.
-  auto title = eng::Label::create(
-      format("%s (%d/%d)", lang_->getStringForKey("Collection").c_str(), n, kWoodDesigns + kMetalDesigns),
-      font, 35, eng::colors::yellow);
-  title->setName("lbLibary");
-  title->setAnchorPoint({0.5f, 1});
-  title->setPosition(0.5f * w, h - 3);
-  title->setScale(fast_->scaleText(*title, w - 2 * (bs.width + 10)));
-  panel.addChild(title, 2);
+  kit::addLabel(panel, {.text = format("%s (%d/%d)", lang_->getStringForKey("Collection").c_str(), n,
+                                       kWoodDesigns + kMetalDesigns),
+                        .size = 35,
+                        .color = eng::colors::yellow,
+                        .anchor = {0.5f, 1},
+                        .position = {0.5f * w, h - 3},
+                        .fitWidth = w - 2 * (bs.width + 10),
+                        .name = "lbLibary",
+                        .z = 2});
 
   const eng::Size viewport{0.95f * w, 0.8f * h};
   const float c = 0.475f * w;
@@ -84,19 +85,16 @@ void MainMenu::createlaLibary() {
   for (const std::string& path : libraryCatalogue())
     if (have.count(path)) shown.push_back(path);
 
+  // Two planks a row, at least ten; the designs on them in order, the rest empty.
   const int slots = std::max(n, 10);
   for (int j = 0; j < slots; ++j) {
-    eng::Vec2 centre{(j % 2 == 0 ? 0.5f : 1.5f) * c, contentH - 0.5f * m - m * static_cast<float>(j / 2)};
-    auto plank = eng::Button::create("img/icon/btKataShelf.png");
-    scaleToWidth(*plank, c);
-    plank->setPosition(centre);
-    content.addChild(plank, 2);
+    const eng::Vec2 centre{(j % 2 == 0 ? 0.5f : 1.5f) * c, contentH - 0.5f * m - m * static_cast<float>(j / 2)};
+    kit::addPlainButton(content, {.picture = "img/icon/btKataShelf.png", .position = centre, .width = c, .z = 2});
     if (static_cast<size_t>(j) >= shown.size()) continue;
-    auto design = makeButton(shown[static_cast<size_t>(j)], 14);
-    design->setName(shown[static_cast<size_t>(j)]);
-    scaleToWidth(*design, 0.9f * c);
-    design->setPosition(centre);
-    content.addChild(design, 2);
+    const std::string& design = shown[static_cast<size_t>(j)];
+    kit::addButton(*this, content,
+                   {.picture = design, .position = centre, .width = 0.9f * c, .name = design, .z = 2,
+                    .tag = hub::kTagDesign});
   }
 
   panel.setName("laLibary");
@@ -106,24 +104,22 @@ void MainMenu::createlaLibary() {
 void MainMenu::createlaKataImg(const std::string& path) {
   const float w = visibleSize_.width, h = visibleSize_.height;
   // The layer covers the screen with its anchor at the centre, so it zooms in from the middle.
-  auto layer = hub::makePopLayer("laShow", visibleSize_, 0.0001f, 0.1f);
+  auto layer = kit::makePopLayer("laShow", visibleSize_, 0.0001f, 0.1f);
   layer->setCascadeOpacityEnabled(true);
   addChild(layer, 1111);
 
-  auto backdrop = addBackdrop(*layer, "img/bg/bg00.png", 32);
+  // A tap anywhere closes it.
+  auto backdrop = kit::addBackdrop(*this, *layer, "img/bg/bg00.png", hub::kTagCloseByName);
   backdrop->setName("laShow");
   backdrop->setAnchorPoint({0.5f, 0.5f});
   backdrop->setPosition(0.5f * w, 0.5f * h);
 
+  // The plank keeps its picture when pressed: it neither zooms nor greys.
   const std::string plankPicture = "img/icon/btKataShelf.png";
   auto plank = eng::Button::create(plankPicture, plankPicture, plankPicture);
-  scaleToWidth(*plank, 0.95f * w);
-  plank->setPosition(0.5f * w, 0.5f * h);
+  kit::place(*plank, {.position = {0.5f * w, 0.5f * h}, .width = 0.95f * w});
   layer->addChild(plank, 1);
 
-  auto design = eng::Button::create(path);
-  design->setName("btShowKata");
-  scaleToWidth(*design, 0.8f * w);
-  design->setPosition(0.5f * w, 0.5f * h);
-  layer->addChild(design, 1);
+  kit::addPlainButton(*layer, {.picture = path, .position = {0.5f * w, 0.5f * h}, .width = 0.8f * w,
+                               .name = "btShowKata", .z = 1});
 }

@@ -2,6 +2,7 @@
 // pyramid of spots, the combination with its short animation, and the panel of the new gem.
 #include <algorithm>
 
+#include "app/panel_kit.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
 #include "data/gem_dao.h"
@@ -13,12 +14,11 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "hub/gem_grid.h"
-#include "hub/hub_layout.h"
+#include "hub/hub_tags.h"
 #include "hub/main_menu.h"
 #include "i18n/language_manager.h"
 
-using hub::format;
-using hub::scaleToWidth;
+using kit::format;
 
 namespace {
 
@@ -34,19 +34,18 @@ std::string pictureKey(const std::string& buttonName) {
 
 void MainMenu::createLaCombineGem() {
   const float w = visibleSize_.width, h = visibleSize_.height;
-  const std::string& font = lang_->getFontPath();
   pickCount_ = 0;
-  auto layer = hub::makePopLayer("laCombineGem", visibleSize_, 0.001f, 0.25f);
+  auto layer = kit::makePopLayer("laCombineGem", visibleSize_, 0.001f, 0.25f);
   addChild(layer, 999);
 
-  auto backdrop = addBackdrop(*layer, "img/bg/bg00.png", -1, 2);
+  auto backdrop = kit::addBackdrop(*this, *layer, "img/bg/bg00.png", -1, 2);
   backdrop->setAnchorPoint({0, 1});
   backdrop->setPosition(5, h - 5);
-  auto shelf = addBackdrop(*layer, "img/bg/bgshelf.jpg", -1, 2);
+  auto shelf = kit::addBackdrop(*this, *layer, "img/bg/bgshelf.jpg", -1, 2);
   shelf->setAnchorPoint({0.5f, 0.5f});
   shelf->setPosition(0.5f * w, 0.5f * h);
 
-  addBackButton(*layer, 0.1f, 32, "laCombineGem", 5);
+  kit::addBackButton(*this, *layer, 0.1f, hub::kTagCloseByName, "laCombineGem", 5);
 
   if (pickSpots_.empty()) {
     // One on top, two below, two at the bottom, in picking order.
@@ -59,14 +58,15 @@ void MainMenu::createLaCombineGem() {
 
   std::vector<std::string> ids = codec::splitString(store_->getString(keys::kListGemID, ""), '|');
   addedGems_ = codec::splitString(store_->getString(keys::klAddedGem, ""), '|');
-  std::vector<hub::GemGroup> groups = hub::groupFreeGems(*store_, ids, addedGems_);
+  std::vector<hub::GemGroup> groups = hub::groupFreeGems(*gem_, ids, addedGems_);
 
   if (groups.empty()) {
-    auto none = eng::Label::create(lang_->getStringForKey("noGem"), font, 30);
-    none->setPosition(0.5f * w, 0.65f * h);
-    none->setName("lbNoGem");
-    none->setScale(fast_->scaleText(*none, 0.85f * w));
-    layer->addChild(none, 5);
+    kit::addLabel(*layer, {.text = lang_->getStringForKey("noGem"),
+                           .size = 30,
+                           .position = {0.5f * w, 0.65f * h},
+                           .fitWidth = 0.85f * w,
+                           .name = "lbNoGem",
+                           .z = 5});
   } else {
     // Four gems a row. The content is 0.8 H tall, r a row for every four ids when that is more,
     // and taller still when the rows of many different gems would run off its bottom.
@@ -89,19 +89,21 @@ void MainMenu::createLaCombineGem() {
 
     int column = 0, row = 1;
     for (const hub::GemGroup& g : groups) {
-      auto gem = makeButton(g.picture, 38);
-      gem->setName(g.firstId + "|lb" + g.picture);
-      scaleToWidth(*gem, c);
-      gem->setPosition(0.08f * w + 1.525f * c * static_cast<float>(column),
-                       contentH - rowStep * static_cast<float>(row));
-      content.addChild(gem, 2);
-
-      auto count = eng::Label::create(format("x%d", g.count), font, 20);
-      eng::Size gs = hub::displayedSize(*gem);
-      count->setPosition(gem->getPositionX() + 0.5f * gs.width, gem->getPositionY() + 0.5f * gs.height);
+      auto gem = kit::addButton(*this, content,
+                                {.picture = g.picture,
+                                 .position = {0.08f * w + 1.525f * c * static_cast<float>(column),
+                                              contentH - rowStep * static_cast<float>(row)},
+                                 .width = c,
+                                 .name = g.firstId + "|lb" + g.picture,
+                                 .z = 2,
+                                 .tag = hub::kTagCombinePick});
+      // The count on the gem's top-right corner; its tag holds the gems of that picture left.
+      auto count = kit::addLabel(content, {.text = format("x%d", g.count),
+                                           .size = 20,
+                                           .position = kit::pointOf(*gem, {1, 1}),
+                                           .name = "lb" + g.picture,
+                                           .z = 3});
       count->setTag(g.count);
-      count->setName("lb" + g.picture);
-      content.addChild(count, 3);
 
       if (++column == 4) {
         column = 0;
@@ -116,27 +118,28 @@ void MainMenu::createLaCombineGem() {
   flame->setScale(0.2f);
   layer->addChild(flame, 9);
 
-  auto combine = makeButton("img/icon/btCraftF.png", 37);
-  scaleToWidth(*combine, 0.25f * w);
-  combine->setAnchorPoint({0.5f, 0.2f});
-  combine->setPosition(forge);
-  combine->setName("btCraftF");
+  auto combine = kit::addButton(*this, *layer,
+                                {.picture = "img/icon/btCraftF.png",
+                                 .anchor = {0.5f, 0.2f},
+                                 .position = forge,
+                                 .width = 0.25f * w,
+                                 .name = "btCraftF",
+                                 .z = 2,
+                                 .tag = hub::kTagCombine});
   combine->setEnabled(false);
-  layer->addChild(combine, 2);
 }
 
 void MainMenu::pickCombineGem(eng::Button* gem) {
   const float w = visibleSize_.width, h = visibleSize_.height;
   if (pickCount_ >= kMaxPicks) {
-    showPopup(lang_->getStringForKey("maxSlot"), {0.5f * w, 0.58f * h}, 0.85f * w);
+    kit::showPopup(*this, lang_->getStringForKey("maxSlot"), {0.5f * w, 0.58f * h}, 0.85f * w);
     return;
   }
-  eng::NodePtr layer = getChildByName("laCombineGem");
+  auto layer = eng::childAs<eng::Node>(*this, "laCombineGem");
   if (!layer) return;
-  eng::NodePtr list = layer->getChildByName("svGem");
+  auto list = eng::childAs<eng::ScrollView>(*layer, "svGem");
   if (!list) return;
-  auto& content = *std::static_pointer_cast<eng::ScrollView>(list)->innerContainer();
-  auto count = std::dynamic_pointer_cast<eng::Label>(content.getChildByName(pictureKey(gem->getName())));
+  auto count = eng::childAs<eng::Label>(*list->innerContainer(), pictureKey(gem->getName()));
   if (!count) return;
   const int left = count->getTag();
   if (left < 1) return;
@@ -154,8 +157,7 @@ void MainMenu::pickCombineGem(eng::Button* gem) {
   if (left == 1) gem->setEnabled(false);  // the last free gem of that picture is picked
 
   if (++pickCount_ >= 2) {
-    if (auto combine = std::dynamic_pointer_cast<eng::Button>(layer->getChildByName("btCraftF")))
-      combine->setEnabled(true);
+    if (auto combine = eng::childAs<eng::Button>(*layer, "btCraftF")) combine->setEnabled(true);
   }
 }
 
@@ -163,7 +165,7 @@ void MainMenu::combinePickedGems(eng::Button* combine) {
   combine->setEnabled(false);  // the combination runs once
   // A combination consumes at least two gems; anything less would make a gem from nothing.
   if (pickList_.size() < 2) return;
-  eng::NodePtr layer = getChildByName("laCombineGem");
+  auto layer = eng::childAs<eng::Node>(*this, "laCombineGem");
 
   std::vector<std::string> names;
   for (const eng::NodePtr& marker : pickList_) {
@@ -174,7 +176,7 @@ void MainMenu::combinePickedGems(eng::Button* combine) {
 
   // The grid now shows what is left; no more picks while the panel winds down.
   if (layer) {
-    if (auto list = std::dynamic_pointer_cast<eng::ScrollView>(layer->getChildByName("svGem"))) {
+    if (auto list = eng::childAs<eng::ScrollView>(*layer, "svGem")) {
       for (const eng::NodePtr& child : list->innerContainer()->getChildren())
         if (auto b = std::dynamic_pointer_cast<eng::Button>(child)) b->setTouchEnabled(false);
     }
@@ -198,40 +200,39 @@ void MainMenu::combinePickedGems(eng::Button* combine) {
 
 void MainMenu::createLaNewGem(const std::string& gemId) {
   const float w = visibleSize_.width, h = visibleSize_.height;
-  const std::string& font = lang_->getFontPath();
-  auto layer = hub::makePopLayer("laNewGem", visibleSize_, 0.001f, 0.1f);
+  auto layer = kit::makePopLayer("laNewGem", visibleSize_, 0.001f, 0.1f);
   addChild(layer, 999);
 
-  auto veil = eng::Sprite::create("img/bg/bgB80.png");
-  hub::stretchOver(*veil, visibleSize_);
-  layer->addChild(veil);
+  kit::addSprite(*layer, {.picture = "img/bg/bgB80.png", .anchor = {0, 0}, .width = w, .height = h});
+  kit::addLabel(*layer, {.text = lang_->getStringForKey("gemcb"),
+                         .size = 23,
+                         .anchor = {0.5f, 1},
+                         .position = {0.5f * w, 0.9f * h},
+                         .fitWidth = 0.9f * w,  // long translations stay on the screen
+                         .name = "lbGemcb",
+                         .z = 5});
 
-  auto title = eng::Label::create(lang_->getStringForKey("gemcb"), font, 23);
-  title->setAnchorPoint({0.5f, 1});
-  title->setPosition(0.5f * w, 0.9f * h);
-  title->setName("lbGemcb");
-  title->setScale(fast_->scaleText(*title, 0.9f * w));  // long translations stay on the screen
-  layer->addChild(title, 5);
+  const hub::GemFace gem = hub::describeGem(*gem_, gemId);
+  kit::addSprite(*layer, {.picture = gem.picture,
+                          .anchor = {0, 1},
+                          .position = {0.1f * w, 0.58f * h},
+                          .width = 0.15f * w,
+                          .name = "spNewGem",
+                          .z = 2});
+  kit::addLabel(*layer, {.text = gem.text,
+                         .size = 23,
+                         .anchor = {0, 1},
+                         .position = {0.35f * w, 0.58f * h},
+                         .fitWidth = 0.6f * w,  // within the screen's right edge
+                         .name = "lbNewGem",
+                         .z = 5});
 
-  const hub::GemFace gem = hub::describeGem(*store_, *gem_, gemId);
-  auto picture = eng::Sprite::create(gem.picture);
-  scaleToWidth(*picture, 0.15f * w);
-  picture->setAnchorPoint({0, 1});
-  picture->setPosition(0.1f * w, 0.58f * h);
-  picture->setName("spNewGem");
-  layer->addChild(picture, 2);
-
-  auto info = eng::Label::create(gem.text, font, 23);
-  info->setAnchorPoint({0, 1});
-  info->setPosition(0.35f * w, 0.58f * h);
-  info->setName("lbNewGem");
-  info->setScale(fast_->scaleText(*info, 0.6f * w));  // within the screen's right edge
-  layer->addChild(info, 5);
-
-  auto confirm = makeButton("img/icon/btBt1.png", 32);
-  hub::scaleToHeight(*confirm, 0.12f * h);
-  confirm->setPosition(0.5f * w, 0.15f * h);
-  confirm->setName("laNewGem");
-  layer->addChild(confirm, 2);
-  addCaption(*layer, *confirm, lang_->getStringForKey("confirm"), 25, eng::colors::white, 0.85f);
+  auto confirm = kit::addButton(*this, *layer,
+                                {.picture = "img/icon/btBt1.png",
+                                 .position = {0.5f * w, 0.15f * h},
+                                 .height = 0.12f * h,
+                                 .name = "laNewGem",
+                                 .z = 2,
+                                 .tag = hub::kTagCloseByName});
+  kit::addCaption(*layer, *confirm, lang_->getStringForKey("confirm"), 25, eng::colors::white, 0.85f);
 }

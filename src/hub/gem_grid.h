@@ -7,9 +7,6 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 
-namespace eng {
-class Store;
-}
 class GemDAO;
 
 namespace hub {
@@ -23,7 +20,7 @@ struct GemGroup {
 
 // The gems of `ids` not in `socketed`, grouped by picture in order of first appearance. Ids
 // without a whole record are left out (one log line).
-std::vector<GemGroup> groupFreeGems(const eng::Store& store, const std::vector<std::string>& ids,
+std::vector<GemGroup> groupFreeGems(const GemDAO& gems, const std::vector<std::string>& ids,
                                     const std::vector<std::string>& socketed);
 
 // One gem as its panels show it: its picture and "name\neffect" of its kind and level. A record
@@ -32,6 +29,6 @@ struct GemFace {
   std::string picture;
   std::string text;
 };
-GemFace describeGem(const eng::Store& store, const GemDAO& gems, const std::string& id);
+GemFace describeGem(const GemDAO& gems, const std::string& id);
 
 }  // namespace hub

@@ -1,34 +1,47 @@
 // Three checks of every hub build: the daily login reward, the one-time update bonus, and the
 // expiry of the double-speed boost.
+#include <algorithm>
+#include <cstdint>
+
+#include "app/panel_kit.h"
 #include "common/fast_code.h"
 #include "common/numbers.h"
 #include "data/gem_dao.h"
 #include "data/store_keys.h"
 #include "engine/clock.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/store.h"
-#include "hub/hub_layout.h"
+#include "hub/hub_tags.h"
 #include "hub/main_menu.h"
 #include "i18n/language_manager.h"
 
-using hub::format;
-using hub::scaleToHeight;
-using hub::stretchOver;
+using kit::format;
+
+namespace {
+// The most gems the update bonus draws (a real save asks for a few hundred at most).
+constexpr int64_t kMaxUpdateBonusGems = 10000;
+}  // namespace
 
 void MainMenu::checkLoginTime() {
   eng::Store& st = *store_;
   double last = st.getDouble(keys::LastLogin, 0.0);
   const double now = static_cast<double>(eng::wallClockNow());
+  // The day's keys are written together: a day is counted whole or not at all.
   if (last == 0) {
-    st.setDouble(keys::LastLogin, now);
-    st.setInt(keys::ContinueLogin, 1);
+    st.batch([&] {
+      st.setDouble(keys::LastLogin, now);
+      st.setInt(keys::ContinueLogin, 1);
+    });
     createLALoginBouns();
   } else if (now - last > 86400) {
-    if (now - last > 172800) st.setInt(keys::ContinueLogin, 1);
-    else st.setInt(keys::ContinueLogin, st.getInt(keys::ContinueLogin, 1) + 1);
-    st.setInt(keys::kTotalDayLogin, st.getInt(keys::kTotalDayLogin, 0) + 1);
-    st.setDouble(keys::LastLogin, now);
+    st.batch([&] {
+      if (now - last > 172800) st.setInt(keys::ContinueLogin, 1);
+      else st.setInt(keys::ContinueLogin, saturatingAdd(st.getInt(keys::ContinueLogin, 1), 1));
+      st.setInt(keys::kTotalDayLogin, saturatingAdd(st.getInt(keys::kTotalDayLogin, 0), 1));
+      st.setDouble(keys::LastLogin, now);
+    });
     createLALoginBouns();
   }
   // The boost lasts ten minutes from its purchase.
@@ -37,10 +50,11 @@ void MainMenu::checkLoginTime() {
 }
 
 int MainMenu::loginReward() const {
-  int streak = store_->getInt(keys::ContinueLogin, 1);
-  int levels = store_->getInt(keys::lvWood, 1) + store_->getInt(keys::lvMine, 1);
+  // In 64 bits: stored streaks and levels may be anything up to the int32 limit.
+  int64_t streak = store_->getInt(keys::ContinueLogin, 1);
+  int64_t levels = int64_t{store_->getInt(keys::lvWood, 1)} + store_->getInt(keys::lvMine, 1);
   // From the eleventh day on every day pays like the tenth.
-  return streak < 11 ? streak * levels * 3 : levels * 30;
+  return saturatingAdd(0, streak < 11 ? streak * levels * 3 : levels * 30);
 }
 
 void MainMenu::createLALoginBouns() {
@@ -49,33 +63,27 @@ void MainMenu::createLALoginBouns() {
   layer->setName("laLoginB");
   addChild(layer, 9998);
 
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  layer->addChild(backdrop);
+  kit::addBackdrop(*this, *layer);
 
   int streak = store_->getInt(keys::ContinueLogin, 1);
-  std::string text = format("%s %d %s \n%s %d $", lang_->getStringForKey("login").c_str(), streak,
-                            lang_->getStringForKey("dir").c_str(),
-                            lang_->getStringForKey("get").c_str(), loginReward());
-  auto message = eng::Label::create(text, lang_->getFontPath(), 35);
-  message->setColor(eng::colors::yellow);
-  message->setAnchorPoint({0.5f, 1});
-  message->setPosition(0.5f * w, 0.8f * h);
-  message->setScale(fast_->scaleText(*message, 0.85f * w));
-  message->setName("lbLogin");
-  layer->addChild(message);
+  kit::addLabel(*layer, {.text = format("%s %d %s \n%s %d $", lang_->getStringForKey("login").c_str(), streak,
+                                        lang_->getStringForKey("dir").c_str(), lang_->getStringForKey("get").c_str(),
+                                        loginReward()),
+                         .size = 35,
+                         .color = eng::colors::yellow,
+                         .anchor = {0.5f, 1},
+                         .position = {0.5f * w, 0.8f * h},
+                         .fitWidth = 0.85f * w,
+                         .name = "lbLogin"});
 
-  auto collect = makeButton("img/icon/btBt1.png", 23);
-  scaleToHeight(*collect, 0.13f * h);
-  collect->setPosition(0.5f * w, 0.2f * h);
-  collect->setName("btLoginCollect");
-  layer->addChild(collect, 2);
-
-  auto caption = eng::Label::create(lang_->getStringForKey("continue"), lang_->getFontPath(), 15);
-  caption->setPosition(collect->getPosition());
-  eng::Size bs = collect->getContentSize();
-  caption->setScale(fast_->scaleText(*caption, 0.95f * bs.width * collect->getScaleX()));
-  layer->addChild(caption, 3);
+  auto collect = kit::addButton(*this, *layer,
+                                {.picture = "img/icon/btBt1.png",
+                                 .position = {0.5f * w, 0.2f * h},
+                                 .height = 0.13f * h,
+                                 .name = "btLoginCollect",
+                                 .z = 2,
+                                 .tag = hub::kTagLoginCollect});
+  kit::addCaption(*layer, *collect, lang_->getStringForKey("continue"), 15, eng::colors::white, 0.95f);
 }
 
 void MainMenu::collectLoginReward() {
@@ -87,11 +95,7 @@ void MainMenu::collectLoginReward() {
   eng::Store& st = *store_;
   int cash = saturatingAdd(st.getInt(keys::kcash, 0), loginReward());
   st.setInt(keys::kcash, cash);
-  fast_->PlaySoundEffec("sound/Pickup_Coin26.wav");
-  auto rain = eng::ParticleSystem::create("img/effect/GoldRain.plist");
-  rain->setPosition(0.5f * w, 0.5f * h);
-  rain->setScale(0.3f);
-  addChild(rain, 999);
+  kit::coinRain(*this, {0.5f * w, 0.5f * h});
   cashShown_ = cash;
   lbCash_->setString(std::to_string(cash) + " $");
 }
@@ -108,25 +112,18 @@ void MainMenu::createUpdateBonusLa() {
   layer->setName("laBonus");
   addChild(layer, 999);
 
-  auto back = makeButton("img/icon/btBack.png", 32);
-  scaleToHeight(*back, 0.12f * h);
-  back->setAnchorPoint({0, 1});
-  back->setPosition(5, h - 5);
-  back->setName("laBonus");
-  layer->addChild(back, 12);
-
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  layer->addChild(backdrop);
+  kit::addBackButton(*this, *layer, 0.12f, hub::kTagCloseByName, "laBonus", 12);
+  kit::addBackdrop(*this, *layer);
 
   auto addText = [&](const std::string& text, float size, float y, const char* name) {
-    auto label = eng::Label::create(text, lang_->getFontPath(), size);
-    label->setColor(eng::colors::yellow);
-    label->setAnchorPoint({0.5f, 1});
-    label->setPosition(0.5f * w, y);
-    label->setScale(fast_->scaleText(*label, 0.85f * w));
-    label->setName(name);
-    layer->addChild(label, 5);
+    kit::addLabel(*layer, {.text = text,
+                           .size = size,
+                           .color = eng::colors::yellow,
+                           .anchor = {0.5f, 1},
+                           .position = {0.5f * w, y},
+                           .fitWidth = 0.85f * w,
+                           .name = name,
+                           .z = 5});
   };
   addText(lang_->getStringForKey("nVerC"), 30, 0.95f * h, "lbBonusTitle");
   addText(lang_->getStringForKey("tksPUp"), 20, 0.75f * h, "lbBonusThanks");
@@ -144,8 +141,15 @@ void MainMenu::createUpdateBonusLa() {
   lbCoin_->setString(std::to_string(coins));
   lbCash_->setString(std::to_string(cash) + " $");
   cashShown_ = cash;
-  // One gem more than the two counts shown, each drawn with the bonus.
-  for (int i = 0; i < k + a + 2; ++i) {
+  // One gem more than the two counts shown, each drawn with the bonus. A damaged save's huge
+  // counts would draw hundreds of millions of gems and hang the hub: no real save comes near
+  // the cap.
+  const int64_t wanted = int64_t{k} + a + 2;
+  const int64_t gems = std::min<int64_t>(wanted, kMaxUpdateBonusGems);
+  if (gems < wanted)
+    eng::logWarn("hub", "update bonus: " + std::to_string(wanted) + " gems asked, " +
+                            std::to_string(gems) + " given");
+  for (int64_t i = 0; i < gems; ++i) {
     st.setInt(keys::kGemBonuss, 50);
     gem_->getNewGems();
   }

@@ -2,6 +2,7 @@
 // back key.
 #include "hub/main_menu.h"
 
+#include "app/panel_kit.h"
 #include "common/fast_code.h"
 #include "data/gem_dao.h"
 #include "data/kata_dao.h"
@@ -13,7 +14,7 @@
 #include "engine/log.h"
 #include "engine/scroll_view.h"
 #include "engine/store.h"
-#include "hub/hub_layout.h"
+#include "hub/hub_tags.h"
 #include "i18n/language_manager.h"
 
 namespace {
@@ -43,38 +44,38 @@ bool MainMenu::init() {
   return SceneLayer::init();
 }
 
-eng::ButtonPtr MainMenu::addBackdrop(eng::Node& panel, const std::string& picture, int tag, int z) {
-  eng::ButtonPtr backdrop = tag < 0 ? eng::Button::create(picture) : makeButton(picture, tag);
-  hub::stretchOver(*backdrop, visibleSize_);
-  panel.addChild(backdrop, z);
-  return backdrop;
-}
+namespace {
 
-eng::ButtonPtr MainMenu::addBackButton(eng::Node& panel, float height, int tag, const std::string& name, int z) {
-  auto back = makeButton("img/icon/btBack.png", tag);
-  hub::scaleToHeight(*back, height * visibleSize_.height);
-  back->setAnchorPoint({0, 1});
-  back->setPosition(5, visibleSize_.height - 5);
-  if (!name.empty()) back->setName(name);
-  panel.addChild(back, z);
-  return back;
-}
+// The mode and menu buttons of the hub, in the order they are made. A button is sized by a share
+// of the visible height or of the visible width and placed at shares of the visible size plus an
+// offset in units; `belowGate` lowers it by that many displayed heights of the gate button
+// (made before it).
+struct MenuButton {
+  const char* picture;
+  float heightShare;  // 0: sized by width
+  float widthShare;   // 0: sized by height
+  eng::Vec2 anchor;
+  eng::Vec2 at;       // shares of the visible width and height
+  eng::Vec2 offset;   // design units
+  float belowGate;
+  int tag;
+  const char* name;
+};
+const MenuButton kMenuButtons[] = {
+    {"img/icon/btforest.png", 0.12f, 0, {0, 1}, {0, 0.8415f}, {0, 0}, 0, hub::kTagForest, ""},
+    {"img/icon/btmine.png", 0.135f, 0, {0, 1}, {0.11f, 0.8415f}, {0, 0}, 0, hub::kTagMine, ""},
+    {"img/icon/btGem.png", 0.135f, 0, {0, 1}, {0.22f, 0.8415f}, {0, 0}, 0, hub::kTagGemMining, ""},
+    {"img/icon/btCraft.png", 0, 0.25f, {1, 0}, {1, 0}, {0, 0}, 0, hub::kTagForge, ""},
+    {"img/icon/btGate.png", 0, 0.1f, {1, 1}, {1, 1}, {0, -5}, 0, hub::kTagGate, "btPLay"},
+    {"img/icon/btDungeon.png", 0, 0.055f, {1, 1}, {1, 1}, {0, 0}, 1.15f, hub::kTagTower, "btTower"},
+    {"img/icon/btUpdate.png", 0, 0.1f, {1, 1}, {0.88f, 1}, {0, -5}, 0, hub::kTagUpgrades, ""},
+    {"img/icon/btLibary.png", 0.125f, 0, {0, 1}, {0, 1}, {0, -5}, 0, hub::kTagLibrary, ""},
+    {"img/icon/btBag.png", 0.125f, 0, {0, 1}, {0.11f, 1}, {0, -5}, 0, hub::kTagGemBag, ""},
+    {"img/icon/btQuest.png", 0.125f, 0, {0, 1}, {0.22f, 1}, {0, -5}, 0, hub::kTagQuests, ""},
+    {"img/icon/btSetting.png", 0.125f, 0, {0, 1}, {0.33f, 1}, {0, -5}, 0, hub::kTagSettings, ""},
+};
 
-eng::LabelPtr MainMenu::addBackCaption(eng::Node& panel, const eng::Node& back) {
-  return addCaption(panel, back, lang_->getStringForKey("back"), 15, eng::colors::black, 0.85f, 3);
-}
-
-eng::LabelPtr MainMenu::addCaption(eng::Node& panel, const eng::Node& button, const std::string& text,
-                                   float size, eng::Color3 color, float widthShare, int z) {
-  const eng::Size bs = hub::displayedSize(button);
-  const eng::Vec2 anchor = button.getAnchorPoint();
-  auto caption = eng::Label::create(text, lang_->getFontPath(), size, color);
-  caption->setPosition(button.getPositionX() + (0.5f - anchor.x) * bs.width,
-                       button.getPositionY() + (0.5f - anchor.y) * bs.height);
-  caption->setScale(fast_->scaleText(*caption, widthShare * bs.width));
-  panel.addChild(caption, z);
-  return caption;
-}
+}  // namespace
 
 void MainMenu::firstCreate() {
   const float w = visibleSize_.width, h = visibleSize_.height;
@@ -83,93 +84,57 @@ void MainMenu::firstCreate() {
   quest_->calUpdate();
   fast_->PlaybgMusic();
 
-  // The mode and menu buttons. size > 0: a height share; size < 0: a width share.
-  struct Entry {
-    const char* picture;
-    float size;
-    eng::Vec2 anchor;
-    int tag;
-    const char* name;
-  };
-  const Entry entries[] = {
-      {"img/icon/btforest.png", 0.12f, {0, 1}, 0, ""},
-      {"img/icon/btmine.png", 0.135f, {0, 1}, 1, ""},
-      {"img/icon/btGem.png", 0.135f, {0, 1}, 2, ""},
-      {"img/icon/btCraft.png", -0.25f, {1, 0}, 8, ""},
-      {"img/icon/btGate.png", -0.1f, {1, 1}, 5, "btPLay"},
-      {"img/icon/btDungeon.png", -0.055f, {1, 1}, 6, "btTower"},
-      {"img/icon/btUpdate.png", -0.1f, {1, 1}, 15, ""},
-      {"img/icon/btLibary.png", 0.125f, {0, 1}, 16, ""},
-      {"img/icon/btBag.png", 0.125f, {0, 1}, 3, ""},
-      {"img/icon/btQuest.png", 0.125f, {0, 1}, 31, ""},
-      {"img/icon/btSetting.png", 0.125f, {0, 1}, 30, ""},
-  };
   float gateHeight = 0;
   eng::ButtonPtr settings;
-  for (const Entry& e : entries) {
-    auto b = makeButton(e.picture, e.tag);
-    eng::Size cs = b->getContentSize();
-    float scale = 1;
-    if (e.size > 0 && cs.height > 0) scale = e.size * h / cs.height;
-    if (e.size < 0 && cs.width > 0) scale = -e.size * w / cs.width;
-    b->setScale(scale);
-    b->setAnchorPoint(e.anchor);
-    if (*e.name) b->setName(e.name);
-    eng::Vec2 pos;
-    switch (e.tag) {
-      case 0: pos = {0, 0.8415f * h}; break;
-      case 1: pos = {0.11f * w, 0.8415f * h}; break;
-      case 2: pos = {0.22f * w, 0.8415f * h}; break;
-      case 8: pos = {w, 0}; break;
-      case 5: pos = {w, h - 5}; gateHeight = cs.height * scale; break;
-      case 6: pos = {w, h - 1.15f * gateHeight}; break;
-      case 15: pos = {0.88f * w, h - 5}; break;
-      case 16: pos = {0, h - 5}; break;
-      case 3: pos = {0.11f * w, h - 5}; break;
-      case 31: pos = {0.22f * w, h - 5}; break;
-      case 30: pos = {0.33f * w, h - 5}; settings = b; break;
-    }
-    b->setPosition(pos);
+  for (const MenuButton& row : kMenuButtons) {
+    auto b = kit::addButton(*this, *this,
+                            {.picture = row.picture,
+                             .anchor = row.anchor,
+                             .position = {row.at.x * w + row.offset.x,
+                                          row.at.y * h + row.offset.y - row.belowGate * gateHeight},
+                             .width = row.widthShare * w,
+                             .height = row.heightShare * h,
+                             .name = row.name,
+                             .tag = row.tag});
+    if (row.tag == hub::kTagGate) gateHeight = kit::displayedSize(*b).height;
+    if (row.tag == hub::kTagSettings) settings = b;
     // Locked modes stay pressable: the press explains the lock.
-    if (e.tag == 1 && st.getInt(keys::lvWood, 0) <= 7) b->setColor(eng::colors::gray);
-    if (e.tag == 2 && st.getInt(keys::lvMine, 0) <= 7) b->setColor(eng::colors::gray);
-    addChild(b, 0);
+    if (row.tag == hub::kTagMine && st.getInt(keys::lvWood, 0) <= 7) b->setColor(eng::colors::gray);
+    if (row.tag == hub::kTagGemMining && st.getInt(keys::lvMine, 0) <= 7) b->setColor(eng::colors::gray);
   }
 
-  // The promotion dot on the settings button.
+  // The promotion dot on the settings button's top-right corner.
   if (st.getInt(keys::KpromoKataDun, 0) != 1 && st.getInt(keys::kTotalDayLogin, 0) >= 6 && settings) {
-    auto dot = makeButton("img/icon/dot.png");
-    eng::Size cs = dot->getContentSize();
-    if (cs.width > 0) dot->setScale(0.03f * w / cs.width);
-    dot->setAnchorPoint({0, 1});
-    eng::Size sc = settings->getContentSize();
-    dot->setPosition(settings->getPositionX() + sc.width * settings->getScaleX(), settings->getPositionY());
-    dot->setName("btNew");
-    addChild(dot, 0);
+    kit::addButton(*this, *this, {.picture = "img/icon/dot.png",
+                                  .anchor = {0, 1},
+                                  .position = kit::pointOf(*settings, {1, 1}),
+                                  .width = 0.03f * w,
+                                  .name = "btNew"});
   }
 
-  // Money.
-  const std::string& font = lang_->getFontPath();
-  lbCoin_ = eng::Label::create(std::to_string(st.getInt(keys::kcoin, 0)), font, 15);
-  lbCoin_->setColor(eng::colors::yellow);
-  lbCoin_->setAnchorPoint({0, 0.5f});
-  lbCoin_->setPosition(0.65f * w, h - 0.5f * lbCoin_->getContentSize().height);
-  lbCoin_->setName("lbCoin");
-  addChild(lbCoin_, 99);
-
-  auto coin = makeButton("img/icon/coin.png");
-  if (coin->getContentSize().height > 0) coin->setScale(0.058f * h / coin->getContentSize().height);
-  coin->setAnchorPoint({1, 0.5f});
-  coin->setPosition(lbCoin_->getPositionX() - 5, lbCoin_->getPositionY());
-  addChild(coin, 99);
-
+  // Money: each label sits its own height's share below the top.
+  lbCoin_ = kit::addLabel(*this, {.text = std::to_string(st.getInt(keys::kcoin, 0)),
+                                  .size = 15,
+                                  .color = eng::colors::yellow,
+                                  .anchor = {0, 0.5f},
+                                  .position = {0.65f * w, h},
+                                  .name = "lbCoin",
+                                  .z = 99});
+  lbCoin_->setPositionY(h - 0.5f * lbCoin_->getContentSize().height);
+  kit::addButton(*this, *this, {.picture = "img/icon/coin.png",
+                                .anchor = {1, 0.5f},
+                                .position = {lbCoin_->getPositionX() - 5, lbCoin_->getPositionY()},
+                                .height = 0.058f * h,
+                                .z = 99});
   cashShown_ = st.getInt(keys::kcash, 0);
-  lbCash_ = eng::Label::create(std::to_string(cashShown_) + " $", font, 15);
-  lbCash_->setColor(eng::colors::yellow);
-  lbCash_->setAnchorPoint({0, 0.5f});
-  lbCash_->setPosition(0.65f * w, h - 1.3f * lbCash_->getContentSize().height);
-  lbCash_->setName("lbCash");
-  addChild(lbCash_, 99);
+  lbCash_ = kit::addLabel(*this, {.text = std::to_string(cashShown_) + " $",
+                                  .size = 15,
+                                  .color = eng::colors::yellow,
+                                  .anchor = {0, 0.5f},
+                                  .position = {0.65f * w, h},
+                                  .name = "lbCash",
+                                  .z = 99});
+  lbCash_->setPositionY(h - 1.3f * lbCash_->getContentSize().height);
 
   choseMateCount_ = 0;
   updateListY_ = 0;
@@ -177,9 +142,6 @@ void MainMenu::firstCreate() {
   kataShelf_ = eng::ScrollView::create({0, 0});
   kataShelf_->setName("111");
   addChild(kataShelf_, 3);
-
-  mateNames_.clear();
-  for (const Material& m : kMaterials) mateNames_.push_back(m.name);
 
   createMateTray();
   createKataTray();
@@ -205,33 +167,39 @@ void MainMenu::firstCreate() {
 
   laChoseGem_ = makeSlot(*this, 111);
 
+  // Each flag is written in one batch with what it records, so that a kill never leaves a
+  // bonus paid and still due (it would be paid again at the next start).
   if (totalKata <= 0 && st.getInt(keys::kfirstH, 0) == 0) {
     createFirstHelp();
-    st.setInt(keys::kfirstH, 1);
-    st.setInt(keys::kUpdate21, 1);
+    st.batch([&] {
+      st.setInt(keys::kfirstH, 1);
+      st.setInt(keys::kUpdate21, 1);
+    });
   } else if (st.getInt(keys::kUpdate21, 0) == 0) {
-    createUpdateBonusLa();
-    st.setInt(keys::kUpdate21, 1);
+    st.batch([&] {
+      createUpdateBonusLa();
+      st.setInt(keys::kUpdate21, 1);
+    });
   }
   showStoreNotice();
 }
 
 void MainMenu::showStoreNotice() {
   // Once per run: what happened to a damaged save file at start (moved aside, backup restored).
-  static bool shown = false;
-  const std::string& notice = store_->startupNotice();
-  if (shown || notice.empty()) return;
-  shown = true;
+  const std::string notice = store_->takeStartupNotice();
+  if (notice.empty()) return;
   const float w = visibleSize_.width, h = visibleSize_.height;
   auto layer = eng::Node::create();
   layer->setName("laNotice");
   addChild(layer, 10000);
-  addBackdrop(*layer, "img/bg/bgB80.png", 32)->setName("laNotice");
-  auto text = eng::Label::create(notice, lang_->getFontPath(), 18, eng::colors::yellow);
-  text->setName("lbNotice");
-  text->setPosition(0.5f * w, 0.5f * h);
-  text->setScale(fast_->scaleText(*text, 0.9f * w));
-  layer->addChild(text, 1);
+  kit::addBackdrop(*this, *layer, "img/bg/bgB80.png", hub::kTagCloseByName)->setName("laNotice");
+  kit::addLabel(*layer, {.text = notice,
+                         .size = 18,
+                         .color = eng::colors::yellow,
+                         .position = {0.5f * w, 0.5f * h},
+                         .fitWidth = 0.9f * w,
+                         .name = "lbNotice",
+                         .z = 1});
 }
 
 void MainMenu::createFirstHelp() {
@@ -240,52 +208,36 @@ void MainMenu::createFirstHelp() {
   layer->setName("laHelp");
   addChild(layer, 9999);
 
-  addBackdrop(*layer, "img/help/h1.jpg", 32, 2)->setName("laHelp");
-
-  auto veil = eng::Sprite::create("img/bg/bgW30.png");
-  hub::stretchOver(*veil, visibleSize_);
-  layer->addChild(veil, 3);
-
-  auto text = eng::Label::create(lang_->getStringForKey("1h") + "\n" + lang_->getStringForKey("2h") +
-                                     "\n" + lang_->getStringForKey("3h"),
-                                 lang_->getFontPath(), 55);
-  text->setColor(eng::colors::red);
-  text->setAnchorPoint({0, 0});
-  text->setPosition(0.1f * w, 0.1f * h);
-  text->setScale(fast_->scaleText(*text, 0.58f * w));
-  layer->addChild(text, 4);
+  kit::addBackdrop(*this, *layer, "img/help/h1.jpg", hub::kTagCloseByName, 2)->setName("laHelp");
+  kit::addSprite(*layer, {.picture = "img/bg/bgW30.png", .anchor = {0, 0}, .width = w, .height = h, .z = 3});
+  kit::addLabel(*layer, {.text = lang_->getStringForKey("1h") + "\n" + lang_->getStringForKey("2h") + "\n" +
+                                 lang_->getStringForKey("3h"),
+                         .size = 55,
+                         .color = eng::colors::red,
+                         .anchor = {0, 0},
+                         .position = {0.1f * w, 0.1f * h},
+                         .fitWidth = 0.58f * w,
+                         .z = 4});
 }
 
 void MainMenu::createMateTray() {
   const float w = visibleSize_.width, h = visibleSize_.height;
-  auto tray = eng::Button::create("img/icon/btShelf2.png");
-  eng::Size ts = tray->getContentSize();
-  if (ts.width > 0 && ts.height > 0) tray->setScale(0.28f * w / ts.width, 0.65f * h / ts.height);
-  tray->setAnchorPoint({0, 0});
-  tray->setPosition(5, 3);
-  addChild(tray);
+  auto tray = kit::addPlainButton(
+      *this, {.picture = "img/icon/btShelf2.png", .anchor = {0, 0}, .position = {5, 3}, .width = 0.28f * w, .height = 0.65f * h});
 
-  float trayW = ts.width * tray->getScaleX(), trayH = ts.height * tray->getScaleY();
-  float cw = trayW / 3, ch = trayH / 5;
-  float x0 = tray->getPositionX() + 5;
-  eng::Vec2 cell{x0, trayH - ch + 5};
-  const std::string& font = lang_->getFontPath();
-  for (size_t i = 0; i < mateNames_.size(); ++i) {
-    const std::string& name = mateNames_[i];
-    auto icon = eng::Button::create("img/mate/" + name + ".png");
-    eng::Size is = icon->getContentSize();
-    if (is.width > 0) icon->setScale(0.7f * cw / is.width);
-    icon->setAnchorPoint({0, 0});
-    icon->setPosition(cell);
-    addChild(icon);
-
-    auto count = eng::Label::create("x " + std::to_string(store_->getInt(name, 0)), font, 13);
-    count->setAnchorPoint({0.5f, 0});
-    count->setPosition(cell.x + 0.538f * cw, cell.y + 0.538f * ch);
-    count->setName("lbTray" + name);  // lets a scenario read the stock
-    addChild(count);
-
-    if ((i + 1) % 3 == 0) {
+  // Three columns by five rows, filled left to right, top to bottom, in table order.
+  const eng::Size ts = kit::displayedSize(*tray);
+  const float cw = ts.width / 3, ch = ts.height / 5;
+  const float x0 = tray->getPositionX() + 5;
+  eng::Vec2 cell{x0, ts.height - ch + 5};
+  for (const Material& m : kMaterials) {
+    kit::addPlainButton(*this, {.picture = materialPicture(m), .anchor = {0, 0}, .position = cell, .width = 0.7f * cw});
+    kit::addLabel(*this, {.text = "x " + std::to_string(store_->getInt(m.name, 0)),
+                          .size = 13,
+                          .anchor = {0.5f, 0},
+                          .position = {cell.x + 0.538f * cw, cell.y + 0.538f * ch},
+                          .name = std::string("lbTray") + m.name});  // lets a scenario read the stock
+    if ((m.index + 1) % 3 == 0) {
       cell.x = x0;
       cell.y -= ch;
     } else {
@@ -298,10 +250,9 @@ void MainMenu::HideLa() {
   if (laChoseMate_->isVisible()) {
     laChoseMate_->setVisible(false);
     choseMateCount_ = 0;
-    for (int i = 0; i < 15; ++i) {
-      if (auto lb = std::dynamic_pointer_cast<eng::Label>(laChoseMate_->getChildByName("lb" + std::to_string(i))))
-        lb->setString("0");
-    }
+    // Kinds without stock have no counter.
+    for (const Material& m : kMaterials)
+      if (auto lb = eng::findDescendantAs<eng::Label>(*laChoseMate_, materialCounterName(m.index))) lb->setString("0");
     store_->setString(keys::klistCraftMate, "");
   } else if (laSlot2_->isVisible()) {
     laSlot2_->setVisible(false);
@@ -322,9 +273,4 @@ void MainMenu::HideLa() {
 
 void MainMenu::onKeyReleased(int keyCode) {
   if (keyCode == eng::kKeyBack) HideLa();
-}
-
-void MainMenu::refreshMoney() {
-  lbCoin_->setString(std::to_string(store_->getInt(keys::kcoin, 0)));
-  lbCash_->setString(std::to_string(store_->getInt(keys::kcash, 0)) + " $");
 }

@@ -1,5 +1,10 @@
-// The hub: the screen between the play modes. Rebuilt from the store on every entry. One class;
-// each panel lives in its own source file (see the sections below).
+// The hub: the screen between the play modes. Rebuilt from the store on every entry and keeping
+// nothing between visits. One class; each panel lives in its own source file (the sections
+// below). Panels are built from the shared panel kit (app/panel_kit.h); every hub button reports
+// to buttonPressed, which decides by its tag (hub/hub_tags.h); records are read by field name
+// (data/records.h) and their rules live in KataDAO and GemDAO. Everything but the scene's own
+// surface is private: tests reach the hub as a player does, through node names, the store and
+// the input, as the scenarios do.
 #pragma once
 
 #include <memory>
@@ -23,22 +28,37 @@ class LanguageManager;
 
 class MainMenu : public SceneLayer {
  public:
-  // A new scene with a physics world holding one new hub.
+  // A new scene with a physics world holding one new hub (scenes::create builds it).
   static eng::ScenePtr createScene();
   static std::shared_ptr<MainMenu> create();
   std::string typeName() const override { return "MainMenu"; }
   bool init() override;
 
+  // Every button of the hub and its panels reports here (but the quest claims, onbtPress): acts
+  // when the finger lifts over the button, by the button's tag (hub::Tag, hub::UpgradeTag).
+  void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
+
+  // The designs the collection walks, in its order: wood 1 to 28, then metal 1 to 115.
+  static std::vector<std::string> libraryCatalogue();
+
+ protected:
+  std::string backgroundPath() const override { return "img/bg/bg1.png"; }
+  void firstCreate() override;
+  void onKeyReleased(int keyCode) override;
+
+ private:
   // --- the hub itself (main_menu.cpp) ---
   void createMateTray();
   // Closes the topmost open slot panel (the back key and tag 10).
   void HideLa();
+  // The first-run help over the hub.
+  void createFirstHelp();
+  // A damaged save file was repaired at start: say so once a run (tap to close).
+  void showStoreNotice();
 
   // --- dispatch (dispatch.cpp) ---
-  void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
-  // The floating message: fastLB(text, 35) at the centre, z 999, moving to `target` and removed.
-  // maxWidth < 0: not scaled.
-  void showPopup(const std::string& text, eng::Vec2 target, float maxWidth);
+  // Opens the play mode of that mode button's tag (scenes::go).
+  void goToMode(int tag);
 
   // --- katana shelf, details, selling (shelf.cpp) ---
   void createKataTray();
@@ -52,12 +72,12 @@ class MainMenu : public SceneLayer {
   void createChoseMAte();
   void addMateUnit(eng::Button* icon);
   void goForge();
+  // The name of the counter of the material at `index` (materials.h): "lb<index>".
+  static std::string materialCounterName(int index);
 
   // --- collection (collection.cpp) ---
   void createlaLibary();
   void createlaKataImg(const std::string& path);
-  // The designs the collection walks, in its order: wood 1 to 28, then metal 1 to 115.
-  static std::vector<std::string> libraryCatalogue();
 
   // --- gem panels (gem_panels.cpp) ---
   void createlaChoseGem(const std::string& unused);
@@ -70,6 +90,7 @@ class MainMenu : public SceneLayer {
 
   // --- quests (quests.cpp) ---
   void createQuestLa();
+  // The callback of the quest claim buttons (their tag is the quest).
   void onbtPress(eng::Node* sender, eng::TouchEventType type);
 
   // --- daily login, update bonus, boost expiry (login_bonus.cpp) ---
@@ -99,34 +120,7 @@ class MainMenu : public SceneLayer {
   void pickCombineGem(eng::Button* gem);
   void combinePickedGems(eng::Button* combine);
 
-  // --- what the panels share ---
-  // Opens the play mode of that mode button's tag (scenes::go).
-  void goToMode(int tag);
-  // The first-run help over the hub.
-  void createFirstHelp();
-  // A damaged save file was repaired at start: say so (tap to close).
-  void showStoreNotice();
-  // Sets the coin and cash labels from the store.
-  void refreshMoney();
-
-  // --- panel building blocks (main_menu.cpp) ---
-  // `picture` stretched over the visible area from (0, 0), added to `panel` at z: it takes the
-  // touches that reach it. tag < 0: a button without action; otherwise a hub button of that tag.
-  eng::ButtonPtr addBackdrop(eng::Node& panel, const std::string& picture = "img/bg/bgB80.png",
-                             int tag = -1, int z = 0);
-  // A panel's back button: "img/icon/btBack.png" `height` x H tall, top-left corner at (5, H - 5),
-  // added to `panel` at z; `name` empty leaves it unnamed.
-  eng::ButtonPtr addBackButton(eng::Node& panel, float height, int tag = 10, const std::string& name = "",
-                               int z = 2);
-  // The black "back" caption (size 15, z 3) centred on `back`, fitted to 0.85 of its width.
-  eng::LabelPtr addBackCaption(eng::Node& panel, const eng::Node& back);
-  // A label of `text` in the current font centred on `button` (a sibling in `panel`), fitted to
-  // `widthShare` of the button's displayed width.
-  eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::string& text,
-                           float size, eng::Color3 color, float widthShare, int z = 3);
-
   // Hub state (one visit).
-  std::vector<std::string> mateNames_;     // the fifteen material kinds in table order
   std::vector<std::string> addedGems_;     // socketed gem ids ("klAddedGem")
   eng::NodePtr laChoseMate_, laSlot2_, laUpdate_, laDetail_, laLibary_, laChoseGem_, laRate_,
       laGiftCode_, laSetting_, laLang_;    // the ten panel slots
@@ -149,8 +143,6 @@ class MainMenu : public SceneLayer {
   GemDAO* gem_ = nullptr;
   LanguageManager* lang_ = nullptr;
 
- protected:
-  std::string backgroundPath() const override { return "img/bg/bg1.png"; }
-  void firstCreate() override;
-  void onKeyReleased(int keyCode) override;
+  // The panel slots, which no node name tells apart while they are unfilled ("111"): tests only.
+  friend class MainMenuTestAccess;
 };

@@ -3,19 +3,21 @@
 // take).
 #include <algorithm>
 
+#include "app/panel_kit.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
+#include "data/materials.h"
 #include "data/store_keys.h"
 #include "engine/label.h"
 #include "engine/store.h"
-#include "hub/hub_layout.h"
+#include "hub/hub_tags.h"
 #include "hub/main_menu.h"
 #include "i18n/language_manager.h"
 
-using hub::displayedSize;
-using hub::format;
-using hub::scaleToHeight;
-using hub::scaleToWidth;
+using kit::displayedSize;
+using kit::format;
+
+std::string MainMenu::materialCounterName(int index) { return format("lb%d", index); }
 
 void MainMenu::createChoseMAte() {
   eng::Node& panel = *laChoseMate_;
@@ -24,55 +26,58 @@ void MainMenu::createChoseMAte() {
     return;
   }
   const float w = visibleSize_.width, h = visibleSize_.height;
-  const std::string& font = lang_->getFontPath();
 
   // A list left from a visit that never reached the forge would go to the forge on top of
   // this choice: a new panel starts with nothing chosen, in the store as on its counters.
   if (!store_->getString(keys::klistCraftMate, "").empty()) store_->setString(keys::klistCraftMate, "");
 
-  addBackdrop(panel);
-  auto back = addBackButton(panel, 0.15f);
-  addBackCaption(panel, *back);
-  eng::Size bs = displayedSize(*back);
+  kit::addBackdrop(*this, panel);
+  auto back = kit::addBackButton(*this, panel, 0.15f, hub::kTagHide);
+  kit::addBackCaption(panel, *back);
+  const eng::Size bs = displayedSize(*back);
 
-  auto go = makeButton("img/icon/btBack.png", 4);
+  // The go button: the back arrow turned to the right, in the top-right corner.
+  auto go = kit::addButton(*this, panel,
+                           {.picture = "img/icon/btBack.png", .anchor = {0.5f, 1}, .height = 0.15f * h, .z = 2,
+                            .tag = hub::kTagGoForge});
   go->setFlippedX(true);
-  scaleToHeight(*go, 0.15f * h);
-  go->setAnchorPoint({0.5f, 1});
-  eng::Size gs = displayedSize(*go);
+  const eng::Size gs = displayedSize(*go);
   go->setPosition(w - 0.5f * gs.width - 5, h - 5);
-  panel.addChild(go, 2);
-  auto goText = eng::Label::create(lang_->getStringForKey("go"), font, 20, eng::colors::black);
-  goText->setAnchorPoint({0.5f, 1});
-  goText->setPosition(go->getPositionX(), go->getPositionY() - 8.5f);
-  goText->setScale(fast_->scaleText(*goText, 0.95f * gs.width));
-  panel.addChild(goText, 3);
+  kit::addLabel(panel, {.text = lang_->getStringForKey("go"),
+                        .size = 20,
+                        .color = eng::colors::black,
+                        .anchor = {0.5f, 1},
+                        .position = {go->getPositionX(), go->getPositionY() - 8.5f},
+                        .fitWidth = 0.95f * gs.width,
+                        .z = 3});
 
   // The title keeps clear of the two buttons beside it, whatever the language.
-  auto title = eng::Label::create(lang_->getStringForKey("choseM"), font, 30, eng::colors::yellow);
-  title->setName("lbChoseM");
-  title->setAnchorPoint({0.5f, 1});
-  title->setPosition(0.5f * w, h - 3);
-  title->setScale(fast_->scaleText(*title, w - 2 * (std::max(bs.width, gs.width) + 10)));
-  panel.addChild(title, 2);
+  kit::addLabel(panel, {.text = lang_->getStringForKey("choseM"),
+                        .size = 30,
+                        .color = eng::colors::yellow,
+                        .anchor = {0.5f, 1},
+                        .position = {0.5f * w, h - 3},
+                        .fitWidth = w - 2 * (std::max(bs.width, gs.width) + 10),
+                        .name = "lbChoseM",
+                        .z = 2});
 
   // Five columns 0.15 W apart, rows 0.25 H apart from 0.65 H down; kinds without stock are left out.
   eng::Vec2 point{0.15f * w, 0.65f * h};
   int placed = 0;
-  for (size_t i = 0; i < mateNames_.size(); ++i) {
-    if (store_->getInt(mateNames_[i], 0) < 1) continue;
-    auto icon = makeButton("img/mate/" + mateNames_[i] + ".png", 9);
-    icon->setName(std::to_string(i));
-    scaleToWidth(*icon, 0.1f * w);
-    icon->setAnchorPoint({0, 0});
-    icon->setPosition(point);
-    panel.addChild(icon);
-
-    auto counter = eng::Label::create("0", font, 18);
-    counter->setName(format("lb%d", static_cast<int>(i)));
-    counter->setAnchorPoint({0.5f, 0});
-    counter->setPosition(point.x + 0.1f * w, point.y + 0.8f * displayedSize(*icon).height);
-    panel.addChild(counter);
+  for (const Material& m : kMaterials) {
+    if (store_->getInt(m.name, 0) < 1) continue;
+    auto icon = kit::addButton(*this, panel,
+                               {.picture = materialPicture(m),
+                                .anchor = {0, 0},
+                                .position = point,
+                                .width = 0.1f * w,
+                                .name = std::to_string(m.index),
+                                .tag = hub::kTagMaterial});
+    kit::addLabel(panel, {.text = "0",
+                          .size = 18,
+                          .anchor = {0.5f, 0},
+                          .position = {point.x + 0.1f * w, point.y + 0.8f * displayedSize(*icon).height},
+                          .name = materialCounterName(m.index)});
 
     ++placed;
     if (placed % 5 == 0) {
@@ -89,11 +94,11 @@ void MainMenu::createChoseMAte() {
 void MainMenu::addMateUnit(eng::Button* icon) {
   const float w = visibleSize_.width, h = visibleSize_.height;
   const std::string& name = icon->getName();
-  int index = codec::fieldToInt(name);
-  if (index < 0 || static_cast<size_t>(index) >= mateNames_.size() || name != std::to_string(index)) return;
+  const Material* kind = materialAt(codec::fieldToInt(name));
+  if (!kind || name != std::to_string(kind->index)) return;
 
   eng::Store& st = *store_;
-  auto counter = std::dynamic_pointer_cast<eng::Label>(laChoseMate_->getChildByName(format("lb%d", index)));
+  auto counter = eng::childAs<eng::Label>(*laChoseMate_, materialCounterName(kind->index));
   int shown = counter ? codec::fieldToInt(counter->getString()) : 0;
   const eng::Vec2 target{0.5f * w, 0.58f * h};  // messages are fitted so long translations stay on screen
 
@@ -103,16 +108,17 @@ void MainMenu::addMateUnit(eng::Button* icon) {
     st.setString(keys::klistCraftMate, name);
     accepted = true;
   } else if (choseMateCount_ < st.getInt(keys::kMaxMate, 1)) {
-    if (shown < st.getInt(mateNames_[static_cast<size_t>(index)], 0)) {
+    if (shown < st.getInt(kind->name, 0)) {
       st.setString(keys::klistCraftMate, format("%s|%s", list.c_str(), name.c_str()));
       accepted = true;
     } else {
-      showPopup(lang_->getStringForKey("oos"), target, 0.85f * w);
+      kit::showPopup(*this, lang_->getStringForKey("oos"), target, 0.85f * w);
     }
   } else {
-    showPopup(format("%s %d %s!!", lang_->getStringForKey("Max").c_str(), st.getInt(keys::kMaxMate, 1),
-                     lang_->getStringForKey("mater").c_str()),
-              target, 0.85f * w);
+    kit::showPopup(*this,
+                   format("%s %d %s!!", lang_->getStringForKey("Max").c_str(), st.getInt(keys::kMaxMate, 1),
+                          lang_->getStringForKey("mater").c_str()),
+                   target, 0.85f * w);
   }
   if (accepted) ++choseMateCount_;
   if (counter) counter->setString(format("%d", shown + (accepted ? 1 : 0)));
@@ -121,8 +127,8 @@ void MainMenu::addMateUnit(eng::Button* icon) {
 void MainMenu::goForge() {
   const float w = visibleSize_.width, h = visibleSize_.height;
   if (choseMateCount_ > 0) {
-    goToMode(4);
+    goToMode(hub::kTagGoForge);
     return;
   }
-  showPopup(lang_->getStringForKey("choseMa"), {0.5f * w, 0.58f * h}, 0.85f * w);
+  kit::showPopup(*this, lang_->getStringForKey("choseMa"), {0.5f * w, 0.58f * h}, 0.85f * w);
 }

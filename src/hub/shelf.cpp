@@ -1,7 +1,11 @@
 // The katana shelf, the katana details panel, renaming and selling.
+#include <algorithm>
+
+#include "app/panel_kit.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
 #include "data/kata_dao.h"
+#include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/actions.h"
 #include "engine/edit_box.h"
@@ -9,15 +13,12 @@
 #include "engine/particles.h"
 #include "engine/scroll_view.h"
 #include "engine/store.h"
-#include "hub/hub_layout.h"
+#include "hub/hub_tags.h"
 #include "hub/main_menu.h"
 #include "i18n/language_manager.h"
 
-using hub::displayedSize;
-using hub::format;
-using hub::scaleToHeight;
-using hub::scaleToWidth;
-using hub::stretchOver;
+using kit::displayedSize;
+using kit::format;
 
 namespace {
 
@@ -32,6 +33,11 @@ void attachGemEffect(eng::Node& picture, const std::string& effectFile) {
   picture.addChild(effect, 55);
 }
 
+// Squeezes a caption in x alone (from scale 1, by 2 % steps) until it is no wider than `width`.
+void squeezeX(eng::Label& caption, float width) {
+  caption.setScaleX(FastCode::getInstance()->scaleText(caption.getContentSize().width, 1, width));
+}
+
 }  // namespace
 
 void MainMenu::createKataTray() {
@@ -43,15 +49,16 @@ void MainMenu::createKataTray() {
 
   std::vector<std::string> keysList = codec::splitString(store_->getString(keys::kListID, ""), '|');
   if (keysList.empty()) {
+    // The two fighting modes need a katana.
     for (const char* name : {"btPLay", "btTower"})
-      if (auto b = std::dynamic_pointer_cast<eng::Button>(getChildByName(name))) b->setEnabled(false);
+      if (auto b = eng::childAs<eng::Button>(*this, name)) b->setEnabled(false);
   }
 
   const eng::Size viewport{0.45f * w, 0.65f * h};
-  auto probe = eng::Button::create("img/icon/btKataShelf.png");
-  float plankW = probe->getContentSize().width;
-  float m = plankW > 0 ? probe->getContentSize().height * viewport.width / plankW : 0;
-  float contentH = keysList.size() > 4 ? m * static_cast<float>(keysList.size()) : 1.2f * 0.65f * h;
+  // The row height: the plank's height when it is as wide as the view.
+  const eng::Size plank = eng::Button::create("img/icon/btKataShelf.png")->getContentSize();
+  const float m = plank.width > 0 ? plank.height * viewport.width / plank.width : 0;
+  const float contentH = keysList.size() > 4 ? m * static_cast<float>(keysList.size()) : 1.2f * 0.65f * h;
 
   shelf.setContentSize(viewport);
   shelf.setAnchorPoint({0, 0});
@@ -62,23 +69,17 @@ void MainMenu::createKataTray() {
 
   for (size_t i = 0; i < keysList.size(); ++i) {
     const std::string& key = keysList[i];
-    eng::Vec2 centre{viewport.width / 2, contentH - m / 2 - m * static_cast<float>(i)};
-    auto plank = makeButton("img/icon/btKataShelf.png", 11);
-    plank->setName(key);
-    scaleToWidth(*plank, viewport.width);
-    plank->setPosition(centre);
-    content.addChild(plank, 2);
+    const eng::Vec2 centre{viewport.width / 2, contentH - m / 2 - m * static_cast<float>(i)};
+    kit::addButton(*this, content,
+                   {.picture = "img/icon/btKataShelf.png", .position = centre, .width = viewport.width,
+                    .name = key, .z = 2, .tag = hub::kTagKatana});
 
-    std::string record = store_->getString(key, "");
-    if (record.empty()) continue;
-    std::vector<std::string> f = codec::splitString(record, '|');
-    if (f.size() < 3) continue;
-    auto picture = makeButton(f[2], 11);
-    picture->setName(key);
-    scaleToWidth(*picture, 0.9f * viewport.width);
-    picture->setPosition(centre);
-    content.addChild(picture, 2);
-    if (f.size() > 7 && f[6] != "0") attachGemEffect(*picture, f[7]);
+    const std::vector<std::string> f = kata_->fields(key);
+    if (f.size() <= kKataPicture) continue;
+    auto picture = kit::addButton(*this, content,
+                                  {.picture = f[kKataPicture], .position = centre, .width = 0.9f * viewport.width,
+                                   .name = key, .z = 2, .tag = hub::kTagKatana});
+    if (KataDAO::hasGem(f) && f.size() > kKataGemEffect) attachGemEffect(*picture, f[kKataGemEffect]);
   }
 }
 
@@ -88,114 +89,112 @@ void MainMenu::createlaDetails(const std::string& key) {
   panel.removeAllChildren();
   panel.setVisible(true);
   panel.setName("laDetail");
-  std::vector<std::string> f = codec::splitString(store_->getString(key, ""), '|');
+  std::vector<std::string> f = kata_->fields(key);
   // A record the forge always writes whole; anything shorter shows what there is.
-  f.resize(std::max<size_t>(f.size(), 6));
-  const std::string& font = lang_->getFontPath();
+  f.resize(std::max<size_t>(f.size(), kKataMaxHp + 1));
+  const std::string kataKey = keys::kKataKeyPrefix + f[kKataId];
 
-  auto backdrop = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*backdrop, visibleSize_);
-  panel.addChild(backdrop);
+  kit::addPlainButton(panel, {.picture = "img/bg/bgB80.png", .anchor = {0, 0}, .width = w, .height = h});
 
-  auto caption = [&](const eng::ButtonPtr& button, const std::string& text, float size) {
-    auto label = eng::Label::create(text, font, size);
-    label->setAnchorPoint({0.5f, 0});
-    label->setPosition(button->getPositionX(), button->getPositionY() - 2.5f);
-    label->setScaleX(fast_->scaleText(label->getContentSize().width, 1, 0.95f * displayedSize(*button).width));
-    panel.addChild(label, 2);
-    return label;
+  // The three bottom buttons, 0.15 H tall with their bottom centres at 0.18 H.
+  auto bottomButton = [&](const char* picture, int tag, float x, const std::string& name) {
+    return kit::addButton(*this, panel,
+                          {.picture = picture, .anchor = {0.5f, 0}, .position = {x * w, 0.18f * h},
+                           .height = 0.15f * h, .name = name, .z = 2, .tag = tag});
   };
-  auto bottomButton = [&](const std::string& picture, int tag, float x) {
-    auto b = makeButton(picture, tag);
-    scaleToHeight(*b, 0.15f * h);
-    b->setAnchorPoint({0.5f, 0});
-    b->setPosition(x * w, 0.18f * h);
-    panel.addChild(b, 2);
-    return b;
+  // A white caption standing on the button's bottom edge, squeezed to the button.
+  auto caption = [&](const eng::ButtonPtr& button, const std::string& text) {
+    auto label = kit::addLabel(panel, {.text = text,
+                                       .size = 23,
+                                       .anchor = {0.5f, 0},
+                                       .position = {button->getPositionX(), button->getPositionY() - 2.5f},
+                                       .z = 2});
+    squeezeX(*label, 0.95f * displayedSize(*button).width);
   };
-  auto keep = bottomButton("img/icon/btBt1.png", 10, 0.2f);
-  keep->setName("btKeep");
-  caption(keep, lang_->getStringForKey("Keep"), 23);
-  auto sell = bottomButton("img/icon/btBt1.png", 12, 0.5f);
-  sell->setName("Kt" + f[0]);
-  caption(sell, lang_->getStringForKey("sell"), 23);
-  auto sellDouble = bottomButton("img/icon/btX2.png", 13, 0.8f);
-  sellDouble->setName("Kt" + f[0]);
-
-  double price = 0.8 * codec::fieldToInt(f[4]) + 1.85 * codec::fieldToInt(f[3]);
-  auto priceLabel = [&](const eng::ButtonPtr& button, double value, const char* name) {
-    auto label = eng::Label::create(format("+%.0f", value), font, 18, eng::colors::yellow);
-    label->setAnchorPoint({0.5f, 1});
-    label->setPosition(button->getPositionX(), button->getPositionY() - 3);
-    label->setScale(fast_->scaleText(*label, 2 * displayedSize(*button).width));
-    label->setName(name);
-    panel.addChild(label, 2);
+  // "+price" hanging under a sale button.
+  auto priceLabel = [&](const eng::ButtonPtr& button, double price, const char* name) {
+    kit::addLabel(panel, {.text = format("+%.0f", price),
+                          .size = 18,
+                          .color = eng::colors::yellow,
+                          .anchor = {0.5f, 1},
+                          .position = {button->getPositionX(), button->getPositionY() - 3},
+                          .fitWidth = 2 * displayedSize(*button).width,
+                          .name = name,
+                          .z = 2});
   };
-  priceLabel(sell, price, "lbSellPrice");
-  priceLabel(sellDouble, 2 * price, "lbSellPrice2");
+  caption(bottomButton("img/icon/btBt1.png", hub::kTagHide, 0.2f, "btKeep"), lang_->getStringForKey("Keep"));
+  auto sell = bottomButton("img/icon/btBt1.png", hub::kTagSell, 0.5f, kataKey);
+  caption(sell, lang_->getStringForKey("sell"));
+  auto sellDouble = bottomButton("img/icon/btX2.png", hub::kTagSellDouble, 0.8f, kataKey);
+  priceLabel(sell, KataDAO::salePrice(f, false), "lbSellPrice");
+  priceLabel(sellDouble, KataDAO::salePrice(f, true), "lbSellPrice2");
 
-  auto picture = eng::Button::create(f[2]);
-  picture->setName("btKata");
+  auto picture = kit::addPlainButton(panel, {.picture = f[kKataPicture],
+                                             .anchor = {0.5f, 0},
+                                             .position = {0.5f * w, 0.7f * h},
+                                             .width = 0.75f * w,
+                                             .name = "btKata",
+                                             .z = 2});
   picture->setTouchEnabled(false);
-  scaleToWidth(*picture, 0.75f * w);
-  picture->setAnchorPoint({0.5f, 0});
-  picture->setPosition(0.5f * w, 0.7f * h);
-  panel.addChild(picture, 2);
 
   std::string stats = format("%s:%s %s:%s\n%s: %s %s: %s", lang_->getStringForKey("Kata No").c_str(),
-                             f[0].c_str(), lang_->getStringForKey("Name").c_str(), f[1].c_str(),
-                             lang_->getStringForKey("Hp").c_str(), f[4].c_str(),
-                             lang_->getStringForKey("Dame").c_str(), f[3].c_str());
-  auto lbKata = eng::Label::create(stats, font, 23);
-  lbKata->setName("lbKata");
-  lbKata->setAnchorPoint({0.5f, 1});
-  lbKata->setPosition(picture->getPositionX(), picture->getPositionY() - 10);
-  lbKata->setScale(fast_->scaleText(*lbKata, 0.95f * w));
-  panel.addChild(lbKata, 2);
-  float statsH = displayedSize(*lbKata).height;
+                             f[kKataId].c_str(), lang_->getStringForKey("Name").c_str(), f[kKataName].c_str(),
+                             lang_->getStringForKey("Hp").c_str(), f[kKataHp].c_str(),
+                             lang_->getStringForKey("Dame").c_str(), f[kKataDamage].c_str());
+  auto lbKata = kit::addLabel(panel, {.text = stats,
+                                      .size = 23,
+                                      .anchor = {0.5f, 1},
+                                      .position = {picture->getPositionX(), picture->getPositionY() - 10},
+                                      .fitWidth = 0.95f * w,
+                                      .name = "lbKata",
+                                      .z = 2});
+  const float statsH = displayedSize(*lbKata).height;
 
-  auto rename = makeButton("img/icon/btBt1.png", 17);
-  rename->setName("Kt" + f[0]);
-  scaleToHeight(*rename, 0.085f * h);
-  rename->setAnchorPoint({1, 1});
-  rename->setPosition(w - 10, lbKata->getPositionY() - 0.5f * statsH);
-  panel.addChild(rename, 1);
-  auto renameCaption = eng::Label::create(lang_->getStringForKey("editN"), font, 18);
-  renameCaption->setName("lbbtedit");
-  eng::Size rs = displayedSize(*rename);
-  renameCaption->setPosition(rename->getPositionX() - rs.width / 2, rename->getPositionY() - rs.height / 2 - 5);
-  renameCaption->setScaleX(fast_->scaleText(renameCaption->getContentSize().width, 1, 0.95f * rs.width));
-  panel.addChild(renameCaption, 2);
+  auto rename = kit::addButton(*this, panel,
+                               {.picture = "img/icon/btBt1.png",
+                                .anchor = {1, 1},
+                                .position = {w - 10, lbKata->getPositionY() - 0.5f * statsH},
+                                .height = 0.085f * h,
+                                .name = kataKey,
+                                .z = 1,
+                                .tag = hub::kTagRename});
+  auto renameCaption = kit::addLabel(panel, {.text = lang_->getStringForKey("editN"),
+                                             .size = 18,
+                                             .position = kit::pointOf(*rename, {0.5f, 0.5f}) + eng::Vec2{0, -5},
+                                             .name = "lbbtedit",
+                                             .z = 2});
+  squeezeX(*renameCaption, 0.95f * displayedSize(*rename).width);
 
   renameBox_ = eng::EditBox::create({0.75f * w, 0.5f * statsH}, "img/icon/btEditBox.png");
   renameBox_->setName("ebRename");
   renameBox_->setAnchorPoint({0.5f, 1});
   renameBox_->setPosition(lbKata->getPosition());
-  renameBox_->setFont(font, 0.35f * statsH);
+  renameBox_->setFont(lang_->getFontPath(), 0.35f * statsH);
   renameBox_->setFontColor(eng::colors::black);
   renameBox_->setMaxLength(static_cast<int>(codec::kMaxNameLength));
   renameBox_->setVisible(false);
   panel.addChild(renameBox_, 3);
 
-  auto slot = makeButton("img/icon/btGemHold.png", 33);
-  slot->setName("btGemSlot");
-  scaleToHeight(*slot, 0.1f * h);
-  slot->setAnchorPoint({0.5f, 1});
-  slot->setPosition(0.5f * w, 0.95f * h);
-  slot->setVisible(false);
-  panel.addChild(slot, 2);
-  if (f.size() <= 5 || f.size() < 7 || f[6] == "0") slot->setVisible(true);
-  else if (f.size() > 7) attachGemEffect(*picture, f[7]);
+  // One gem a katana: the slot while there is none, the gem's effect once there is.
+  auto slot = kit::addButton(*this, panel,
+                             {.picture = "img/icon/btGemHold.png",
+                              .anchor = {0.5f, 1},
+                              .position = {0.5f * w, 0.95f * h},
+                              .height = 0.1f * h,
+                              .name = "btGemSlot",
+                              .z = 2,
+                              .tag = hub::kTagGemSlot});
+  slot->setVisible(!KataDAO::hasGem(f));
+  if (KataDAO::hasGem(f) && f.size() > kKataGemEffect) attachGemEffect(*picture, f[kKataGemEffect]);
 }
 
 void MainMenu::startRename(eng::Button* button) {
   if (!renameBox_) return;
   renameBox_->setVisible(true);
-  button->setTag(18);
-  if (auto caption = std::dynamic_pointer_cast<eng::Label>(laDetail_->getChildByName("lbbtedit"))) {
+  button->setTag(hub::kTagRenameConfirm);
+  if (auto caption = eng::childAs<eng::Label>(*laDetail_, "lbbtedit")) {
     caption->setString(lang_->getStringForKey("confirm"));
-    caption->setScaleX(fast_->scaleText(caption->getContentSize().width, 1,
-                                        0.95f * displayedSize(*button).width));
+    squeezeX(*caption, 0.95f * displayedSize(*button).width);
   }
 }
 
@@ -205,17 +204,16 @@ void MainMenu::confirmRename(eng::Button* button) {
   // A '|' would split the record: it is never stored, and a name of only '|' is no name.
   std::string text = codec::clampCodePoints(codec::cleanField(renameBox_->getText()), codec::kMaxNameLength);
   if (!text.empty()) {
-    kata_->EditKAta(key, text, 1);
+    kata_->EditKAta(key, text, kKataName);
     createlaDetails(key);
     if (renameBox_) renameBox_->setVisible(false);
     return;
   }
-  if (auto caption = std::dynamic_pointer_cast<eng::Label>(laDetail_->getChildByName("lbbtedit"))) {
+  if (auto caption = eng::childAs<eng::Label>(*laDetail_, "lbbtedit")) {
     caption->setString(lang_->getStringForKey("editN"));
-    caption->setScaleX(fast_->scaleText(caption->getContentSize().width, 1,
-                                        0.95f * displayedSize(*button).width));
+    squeezeX(*caption, 0.95f * displayedSize(*button).width);
   }
-  button->setTag(17);
+  button->setTag(hub::kTagRename);
   renameBox_->setVisible(false);
 }
 
@@ -232,12 +230,14 @@ void MainMenu::sellKata(const std::string& key, bool doubled) {
     if (dynamic_cast<eng::Label*>(child.get())) child->setName("lbWaitAd");
   overlay->setPosition(0.5f * visibleSize_.width, 0.5f * visibleSize_.height);
   // Nothing else can be pressed while the overlay shows; a light veil says so and keeps the
-  // message readable over the details' own texts.
-  auto shield = eng::Button::create("img/bg/bgB80.png");
-  stretchOver(*shield, visibleSize_);
-  shield->setPosition(-0.5f * visibleSize_.width, -0.5f * visibleSize_.height);
+  // message readable over the details' own texts. The overlay's origin is the screen's centre.
+  auto shield = kit::addPlainButton(*overlay, {.picture = "img/bg/bgB80.png",
+                                               .anchor = {0, 0},
+                                               .position = {-0.5f * visibleSize_.width, -0.5f * visibleSize_.height},
+                                               .width = visibleSize_.width,
+                                               .height = visibleSize_.height,
+                                               .z = -1});
   shield->setOpacity(150);
-  overlay->addChild(shield, -1);
   addChild(overlay, 9999);
   // The double pay does not wait for the advert; the shelf follows when the overlay goes.
   kata_->deleteKAta(key, true);
@@ -248,9 +248,5 @@ void MainMenu::sellKatas(float) {
   HideLa();
   lbCoin_->setString(std::to_string(store_->getInt(keys::kcoin, 0)));
   createKataTray();
-  fast_->PlaySoundEffec("sound/Pickup_Coin26.wav");
-  auto rain = eng::ParticleSystem::create("img/effect/GoldRain.plist");
-  rain->setPosition(0.5f * visibleSize_.width, 0.5f * visibleSize_.height);
-  rain->setScale(0.3f);
-  addChild(rain, 999);
+  kit::coinRain(*this, {0.5f * visibleSize_.width, 0.5f * visibleSize_.height});
 }

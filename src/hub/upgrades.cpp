@@ -4,24 +4,24 @@
 #include <cmath>
 #include <iterator>
 
+#include "app/panel_kit.h"
 #include "common/fast_code.h"
 #include "common/numbers.h"
 #include "data/store_keys.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "engine/store.h"
-#include "hub/hub_layout.h"
+#include "hub/hub_tags.h"
 #include "hub/main_menu.h"
 #include "i18n/language_manager.h"
 
-using hub::displayedSize;
-using hub::format;
-using hub::scaleToHeight;
+using kit::displayedSize;
+using kit::format;
 
 namespace {
 
 struct Upgrade {
-  int tag;               // the buy button's tag
+  hub::UpgradeTag tag;   // the buy button's tag
   const char* key;       // the level in the store
   int panelDefault;      // the level shown for an unset key
   const char* nameKey;   // the name's text key
@@ -35,25 +35,25 @@ struct Upgrade {
 
 // In list order, top to bottom.
 const Upgrade kUpgrades[] = {
-    {2, keys::kMaxMate, 1, "upMs", "lbMSlot", "lbMSlot2", "+ 1\n%.0f", false, 0,
+    {hub::kUpMaterials, keys::kMaxMate, 1, "upMs", "lbMSlot", "lbMSlot2", "+ 1\n%.0f", false, 0,
      [](int l) { return std::pow(250.0, l); }},
-    {1, keys::kUpHp, 1, "upHp", "lbhP", "lbhP2", "+ 5%%\n%0.f", false, 0,
+    {hub::kUpHp, keys::kUpHp, 1, "upHp", "lbhP", "lbhP2", "+ 5%%\n%0.f", false, 0,
      [](int l) { return std::pow(1.5, l + 1) + 10.0 * l + 10; }},
-    {0, keys::kUpDame, 1, "upDame", "lbDame", "lbDame2", "+ 5%%\n%.0f", false, 0,
+    {hub::kUpDamage, keys::kUpDame, 1, "upDame", "lbDame", "lbDame2", "+ 5%%\n%.0f", false, 0,
      [](int l) { return std::pow(1.5, l) + 10.0 * l; }},
-    {3, keys::KKataSpeed, 1, "upSp", "lbSpeed", "lbSpeed2", "+ 10%%\n%.0f", false, 0,
+    {hub::kUpSpeed, keys::KKataSpeed, 1, "upSp", "lbSpeed", "lbSpeed2", "+ 10%%\n%.0f", false, 0,
      [](int l) { return std::pow(100.0, l); }},
-    {4, keys::kUpCrit, 0, "upCrit", "lbCrit", "lbCrit2", "+ 5%%\n%.0f $", true, 15,
+    {hub::kUpCrit, keys::kUpCrit, 0, "upCrit", "lbCrit", "lbCrit2", "+ 5%%\n%.0f $", true, 15,
      [](int l) { return 10.0 * l + 10; }},
-    {5, keys::kUpCritDame, 0, "upCritD", "lbCritD", "lbCritD2", "+ 10%%\n%.0f $", true, 0,
+    {hub::kUpCritDamage, keys::kUpCritDame, 0, "upCritD", "lbCritD", "lbCritD2", "+ 10%%\n%.0f $", true, 0,
      [](int l) { return 5.0 * l + 5; }},
-    {6, keys::KupMateC, 0, "mrare", "lbMRare", "lbMRare2", "+ 5%%\n%.0f $", true, 0,
+    {hub::kUpMateRare, keys::KupMateC, 0, "mrare", "lbMRare", "lbMRare2", "+ 5%%\n%.0f $", true, 0,
      [](int l) { return 5.0 * l + 5; }},
-    {7, keys::KupMateRate, 0, "msppe", "lbMSpeed", "lbMSpeed2", "- 5%%\n%.0f $", true, 10,
+    {hub::kUpMateRate, keys::KupMateRate, 0, "msppe", "lbMSpeed", "lbMSpeed2", "- 5%%\n%.0f $", true, 10,
      [](int l) { return 8.0 * l + 8; }},
-    {8, keys::KupCoinDrop, 0, "cfc", "lbCDrop", "lbCDrop2", "+ 10%%\n%.0f $", true, 0,
+    {hub::kUpCoinDrop, keys::KupCoinDrop, 0, "cfc", "lbCDrop", "lbCDrop2", "+ 10%%\n%.0f $", true, 0,
      [](int l) { return 5.0 * l + 5; }},
-    {9, keys::KupCashDrop, 0, "cfcc", "lbDCash", "lbDCash2", "+ 3%%\n%.0f $", true, 0,
+    {hub::kUpCashDrop, keys::KupCashDrop, 0, "cfcc", "lbDCash", "lbDCash2", "+ 3%%\n%.0f $", true, 0,
      [](int l) { return 5.0 * l + 5; }},
 };
 
@@ -77,19 +77,20 @@ void MainMenu::createlaUpdate() {
   cashShown_ = st.getInt(keys::kcash, 0);
   const std::string& font = lang_->getFontPath();
 
-  addBackdrop(panel);
-  auto back = addBackButton(panel, 0.12f);
-  addBackCaption(panel, *back);
-  eng::Size bs = displayedSize(*back);
+  kit::addBackdrop(*this, panel);
+  auto back = kit::addBackButton(*this, panel, 0.12f, hub::kTagHide);
+  kit::addBackCaption(panel, *back);
+  const eng::Size bs = displayedSize(*back);
 
   // Kept between the back button and the money labels in every language.
-  auto title = eng::Label::create(format("%s", lang_->getStringForKey("upd").c_str()), font, 28);
-  title->setName("lbUpd");
-  title->setPosition(0.4f * w, 0.9f * h);
-  title->setScale(fast_->scaleText(*title, 2 * std::min(0.4f * w - bs.width - 10, 0.2f * w)));
-  panel.addChild(title);
+  kit::addLabel(panel, {.text = format("%s", lang_->getStringForKey("upd").c_str()),
+                        .size = 28,
+                        .position = {0.4f * w, 0.9f * h},
+                        .fitWidth = 2 * std::min(0.4f * w - bs.width - 10, 0.2f * w),
+                        .name = "lbUpd"});
 
-  const float r = 1.1f * eng::Label::create("123\n123", font, 13)->getContentSize().height;
+  // A row is a little taller than two lines of the price's size.
+  const float r = 1.1f * eng::Label::measureText("123\n123", font, 13).height;
   const float contentH = 10.5f * r;
   updateList_ = eng::ScrollView::create({w, 0.8f * h});
   updateList_->setName("KTscrollView");
@@ -102,14 +103,13 @@ void MainMenu::createlaUpdate() {
   panel.addChild(updateList_, 3);
   eng::Node& content = *updateList_->innerContainer();
 
-  for (int row = 0; row <= 8; row += 2) {
-    auto stripe = eng::Button::create("img/icon/bgLine.png");
-    eng::Size cs = stripe->getContentSize();
-    if (cs.width > 0 && cs.height > 0) stripe->setScale(w / cs.width, r / cs.height);
-    stripe->setAnchorPoint({0, 1});
-    stripe->setPosition(0, contentH - static_cast<float>(row) * r);
-    content.addChild(stripe);
-  }
+  // A stripe behind every other row.
+  for (int row = 0; row <= 8; row += 2)
+    kit::addPlainButton(content, {.picture = "img/icon/bgLine.png",
+                                  .anchor = {0, 1},
+                                  .position = {0, contentH - static_cast<float>(row) * r},
+                                  .width = w,
+                                  .height = r});
 
   for (size_t k = 0; k < std::size(kUpgrades); ++k) {
     const Upgrade& u = kUpgrades[k];
@@ -117,35 +117,36 @@ void MainMenu::createlaUpdate() {
     const int level = st.getInt(u.key, u.panelDefault);
     const double price = u.price(level);
 
-    auto levelLabel = eng::Label::create(
-        format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ", lang_->getStringForKey(u.nameKey).c_str(), level), font, 20);
-    levelLabel->setName(u.levelName);
-    levelLabel->setAnchorPoint({0, 0.5f});
-    levelLabel->setPosition(0.05f * w, y);
-    levelLabel->setScale(fast_->scaleText(*levelLabel, 0.7f * w));
-    content.addChild(levelLabel);
-
-    auto priceLabel = eng::Label::create(format(u.costFormat, price), font, 13);
-    priceLabel->setName(u.priceName);
-    priceLabel->setAnchorPoint({1, 0.5f});
-    priceLabel->setPosition(0.85f * w, y);
-    content.addChild(priceLabel);
+    kit::addLabel(content, {.text = format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ",
+                                           lang_->getStringForKey(u.nameKey).c_str(), level),
+                            .size = 20,
+                            .anchor = {0, 0.5f},
+                            .position = {0.05f * w, y},
+                            .fitWidth = 0.7f * w,
+                            .name = u.levelName});
+    auto priceLabel = kit::addLabel(content, {.text = format(u.costFormat, price),
+                                              .size = 13,
+                                              .anchor = {1, 0.5f},
+                                              .position = {0.85f * w, y},
+                                              .name = u.priceName});
     const eng::Size ps = priceLabel->getContentSize();
 
-    if (k >= 1 && k <= 3) {
-      auto coin = eng::Button::create("img/icon/coin.png");
-      scaleToHeight(*coin, 0.45f * ps.height);
-      coin->setAnchorPoint({1, 0.5f});
-      coin->setPosition(0.85f * w - ps.width, y - 0.25f * ps.height);
-      content.addChild(coin, 3);
-    }
+    // The three coin upgrades below the first show a coin before their price.
+    if (k >= 1 && k <= 3)
+      kit::addPlainButton(content, {.picture = "img/icon/coin.png",
+                                    .anchor = {1, 0.5f},
+                                    .position = {0.85f * w - ps.width, y - 0.25f * ps.height},
+                                    .height = 0.45f * ps.height,
+                                    .z = 3});
 
-    auto buy = makeButton("img/icon/btUp.png", u.tag);
-    buy->setName("uppp");
-    scaleToHeight(*buy, 0.95f * ps.height);
-    buy->setAnchorPoint({0, 0.5f});
-    buy->setPosition(0.85f * w + 10, y);
-    content.addChild(buy, 2);
+    auto buy = kit::addButton(*this, content,
+                              {.picture = "img/icon/btUp.png",
+                               .anchor = {0, 0.5f},
+                               .position = {0.85f * w + 10, y},
+                               .height = 0.95f * ps.height,
+                               .name = hub::kUpgradeButtonName,
+                               .z = 2,
+                               .tag = u.tag});
     if (u.cash) {
       if (static_cast<float>(price) > static_cast<float>(cashShown_)) buy->setEnabled(false);
     } else if (price > balance) {
@@ -162,21 +163,24 @@ void MainMenu::buyUpgrade(int tag) {
   const Upgrade* u = upgradeForTag(tag);
   if (!u) return;
   eng::Store& st = *store_;
-  st.setInt(keys::qTotalUpdate, st.getInt(keys::qTotalUpdate, 0) + 1);
+  // Counted, paid and raised together: a purchase is never paid without its level.
+  st.batch([&] {
+    st.setInt(keys::qTotalUpdate, saturatingAdd(st.getInt(keys::qTotalUpdate, 0), 1));
 
-  const int level = st.getInt(u->key, u->panelDefault);
-  const double price = u->price(level);
-  if (!u->cash) {
-    // Truncated toward zero: a fractional price costs its next whole number.
-    int coins = saturateToInt32(st.getInt(keys::kcoin, 1) - price);
-    st.setInt(keys::kcoin, coins);
-    lbCoin_->setString(format("%d", coins));
-  } else {
-    int before = tag == 4 ? st.getInt(keys::kcash, 1) : cashShown_;
-    cashShown_ = saturateToInt32(before - price);
-    st.setInt(keys::kcash, cashShown_);
-    lbCash_->setString(format("%d $", st.getInt(keys::kcash, 0)));
-  }
-  st.setInt(u->key, level + 1);
+    const int level = st.getInt(u->key, u->panelDefault);
+    const double price = u->price(level);
+    if (!u->cash) {
+      // Truncated toward zero: a fractional price costs its next whole number.
+      int coins = saturateToInt32(st.getInt(keys::kcoin, 1) - price);
+      st.setInt(keys::kcoin, coins);
+      lbCoin_->setString(format("%d", coins));
+    } else {
+      int before = tag == hub::kUpCrit ? st.getInt(keys::kcash, 1) : cashShown_;
+      cashShown_ = saturateToInt32(before - price);
+      st.setInt(keys::kcash, cashShown_);
+      lbCash_->setString(format("%d $", st.getInt(keys::kcash, 0)));
+    }
+    st.setInt(u->key, saturatingAdd(level, 1));
+  });
   createlaUpdate();
 }

@@ -34,7 +34,8 @@ std::unique_ptr<LanguageManager::Doc> loadFile(const std::string& file) {
   auto text = eng::readAsset("language/" + file);
   if (!text || text->empty()) return nullptr;
   auto doc = std::make_unique<LanguageManager::Doc>();
-  doc->json.Parse<rapidjson::kParseDefaultFlags>(text->data(), text->size());
+  // Iterative: a file nested a million levels deep must not take the stack with it.
+  doc->json.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
   if (doc->json.HasParseError() || !doc->json.IsObject()) return nullptr;
   return doc;
 }

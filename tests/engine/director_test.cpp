@@ -205,6 +205,38 @@ TEST_F(CoreTest, BackKeyReachesTheRunningSceneAsCode6) {
   EXPECT_EQ(director().getRunningScene(), next->scene.get());
 }
 
+// Key presses go to the running scene at a safe point (a scene replaced from its own press
+// stays whole through the call) and are ignored while a transition runs.
+TEST_F(CoreTest, KeyPressesReachTheRunningSceneOutsideTransitions) {
+  std::vector<int> keys;
+  scene->setKeyPressedCallback([&](int k) { keys.push_back(k); });
+  input().keyPressed(kKeySpace);
+  input().keyPressed(kKeyEnter);
+  EXPECT_EQ(keys, (std::vector<int>{kKeySpace, kKeyEnter}));
+
+  auto next = makeScreen("MainMenu");
+  int nextKeys = 0;
+  next->scene->setKeyPressedCallback([&](int) { ++nextKeys; });
+  std::weak_ptr<Scene> old = scene;
+  Scene* raw = scene.get();
+  scene->setKeyPressedCallback([&, raw](int) {
+    director().replaceScene(next->scene, Transition::fade(0.5f));
+    raw->setTag(4);
+    keys.push_back(raw->getTag());
+  });
+  scene.reset();
+  input().keyPressed(kKeySpace);
+  EXPECT_EQ(keys.back(), 4);
+  EXPECT_TRUE(director().isInTransition());
+  input().keyPressed(kKeySpace);
+  EXPECT_EQ(nextKeys, 0) << "a press during the transition reaches no scene";
+  frames(40);
+  EXPECT_FALSE(director().isInTransition());
+  EXPECT_TRUE(old.expired());
+  input().keyPressed(kKeyEnter);
+  EXPECT_EQ(nextKeys, 1);
+}
+
 TEST_F(CoreTest, SystemsStepAfterActionsEveryFrame) {
   struct Probe : SceneSystem {
     Node* watched = nullptr;

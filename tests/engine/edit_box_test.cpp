@@ -335,6 +335,41 @@ TEST_F(EditBoxTest, TypedLineBreaksAndControlCharactersAreDropped) {
   EXPECT_EQ(box->getText(), "abc");
 }
 
+// Sequences that decode to a code point in a forbidden way are invalid UTF-8 and dropped: a
+// longer form than needed (overlong), a UTF-16 surrogate, or beyond U+10FFFF. The nearest valid
+// sequences of each kind are kept.
+TEST_F(EditBoxTest, OverlongSurrogateAndOutOfRangeSequencesAreDropped) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string kept;
+  } cases[] = {
+      {"overlong slash in two bytes", "a\xC0\xAF" "b", "ab"},
+      {"overlong slash in three bytes", "a\xE0\x80\xAF" "b", "ab"},
+      {"overlong in four bytes", "a\xF0\x80\x80\xAF" "b", "ab"},
+      {"overlong just below U+0800", "a\xE0\x9F\xBF" "b", "ab"},
+      {"overlong just below U+10000", "a\xF0\x8F\xBF\xBF" "b", "ab"},
+      {"high surrogate", "a\xED\xA0\x80" "b", "ab"},
+      {"low surrogate", "a\xED\xBF\xBF" "b", "ab"},
+      {"beyond U+10FFFF", "a\xF4\x90\x80\x80" "b", "ab"},
+      {"U+0800 is valid", "a\xE0\xA0\x80" "b", "a\xE0\xA0\x80" "b"},
+      {"U+D7FF is valid", "a\xED\x9F\xBF" "b", "a\xED\x9F\xBF" "b"},
+      {"U+E000 is valid", "a\xEE\x80\x80" "b", "a\xEE\x80\x80" "b"},
+      {"U+10000 is valid", "a\xF0\x90\x80\x80" "b", "a\xF0\x90\x80\x80" "b"},
+      {"U+10FFFF is valid", "a\xF4\x8F\xBF\xBF" "b", "a\xF4\x8F\xBF\xBF" "b"},
+  };
+  for (const auto& c : cases) {
+    box->setText("");
+    tapBox();
+    input().textInput(c.typed);
+    EXPECT_EQ(box->getText(), c.kept) << c.name;
+    input().editKey(EditKey::Enter);
+  }
+  // Counted like the box keeps them: an invalid sequence set by code is one unit per byte.
+  EXPECT_EQ(utf8Length("\xED\xA0\x80"), 3);
+  EXPECT_EQ(utf8Length("\xF0\x90\x80\x80"), 1);
+}
+
 TEST_F(EditBoxTest, ABoxLeavingTheSceneGivesUpFocus) {
   tapBox();
   box->removeFromParent();

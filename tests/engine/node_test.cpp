@@ -181,6 +181,70 @@ TEST(NodeTree, ChildByNameAndTagAreDirectChildrenOnly) {
   EXPECT_EQ(a->getParent(), nullptr);
 }
 
+// Lines the node module logs while a test runs.
+class NodeLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setLogQuiet(true);
+    setLogSink([this](LogLevel, const std::string& module, const std::string& message) {
+      if (module == "node") lines.push_back(message);
+    });
+  }
+  void TearDown() override {
+    setLogSink(nullptr);
+    setLogQuiet(false);
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(NodeLogTest, ChildAsFindsADirectChildOfThatTypeAndLogsEveryMiss) {
+  auto panel = Node::create();
+  panel->setName("laPanel");
+  auto sprite = Sprite::create("");
+  panel->addChild(sprite, 0, "spPicture");
+  auto plain = Node::create();
+  panel->addChild(plain, 0, "laInner");
+  auto deep = Sprite::create("");
+  plain->addChild(deep, 0, "spDeep");
+
+  EXPECT_EQ(childAs<Sprite>(*panel, "spPicture"), sprite);
+  EXPECT_EQ(childAs<Node>(*panel, "laInner"), plain);
+  EXPECT_TRUE(lines.empty());
+
+  EXPECT_EQ(childAs<Sprite>(*panel, "laInner"), nullptr) << "of another type";
+  EXPECT_EQ(childAs<Sprite>(*panel, "spDeep"), nullptr) << "a grandchild is no child";
+  EXPECT_EQ(childAs<Sprite>(*panel, "spNone"), nullptr);
+  ASSERT_EQ(lines.size(), 3u) << "one line per miss";
+  EXPECT_NE(lines[0].find("\"laInner\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("not the kind asked for"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"spDeep\""), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("\"spNone\""), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find("\"laPanel\""), std::string::npos) << "names the parent: " << lines[2];
+}
+
+TEST_F(NodeLogTest, FindDescendantSearchesDepthFirstInDrawingOrderAndStaysQuiet) {
+  // root: a (z 5) holding "x" at depth 2; b (z 1, drawn first) holding "x" at depth 3.
+  auto root = Node::create();
+  root->setName("x");
+  auto a = Node::create(), b = Node::create(), bMid = Node::create();
+  root->addChild(a, 5, "a");
+  root->addChild(b, 1, "b");
+  auto xUnderA = Node::create();
+  a->addChild(xUnderA, 0, "x");
+  b->addChild(bMid, 0, "mid");
+  auto xUnderB = Sprite::create("");
+  bMid->addChild(xUnderB, 0, "x");
+
+  EXPECT_EQ(findDescendant(*root, "x"), xUnderB) << "b is drawn first, so its subtree is searched first";
+  EXPECT_EQ(findDescendant(*root, "mid"), bMid);
+  EXPECT_EQ(findDescendantAs<Sprite>(*root, "x"), xUnderB);
+  EXPECT_EQ(findDescendantAs<Sprite>(*root, "a"), nullptr) << "found, but not a sprite";
+  EXPECT_EQ(findDescendant(*a, "x"), xUnderA);
+  EXPECT_EQ(findDescendant(*xUnderA, "x"), nullptr) << "the root itself is not a match";
+  EXPECT_EQ(findDescendant(*root, "none"), nullptr);
+  EXPECT_TRUE(lines.empty());
+}
+
 TEST(NodeLook, CascadingOpacityMultipliesDownTheTree) {
   std::vector<std::string> log;
   auto panel = std::make_shared<Marker>(&log);

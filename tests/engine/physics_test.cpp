@@ -81,6 +81,7 @@ struct PairCase {
   Body a, b;
   bool overlap;
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.what; }
 
 Body C(float r, Vec2 p, float rot = 0, float sx = 1, float sy = 1) {
   return {false, {r, r}, p, rot, sx, sy};
@@ -123,8 +124,6 @@ const PairCase kPairs[] = {
      C(3, {100, 112}), false},
 };
 
-void PrintTo(const PairCase& c, std::ostream* os) { *os << c.what; }
-
 class PhysicsPairTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(PhysicsPairTest, OverlapFollowsRotationAndScale) {
@@ -148,7 +147,20 @@ TEST_P(PhysicsPairTest, OverlapFollowsRotationAndScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsPairTest, ::testing::ValuesIn(kPairs),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) {
+                           // "circles just apart" -> "CirclesJustApart"
+                           std::string name;
+                           bool upper = true;
+                           for (const char* c = info.param.what; *c; ++c) {
+                             if (!std::isalnum(static_cast<unsigned char>(*c))) {
+                               upper = true;
+                               continue;
+                             }
+                             name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                             upper = false;
+                           }
+                           return name;
+                         });
 
 TEST_F(PhysicsTest, BodyIsCentredOnThePictureWhateverTheAnchor) {
   // Anchored at its bottom-left, the 20 x 20 picture's centre is at (110, 110).

@@ -76,6 +76,99 @@ TEST(WindowStateTest, RoundTripAndBadFiles) {
   fs::remove_all(dir);
 }
 
+TEST(WindowStateTest, PositionRoundTripsAndNeedsBothCoordinates) {
+  fs::path dir = tempDir("position");
+  std::string path = (dir / "window.ini").string();
+  ASSERT_TRUE(saveWindowState(path, {.width = 800, .height = 600, .x = -1600, .y = 40}));
+  auto back = loadWindowState(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->x, -1600) << "a display left of the first has negative x";
+  EXPECT_EQ(back->y, 40);
+  ASSERT_TRUE(saveWindowState(path, {.width = 800, .height = 600}));
+  back = loadWindowState(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_FALSE(back->x.has_value()) << "no place known: none written";
+
+  struct Case {
+    const char* name;
+    const char* text;
+    bool valid;
+    std::optional<int> x, y;
+  };
+  const Case cases[] = {
+      {"both", "width=800\nheight=600\nx=10\ny=-20\n", true, 10, -20},
+      {"x_alone_dropped", "width=800\nheight=600\nx=10\n", true, std::nullopt, std::nullopt},
+      {"minus_in_size", "width=-800\nheight=600\nx=10\ny=20\n", false, {}, {}},
+      {"bare_minus", "width=800\nheight=600\nx=-\ny=20\n", false, {}, {}},
+      {"huge_position", "width=800\nheight=600\nx=12345678\ny=20\n", false, {}, {}},
+  };
+  setLogQuiet(true);
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::trunc) << c.text;
+    auto s = loadWindowState(path);
+    EXPECT_EQ(s.has_value(), c.valid) << c.name;
+    if (s && c.valid) {
+      EXPECT_EQ(s->x, c.x) << c.name;
+      EXPECT_EQ(s->y, c.y) << c.name;
+    }
+  }
+  setLogQuiet(false);
+  fs::remove_all(dir);
+}
+
+// A state written on other screens opens on these: sizes shrink to the display, places move
+// onto it, a window on a display that is gone comes back to the middle of the first one.
+struct FitCase {
+  const char* name;
+  WindowState in;
+  std::vector<DisplayArea> displays;
+  WindowState out;
+};
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class FitToDisplays : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitToDisplays, Fits) {
+  const FitCase& c = GetParam();
+  WindowState got = fitToDisplays(c.in, c.displays);
+  EXPECT_EQ(got.width, c.out.width);
+  EXPECT_EQ(got.height, c.out.height);
+  EXPECT_EQ(got.x, c.out.x);
+  EXPECT_EQ(got.y, c.out.y);
+  EXPECT_EQ(got.fullscreen, c.in.fullscreen) << "full screen is not the fitting's business";
+}
+
+const DisplayArea kLaptop{0, 0, 1366, 740};
+const DisplayArea kLeftMonitor{-1920, 0, 1920, 1050};
+INSTANTIATE_TEST_SUITE_P(
+    Window, FitToDisplays,
+    ::testing::Values(
+        FitCase{"fits_as_it_is", {.width = 960, .height = 640, .x = 100, .y = 50}, {kLaptop},
+                {.width = 960, .height = 640, .x = 100, .y = 50}},
+        FitCase{"centred_stays_centred", {.width = 960, .height = 640}, {kLaptop},
+                {.width = 960, .height = 640}},
+        FitCase{"too_big_unplaced", {.width = 999999, .height = 999999}, {kLaptop},
+                {.width = 1366, .height = 740}},
+        FitCase{"too_big_and_placed", {.width = 3000, .height = 2000, .x = 10, .y = 10},
+                {kLaptop}, {.width = 1366, .height = 740, .x = 0, .y = 0}},
+        FitCase{"hanging_off_the_right", {.width = 960, .height = 640, .x = 1000, .y = 300},
+                {kLaptop}, {.width = 960, .height = 640, .x = 406, .y = 100}},
+        FitCase{"on_the_left_monitor", {.width = 1200, .height = 800, .x = -1500, .y = 100},
+                {kLaptop, kLeftMonitor}, {.width = 1200, .height = 800, .x = -1500, .y = 100}},
+        FitCase{"left_monitor_unplugged", {.width = 1200, .height = 800, .x = -1500, .y = 100},
+                {kLaptop}, {.width = 1200, .height = 740}},
+        FitCase{"far_away_corner", {.width = 960, .height = 640, .x = 2147483000, .y = 0},
+                {kLaptop}, {.width = 960, .height = 640}},
+        FitCase{"display_below_the_minimum", {.width = 960, .height = 640}, {{0, 0, 400, 300}},
+                {.width = 400, .height = 300}},
+        FitCase{"full_screen_kept", {.width = 5000, .height = 640, .fullscreen = true},
+                {kLaptop}, {.width = 1366, .height = 640}},
+        FitCase{"no_display_known", {.width = 5000, .height = 4000, .x = 7, .y = 8}, {},
+                {.width = 5000, .height = 4000, .x = 7, .y = 8}},
+        FitCase{"empty_display_skipped", {.width = 960, .height = 640, .x = 5, .y = 5},
+                {{0, 0, 0, 0}, kLaptop}, {.width = 960, .height = 640, .x = 5, .y = 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WindowToDesignTest, WindowCornersAreDesignCornersOnAnyShape) {
   struct Case {
     int w, h;
@@ -268,6 +361,40 @@ TEST_F(HeadlessTest, KeysReachTheSceneOrTheFocusedTextBox) {
   EXPECT_EQ(released, (std::vector<int>{kKeyBack})) << "without a text box Escape is the back key";
 }
 
+// Space and Enter reach the scene as they go down (auto-repeat left out) and as they come up;
+// a focused text box keeps Enter to itself and Space for its text.
+TEST_F(HeadlessTest, SpaceAndEnterReachTheSceneAsTapKeys) {
+  std::vector<int> pressed, released;
+  scene_->setKeyPressedCallback([&](int code) { pressed.push_back(code); });
+  scene_->setKeyReleasedCallback([&](int code) { released.push_back(code); });
+  SDL_Event repeat = keyEvent(SDL_KEYDOWN, SDLK_SPACE);
+  repeat.key.repeat = 1;
+
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+  platform_.handleEvent(repeat);
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_SPACE));
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_RETURN));
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER));
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_RETURN));
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_a));
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+  EXPECT_EQ(pressed, (std::vector<int>{kKeySpace, kKeyEnter, kKeyEnter}));
+  EXPECT_EQ(released, (std::vector<int>{kKeySpace, kKeyEnter}));
+
+  auto box = std::make_shared<FocusTarget>();
+  input().setTextFocus(box);
+  pressed.clear();
+  released.clear();
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_SPACE));
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_RETURN));
+  platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_RETURN));
+  EXPECT_TRUE(pressed.empty());
+  EXPECT_TRUE(released.empty());
+  EXPECT_EQ(box->keys, (std::vector<EditKey>{EditKey::Enter}));
+  input().clearTextFocus();
+}
+
 // Mouse clicks in window pixels reach the button under them in design units (y flipped).
 TEST_F(HeadlessTest, MouseIsOneFingerInDesignUnits) {
   Image img;
@@ -362,6 +489,7 @@ TEST_F(HeadlessTest, HiddenWindowEventsAreNotTheBackground) {
 TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
   fs::path dir = tempDir("desktop");
   setDataDir(dir.string());
+  setConfigDir(dir.string());
   {
     Platform p;
     ASSERT_TRUE(p.init(
@@ -403,11 +531,40 @@ TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
   fs::remove_all(dir);
 }
 
+// A remembered size beyond what the display can show is clamped, never a start that fails
+// until the file is deleted; a place on no display opens in the middle.
+TEST(DesktopWindowTest, ARememberedSizeBeyondTheDisplayStillOpens) {
+  fs::path dir = tempDir("oversize");
+  setDataDir(dir.string());
+  setConfigDir(dir.string());
+  std::ofstream(dir / "window.ini") << "width=200000\nheight=150000\nfullscreen=0\nx=-90000\ny=-90000\n";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &display), 0) << SDL_GetError();
+  {
+    Platform p;
+    ASSERT_TRUE(p.init({.vsync = false, .softwareRenderer = true}));
+    EXPECT_LE(p.framePixelWidth(), display.w);
+    EXPECT_LE(p.framePixelHeight(), display.h);
+    EXPECT_GE(p.framePixelWidth(), std::min(kMinWindowWidth, display.w));
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  auto saved = loadWindowState((dir / "window.ini").string());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_LE(saved->width, display.w) << "the fitted size is what is remembered next";
+  if (saved->x) {
+    EXPECT_GE(*saved->x, display.x) << "and the window was on the display";
+    EXPECT_GE(*saved->y, display.y);
+  }
+  fs::remove_all(dir);
+}
+
 // The desktop loop: minimised is the background (it then waits on events), restored the
 // foreground, and a window close ends the loop.
 TEST(DesktopWindowTest, LoopFollowsTheWindowAndEndsOnClose) {
   fs::path dir = tempDir("loop");
   setDataDir(dir.string());
+  setConfigDir(dir.string());
   int backgrounds = 0, foregrounds = 0;
   Platform p;
   PlatformCallbacks cb;

@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/picture_file.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace fs = std::filesystem;
@@ -454,6 +456,63 @@ TEST_F(SdlRenderTest, TextureOutlivingItsRendererIsSafe) {
   renderer_.reset();
   EXPECT_EQ(kept->pixelWidth(), 8);
   kept.reset();
+}
+
+// A picture whose header claims a huge size is refused before it is decoded, by both backends,
+// with one line naming it; a picture of a size the game uses loads.
+TEST(PictureLimitTest, HugeHeaderIsRefusedBeforeDecoding) {
+  fs::path dir = fs::temp_directory_path() / ("picture_limit_" + std::to_string(getpid()));
+  fs::create_directories(dir / "img");
+  Image ok;
+  ok.width = 2048;
+  ok.height = 1536;
+  ok.rgba.assign(size_t(ok.width) * ok.height * 4, 90);
+  ASSERT_TRUE(writePng(ok, (dir / "img/large.png").string()));
+  // A real PNG with its header's size rewritten (the CRC no longer matches: never decoded).
+  auto claim = [&](const std::string& name, uint32_t w, uint32_t h) {
+    Image small;
+    small.width = small.height = 4;
+    small.rgba.assign(64, 10);
+    std::string path = (dir / "img" / name).string();
+    ASSERT_TRUE(writePng(small, path));
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char be[8] = {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w),
+                           uint8_t(h >> 24), uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h)};
+    f.seekp(16);
+    f.write(reinterpret_cast<char*>(be), 8);
+  };
+  claim("wide.png", 100000, 100000);
+  claim("tall.png", 1, 20000);
+  claim("many.png", 6000, 6000);
+  // A JPEG header claiming 65535 x 65535 (a start-of-frame segment and nothing after it).
+  {
+    std::ofstream j(dir / "img/huge.jpg", std::ios::binary);
+    const unsigned char bytes[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF,
+                                   0xFF, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01};
+    j.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  int64_t w = 0, h = 0;
+  ASSERT_TRUE(pictureHeaderSize((dir / "img/huge.jpg").string(), &w, &h));
+  EXPECT_EQ(w, 65535);
+  EXPECT_EQ(h, 65535);
+  setAssetRoot(dir.string());
+  std::vector<std::string> lines;
+  setLogSink([&](LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
+  setLogQuiet(true);
+  NullRenderer r(960, 640);
+  for (const char* name : {"img/wide.png", "img/tall.png", "img/many.png", "img/huge.jpg"}) {
+    EXPECT_EQ(r.texture(name), nullptr) << name;
+    int naming = 0;
+    for (const auto& l : lines) naming += l.find(name) != std::string::npos;
+    EXPECT_EQ(naming, 1) << name;
+  }
+  EXPECT_NE(lines.front().find("100000 x 100000"), std::string::npos) << lines.front();
+  TexturePtr large = r.texture("img/large.png");
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(large->pixelWidth(), 2048);
+  setLogSink(nullptr);
+  setLogQuiet(false);
+  fs::remove_all(dir);
 }
 
 TEST(NullRenderTest, DecodesSizesAndCountsLikeTheSdlBackend) {

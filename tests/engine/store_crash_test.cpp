@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -24,7 +25,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kKeys = 40;
-constexpr int kRounds = 200;
+// A thousand kills in a plain build (about half a minute); the sanitizer build, three times as
+// slow a round, does fewer so the suite stays quick.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRounds = 300;
+#else
+constexpr int kRounds = 1000;
+#endif
 
 // The writer's value for write number n: the number, in a kind that depends on the key, with a
 // padded string so a torn value would show.
@@ -47,11 +54,12 @@ int64_t numberIn(const eng::Store& s, const std::string& key) {
   }
 }
 
-[[noreturn]] void runWriter(const std::string& file, uint32_t start, int out) {
+[[noreturn]] void runWriter(const std::string& file, uint32_t start, bool backups, int out) {
   eng::setLogQuiet(true);
   eng::Store s;
-  // Backups on: the first round's writer may also be killed while taking the day's copy.
-  if (!s.open({.path = file, .takeBackups = true})) _exit(3);
+  // With backups the writer may also be killed while taking its start's copy (one round in
+  // eight: each copy is flushed to disk, which is most of a round's time).
+  if (!s.open({.path = file, .takeBackups = backups})) _exit(3);
   for (uint32_t n = start;; ++n) {
     std::string key = keyFor(n);
     switch (key.back() % 3) {
@@ -90,6 +98,8 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
   std::map<std::string, uint32_t> acked;  // the last acknowledged write number per key
   uint32_t next = 1;
   int killedMidRun = 0;
+  size_t checkedValues = 0;
+  const auto started = std::chrono::steady_clock::now();
 
   for (int round = 0; round < kRounds; ++round) {
     int fds[2];
@@ -98,7 +108,7 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      runWriter(file, next, fds[1]);
+      runWriter(file, next, round % 8 == 0, fds[1]);
     }
     close(fds[1]);
     uint32_t n = 0;
@@ -150,6 +160,7 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
           << "round " << round << ": " << key << " lost write " << number;
     }
     for (const auto& [key, value] : s.all()) ASSERT_GE(numberIn(s, key), 0) << key << " torn";
+    checkedValues += acked.size();
   }
   // A backup is only ever seen complete (a killed copy stays under its temporary name).
   ASSERT_TRUE(fs::is_directory(dir + "/backups")) << "no backup was ever taken";
@@ -160,6 +171,11 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
   }
   // Most rounds must have killed a writer in the middle of writing, not before its first write.
   EXPECT_GT(killedMidRun, kRounds / 2);
+  // Any corrupt file or lost write stops the test above; reaching here means none.
+  std::printf("[ figures  ] %d kills (%d in the middle of writing), 0 corrupt files, 0 lost of %zu"
+              " acknowledged values checked, %.1f s\n",
+              kRounds, killedMidRun, checkedValues,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   eng::setLogQuiet(false);
 }
 

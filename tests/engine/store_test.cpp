@@ -604,21 +604,97 @@ TEST_F(StoreTest, SecondStoreInTheSameProcessIsRefusedUntilTheFirstCloses) {
 
 // ---- backups ------------------------------------------------------------------------------
 
-TEST_F(StoreTest, BackupsAtMostOneADayNewestThreeKept) {
+// Every session leaves its progress in a backup: one at its start when the store changed since
+// the newest copy (here never: the previous exit took it), one at its clean exit. Twenty
+// sessions over five days keep the newest ten.
+TEST_F(StoreTest, BackupsAtStartAndExitNewestTenKept) {
   for (int day = 0; day < 5; ++day) {
-    eng::setWallClock(kDay1 + day * kDay + 100);
-    for (int again = 0; again < 2; ++again) {
+    for (int session = 0; session < 4; ++session) {
+      eng::setWallClock(kDay1 + day * kDay + session * 3600 + 100);
       Store s;
       ASSERT_TRUE(s.open(options(true)));
-      s.setInt("day", day * 10 + again);
+      s.setInt("n", day * 10 + session);
     }
   }
+  std::vector<std::string> expected;
+  for (int day = 2; day < 5; ++day) {
+    for (int session = 0; session < 4; ++session) {
+      if (day == 2 && session < 2) continue;
+      char name[64];
+      std::snprintf(name, sizeof name, "store-2026-01-%02d-%02d0140.sqlite", day + 1, session);
+      expected.push_back(name);
+    }
+  }
+  EXPECT_EQ(filesIn(dir_ + "/backups"), expected);
+  // Each holds the session's last write, and is a plain file readable on its own.
+  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-05-030140.sqlite", "n"), "43");
+  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-03-020140.sqlite", "n"), "22");
+  EXPECT_FALSE(fs::exists(dir_ + "/backups/store-2026-01-05-030140.sqlite-wal"));
+}
+
+// However many sessions one day has, the newest backup of an earlier day stays.
+TEST_F(StoreTest, BackupsKeepOneFromAnEarlierDay) {
+  eng::setWallClock(kDay1 + 100);
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));
+    s.setInt("n", 1);
+  }
+  for (int session = 0; session < 15; ++session) {
+    eng::setWallClock(kDay1 + kDay + session * 60);
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));
+    s.setInt("n", 100 + session);
+  }
+  std::vector<std::string> names = filesIn(dir_ + "/backups");
+  ASSERT_EQ(names.size(), 11u);
+  EXPECT_EQ(names.front(), "store-2026-01-01-000140.sqlite");
+  EXPECT_EQ(rawValueText(dir_ + "/backups/" + names.front(), "n"), "1");
+  EXPECT_EQ(names.back(), "store-2026-01-02-001400.sqlite");
+}
+
+// Restarts without a change add no copy; a change made outside the game (or lost by a kill
+// before the exit backup) is caught by the next start's backup.
+TEST_F(StoreTest, BackupAtStartOnlyWhenTheStoreChanged) {
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));
+    s.setInt("n", 1);
+  }
+  ASSERT_EQ(filesIn(dir_ + "/backups").size(), 1u);
+  for (int i = 0; i < 3; ++i) {
+    eng::advanceWallClock(60);
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));
+  }
+  EXPECT_EQ(filesIn(dir_ + "/backups").size(), 1u);
+  {
+    Store s;  // a session killed before its clean exit: no exit backup
+    ASSERT_TRUE(s.open(options(false)));
+    s.setInt("n", 2);
+  }
+  eng::advanceWallClock(60);
+  Store s;
+  ASSERT_TRUE(s.open(options(true)));
+  std::vector<std::string> names = filesIn(dir_ + "/backups");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(rawValueText(dir_ + "/backups/" + names.back(), "n"), "2");
+}
+
+// A game left running past midnight takes the new day's backup with its next write.
+TEST_F(StoreTest, DailyBackupWhileTheGameRuns) {
+  eng::setWallClock(kDay1 + kDay - 30);
+  Store s;
+  ASSERT_TRUE(s.open(options(true)));
+  s.setInt("n", 1);
+  EXPECT_TRUE(filesIn(dir_ + "/backups").empty());  // the start had nothing to copy
+  eng::advanceWallClock(60);
+  s.setInt("n", 2);
   EXPECT_EQ(filesIn(dir_ + "/backups"),
-            (std::vector<std::string>{"store-2026-01-03.sqlite", "store-2026-01-04.sqlite",
-                                      "store-2026-01-05.sqlite"}));
-  // Taken at the day's first start, before that session's writes, and readable on its own.
-  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-05.sqlite", "day"), "31");
-  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-04.sqlite", "day"), "21");
+            (std::vector<std::string>{"store-2026-01-02-000030.sqlite"}));
+  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-02-000030.sqlite", "n"), "2");
+  s.setInt("n", 3);
+  EXPECT_EQ(filesIn(dir_ + "/backups").size(), 1u);  // once a day, not once a write
 }
 
 // ---- broken files -------------------------------------------------------------------------
@@ -656,8 +732,8 @@ TEST_P(BrokenStoreTest, MovedAsideAndNewestGoodBackupRestored) {
   eng::setWallClock(kDay1 + kDay);
   {
     Store s;
-    ASSERT_TRUE(s.open(options(true)));  // day 2's backup holds kcoin 5
-    fill(s, 9);
+    ASSERT_TRUE(s.open(options(true)));
+    fill(s, 9);  // the clean exit's backup holds kcoin 9
   }
   GetParam().apply(file_);
   std::string damaged = readFile(file_);
@@ -665,15 +741,17 @@ TEST_P(BrokenStoreTest, MovedAsideAndNewestGoodBackupRestored) {
   eng::setWallClock(kDay1 + 2 * kDay + 3723);  // 2026-01-03 01:02:03
   Store s;
   ASSERT_TRUE(s.open(options(true)));
-  EXPECT_EQ(s.getInt("kcoin"), 5);
+  EXPECT_EQ(s.getInt("kcoin"), 9);
   EXPECT_EQ(s.getString("Kt199"), std::string(80, 'k'));
   const std::string aside = dir_ + "/store.sqlite.broken-20260103-010203";
   ASSERT_TRUE(fs::exists(aside));
   EXPECT_EQ(readFile(aside), damaged);
   EXPECT_NE(s.startupNotice().find("store.sqlite.broken-20260103-010203"), std::string::npos)
       << s.startupNotice();
-  EXPECT_NE(s.startupNotice().find("2026-01-02"), std::string::npos) << s.startupNotice();
-  EXPECT_TRUE(warned("moved aside"));
+  // It says which backup came back.
+  EXPECT_NE(s.startupNotice().find("2026-01-02 00:00 UTC"), std::string::npos) << s.startupNotice();
+  EXPECT_NE(s.startupNotice().find("store-2026-01-02-000000.sqlite"), std::string::npos);
+  EXPECT_TRUE(warned("damaged"));
   // The repaired store works and keeps working after another start.
   s.setInt("kcoin", 6);
   s.close();
@@ -717,28 +795,32 @@ TEST_F(StoreTest, DamagedNewestBackupIsSkipped) {
     ASSERT_TRUE(s.open(options(true)));
     s.setInt("kcoin", 100 + day);
   }
-  // Backups: 2026-01-02 holds 100, 2026-01-03 holds 101 (each taken before that day's write).
-  garbage(dir_ + "/backups/store-2026-01-03.sqlite");
+  // Exit backups: 2026-01-01 holds 100, 2026-01-02 holds 101, 2026-01-03 holds 102.
+  garbage(dir_ + "/backups/store-2026-01-03-000000.sqlite");
   garbage(file_);
   eng::setWallClock(kDay1 + 3 * kDay);
   Store s;
   ASSERT_TRUE(s.open(options(true)));
-  EXPECT_EQ(s.getInt("kcoin"), 100);
+  EXPECT_EQ(s.getInt("kcoin"), 101);
   EXPECT_NE(s.startupNotice().find("2026-01-02"), std::string::npos) << s.startupNotice();
   // The damaged backup is left as it was.
-  EXPECT_EQ(fs::file_size(dir_ + "/backups/store-2026-01-03.sqlite"), 5008u);
+  EXPECT_EQ(fs::file_size(dir_ + "/backups/store-2026-01-03-000000.sqlite"), 5008u);
 }
 
-TEST_F(StoreTest, NewStoreTakesNoBackupUntilItsNextStart) {
+// An empty store is never backed up (a copy of nothing could be restored over a real save);
+// the first clean exit with values takes the first backup.
+TEST_F(StoreTest, EmptyStoreIsNeverBackedUp) {
+  for (int i = 0; i < 2; ++i) {
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));
+  }
+  EXPECT_TRUE(filesIn(dir_ + "/backups").empty());
   {
     Store s;
     ASSERT_TRUE(s.open(options(true)));
     s.setInt("kcoin", 3);
   }
-  EXPECT_TRUE(filesIn(dir_ + "/backups").empty());
-  Store s;
-  ASSERT_TRUE(s.open(options(true)));
-  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-01.sqlite", "kcoin"), "3");
+  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-01-010000.sqlite", "kcoin"), "3");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The '|' codec, field reading, name cleaning, saturating sums and the percentage roll.
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <limits>
+#include <ostream>
 #include <random>
 
 #include "common/codec.h"
@@ -19,6 +21,7 @@ struct SplitCase {
   const char* text;
   Items items;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << "text '" << c.text << "'"; }
 
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -42,6 +45,7 @@ struct JoinCase {
   Items items;
   const char* text;
 };
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.items.size() << " items to '" << c.text << "'"; }
 
 class JoinTest : public ::testing::TestWithParam<JoinCase> {};
 
@@ -68,6 +72,7 @@ struct FieldCase {
   const char* field;
   int32_t value;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << "field '" << c.field << "'"; }
 
 class FieldToIntTest : public ::testing::TestWithParam<FieldCase> {};
 
@@ -95,6 +100,9 @@ struct ClampCase {
   size_t max;
   std::string expected;
 };
+void PrintTo(const ClampCase& c, std::ostream* os) {
+  *os << c.text.size() << " bytes to " << c.max << " code points";
+}
 
 class ClampTest : public ::testing::TestWithParam<ClampCase> {};
 
@@ -134,6 +142,7 @@ struct AddCase {
   int64_t b;
   int32_t sum;
 };
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.a << " plus " << c.b; }
 
 class SaturatingAddTest : public ::testing::TestWithParam<AddCase> {};
 
@@ -197,6 +206,9 @@ struct RollCase {
   float percent;
   bool success;
 };
+void PrintTo(const RollCase& c, std::ostream* os) {
+  *os << "u " << std::setprecision(12) << c.u << " percent " << c.percent;
+}
 
 class RollBoundsTest : public ::testing::TestWithParam<RollCase> {};
 

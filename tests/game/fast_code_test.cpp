@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 
 #include "common/fast_code.h"
@@ -166,6 +167,7 @@ struct TimeCase {
   int64_t seconds;
   const char* text;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.seconds << " s"; }
 
 class TimeStrTest : public FastCodeTest, public ::testing::WithParamInterface<TimeCase> {};
 
@@ -188,6 +190,9 @@ struct CheckCase {
   int64_t now, start, seconds;
   bool passed;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) {
+  *os << "now " << c.now << " start " << c.start << " after " << c.seconds << " s";
+}
 
 class CheckTimeTest : public FastCodeTest, public ::testing::WithParamInterface<CheckCase> {};
 
@@ -224,6 +229,9 @@ struct ScaleCase {
   float width, scale, maxWidth;
   float result;  // < 0: any value that fits and one step more would not
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << "width " << c.width << " scale " << c.scale << " into " << c.maxWidth;
+}
 
 class LabelScaleTest : public FastCodeTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -254,6 +262,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelScaleTest, ::testing::Values(
 struct BareScaleCase {
   float width, scale, maxWidth, result;
 };
+void PrintTo(const BareScaleCase& c, std::ostream* os) {
+  *os << "width " << c.width << " scale " << c.scale << " into " << c.maxWidth;
+}
 
 class BareScaleTest : public FastCodeTest, public ::testing::WithParamInterface<BareScaleCase> {};
 
@@ -342,6 +353,7 @@ struct GiftCase {
   const char* code;
   int coins;
 };
+void PrintTo(const GiftCase& c, std::ostream* os) { *os << c.code; }
 
 class GiftTableTest : public FastCodeTest, public ::testing::WithParamInterface<GiftCase> {};
 
@@ -386,6 +398,7 @@ struct GiftFileCase {
   const char* name;
   const char* text;  // nullptr: no file
 };
+void PrintTo(const GiftFileCase& c, std::ostream* os) { *os << c.name; }
 
 class GiftFileTest : public FastCodeTest, public ::testing::WithParamInterface<GiftFileCase> {};
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <set>
 
 #include "common/codec.h"
 #include "data/gem_dao.h"
+#include "data/records.h"
 #include "data/store_keys.h"
 #include "game_fixture.h"
 #include "i18n/language_manager.h"
@@ -46,14 +48,14 @@ TEST_F(GemDAOTest, FirstGemOfANewPlayerIsLevelOneWhateverTheSeed) {
     ASSERT_EQ(dao.getNewGems(), "Gem1");
     Fields f = record("Gem1");
     ASSERT_EQ(f.size(), 6u);
-    EXPECT_EQ(f[0], "Gem1");
-    EXPECT_EQ(f[2], "1") << "seed " << seed;
-    EXPECT_EQ(f[3], "10");
-    EXPECT_EQ(f[4], "0");
-    const int kind = codec::fieldToInt(f[5]);
+    EXPECT_EQ(f[kGemId], "Gem1");
+    EXPECT_EQ(f[kGemLevel], "1") << "seed " << seed;
+    EXPECT_EQ(f[kGemBonus], "10");
+    EXPECT_EQ(f[kGemSpare], "0");
+    const int kind = codec::fieldToInt(f[kGemKind]);
     ASSERT_GE(kind, 0);
     ASSERT_LE(kind, 4);
-    EXPECT_EQ(f[1], GemDAO::picturePath(kind, 1));
+    EXPECT_EQ(f[kGemPicture], GemDAO::picturePath(kind, 1));
     EXPECT_EQ(st.getString(keys::kListGemID), "Gem1");
     EXPECT_EQ(st.getInt(keys::kTotalGem), 1);
   }
@@ -72,11 +74,11 @@ TEST_F(GemDAOTest, RecordMatchesTheRememberedDraw) {
     std::string id = dao.getNewGems();
     Fields f = record(id);
     ASSERT_EQ(f.size(), 6u);
-    EXPECT_EQ(f[0], id);
-    EXPECT_EQ(codec::fieldToInt(f[2]), dao.lastLevel());
-    EXPECT_EQ(codec::fieldToInt(f[3]), dao.lastLevel() * 10);
-    EXPECT_EQ(codec::fieldToInt(f[5]), dao.lastKind());
-    EXPECT_EQ(f[1], GemDAO::picturePath(dao.lastKind(), dao.lastLevel()));
+    EXPECT_EQ(f[kGemId], id);
+    EXPECT_EQ(codec::fieldToInt(f[kGemLevel]), dao.lastLevel());
+    EXPECT_EQ(codec::fieldToInt(f[kGemBonus]), dao.lastLevel() * 10);
+    EXPECT_EQ(codec::fieldToInt(f[kGemKind]), dao.lastKind());
+    EXPECT_EQ(f[kGemPicture], GemDAO::picturePath(dao.lastKind(), dao.lastLevel()));
   }
 }
 
@@ -86,6 +88,7 @@ struct KindCase {
   const char* levelThree;
   const char* effect;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
 
 class GemKindTest : public GemDAOTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -190,7 +193,7 @@ TEST_F(GemDAOTest, CombineBonusCountsForTheCombinedGemOnly) {
   // 39 x 5 = 195 on top of kTotalGem / 2 = 1: level 2 at least, practically always.
   std::string made = dao.combineGems({"lb" + GemDAO::picturePath(0, 2), "lb" + GemDAO::picturePath(1, 3)});
   EXPECT_EQ(made, "Gem3");
-  EXPECT_GE(codec::fieldToInt(record(made)[2]), 2);
+  EXPECT_GE(codec::fieldToInt(record(made)[kGemLevel]), 2);
   EXPECT_FALSE(st.getBool(keys::kisCb, true));
   EXPECT_EQ(st.getString(keys::kListGemID), "Gem3");
 
@@ -222,6 +225,11 @@ TEST_F(GemDAOTest, BonusAndEffectReadFromTheRecord) {
 struct BadGemCase {
   const char* record;  // nullptr = never written
 };
+void PrintTo(const BadGemCase& c, std::ostream* os) {
+  if (!c.record) *os << "never written";
+  else if (!*c.record) *os << "empty";
+  else *os << "record '" << c.record << "'";
+}
 
 class BadGemRecordTest : public GemDAOTest, public ::testing::WithParamInterface<BadGemCase> {};
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "hub/hub_tags.h"
 #include "hub_scene_fixture.h"
 
 namespace {
@@ -110,7 +113,7 @@ TEST_F(HubBuildTest, MoneyLabelsAndTheCoinIcon) {
     const char* name;
     const char* text;
     float heights;  // its y is h minus this many of its heights
-  } cases[] = {{hub->lbCoin_, "lbCoin", "12345", 0.5f}, {hub->lbCash_, "lbCash", "67 $", 1.3f}};
+  } cases[] = {{label("lbCoin"), "lbCoin", "12345", 0.5f}, {label("lbCash"), "lbCash", "67 $", 1.3f}};
   for (const auto& c : cases) {
     ASSERT_TRUE(c.label) << c.name;
     EXPECT_EQ(c.label->getParent(), hub.get()) << c.name;
@@ -131,8 +134,8 @@ TEST_F(HubBuildTest, MoneyLabelsAndTheCoinIcon) {
   EXPECT_NEAR(displayed(*coin).height, 0.058f * kH, kTol);
   EXPECT_EQ(coin->getAnchorPoint().x, 1);
   EXPECT_EQ(coin->getAnchorPoint().y, 0.5f);
-  EXPECT_NEAR(coin->getPositionX(), hub->lbCoin_->getPositionX() - 5, kTol);
-  EXPECT_NEAR(coin->getPositionY(), hub->lbCoin_->getPositionY(), kTol);
+  EXPECT_NEAR(coin->getPositionX(), label("lbCoin")->getPositionX() - 5, kTol);
+  EXPECT_NEAR(coin->getPositionY(), label("lbCoin")->getPositionY(), kTol);
   EXPECT_EQ(coin->getLocalZOrder(), 99);
   EXPECT_EQ(coin->getTag(), -1);
 }
@@ -180,25 +183,19 @@ TEST_F(HubBuildTest, MaterialsTrayHasThreeColumnsOfFiveRowsWithTheStock) {
 
 TEST_F(HubBuildTest, PanelSlotsStartHiddenAndUnfilledInTheirOrderAndDepths) {
   buildHub();
+  // In the order they are made.
   const struct {
     const char* slot;
-    eng::NodePtr MainMenu::*node;
     int z;
     const char* name;
-  } slots[] = {{"material choice", &MainMenu::laChoseMate_, 999, "111"},
-               {"slot 2", &MainMenu::laSlot2_, 999, "111"},
-               {"details", &MainMenu::laDetail_, 13, "111"},
-               {"upgrades", &MainMenu::laUpdate_, 13, "111"},
-               {"collection", &MainMenu::laLibary_, 999, "111"},
-               {"rating", &MainMenu::laRate_, 999, "111"},
-               {"settings", &MainMenu::laSetting_, 999, "111"},
-               {"languages", &MainMenu::laLang_, 999, "111"},
-               {"gift code", &MainMenu::laGiftCode_, 9999, "LaGiftCode"},
-               {"gem choice", &MainMenu::laChoseGem_, 111, "111"}};
+  } slots[] = {{"material choice", 999, "111"}, {"slot 2", 999, "111"},    {"details", 13, "111"},
+               {"upgrades", 13, "111"},         {"collection", 999, "111"}, {"rating", 999, "111"},
+               {"settings", 999, "111"},        {"languages", 999, "111"},  {"gift code", 9999, "LaGiftCode"},
+               {"gem choice", 111, "111"}};
   const auto& children = hub->getChildren();
   long last = -1;
   for (const auto& s : slots) {
-    const eng::NodePtr& node = (*hub).*s.node;
+    const eng::NodePtr node = slot(s.slot);
     ASSERT_TRUE(node) << s.slot;
     EXPECT_EQ(node->getParent(), hub.get()) << s.slot;
     EXPECT_FALSE(node->isVisible()) << s.slot;
@@ -274,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, HubFirstHelp, ::testing::Values(0, 7, 5, 9, 
 // the black "back" caption centred on it and fitted to it in every language.
 struct BackCase {
   const char* panel;
-  eng::Node* (*open)(MainMenu&);
+  eng::NodePtr (*open)(HubTest&);
   float height;
   int tag;
   eng::Vec2 corner;
@@ -283,27 +280,44 @@ struct BackCase {
 
 void PrintTo(const BackCase& c, std::ostream* os) { *os << c.panel; }
 
-eng::Node* openGemDetail(MainMenu& hub) {
-  hub.createlaAddGemDetail("", "Gem1");
-  return hub.getChildByName("laGemDetail").get();
+// Opens a panel with the hub button of that tag and returns the panel's slot.
+template <int Tag>
+eng::NodePtr openSlot(HubTest& t, const char* slot) {
+  t.tapTag(Tag);
+  return t.slot(slot);
 }
-eng::Node* openCombine(MainMenu& hub) {
-  hub.createLaCombineGem();
-  return hub.getChildByName("laCombineGem").get();
+// The rating panel has no button: it opens by itself on the build after every fifth katana.
+eng::NodePtr openRating(HubTest& t) {
+  t.st().setInt(keys::kTotalKata, 5);
+  t.st().setInt(keys::showrate, 0);
+  t.buildHub();
+  return t.slot("rating");
 }
-eng::Node* openQuests(MainMenu& hub) {
-  hub.createQuestLa();
-  return hub.getChildByName("laQuest").get();
+// The gem detail of a gem in browse mode (no katana chosen), as the bag's gems open it.
+eng::NodePtr openGemDetail(HubTest& t) {
+  t.press(hub::kTagGem, "Gem1");
+  return t.hub->getChildByName("laGemDetail");
+}
+eng::NodePtr openCombine(HubTest& t) {
+  t.press(hub::kTagCombinePanel);
+  return t.hub->getChildByName("laCombineGem");
+}
+eng::NodePtr openQuests(HubTest& t) {
+  t.tapTag(hub::kTagQuests);
+  return t.hub->getChildByName("laQuest");
 }
 
 const BackCase kBackCases[] = {
-    {"material choice", [](MainMenu& m) { m.createChoseMAte(); return m.laChoseMate_.get(); }, 0.15f, 10,
+    {"material choice", [](HubTest& t) { return openSlot<hub::kTagForge>(t, "material choice"); }, 0.15f, 10,
      {5, kH - 5}, true},
-    {"collection", [](MainMenu& m) { m.createlaLibary(); return m.laLibary_.get(); }, 0.12f, 10, {5, kH - 5}, true},
-    {"upgrades", [](MainMenu& m) { m.createlaUpdate(); return m.laUpdate_.get(); }, 0.12f, 10, {5, kH - 5}, true},
-    {"settings", [](MainMenu& m) { m.createlaSetting(); return m.laSetting_.get(); }, 0.12f, 10, {5, kH - 5}, true},
-    {"rating", [](MainMenu& m) { m.createlaRate(); return m.laRate_.get(); }, 0.12f, 10, {5, kH - 5}, true},
-    {"gem choice", [](MainMenu& m) { m.createlaChoseGem(""); return m.laChoseGem_.get(); }, 0.12f, 10,
+    {"collection", [](HubTest& t) { return openSlot<hub::kTagLibrary>(t, "collection"); }, 0.12f, 10,
+     {5, kH - 5}, true},
+    {"upgrades", [](HubTest& t) { return openSlot<hub::kTagUpgrades>(t, "upgrades"); }, 0.12f, 10,
+     {5, kH - 5}, true},
+    {"settings", [](HubTest& t) { return openSlot<hub::kTagSettings>(t, "settings"); }, 0.12f, 10,
+     {5, kH - 5}, true},
+    {"rating", openRating, 0.12f, 10, {5, kH - 5}, true},
+    {"gem choice", [](HubTest& t) { return openSlot<hub::kTagGemBag>(t, "gem choice"); }, 0.12f, 10,
      {5, kH - 5}, false},
     {"gem detail", openGemDetail, 0.12f, 32, {5, kH - 5}, false},
     {"combining", openCombine, 0.1f, 32, {5, kH - 5}, false},
@@ -316,8 +330,9 @@ TEST_P(HubBackButtons, HeightCornerTagAndCaption) {
   const auto& [c, language] = GetParam();
   setLanguage(language);
   buildHub();
-  eng::Node* panel = c.open(*hub);
+  eng::NodePtr panel = c.open(*this);
   ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->isVisible());
 
   std::shared_ptr<eng::Button> back;
   for (const auto& child : panel->getChildren())
@@ -353,5 +368,38 @@ TEST_P(HubBackButtons, HeightCornerTagAndCaption) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, HubBackButtons,
                          ::testing::Combine(::testing::ValuesIn(kBackCases), ::testing::Values(0, 9, 21)));
+
+}  // namespace
+
+namespace {
+
+// A save that was damaged at start: the hub says so once, however often it is built that run.
+TEST_F(HubBuildTest, RepairedSaveNoticeShowsOnTheFirstHubOfTheRunOnly) {
+  char tmpl[] = "/tmp/tessavor-notice-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  std::ofstream(dir + "/store.sqlite", std::ios::binary) << "not a database at all, only text";
+  ASSERT_TRUE(st().open({.path = dir + "/store.sqlite", .takeBackups = false}));
+  st().setInt(keys::kTotalKata, 1);
+  st().setInt(keys::kUpdate21, 1);
+  st().setDouble(keys::LastLogin, static_cast<double>(hubtest::kNow));
+
+  buildHub();
+  auto notice = find(*hub, "laNotice");
+  ASSERT_TRUE(notice) << "the first hub shows the notice";
+  EXPECT_EQ(notice->getParent(), hub.get());
+  EXPECT_EQ(notice->getLocalZOrder(), 10000) << "above every panel";
+  auto text = label(*hub, "lbNotice");
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->getString().find("damaged"), std::string::npos) << text->getString();
+  tap(*find(*notice, "laNotice"));
+  EXPECT_FALSE(hub->getChildByName("laNotice")) << "a tap closes it";
+
+  buildHub();
+  EXPECT_FALSE(find(*hub, "laNotice")) << "a later hub of the same run does not repeat it";
+
+  st().openInMemory();
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace

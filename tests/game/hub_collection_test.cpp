@@ -3,6 +3,7 @@
 // full-size view that opens and closes.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "engine/scroll_view.h"
 #include "hub_scene_fixture.h"
@@ -20,11 +21,13 @@ class CollectionTest : public HubTest {
     auto button = withTag(*hub, 16);
     ASSERT_FALSE(button.empty());
     tap(*button.front());
-    ASSERT_EQ(hub->laLibary_->getName(), "laLibary");
-    list = std::dynamic_pointer_cast<eng::ScrollView>(find(*hub->laLibary_, "svLibary"));
+    ASSERT_TRUE(panel()) << "the collection is named once it is built";
+    list = std::dynamic_pointer_cast<eng::ScrollView>(find(*panel(), "svLibary"));
     ASSERT_TRUE(list);
     content = list->innerContainer();
   }
+
+  eng::NodePtr panel() const { return hub->getChildByName("laLibary"); }
 
   std::vector<eng::NodePtr> planks() const {
     std::vector<eng::NodePtr> out;
@@ -55,13 +58,14 @@ struct OrderCase {
   std::vector<std::string> shown;  // slot by slot from the top left
   int count;                       // the title's count
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << "stored '" << c.stored << "'"; }
 
 class CollectionOrder : public CollectionTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(CollectionOrder, DesignsFillTheSlotsInCatalogueOrder) {
   const OrderCase& c = GetParam();
   open(c.stored);
-  EXPECT_EQ(label(*hub->laLibary_, "lbLibary")->getString(),
+  EXPECT_EQ(label(*panel(), "lbLibary")->getString(),
             "Collection (" + std::to_string(c.count) + "/143)");
   auto found = designs();
   ASSERT_EQ(found.size(), c.shown.size());
@@ -99,6 +103,7 @@ struct HeightCase {
   float rows;    // content height in rows, 0 for the fixed 0.96 H
   int planks;
 };
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.collected << " collected"; }
 
 class CollectionHeight : public CollectionTest, public ::testing::WithParamInterface<HeightCase> {};
 
@@ -158,15 +163,15 @@ TEST_F(CollectionTest, ElevenDesignsLeaveTheLastRowHalfFilledAtTheBottom) {
 TEST_F(CollectionTest, BuiltOnceAVisitAndOnlyShownAgain) {
   open("img/kata/wood/3.png");
   auto first = list;
-  hub->HideLa();
-  EXPECT_FALSE(hub->laLibary_->isVisible());
+  keyBack();
+  EXPECT_FALSE(panel()->isVisible());
   // Nothing in the hub adds a design; what the store says now waits for the next visit.
   st().setString(keys::kListUnlock, "img/kata/wood/3.png|img/kata/wood/4.png");
   tap(*withTag(*hub, 16).front());
-  EXPECT_TRUE(hub->laLibary_->isVisible());
-  EXPECT_EQ(find(*hub->laLibary_, "svLibary"), first);
+  EXPECT_TRUE(panel()->isVisible());
+  EXPECT_EQ(find(*panel(), "svLibary"), first);
   EXPECT_EQ(designs().size(), 1u);
-  EXPECT_EQ(label(*hub->laLibary_, "lbLibary")->getString(), "Collection (1/143)");
+  EXPECT_EQ(label(*panel(), "lbLibary")->getString(), "Collection (1/143)");
 }
 
 TEST_F(CollectionTest, FullSizeViewZoomsInAndClosesOnlyFromItsBackdrop) {
@@ -195,7 +200,7 @@ TEST_F(CollectionTest, FullSizeViewZoomsInAndClosesOnlyFromItsBackdrop) {
   tapAt({0.5f * W, 0.05f * H});
   frames(1);
   EXPECT_FALSE(hub->getChildByName("laShow"));
-  EXPECT_TRUE(hub->laLibary_->isVisible()) << "the collection stays open under it";
+  EXPECT_TRUE(panel()->isVisible()) << "the collection stays open under it";
 }
 
 TEST_F(CollectionTest, EmptyPlankOpensNothing) {

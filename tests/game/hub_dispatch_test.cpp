@@ -10,6 +10,7 @@
 
 #include "data/store_keys.h"
 #include "engine/button.h"
+#include "hub/hub_tags.h"
 #include "hub_scene_fixture.h"
 
 namespace {
@@ -56,12 +57,13 @@ class HubDispatchTest : public HubTest {
 };
 
 TEST_F(HubDispatchTest, OnlyAFingerLiftedOverTheButtonActs) {
-  eng::Button* settings = hubButton(30);
+  eng::Button* settings = hubButton(hub::kTagSettings);
   ASSERT_NE(settings, nullptr);
+  // The settings panel is named once it is built.
   for (auto phase : {eng::TouchEventType::Began, eng::TouchEventType::Moved, eng::TouchEventType::Canceled}) {
     hub->buttonPressed(settings, phase);
-    EXPECT_FALSE(hub->laSetting_->isVisible()) << static_cast<int>(phase);
-    EXPECT_EQ(hub->laSetting_->getName(), "111");
+    EXPECT_FALSE(find("LaSetting")) << static_cast<int>(phase);
+    EXPECT_FALSE(slot("settings")->isVisible()) << static_cast<int>(phase);
   }
 
   // Pressed, slid off to an empty spot and lifted there: nothing opens.
@@ -70,67 +72,66 @@ TEST_F(HubDispatchTest, OnlyAFingerLiftedOverTheButtonActs) {
   eng::input().touchMoved(off);
   eng::input().touchEnded(off);
   frames(1);
-  EXPECT_FALSE(hub->laSetting_->isVisible());
+  EXPECT_FALSE(find("LaSetting"));
 
   // The same button lifted over itself opens the settings.
   tap(*settings);
   frames(1);
-  EXPECT_TRUE(hub->laSetting_->isVisible());
-  EXPECT_EQ(hub->laSetting_->getName(), "LaSetting");
+  ASSERT_TRUE(find("LaSetting"));
+  EXPECT_TRUE(find("LaSetting")->isVisible());
 }
 
 // The back key closes the open slot panels one at a time in a fixed order, whatever lies on top;
 // the material choice and the details tidy up as they close; with nothing open it does nothing.
 TEST_F(HubDispatchTest, BackKeyClosesTheSlotsOneAtATimeInTheirOrder) {
   st().setInt(keys::kMaterialNames[0], 3);
+  // The rating panel opens by itself on the build after every fifth katana.
+  st().setInt(keys::kTotalKata, 5);
+  st().setInt(keys::showrate, 0);
   buildHub();
-  hub->createLaGiftCode();
-  hub->createlaSetting();
-  hub->createLaLang();
-  hub->createlaRate();
-  hub->createlaLibary();
-  hub->createlaUpdate();
-  hub->createlaDetails("Kt1");
-  hub->createlaChoseGem("");
-  hub->laSlot2_->setVisible(true);
-  hub->createChoseMAte();
-  ASSERT_TRUE(hub->laDetail_->getChildByName("lbbtedit"));
-  auto pine = std::dynamic_pointer_cast<eng::Button>(hub->laChoseMate_->getChildByName("0"));
+  press(hub::kTagGiftCode);
+  press(hub::kTagSettings);
+  press(hub::kTagLanguages);
+  press(hub::kTagLibrary);
+  press(hub::kTagUpgrades);
+  press(hub::kTagKatana, "Kt1");
+  press(hub::kTagGemBag);
+  slot("slot 2")->setVisible(true);  // no panel fills it, but the back key knows it
+  press(hub::kTagForge);
+  ASSERT_TRUE(slot("details")->getChildByName("lbbtedit"));
+  auto pine = std::dynamic_pointer_cast<eng::Button>(slot("material choice")->getChildByName("0"));
   ASSERT_TRUE(pine);
   hub->buttonPressed(pine.get(), eng::TouchEventType::Ended);
   ASSERT_EQ(st().getString(keys::klistCraftMate, ""), "0");
 
-  const struct {
-    const char* slot;
-    eng::NodePtr MainMenu::*node;
-  } order[] = {{"material choice", &MainMenu::laChoseMate_}, {"slot 2", &MainMenu::laSlot2_},
-               {"gem choice", &MainMenu::laChoseGem_},     {"details", &MainMenu::laDetail_},
-               {"upgrades", &MainMenu::laUpdate_},         {"collection", &MainMenu::laLibary_},
-               {"rating", &MainMenu::laRate_},             {"gift code", &MainMenu::laGiftCode_},
-               {"languages", &MainMenu::laLang_},          {"settings", &MainMenu::laSetting_}};
-  for (const auto& o : order) ASSERT_TRUE(((*hub).*o.node)->isVisible()) << o.slot;
+  const char* const order[] = {"material choice", "slot 2", "gem choice", "details", "upgrades",
+                               "collection", "rating", "gift code", "languages", "settings"};
+  for (const char* o : order) ASSERT_TRUE(slot(o)->isVisible()) << o;
 
   for (size_t i = 0; i < std::size(order); ++i) {
-    eng::input().keyReleased(eng::kKeyBack);
+    keyBack();
     for (size_t j = 0; j < std::size(order); ++j)
-      EXPECT_EQ(((*hub).*order[j].node)->isVisible(), j > i)
-          << "after back key " << i + 1 << ": " << order[j].slot;
+      EXPECT_EQ(slot(order[j])->isVisible(), j > i) << "after back key " << i + 1 << ": " << order[j];
     if (i == 0) {
-      EXPECT_EQ(hub->choseMateCount_, 0);
       EXPECT_EQ(st().getString(keys::klistCraftMate, "?"), "");
-      EXPECT_EQ(label(*hub->laChoseMate_, "lb0")->getString(), "0");
+      EXPECT_EQ(label(*slot("material choice"), "lb0")->getString(), "0");
       EXPECT_EQ(st().getInt(keys::kMaterialNames[0], 0), 3) << "the stock is the forge's to take";
     }
     if (i == 3) {
-      EXPECT_FALSE(hub->laDetail_->getChildByName("lbbtedit"));
+      EXPECT_FALSE(slot("details")->getChildByName("lbbtedit"));
     }
   }
 
   const std::string before = snapshot();
-  eng::input().keyReleased(eng::kKeyBack);
+  keyBack();
   frames(1);
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(eng::director().getRunningScene(), hub->getScene());
+
+  // The choice closed with its count: going to the forge now asks for materials first.
+  press(hub::kTagGoForge);
+  ASSERT_EQ(popups().size(), 1u);
+  EXPECT_EQ(popups()[0]->getString(), text("choseMa"));
 }
 
 struct Press {
@@ -145,7 +146,7 @@ class HubDispatchPress : public HubDispatchTest, public ::testing::WithParamInte
 TEST_P(HubDispatchPress, TagsOutsideTheirTableDoNothing) {
   const Press p = GetParam();
   // The settings open, so a stray close (tag 10) would show.
-  hub->createlaSetting();
+  tapTag(hub::kTagSettings);
   frames(1);
   const std::string before = snapshot();
 

@@ -2,9 +2,11 @@
 // pick spots and the sixth pick, socketing's damage rule and what it writes, socketed gems kept
 // out of combining, and a combination's new gem with its panel.
 #include <algorithm>
+#include <ostream>
 
 #include "common/codec.h"
 #include "data/gem_dao.h"
+#include "data/records.h"
 #include "engine/particles.h"
 #include "engine/scroll_view.h"
 #include "hub_scene_fixture.h"
@@ -37,16 +39,30 @@ class GemPanelTest : public HubTest {
       if (child->getTag() == tag && dynamic_cast<eng::Button*>(child.get())) return child;
     return nullptr;
   }
+  // The gem choice panel, named once it is built.
+  eng::NodePtr choice() const { return hub->getChildByName("laChoseGem"); }
+  // The shelf of katanas, named once it is built.
+  std::shared_ptr<eng::ScrollView> shelf() const {
+    return std::dynamic_pointer_cast<eng::ScrollView>(hub->getChildByName("123"));
+  }
+  // The picked gems on the combine panel's pyramid, in picking order: copies of the grid's
+  // buttons (named "id|lb<picture>") on the panel itself, the grid's own inside its list.
+  std::vector<eng::NodePtr> markers() const {
+    std::vector<eng::NodePtr> out;
+    for (const auto& n : combineLayer->getChildren())
+      if (dynamic_cast<eng::Button*>(n.get()) && n->getName().find('|') != std::string::npos) out.push_back(n);
+    return out;
+  }
   void openBag() {
     auto bag = hubButton(3);
     ASSERT_TRUE(bag);
     tap(*bag);
     frames(1);
-    ASSERT_TRUE(hub->laChoseGem_->isVisible());
+    ASSERT_TRUE(choice() && choice()->isVisible());
   }
   void openCombine() {
     openBag();
-    auto combine = find(*hub->laChoseGem_, "btCombine");
+    auto combine = find(*choice(), "btCombine");
     ASSERT_TRUE(combine);
     tap(*combine);
     seconds(0.3f);
@@ -78,7 +94,7 @@ TEST_F(GemPanelTest, SixDifferentGemsFillARowOfFiveAndStartASecond) {
   for (int n = 1; n <= 6; ++n) putGem(n, (n - 1) % 5, 1 + (n - 1) / 5);
   buildHub();
   openBag();
-  auto list = listIn(*hub->laChoseGem_);
+  auto list = listIn(*choice());
   ASSERT_TRUE(list);
   auto gems = gemsIn(*list);
   ASSERT_EQ(gems.size(), 6u);
@@ -98,6 +114,7 @@ struct HeightCase {
   int socketed;  // how many of them are socketed (still counted)
   float shares;  // expected content height in H
 };
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.ids << " ids, " << c.socketed << " socketed"; }
 
 class GemChoiceHeight : public GemPanelTest, public ::testing::WithParamInterface<HeightCase> {};
 
@@ -111,7 +128,7 @@ TEST_P(GemChoiceHeight, GrowsByAStepForEveryFiveIdsSocketedOnesIncluded) {
   st().setString(keys::klAddedGem, socketed);
   buildHub();
   openBag();
-  auto list = listIn(*hub->laChoseGem_);
+  auto list = listIn(*choice());
   ASSERT_TRUE(list);
   EXPECT_NEAR(list->getInnerContainerSize().height, k.shares * H, 0.01f);
   auto gems = gemsIn(*list);
@@ -133,7 +150,7 @@ TEST_F(GemPanelTest, EveryKindAndLevelFitsOnTheScrolledLists) {
   ASSERT_EQ(n, 44);
   buildHub();
   openCombine();
-  for (const auto& panel : {hub->laChoseGem_, combineLayer}) {
+  for (const auto& panel : {choice(), combineLayer}) {
     auto list = listIn(*panel);
     ASSERT_TRUE(list);
     auto gems = gemsIn(*list);
@@ -183,8 +200,8 @@ TEST_F(GemPanelTest, FivePicksFillThePyramidAndASixthIsRefused) {
                              {0.125f * W, 0.525f * H}, {0.375f * W, 0.525f * H}};
   for (int i = 0; i < 5; ++i) {
     tap(*gem);
-    ASSERT_EQ(hub->pickCount_, i + 1);
-    const auto& marker = hub->pickList_.back();
+    ASSERT_EQ(markers().size(), static_cast<size_t>(i + 1));
+    const auto marker = markers().back();
     EXPECT_EQ(marker->getParent(), combineLayer.get());
     EXPECT_NEAR(marker->getPositionX(), spots[i].x, 0.01f);
     EXPECT_NEAR(marker->getPositionY(), spots[i].y, 0.01f);
@@ -197,8 +214,7 @@ TEST_F(GemPanelTest, FivePicksFillThePyramidAndASixthIsRefused) {
   ASSERT_TRUE(hubLabelsSaying(text("maxSlot")).empty());
 
   tap(*gem);
-  EXPECT_EQ(hub->pickCount_, 5);
-  EXPECT_EQ(hub->pickList_.size(), 5u);
+  EXPECT_EQ(markers().size(), 5u);
   EXPECT_EQ(count->getString(), "x 1");
   EXPECT_EQ(count->getTag(), 1);
   EXPECT_TRUE(gem->isEnabled());
@@ -233,24 +249,24 @@ TEST_F(GemPanelTest, CombiningALevelTwoAndALevelThreeMakesAtLeastLevelTwo) {
     tap(*combine);
     EXPECT_FALSE(combine->isEnabled());
     EXPECT_EQ(st().getString(keys::kListGemID), "Gem1|Gem4") << "seed " << seed;
-    EXPECT_EQ(hub->pickCount_, 0);
-    EXPECT_TRUE(hub->pickList_.empty());
     auto f = codec::splitString(st().getString("Gem4"), '|');
     ASSERT_EQ(f.size(), 6u);
-    const int kind = codec::fieldToInt(f[5]), level = codec::fieldToInt(f[2]);
+    const int kind = codec::fieldToInt(f[kGemKind]), level = codec::fieldToInt(f[kGemLevel]);
     EXPECT_GE(level, 2) << "seed " << seed;
     EXPECT_LE(level, GemDAO::maxLevel(kind));
 
     // The grid takes no more picks while the panel winds down.
+    ASSERT_EQ(markers().size(), 2u);
     tap(*find(*list, "Gem1|lbimg/gem/blue/b1.png"));
-    EXPECT_EQ(hub->pickCount_, 0);
+    EXPECT_EQ(markers().size(), 2u);
+    EXPECT_EQ(label(*list, "lbimg/gem/blue/b1.png")->getString(), "x1");
 
     seconds(1.9f);
     EXPECT_FALSE(hub->getChildByName("laNewGem"));
     seconds(0.2f);
     ASSERT_TRUE(hub->getChildByName("laNewGem"));
     EXPECT_FALSE(hub->getChildByName("laCombineGem"));
-    EXPECT_FALSE(hub->laChoseGem_->isVisible());
+    EXPECT_FALSE(choice()->isVisible());
     auto info = label(*hub->getChildByName("laNewGem"), "lbNewGem");
     ASSERT_TRUE(info);
     GemDAO& gems = *GemDAO::getInstance();
@@ -309,6 +325,9 @@ struct SocketCase {
   int kind, level;
   int raised;
 };
+void PrintTo(const SocketCase& c, std::ostream* os) {
+  *os << "damage " << c.damage << ", kind " << c.kind << " level " << c.level;
+}
 
 class Socketing : public GemPanelTest, public ::testing::WithParamInterface<SocketCase> {};
 
@@ -321,18 +340,18 @@ TEST_P(Socketing, RaisesDamageByTheGemsShareTruncatedAndWritesGemAndEffect) {
   buildHub();
 
   // The first katana on the shelf, then its gem slot: socket mode.
-  auto kata = find(*hub->kataShelf_->innerContainer(), "Kt1");
+  auto kata = find(*shelf()->innerContainer(), "Kt1");
   ASSERT_TRUE(kata);
   tap(*kata);
   frames(1);
-  EXPECT_EQ(hub->selectedKata_, "Kt1");
-  auto slot = find(*hub->laDetail_, "btGemSlot");
-  ASSERT_TRUE(slot && slot->isVisible());
-  tap(*slot);
+  const eng::NodePtr details = slot("details");
+  auto gemSlot = find(*details, "btGemSlot");
+  ASSERT_TRUE(gemSlot && gemSlot->isVisible());
+  tap(*gemSlot);
   frames(1);
-  ASSERT_TRUE(hub->laChoseGem_->isVisible());
-  EXPECT_FALSE(find(*hub->laChoseGem_, "btCombine"));
-  tap(*find(*listIn(*hub->laChoseGem_), "Gem2"));
+  ASSERT_TRUE(choice() && choice()->isVisible());
+  EXPECT_FALSE(find(*choice(), "btCombine"));
+  tap(*find(*listIn(*choice()), "Gem2"));
   seconds(0.2f);
   auto detail = hub->getChildByName("laGemDetail");
   ASSERT_TRUE(detail);
@@ -344,29 +363,28 @@ TEST_P(Socketing, RaisesDamageByTheGemsShareTruncatedAndWritesGemAndEffect) {
 
   auto f = codec::splitString(st().getString("Kt1"), '|');
   ASSERT_EQ(f.size(), 8u);
-  EXPECT_EQ(codec::fieldToInt(f[3]), k.raised);
-  EXPECT_EQ(f[6], "Gem2");
-  EXPECT_EQ(f[7], GemDAO::effectFile(k.kind));
+  EXPECT_EQ(codec::fieldToInt(f[kKataDamage]), k.raised);
+  EXPECT_EQ(f[kKataGemKey], "Gem2");
+  EXPECT_EQ(f[kKataGemEffect], GemDAO::effectFile(k.kind));
   EXPECT_EQ(st().getString("Kt2"), "2|Katana|img/kata/normal/5.png|80|500|500|0|0");
   EXPECT_EQ(st().getString(keys::klAddedGem), "Gem2");
   EXPECT_EQ(st().getString(keys::kListGemID), "Gem1|Gem2");
-  EXPECT_EQ(hub->addedGems_, std::vector<std::string>{"Gem2"});
 
   // The details come back with the raised damage, no slot and the aura on the picture.
   EXPECT_FALSE(hub->getChildByName("laGemDetail"));
-  EXPECT_FALSE(hub->laChoseGem_->isVisible());
-  ASSERT_TRUE(hub->laDetail_->isVisible());
-  EXPECT_FALSE(find(*hub->laDetail_, "btGemSlot")->isVisible());
-  EXPECT_NE(label(*hub->laDetail_, "lbKata")->getString().find(": " + std::to_string(k.raised)),
+  EXPECT_FALSE(choice()->isVisible());
+  ASSERT_TRUE(details->isVisible());
+  EXPECT_FALSE(find(*details, "btGemSlot")->isVisible());
+  EXPECT_NE(label(*details, "lbKata")->getString().find(": " + std::to_string(k.raised)),
             std::string::npos);
   auto hasAura = [](const eng::Node& picture) {
     for (const auto& c : picture.getChildren())
       if (dynamic_cast<eng::ParticleSystem*>(c.get())) return true;
     return false;
   };
-  EXPECT_TRUE(hasAura(*find(*hub->laDetail_, "btKata")));
+  EXPECT_TRUE(hasAura(*find(*details, "btKata")));
   int aurasOnShelf = 0;
-  for (const auto& n : hub->kataShelf_->innerContainer()->getChildren())
+  for (const auto& n : shelf()->innerContainer()->getChildren())
     if (hasAura(*n)) {
       ++aurasOnShelf;
       EXPECT_EQ(n->getName(), "Kt1");
@@ -374,10 +392,10 @@ TEST_P(Socketing, RaisesDamageByTheGemsShareTruncatedAndWritesGemAndEffect) {
   EXPECT_EQ(aurasOnShelf, 1);
 
   // The socketed gem is gone from the bag; the other stays.
-  hub->HideLa();
+  keyBack();
   openBag();
-  EXPECT_FALSE(find(*hub->laChoseGem_, "Gem2"));
-  EXPECT_TRUE(find(*hub->laChoseGem_, "Gem1"));
+  EXPECT_FALSE(find(*choice(), "Gem2"));
+  EXPECT_TRUE(find(*choice(), "Gem1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Socketing,
@@ -391,8 +409,14 @@ TEST_F(GemPanelTest, SocketWithoutASelectedKatanaDoesNothing) {
   putKata(1, 150);
   putGem(1, 0, 3);
   buildHub();
-  hub->selectedKata_.clear();
-  hub->socketGem("Gem1");
+  // The bag forgets any chosen katana; its gem detail offers no socket, and a socket press
+  // reaching the hub all the same changes nothing.
+  openBag();
+  tap(*find(*listIn(*choice()), "Gem1"));
+  seconds(0.2f);
+  ASSERT_TRUE(hub->getChildByName("laGemDetail"));
+  EXPECT_TRUE(withTag(*hub->getChildByName("laGemDetail"), 35).empty());
+  press(35, "Gem1");
   EXPECT_EQ(st().getString("Kt1"), "1|Katana|img/kata/normal/5.png|150|500|500|0|0");
   EXPECT_FALSE(st().has(keys::klAddedGem));
 }

@@ -1,6 +1,7 @@
 // The material choice on a real hub: the grid of owned kinds, the limits, what closing resets,
 // a list left from an earlier visit, and the messages fitted to the screen in every language.
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 #include "hub_scene_fixture.h"
@@ -15,16 +16,17 @@ class MaterialChoiceTest : public HubTest {
     auto forge = withTag(*hub, 8);
     ASSERT_FALSE(forge.empty());
     tap(*forge.front());
-    ASSERT_TRUE(hub->laChoseMate_->isVisible());
-    ASSERT_EQ(hub->laChoseMate_->getName(), "laChosemate");
+    ASSERT_TRUE(panel()) << "the choice is named once it is built";
+    ASSERT_TRUE(panel()->isVisible());
   }
-  eng::NodePtr icon(int index) const { return hub->laChoseMate_->getChildByName(std::to_string(index)); }
+  eng::NodePtr panel() const { return hub->getChildByName("laChosemate"); }
+  eng::NodePtr icon(int index) const { return panel()->getChildByName(std::to_string(index)); }
   std::string counter(int index) const {
-    auto lb = label(*hub->laChoseMate_, "lb" + std::to_string(index));
+    auto lb = label(*panel(), "lb" + std::to_string(index));
     return lb ? lb->getString() : "(none)";
   }
   void tapGo() {
-    for (const auto& n : withTag(*hub->laChoseMate_, 4)) tap(*n);
+    for (const auto& n : withTag(*panel(), 4)) tap(*n);
   }
   static std::string list() { return st().getString(keys::klistCraftMate, "(unset)"); }
 };
@@ -33,6 +35,10 @@ struct GridCase {
   std::vector<int> owned;                       // material indices with stock 1
   std::vector<std::pair<int, eng::Vec2>> spots;  // some icons' corners, in shares of W and H
 };
+void PrintTo(const GridCase& c, std::ostream* os) {
+  *os << c.owned.size() << " kinds owned";
+  for (int i : c.owned) *os << " " << i;
+}
 
 class MaterialGrid : public MaterialChoiceTest, public ::testing::WithParamInterface<GridCase> {};
 
@@ -41,14 +47,14 @@ TEST_P(MaterialGrid, OwnedKindsInTableOrderFiveToARow) {
   for (int i : c.owned) st().setInt(keys::kMaterialNames[static_cast<size_t>(i)], 1);
   buildHub();
   open();
-  EXPECT_EQ(withTag(*hub->laChoseMate_, 9).size(), c.owned.size());
+  EXPECT_EQ(withTag(*panel(), 9).size(), c.owned.size());
   for (const auto& [index, spot] : c.spots) {
     auto n = icon(index);
     ASSERT_TRUE(n) << "no icon for kind " << index;
     EXPECT_NEAR(n->getPositionX(), spot.x * W, 0.01f) << index;
     EXPECT_NEAR(n->getPositionY(), spot.y * H, 0.01f) << index;
     EXPECT_NEAR(shown(*n).width, 0.1f * W, 0.01f);
-    auto lb = label(*hub->laChoseMate_, "lb" + std::to_string(index));
+    auto lb = label(*panel(), "lb" + std::to_string(index));
     ASSERT_TRUE(lb);
     EXPECT_EQ(lb->getString(), "0");
     // On the icon's top-right corner.
@@ -83,7 +89,7 @@ TEST_F(MaterialChoiceTest, NothingOwnedNothingChosenGoRefusesAndStays) {
   ASSERT_EQ(shownMessages.size(), 1u);
   EXPECT_EQ(shownMessages[0]->getString(), text("choseMa"));
   EXPECT_EQ(hub->getScene(), eng::director().getRunningScene());
-  EXPECT_TRUE(hub->laChoseMate_->isVisible());
+  EXPECT_TRUE(panel()->isVisible());
   // It rises to 0.58 H in 1.5 s and is gone.
   seconds(1.0f);
   ASSERT_EQ(popups().size(), 1u);
@@ -102,12 +108,12 @@ TEST_F(MaterialChoiceTest, ClosingResetsCountersListAndCountButKeepsStock) {
   tap(*icon(4));
   tap(*icon(8));
   EXPECT_EQ(list(), "4|4|8");
-  EXPECT_EQ(hub->choseMateCount_, 3);
+  EXPECT_EQ(counter(4), "2");
+  EXPECT_EQ(counter(8), "1");
 
   eng::input().keyReleased(eng::kKeyBack);
-  EXPECT_FALSE(hub->laChoseMate_->isVisible());
+  EXPECT_FALSE(panel()->isVisible());
   EXPECT_EQ(list(), "");
-  EXPECT_EQ(hub->choseMateCount_, 0);
   EXPECT_EQ(st().getInt("redwood", 0), 3);
 
   open();
@@ -132,15 +138,24 @@ TEST_F(MaterialChoiceTest, ListLeftByAnEarlierVisitIsNotAddedTo) {
   EXPECT_EQ(counter(4), "1");
 }
 
-TEST_F(MaterialChoiceTest, GoWithAChoiceKeepsTheListForTheForge) {
-  st().setInt("oak", 1);
+TEST_F(MaterialChoiceTest, GoWithAChoiceOpensTheForgeWhichTakesIt) {
+  st().setInt("oak", 2);
   buildHub();
   open();
   tap(*icon(1));
+  EXPECT_EQ(list(), "1");
+  EXPECT_EQ(st().getInt("oak", 0), 2) << "choosing takes nothing from the stock";
   tapGo();
   EXPECT_TRUE(popups().empty()) << "no refusal";
-  EXPECT_EQ(list(), "1");
-  EXPECT_EQ(st().getInt("oak", 0), 1) << "the forge takes the stock, not the choice";
+  // The forge slides in from the right in 0.5 s and takes the chosen unit as it opens.
+  ASSERT_TRUE(eng::director().isInTransition());
+  EXPECT_EQ(eng::director().getRunningScene()->layerTypeName(), "PlayCraft");
+  EXPECT_EQ(list(), "");
+  EXPECT_EQ(st().getInt("oak", 0), 1);
+  seconds(0.45f);
+  EXPECT_TRUE(eng::director().isInTransition());
+  seconds(0.1f);
+  EXPECT_FALSE(eng::director().isInTransition());
 }
 
 // Every language's refusals fit 85% of the width.

@@ -26,6 +26,29 @@
 #include "hub/main_menu.h"
 #include "i18n/language_manager.h"
 
+// The hub's panel slots by the names of the slot table: the one piece of the hub's own state that
+// tests reach directly, since every slot is named "111" until it is filled.
+class MainMenuTestAccess {
+ public:
+  struct Slot {
+    const char* name;
+    eng::NodePtr node;
+  };
+  // The ten slots in the slot table's order.
+  static std::vector<Slot> slots(const MainMenu& hub) {
+    return {{"material choice", hub.laChoseMate_}, {"slot 2", hub.laSlot2_},   {"upgrades", hub.laUpdate_},
+            {"details", hub.laDetail_},            {"collection", hub.laLibary_}, {"gem choice", hub.laChoseGem_},
+            {"rating", hub.laRate_},               {"gift code", hub.laGiftCode_}, {"settings", hub.laSetting_},
+            {"languages", hub.laLang_}};
+  }
+  // The slot of that name; null for a name not in the table.
+  static eng::NodePtr slot(const MainMenu& hub, const std::string& name) {
+    for (const Slot& s : slots(hub))
+      if (name == s.name) return s.node;
+    return nullptr;
+  }
+};
+
 namespace hubtest {
 
 inline constexpr int64_t kNow = 1767225600;  // 2026-01-01 00:00 UTC
@@ -57,6 +80,8 @@ class HubTest : public ::testing::Test {
     eng::setLogQuiet(false);
   }
 
+ public:
+  // Test bodies and the tables of cases (free functions) drive the hub through these.
   static eng::Store& st() { return eng::store(); }
   static void setLanguage(int number) {
     eng::store().setInt(keys::lcase, number);
@@ -78,6 +103,27 @@ class HubTest : public ::testing::Test {
   }
   void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
 
+  // The hub's panel slot of that name in the slot table ("details", "gem choice"...).
+  eng::NodePtr slot(const std::string& name) const {
+    eng::NodePtr node = MainMenuTestAccess::slot(*hub, name);
+    EXPECT_TRUE(node) << "no slot " << name;
+    return node;
+  }
+  // A press of a button of that tag and name through the hub's callback, as when the finger
+  // lifts over it: for buttons no panel on the screen offers.
+  void press(int tag, const std::string& name = "") {
+    eng::ButtonPtr button = hub->makeButton("img/icon/btUp.png", tag);
+    button->setName(name);
+    hub->buttonPressed(button.get(), eng::TouchEventType::Ended);
+  }
+  static void keyBack() { eng::input().keyReleased(eng::kKeyBack); }
+  // Taps the first visible node of the hub with that tag (any depth), as a player would.
+  void tapTag(int tag) {
+    for (const auto& n : withTag(*hub, tag))
+      if (n->isVisible()) return tap(*n);
+    ADD_FAILURE() << "no visible node with tag " << tag;
+  }
+
   // A finger down and up at the node's centre, as a player taps it.
   static void tap(const eng::Node& node) { tapAt(node.getWorldCenter()); }
   static void tapAt(eng::Vec2 design) {
@@ -87,15 +133,14 @@ class HubTest : public ::testing::Test {
 
   // Depth first, in drawing order.
   static eng::NodePtr find(const eng::Node& root, const std::string& name) {
-    for (const auto& child : root.getChildren()) {
-      if (child->getName() == name) return child;
-      if (auto hit = find(*child, name)) return hit;
-    }
-    return nullptr;
+    return eng::findDescendant(root, name);
   }
   static eng::LabelPtr label(const eng::Node& root, const std::string& name) {
     return std::dynamic_pointer_cast<eng::Label>(find(root, name));
   }
+  eng::LabelPtr label(const std::string& name) const { return label(*hub, name); }
+  // The first node of that name on the hub (any depth), or null.
+  eng::NodePtr find(const std::string& name) const { return find(*hub, name); }
   // Every node below root (any depth) with that tag, in drawing order.
   static std::vector<eng::NodePtr> withTag(const eng::Node& root, int tag) {
     std::vector<eng::NodePtr> out;

@@ -91,9 +91,21 @@ class HubTest : public ::testing::Test {
     auto plank = eng::Button::create(kPlank);
     return plank->getContentSize().height * 0.45f * W / plank->getContentSize().width;
   }
+  // The shelf, named "123" once it is built.
+  std::shared_ptr<eng::ScrollView> shelf() const {
+    return std::dynamic_pointer_cast<eng::ScrollView>(hub_->getChildByName("123"));
+  }
+  // The katana details panel, named once it is built.
+  eng::NodePtr details() const { return hub_->getChildByName("laDetail"); }
+  // Opens the details of that katana, as its plank on the shelf does.
+  void openDetails(const std::string& key) {
+    eng::ButtonPtr plank = hub_->makeButton(kPlank, 11);
+    plank->setName(key);
+    press(plank.get());
+  }
   std::vector<eng::Button*> shelfButtons() const {
     std::vector<eng::Button*> out;
-    for (const auto& child : hub_->kataShelf_->innerContainer()->getChildren())
+    for (const auto& child : shelf()->innerContainer()->getChildren())
       if (auto* b = dynamic_cast<eng::Button*>(child.get())) out.push_back(b);
     return out;
   }
@@ -132,17 +144,19 @@ TEST_F(HubTest, ShelfContentIsFixedUpToFourKatanasThenOneRowEach) {
     for (int i = 1; i <= c.katanas; ++i) records.push_back(plainKata(i));
     storeKatanas(records);
     MainMenu& hub = buildHub();
-    EXPECT_EQ(hub.kataShelf_->getName(), "123");
-    EXPECT_NEAR(hub.kataShelf_->getInnerContainerSize().height, c.height, 0.01f);
-    EXPECT_NEAR(hub.kataShelf_->getInnerContainerSize().width, 0.45f * W, 0.01f);
+    (void)hub;
+    ASSERT_TRUE(shelf()) << "the shelf is named \"123\" once built";
+    EXPECT_NEAR(shelf()->getInnerContainerSize().height, c.height, 0.01f);
+    EXPECT_NEAR(shelf()->getInnerContainerSize().width, 0.45f * W, 0.01f);
     EXPECT_EQ(shelfButtons().size(), static_cast<size_t>(2 * c.katanas));
   }
 }
 
 TEST_F(HubTest, ShelfViewportSitsRightOfTheMaterialsTray) {
   storeKatanas({plainKata(1)});
-  MainMenu& hub = buildHub();
-  const eng::ScrollView& shelf = *hub.kataShelf_;
+  buildHub();
+  ASSERT_TRUE(shelf());
+  const eng::ScrollView& shelf = *this->shelf();
   EXPECT_NEAR(shelf.getContentSize().width, 0.45f * W, 0.01f);
   EXPECT_NEAR(shelf.getContentSize().height, 0.65f * H, 0.01f);
   EXPECT_EQ(shelf.getAnchorPoint().x, 0);
@@ -225,16 +239,21 @@ TEST_F(HubTest, FightingButtonsAreShutOnlyWithoutKatanas) {
 TEST_F(HubTest, SellingRebuildsTheShelfWithoutTheSoldKatana) {
   storeKatanas({plainKata(1), plainKata(2), plainKata(3), plainKata(4), plainKata(5)});
   MainMenu& hub = buildHub();
-  hub.createlaDetails("Kt2");
-  hub.sellKata("Kt2", false);
+  openDetails("Kt2");
+  eng::Button* sell = nullptr;
+  for (const auto& c : details()->getChildren())
+    if (auto* b = dynamic_cast<eng::Button*>(c.get()); b && b->getTag() == 12) sell = b;
+  ASSERT_NE(sell, nullptr);
+  EXPECT_EQ(sell->getName(), "Kt2");
+  press(sell);
   auto buttons = shelfButtons();
   ASSERT_EQ(buttons.size(), 8u) << "the old rows are gone, not kept beside the new ones";
   for (eng::Button* b : buttons) EXPECT_NE(b->getName(), "Kt2");
   EXPECT_EQ(buttons[2]->getName(), "Kt3") << "the next katana moves up one row";
   // Four katanas: back to the fixed content height.
-  EXPECT_NEAR(hub.kataShelf_->getInnerContainerSize().height, 1.2f * 0.65f * H, 0.01f);
-  EXPECT_FALSE(hub.laDetail_->isVisible());
-  EXPECT_EQ(hub.lbCoin_->getString(), "585");
+  EXPECT_NEAR(shelf()->getInnerContainerSize().height, 1.2f * 0.65f * H, 0.01f);
+  EXPECT_FALSE(details()->isVisible());
+  EXPECT_EQ(child<eng::Label>(hub.shared_from_this(), "lbCoin")->getString(), "585");
 }
 
 // --- the details panel ---
@@ -247,10 +266,10 @@ TEST_F(HubTest, SalePricesUnderTheSellButtons) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.single);
     storeKatanas({plainKata(1, c.damage, c.hp)});
-    MainMenu& hub = buildHub();
-    hub.createlaDetails("Kt1");
-    auto* single = child<eng::Label>(hub.laDetail_, "lbSellPrice");
-    auto* doubled = child<eng::Label>(hub.laDetail_, "lbSellPrice2");
+    buildHub();
+    openDetails("Kt1");
+    auto* single = child<eng::Label>(details(), "lbSellPrice");
+    auto* doubled = child<eng::Label>(details(), "lbSellPrice2");
     ASSERT_TRUE(single && doubled);
     EXPECT_EQ(single->getString(), c.single);
     EXPECT_EQ(doubled->getString(), c.doubled);
@@ -259,7 +278,7 @@ TEST_F(HubTest, SalePricesUnderTheSellButtons) {
 
 TEST_F(HubTest, SocketedKatanaHidesTheGemSlotAndShowsItsEffectInTheDetails) {
   storeKatanas({plainKata(1), "2|Dusk|img/kata/wood/2.png|40|200|200|Gem1|img/effect/fireS.plist"});
-  MainMenu& hub = buildHub();
+  buildHub();
   struct Case {
     const char* key;
     bool slotShown;
@@ -267,9 +286,9 @@ TEST_F(HubTest, SocketedKatanaHidesTheGemSlotAndShowsItsEffectInTheDetails) {
   } cases[] = {{"Kt1", true, 0}, {"Kt2", false, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    hub.createlaDetails(c.key);
-    auto* slot = child<eng::Button>(hub.laDetail_, "btGemSlot");
-    auto* picture = child<eng::Button>(hub.laDetail_, "btKata");
+    openDetails(c.key);
+    auto* slot = child<eng::Button>(details(), "btGemSlot");
+    auto* picture = child<eng::Button>(details(), "btKata");
     ASSERT_TRUE(slot && picture);
     EXPECT_EQ(slot->isVisible(), c.slotShown);
     size_t effects = 0;
@@ -290,32 +309,34 @@ TEST_F(HubTest, CaptionsFitTheirPlacesInEnglishJapaneseAndHindi) {
     eng::store().setInt(keys::kTotalKata, 0);
     storeKatanas({"1|Twenty four characters!|img/kata/normal/1.png|99999|99999|99999|0|0"});
     MainMenu& hub = buildHub();
-    hub.createlaDetails("Kt1");
+    openDetails("Kt1");
+    const eng::NodePtr panel = details();
+    ASSERT_NE(panel, nullptr);
 
     for (const char* name : {"btKeep", "Kt1"}) {
-      auto* b = child<eng::Button>(hub.laDetail_, name);
+      auto* b = child<eng::Button>(panel, name);
       ASSERT_NE(b, nullptr) << name;
     }
     // Keep and Sell captions: 95% of their button.
-    float buttonW = drawnWidth(*child<eng::Button>(hub.laDetail_, "btKeep"));
+    float buttonW = drawnWidth(*child<eng::Button>(panel, "btKeep"));
     int captions = 0;
-    for (const auto& c : hub.laDetail_->getChildren()) {
+    for (const auto& c : panel->getChildren()) {
       auto* label = dynamic_cast<eng::Label*>(c.get());
       if (!label || !label->getName().empty()) continue;  // the two unnamed captions
       ++captions;
       EXPECT_LE(drawnWidth(*label), 0.95f * buttonW + 0.01f) << label->getString();
     }
     EXPECT_EQ(captions, 2);
-    auto* stats = child<eng::Label>(hub.laDetail_, "lbKata");
+    auto* stats = child<eng::Label>(panel, "lbKata");
     ASSERT_NE(stats, nullptr);
     EXPECT_LE(drawnWidth(*stats), 0.95f * W + 0.01f);
 
     // The rename caption, before and after it turns into "confirm".
     eng::Button* rename = nullptr;
-    for (const auto& c : hub.laDetail_->getChildren())
+    for (const auto& c : panel->getChildren())
       if (auto* b = dynamic_cast<eng::Button*>(c.get()); b && b->getTag() == 17) rename = b;
     ASSERT_NE(rename, nullptr);
-    auto* caption = child<eng::Label>(hub.laDetail_, "lbbtedit");
+    auto* caption = child<eng::Label>(panel, "lbbtedit");
     ASSERT_NE(caption, nullptr);
     EXPECT_LE(drawnWidth(*caption), 0.95f * drawnWidth(*rename) + 0.01f);
     press(rename);
@@ -340,9 +361,10 @@ TEST_F(HubTest, CaptionsFitTheirPlacesInEnglishJapaneseAndHindi) {
     }
     EXPECT_EQ(helpTexts, 1);
 
-    // The update bonus texts within 0.85 of the width.
-    hub.createUpdateBonusLa();
-    auto bonus = hub.getChildByName("laBonus");
+    // The update bonus texts within 0.85 of the width: an older save without its flag.
+    eng::store().setInt(keys::kTotalKata, 1);
+    eng::store().setInt(keys::kUpdate21, 0);
+    auto bonus = buildHub().getChildByName("laBonus");
     ASSERT_NE(bonus, nullptr);
     for (const char* name : {"lbBonusTitle", "lbBonusThanks", "lbBonusDetail"}) {
       auto* label = child<eng::Label>(bonus, name);
@@ -357,10 +379,14 @@ TEST_F(HubTest, CaptionsFitTheirPlacesInEnglishJapaneseAndHindi) {
 
 TEST_F(HubTest, RenameCancelledByAnEmptyTextRestoresTheButton) {
   storeKatanas({plainKata(1)});
-  MainMenu& hub = buildHub();
-  hub.createlaDetails("Kt1");
+  buildHub();
+  openDetails("Kt1");
+  const eng::NodePtr panel = details();
+  ASSERT_NE(panel, nullptr);
+  auto box = std::dynamic_pointer_cast<eng::EditBox>(panel->getChildByName("ebRename"));
+  ASSERT_NE(box, nullptr);
   eng::Button* rename = nullptr;
-  for (const auto& c : hub.laDetail_->getChildren())
+  for (const auto& c : panel->getChildren())
     if (auto* b = dynamic_cast<eng::Button*>(c.get()); b && b->getTag() == 17) rename = b;
   ASSERT_NE(rename, nullptr);
   struct Case {
@@ -369,12 +395,12 @@ TEST_F(HubTest, RenameCancelledByAnEmptyTextRestoresTheButton) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     press(rename);
-    ASSERT_TRUE(hub.renameBox_->isVisible());
-    hub.renameBox_->setText(c.typed);
+    ASSERT_TRUE(box->isVisible());
+    box->setText(c.typed);
     press(rename);
     EXPECT_EQ(rename->getTag(), 17);
-    EXPECT_FALSE(hub.renameBox_->isVisible());
-    EXPECT_EQ(child<eng::Label>(hub.laDetail_, "lbbtedit")->getString(),
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(child<eng::Label>(panel, "lbbtedit")->getString(),
               LanguageManager::getInstance()->getStringForKey("editN"));
     EXPECT_EQ(eng::store().getString("Kt1", ""), plainKata(1));
   }

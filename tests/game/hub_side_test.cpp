@@ -26,6 +26,7 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "host/host.h"
+#include "hub/hub_tags.h"
 #include "hub/main_menu.h"
 #include "i18n/language_manager.h"
 
@@ -106,6 +107,17 @@ class HubSideTest : public ::testing::Test {
   static std::shared_ptr<eng::Button> button(const eng::Node& parent, const std::string& name) {
     return std::dynamic_pointer_cast<eng::Button>(parent.getChildByName(name));
   }
+  // Taps the hub's own button of that tag (a menu button).
+  static void tapMenu(const MainMenu& hub, int tag) {
+    for (const auto& child : hub.getChildren())
+      if (child->getTag() == tag && dynamic_cast<eng::Button*>(child.get())) return tap(*child);
+    ADD_FAILURE() << "no menu button with tag " << tag;
+  }
+  static void openQuests(const MainMenu& hub) { tapMenu(hub, hub::kTagQuests); }
+  static void openSettings(const MainMenu& hub) { tapMenu(hub, hub::kTagSettings); }
+  // The settings and the language list, named once they are built.
+  static eng::NodePtr settings(const MainMenu& hub) { return hub.getChildByName("LaSetting"); }
+  static eng::NodePtr languages(const MainMenu& hub) { return hub.getChildByName("LaLang"); }
 
   eng::RecordingAudio* audio_ = nullptr;
   std::vector<std::string> urls_;
@@ -141,7 +153,7 @@ TEST_F(HubSideTest, QuestSlotsHoldClaimableQuestsFirstThenTheRestInIdOrder) {
     SetUp();
     for (int q : c.claimable) makeClaimable(q);
     MainMenu& hub = buildHub();
-    hub.createQuestLa();
+    openQuests(hub);
     auto layer = hub.getChildByName("laQuest");
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->getLocalZOrder(), 999);
@@ -200,7 +212,7 @@ TEST_F(HubSideTest, QuestClaimPaysThroughSinglePrecisionWithoutWrapping) {
     eng::store().setInt(keys::qTotalCash, 7);
     makeClaimable(c.quest);
     MainMenu& hub = buildHub();
-    hub.createQuestLa();
+    openQuests(hub);
     std::weak_ptr<eng::Node> before = hub.getChildByName("laQuest");
     auto list = std::static_pointer_cast<eng::ScrollView>(before.lock()->getChildByName("svSkin"));
     auto claim = button(*list->getInnerContainer(), "btQuest0");
@@ -213,8 +225,9 @@ TEST_F(HubSideTest, QuestClaimPaysThroughSinglePrecisionWithoutWrapping) {
     gPlatform->advance(1.0 / 60);
 
     EXPECT_EQ(eng::store().getInt(keys::kcash, 0), c.cashAfter);
-    EXPECT_EQ(hub.lbCash_->getString(), std::to_string(c.cashAfter) + " $");
-    EXPECT_EQ(hub.cashShown_, c.cashAfter);
+    auto cash = std::dynamic_pointer_cast<eng::Label>(hub.getChildByName("lbCash"));
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(cash->getString(), std::to_string(c.cashAfter) + " $");
     int reward = c.quest == 5 ? 10 : 3;
     EXPECT_EQ(eng::store().getInt(keys::qTotalCash, 0), 7 + reward);
     EXPECT_EQ(audio_->effects().size(), c.sound == 0 ? 1u : 0u);
@@ -251,9 +264,10 @@ TEST_F(HubSideTest, SwitchIconsFollowTheStoreAndKeepTheirStateOnReopen) {
     eng::store().setInt(keys::kmusic, c.kmusic);
     eng::store().setInt(keys::ksound, c.ksound);
     MainMenu& hub = buildHub();
-    hub.createlaSetting();
-    auto music = button(*hub.laSetting_, "btMusic");
-    auto sound = button(*hub.laSetting_, "btSound");
+    openSettings(hub);
+    ASSERT_TRUE(settings(hub));
+    auto music = button(*settings(hub), "btMusic");
+    auto sound = button(*settings(hub), "btSound");
     ASSERT_TRUE(music && sound);
     EXPECT_EQ(music->getNormalPath(), c.musicIcon);
     EXPECT_EQ(sound->getNormalPath(), c.soundIcon);
@@ -270,11 +284,11 @@ TEST_F(HubSideTest, SwitchIconsFollowTheStoreAndKeepTheirStateOnReopen) {
     EXPECT_EQ(audio_->isMusicPlaying(), c.kmusic == 1);
 
     // Closed and opened again: the same buttons, as the taps left them.
-    hub.HideLa();
-    ASSERT_FALSE(hub.laSetting_->isVisible());
-    hub.createlaSetting();
-    EXPECT_TRUE(hub.laSetting_->isVisible());
-    EXPECT_EQ(button(*hub.laSetting_, "btMusic"), music);
+    gPlatform->injectBackKey();
+    ASSERT_FALSE(settings(hub)->isVisible());
+    openSettings(hub);
+    EXPECT_TRUE(settings(hub)->isVisible());
+    EXPECT_EQ(button(*settings(hub), "btMusic"), music);
     EXPECT_EQ(music->getNormalPath(), other(c.musicIcon));
     eng::director().reset();
   }
@@ -299,10 +313,11 @@ TEST_F(HubSideTest, PromotionDotAndMoreGames) {
     eng::store().setInt(keys::kTotalDayLogin, c.days);
     eng::store().setInt(keys::KpromoKataDun, c.promo);
     MainMenu& hub = buildHub();
-    hub.createlaSetting();
-    auto more = button(*hub.laSetting_, "btMore");
+    openSettings(hub);
+    ASSERT_TRUE(settings(hub));
+    auto more = button(*settings(hub), "btMore");
     ASSERT_TRUE(more);
-    auto dot = hub.laSetting_->getChildByName("btNew");
+    auto dot = settings(hub)->getChildByName("btNew");
     EXPECT_EQ(dot != nullptr, c.dot);
     if (dot) {
       // On the more-games button's right edge, and it lets a tap through to the button.
@@ -336,18 +351,19 @@ TEST_F(HubSideTest, LanguageListHangsBelowTheFlagWithoutTheCurrentLanguage) {
     SetUp();
     eng::store().setInt(keys::lcase, c.lcase);
     MainMenu& hub = buildHub();
-    hub.createlaSetting();
-    auto flag = button(*hub.laSetting_, "createLaLang");
+    openSettings(hub);
+    ASSERT_TRUE(settings(hub));
+    auto flag = button(*settings(hub), "createLaLang");
     ASSERT_TRUE(flag);
     EXPECT_EQ(flag->getNormalPath(), lang.getImgLanguage(c.lcase));
     const float flagH = 0.085f * kH;
     EXPECT_NEAR(flag->getPositionY(), 0.85f * kH - flagH, 1e-3);
 
     tap(*flag);
-    ASSERT_TRUE(hub.laLang_->isVisible());
-    EXPECT_EQ(hub.laLang_->getName(), "LaLang");
+    ASSERT_TRUE(languages(hub)) << "the list is named once it is built";
+    ASSERT_TRUE(languages(hub)->isVisible());
     std::vector<eng::Button*> flags;
-    for (const auto& n : hub.laLang_->getChildren())
+    for (const auto& n : languages(hub)->getChildren())
       if (n->getTag() == 25) flags.push_back(static_cast<eng::Button*>(n.get()));
     ASSERT_EQ(flags.size(), c.shown.size());
     for (size_t i = 0; i < flags.size(); ++i) {
@@ -360,13 +376,13 @@ TEST_F(HubSideTest, LanguageListHangsBelowTheFlagWithoutTheCurrentLanguage) {
     }
 
     // Opened again in the same visit: the same list, not a second one.
-    std::vector<eng::NodePtr> first = hub.laLang_->getChildren();
-    hub.HideLa();
-    EXPECT_FALSE(hub.laLang_->isVisible());
-    EXPECT_TRUE(hub.laSetting_->isVisible());
-    hub.createLaLang();
-    EXPECT_TRUE(hub.laLang_->isVisible());
-    EXPECT_EQ(hub.laLang_->getChildren(), first);
+    std::vector<eng::NodePtr> first = languages(hub)->getChildren();
+    gPlatform->injectBackKey();
+    EXPECT_FALSE(languages(hub)->isVisible());
+    EXPECT_TRUE(settings(hub)->isVisible());
+    tap(*flag);
+    EXPECT_TRUE(languages(hub)->isVisible());
+    EXPECT_EQ(languages(hub)->getChildren(), first);
     eng::director().reset();
   }
 }
@@ -382,9 +398,11 @@ TEST_F(HubSideTest, PickingALanguageRebuildsTheHubInItsFont) {
     SetUp();
     MainMenu& old = buildHub();
     std::weak_ptr<eng::Node> oldHub = old.shared_from_this();
-    old.createlaSetting();
-    old.createLaLang();
-    auto pick = button(*old.laLang_, std::to_string(c.id));
+    openSettings(old);
+    ASSERT_TRUE(settings(old));
+    tap(*button(*settings(old), "createLaLang"));
+    ASSERT_TRUE(languages(old));
+    auto pick = button(*languages(old), std::to_string(c.id));
     ASSERT_TRUE(pick);
     tap(*pick);
     pick.reset();
@@ -394,11 +412,13 @@ TEST_F(HubSideTest, PickingALanguageRebuildsTheHubInItsFont) {
     EXPECT_TRUE(oldHub.expired()) << "the old hub is released after the slide";
     MainMenu* hub = runningHub();
     ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(hub->lbCoin_->getFontPath(), c.font);
+    auto coins = std::dynamic_pointer_cast<eng::Label>(hub->getChildByName("lbCoin"));
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(coins->getFontPath(), c.font);
     // A fresh hub: its panels closed, the list not built.
-    EXPECT_FALSE(hub->laSetting_->isVisible());
-    EXPECT_EQ(hub->laLang_->getName(), "111");
-    hub->createQuestLa();
+    EXPECT_FALSE(settings(*hub));
+    EXPECT_FALSE(languages(*hub));
+    openQuests(*hub);
     auto title = std::dynamic_pointer_cast<eng::Label>(hub->getChildByName("laQuest")->getChildByName("lbQuestTitle"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->getFontPath(), c.font);
@@ -412,7 +432,9 @@ TEST_F(HubSideTest, PickingALanguageRebuildsTheHubInItsFont) {
 
 TEST_F(HubSideTest, HelpPagesShowTheirPicturesAcrossTheScreen) {
   MainMenu& hub = buildHub();
-  hub.createLaHelp();
+  openSettings(hub);
+  ASSERT_TRUE(settings(hub));
+  tap(*button(*settings(hub), "btHow"));
   auto layer = hub.getChildByName("laHelp");
   ASSERT_TRUE(layer);
   EXPECT_EQ(layer->getLocalZOrder(), 999);
@@ -423,35 +445,41 @@ TEST_F(HubSideTest, HelpPagesShowTheirPicturesAcrossTheScreen) {
     EXPECT_EQ(page->getNormalPath(), "img/help/h" + std::to_string(n) + ".jpg");
     EXPECT_NEAR(page->getContentSize().width * page->getScaleX(), kW, 1e-3);
     EXPECT_NEAR(page->getContentSize().height * page->getScaleY(), kH, 1e-3);
-    EXPECT_EQ(hub.helpPage_, n);
     tap(*page);
   }
   EXPECT_EQ(hub.getChildByName("laHelp"), nullptr);
-  // Opened again it starts from the first page.
-  hub.createLaHelp();
-  EXPECT_EQ(hub.helpPage_, 1);
-  EXPECT_EQ(button(*hub.getChildByName("laHelp"), "btHelpPage")->getNormalPath(), "img/help/h1.jpg");
+  // Opened again it starts from the first page and turns through all five again.
+  tap(*button(*settings(hub), "btHow"));
+  ASSERT_TRUE(hub.getChildByName("laHelp"));
+  page = button(*hub.getChildByName("laHelp"), "btHelpPage");
+  EXPECT_EQ(page->getNormalPath(), "img/help/h1.jpg");
+  tap(*page);
+  EXPECT_EQ(page->getNormalPath(), "img/help/h2.jpg");
 }
 
 // --- rating and gift codes ---
 
-TEST_F(HubSideTest, RatingOpensTheGamesPageAndIsRebuiltOnEveryOpen) {
+TEST_F(HubSideTest, RatingOpensTheGamesPageAndThePromptComesOnce) {
+  // The prompt opens by itself on the build after every fifth katana, until it was shown.
+  eng::store().setInt(keys::kTotalKata, 5);
+  eng::store().setInt(keys::showrate, 0);
   MainMenu& hub = buildHub();
-  hub.createlaRate();
-  size_t children = hub.laRate_->getChildrenCount();
-  auto confirm = button(*hub.laRate_, "btRateConfirm");
+  auto panel = hub.getChildByName("laRate");
+  ASSERT_TRUE(panel && panel->isVisible());
+  auto confirm = button(*panel, "btRateConfirm");
   ASSERT_TRUE(confirm);
   // The confirm button hangs below the body text.
-  auto body = hub.laRate_->getChildByName("lbRateBody");
+  auto body = panel->getChildByName("lbRateBody");
   ASSERT_TRUE(body);
   EXPECT_LT(confirm->getPositionY(), body->getBoundingBox().origin.y);
   tap(*confirm);
-  EXPECT_FALSE(hub.laRate_->isVisible());
+  EXPECT_FALSE(panel->isVisible());
   ASSERT_EQ(urls_.size(), 1u);
   EXPECT_EQ(urls_[0], FastCode::rateUrl());
-  hub.createlaRate();
-  EXPECT_TRUE(hub.laRate_->isVisible());
-  EXPECT_EQ(hub.laRate_->getChildrenCount(), children);
+  EXPECT_EQ(eng::store().getInt(keys::showrate, 0), 1);
+
+  MainMenu& next = buildHub();
+  EXPECT_FALSE(next.getChildByName("laRate")) << "shown once, never again by itself";
 }
 
 TEST_F(HubSideTest, GiftCoinsNeverWrapAndTheBoxStartsEmpty) {
@@ -469,27 +497,34 @@ TEST_F(HubSideTest, GiftCoinsNeverWrapAndTheBoxStartsEmpty) {
     SetUp();
     eng::store().setInt(keys::kcoin, c.coinsBefore);
     MainMenu& hub = buildHub();
-    hub.createlaSetting();
-    hub.createLaGiftCode();
-    auto box = std::dynamic_pointer_cast<eng::EditBox>(hub.laGiftCode_->getChildByName("ebGift"));
+    openSettings(hub);
+    ASSERT_TRUE(settings(hub));
+    tap(*button(*settings(hub), "btGift"));
+    const eng::NodePtr gift = hub.getChildByName("LaGiftCode");
+    ASSERT_TRUE(gift && gift->isVisible());
+    auto box = std::dynamic_pointer_cast<eng::EditBox>(gift->getChildByName("ebGift"));
     ASSERT_TRUE(box);
     tap(*box);
     gPlatform->injectText(c.code);
     EXPECT_EQ(box->getText(), c.code);
-    tap(*button(*hub.laGiftCode_, "btGiftContinue"));
+    tap(*button(*gift, "btGiftContinue"));
     EXPECT_EQ(eng::store().getInt(keys::kcoin, 0), c.coinsAfter);
-    EXPECT_EQ(hub.lbCoin_->getString(), std::to_string(c.coinsAfter));
-    auto result = hub.laGiftCode_->getChildByName("lbGift");
+    EXPECT_EQ(std::static_pointer_cast<eng::Label>(hub.getChildByName("lbCoin"))->getString(),
+              std::to_string(c.coinsAfter));
+    auto result = gift->getChildByName("lbGift");
     EXPECT_LE(result->getContentSize().width * result->getScaleX(), 0.85f * kW + 1e-3);
 
-    // Opened again: one box, empty, and the title back.
-    size_t children = hub.laGiftCode_->getChildrenCount();
-    hub.createLaGiftCode();
-    EXPECT_EQ(hub.laGiftCode_->getChildrenCount(), children);
-    auto again = std::dynamic_pointer_cast<eng::EditBox>(hub.laGiftCode_->getChildByName("ebGift"));
+    // Returned from and opened again: one box, empty, and the title back.
+    size_t children = gift->getChildrenCount();
+    tap(*button(*gift, "btGiftReturn"));
+    EXPECT_FALSE(gift->isVisible());
+    tap(*button(*settings(hub), "btGift"));
+    EXPECT_TRUE(gift->isVisible());
+    EXPECT_EQ(gift->getChildrenCount(), children);
+    auto again = std::dynamic_pointer_cast<eng::EditBox>(gift->getChildByName("ebGift"));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->getText(), "");
-    EXPECT_EQ(std::static_pointer_cast<eng::Label>(hub.laGiftCode_->getChildByName("lbGift"))->getString(),
+    EXPECT_EQ(std::static_pointer_cast<eng::Label>(gift->getChildByName("lbGift"))->getString(),
               LanguageManager::getInstance()->getStringForKey("eGC"));
     eng::director().reset();
   }

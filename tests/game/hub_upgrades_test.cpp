@@ -1,6 +1,7 @@
 // The upgrades panel on a real hub: prices and the buy buttons at the exact balance, the two
 // limits, what a purchase pays and raises, and the list kept where the player left it.
 #include <climits>
+#include <ostream>
 
 #include "engine/scroll_view.h"
 #include "hub_scene_fixture.h"
@@ -15,17 +16,22 @@ class UpgradesTest : public HubTest {
     auto button = withTag(*hub, 15);
     ASSERT_FALSE(button.empty());
     tap(*button.front());
-    ASSERT_TRUE(hub->laUpdate_->isVisible());
-    ASSERT_TRUE(hub->updateList_);
+    ASSERT_TRUE(list()) << "the list is made with the panel";
+    ASSERT_TRUE(panel()->isVisible());
   }
+  // The upgrade list, and the panel holding it (named "laDetail" like the katana details).
+  std::shared_ptr<eng::ScrollView> list() const {
+    return eng::findDescendantAs<eng::ScrollView>(*hub, "KTscrollView");
+  }
+  eng::Node* panel() const { return list()->getParent(); }
   // The buy button of the upgrade with that tag.
   eng::Button* buy(int tag) const {
-    for (const auto& n : withTag(*hub->updateList_, tag))
+    for (const auto& n : withTag(*list(), tag))
       if (n->getName() == "uppp") return static_cast<eng::Button*>(n.get());
     return nullptr;
   }
   std::string textOf(const std::string& name) const {
-    auto lb = label(*hub->updateList_, name);
+    auto lb = label(*list(), name);
     return lb ? lb->getString() : "(none)";
   }
   // Is the node's centre inside the list's viewport?
@@ -44,6 +50,9 @@ struct PriceCase {
   const char* priceText;
   bool enabled;
 };
+void PrintTo(const PriceCase& c, std::ostream* os) {
+  *os << "tag " << c.tag << " at level " << c.level << " with " << c.coins << " coins " << c.cash << " cash";
+}
 
 class UpgradePrices : public UpgradesTest, public ::testing::WithParamInterface<PriceCase> {};
 
@@ -103,6 +112,10 @@ struct BuyCase {
   int coinsAfter, cashAfter;
   int levelAfter;
 };
+void PrintTo(const BuyCase& c, std::ostream* os) {
+  *os << "tag " << c.tag << " from level " << c.levelBefore << " with " << c.coins << " coins " << c.cash
+      << " cash";
+}
 
 class UpgradeBuy : public UpgradesTest, public ::testing::WithParamInterface<BuyCase> {};
 
@@ -121,9 +134,8 @@ TEST_P(UpgradeBuy, PaysRaisesCountsAndShows) {
   EXPECT_EQ(st().getInt(keys::kcash, -1), c.cashAfter);
   EXPECT_EQ(st().getInt(c.key, -1), c.levelAfter);
   EXPECT_EQ(st().getInt(keys::qTotalUpdate, 0), purchases + 1);
-  EXPECT_EQ(hub->lbCoin_->getString(), std::to_string(c.coinsAfter));
-  EXPECT_EQ(hub->lbCash_->getString(), std::to_string(c.cashAfter) + " $");
-  EXPECT_EQ(hub->cashShown_, c.cashAfter);
+  EXPECT_EQ(label("lbCoin")->getString(), std::to_string(c.coinsAfter));
+  EXPECT_EQ(label("lbCash")->getString(), std::to_string(c.cashAfter) + " $");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +171,7 @@ TEST_F(UpgradesTest, ListOpensAtTheBottomAndKeepsItsPlaceThroughPurchasesAndReop
   st().setInt(keys::kcash, 1000);
   buildHub();
   open();
-  EXPECT_FLOAT_EQ(hub->updateList_->getInnerContainerPosition().y, 0);
+  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, 0);
   EXPECT_TRUE(inView(*buy(9))) << "the last row shows first";
   EXPECT_FALSE(inView(*buy(1))) << "the HP row is above the view";
 
@@ -172,37 +184,37 @@ TEST_F(UpgradesTest, ListOpensAtTheBottomAndKeepsItsPlaceThroughPurchasesAndReop
   }
   eng::input().touchEnded(to);
   seconds(1.5f);
-  const float top = hub->updateList_->getInnerContainerPosition().y;
+  const float top = list()->getInnerContainerPosition().y;
   ASSERT_LT(top, -1) << "the drag moved the list";
   ASSERT_TRUE(inView(*buy(1)));
-  auto* oldList = hub->updateList_.get();
+  auto* oldList = list().get();
   tap(*buy(1));
   EXPECT_EQ(st().getInt(keys::kUpHp, 0), 2);
-  EXPECT_NE(hub->updateList_.get(), oldList) << "rebuilt";
-  EXPECT_FLOAT_EQ(hub->updateList_->getInnerContainerPosition().y, top);
+  EXPECT_NE(list().get(), oldList) << "rebuilt";
+  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, top);
   EXPECT_TRUE(inView(*buy(1)));
   EXPECT_EQ(textOf("lbhP"), "Katana HP: Lv2 ");
 
   // A second purchase from the same place, then closing and opening again.
   tap(*buy(0));
   EXPECT_EQ(st().getInt(keys::kUpDame, 0), 2);
-  EXPECT_FLOAT_EQ(hub->updateList_->getInnerContainerPosition().y, top);
-  hub->HideLa();
-  EXPECT_FALSE(hub->laUpdate_->isVisible());
+  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, top);
+  keyBack();
+  EXPECT_FALSE(panel()->isVisible());
   open();
-  EXPECT_FLOAT_EQ(hub->updateList_->getInnerContainerPosition().y, top);
+  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, top);
 
   // A new hub starts at the bottom again.
   buildHub();
   open();
-  EXPECT_FLOAT_EQ(hub->updateList_->getInnerContainerPosition().y, 0);
+  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, 0);
 }
 
 TEST_F(UpgradesTest, RowsFillTheListTopDownWithStripesOnEvenRows) {
   buildHub();
   open();
-  eng::Node& content = *hub->updateList_->innerContainer();
-  const float contentH = hub->updateList_->getInnerContainerSize().height;
+  eng::Node& content = *list()->innerContainer();
+  const float contentH = list()->getInnerContainerSize().height;
   const float r = contentH / 10.5f;
   const int order[] = {2, 1, 0, 3, 4, 5, 6, 7, 8, 9};
   for (int k = 0; k < 10; ++k) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 #include "common/codec.h"
 #include "data/kata_dao.h"
+#include "data/records.h"
 #include "data/store_keys.h"
 #include "game_fixture.h"
 
@@ -33,8 +35,8 @@ TEST_F(KataDAOTest, LaterKatanasTakeTheNextIdsInForgingOrder) {
   dao.AddKata(20, "img/kata/wood/2.png");
   EXPECT_EQ(dao.AddKata(30, "img/kata/wood/3.png"), "Kt3");
   EXPECT_EQ(st.getString(keys::kListID), "Kt1|Kt2|Kt3");
-  EXPECT_EQ(record("Kt2")[0], "2");
-  EXPECT_EQ(record("Kt2")[1], "Katana 2");
+  EXPECT_EQ(record("Kt2")[kKataId], "2");
+  EXPECT_EQ(record("Kt2")[kKataName], "Katana 2");
 }
 
 TEST_F(KataDAOTest, IdsAreNeverReusedAfterASale) {
@@ -48,6 +50,9 @@ struct ForgeCase {
   int power, dameLevel, hpLevel;
   const char *damage, *hp;
 };
+void PrintTo(const ForgeCase& c, std::ostream* os) {
+  *os << "power " << c.power << " damage level " << c.dameLevel << " hp level " << c.hpLevel;
+}
 
 class ForgeTest : public KataDAOTest, public ::testing::WithParamInterface<ForgeCase> {};
 
@@ -58,9 +63,9 @@ TEST_P(ForgeTest, UpgradesRaiseDamageAndHp) {
   dao.AddKata(c.power, "img/kata/normal/1.png");
   Fields f = record("Kt1");
   ASSERT_EQ(f.size(), 8u);
-  EXPECT_EQ(f[3], c.damage);
-  EXPECT_EQ(f[4], c.hp);
-  EXPECT_EQ(f[5], c.hp);  // full HP = HP at forging
+  EXPECT_EQ(f[kKataDamage], c.damage);
+  EXPECT_EQ(f[kKataHp], c.hp);
+  EXPECT_EQ(f[kKataMaxHp], c.hp);  // full HP = HP at forging
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForgeTest, ::testing::Values(
@@ -76,7 +81,7 @@ TEST_F(KataDAOTest, PicturePathLosesItsSeparators) {
   dao.AddKata(100, "img/kata|x.png");
   Fields f = record("Kt1");
   ASSERT_EQ(f.size(), 8u);
-  EXPECT_EQ(f[2], "img/katax.png");
+  EXPECT_EQ(f[kKataPicture], "img/katax.png");
 }
 
 TEST_F(KataDAOTest, RenameChangesOnlyTheName) {
@@ -95,6 +100,7 @@ TEST_F(KataDAOTest, RenameChangesOnlyTheName) {
 struct NameCase {
   std::string typed, stored;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.typed.size() << " bytes typed"; }
 
 class RenameTest : public KataDAOTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -103,8 +109,8 @@ TEST_P(RenameTest, NamesNeverSplitTheRecordAndStayShort) {
   dao.EditKAta("Kt1", GetParam().typed, 1);
   Fields f = record("Kt1");
   ASSERT_EQ(f.size(), 8u);
-  EXPECT_EQ(f[1], GetParam().stored);
-  EXPECT_EQ(f[3], "35");
+  EXPECT_EQ(f[kKataName], GetParam().stored);
+  EXPECT_EQ(f[kKataDamage], "35");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenameTest, ::testing::Values(
@@ -123,6 +129,9 @@ TEST_F(KataDAOTest, WholeRecordWritesUnderItsIdAndLosesSeparators) {
 struct BadWholeCase {
   Fields fields;
 };
+void PrintTo(const BadWholeCase& c, std::ostream* os) {
+  *os << c.fields.size() << " fields, id '" << (c.fields.empty() ? "" : c.fields[kKataId]) << "'";
+}
 
 class BadWholeRecordTest : public KataDAOTest, public ::testing::WithParamInterface<BadWholeCase> {};
 
@@ -141,6 +150,7 @@ struct SocketCase {
   std::string record;  // the fields before
   std::string afterGem, afterEffect;
 };
+void PrintTo(const SocketCase& c, std::ostream* os) { *os << "record '" << c.record << "'"; }
 
 class SocketTest : public KataDAOTest, public ::testing::WithParamInterface<SocketCase> {};
 
@@ -163,6 +173,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocketTest, ::testing::Values(
                "1|Katana 1|p.png|35|185|185|Gem3|img/effect/waterS.plist",
                "1|Katana 1|p.png|35|185|185|Gem3|img/effect/fireS.plist"}));
 
+// --- socketing ---
+
+struct SocketDamageCase {
+  const char* name;
+  int32_t damage, bonus, raised;
+};
+void PrintTo(const SocketDamageCase& c, std::ostream* os) { *os << c.name; }
+
+class SocketDamageTest : public ::testing::TestWithParam<SocketDamageCase> {};
+
+TEST_P(SocketDamageTest, RaisesByTheBonusShareTruncatedTowardZero) {
+  EXPECT_EQ(KataDAO::socketedDamage(GetParam().damage, GetParam().bonus), GetParam().raised);
+}
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+INSTANTIATE_TEST_SUITE_P(Cases, SocketDamageTest, ::testing::Values(
+    SocketDamageCase{"LevelThree", 150, 30, 195},
+    SocketDamageCase{"SmallShareTruncates", 7, 10, 7},
+    SocketDamageCase{"NinePointNineIsNine", 99, 10, 108},
+    SocketDamageCase{"NoDamage", 0, 100, 0},
+    SocketDamageCase{"NegativeTruncatesTowardZero", -99, 10, -108},
+    SocketDamageCase{"TopSaturates", kMax, 100, kMax},
+    SocketDamageCase{"BottomSaturates", kMin, 100, kMin},
+    SocketDamageCase{"LargeButFits", 1000000000, 100, 2000000000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct GemFieldCase {
+  const char* name;
+  Fields fields;
+  bool hasGem;
+};
+void PrintTo(const GemFieldCase& c, std::ostream* os) { *os << c.name; }
+
+class GemFieldTest : public ::testing::TestWithParam<GemFieldCase> {};
+
+TEST_P(GemFieldTest, AGemIsSocketedWhenItsFieldIsThereAndNotZero) {
+  EXPECT_EQ(KataDAO::hasGem(GetParam().fields), GetParam().hasGem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GemFieldTest, ::testing::Values(
+    GemFieldCase{"NewKatana", {"1", "K", "p.png", "35", "185", "185", "0", "0"}, false},
+    GemFieldCase{"Socketed", {"1", "K", "p.png", "35", "185", "185", "Gem2", "img/effect/fireS.plist"}, true},
+    GemFieldCase{"GemWithoutEffectField", {"1", "K", "p.png", "35", "185", "185", "Gem2"}, true},
+    GemFieldCase{"SixFields", {"1", "K", "p.png", "35", "185", "185"}, false},
+    GemFieldCase{"Empty", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KataDAOTest, SocketingWritesGemDamageAndEffectAndListsTheGemOnce) {
+  st.setString("Kt1", "1|Katana 1|p.png|150|500|500|0|0");
+  st.setString("Kt2", "2|Katana 2|q.png|40|90|90|0|0");
+  st.setString("Gem3", "Gem3|img/gem/blue/b3.png|3|30|0|1");
+  st.setString(keys::klAddedGem, "Gem1");
+
+  EXPECT_TRUE(dao.socketGem("Kt1", "Gem3"));
+  EXPECT_EQ(st.getString("Kt1"), "1|Katana 1|p.png|195|500|500|Gem3|img/effect/waterS.plist");
+  EXPECT_EQ(st.getString(keys::klAddedGem), "Gem1|Gem3");
+  EXPECT_TRUE(KataDAO::hasGem(record("Kt1")));
+
+  // A gem already listed is not listed twice.
+  EXPECT_TRUE(dao.socketGem("Kt2", "Gem3"));
+  EXPECT_EQ(st.getString(keys::klAddedGem), "Gem1|Gem3");
+  EXPECT_EQ(record("Kt2")[kKataDamage], "52");
+  EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(KataDAOTest, SocketingAGemWithoutARecordGivesNoBonusAndNoEffect) {
+  st.setString("Kt1", "1|Katana 1|p.png|150|500|500|0|0");
+  EXPECT_TRUE(dao.socketGem("Kt1", "Gem9"));
+  EXPECT_EQ(st.getString("Kt1"), "1|Katana 1|p.png|150|500|500|Gem9|");
+  EXPECT_EQ(st.getString(keys::klAddedGem), "Gem9");
+}
+
 // --- selling ---
 
 struct SaleCase {
@@ -170,6 +252,9 @@ struct SaleCase {
   bool doubled;
   int32_t coins;
 };
+void PrintTo(const SaleCase& c, std::ostream* os) {
+  *os << "record '" << c.record << "'" << (c.doubled ? " doubled" : "");
+}
 
 class SaleTest : public KataDAOTest, public ::testing::WithParamInterface<SaleCase> {};
 
@@ -209,6 +294,7 @@ struct RemovalCase {
   const char* sold;
   const char* after;
 };
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.sold << " out of '" << c.list << "'"; }
 
 class RemovalTest : public KataDAOTest, public ::testing::WithParamInterface<RemovalCase> {};
 
@@ -237,6 +323,7 @@ struct BrokenCase {
   const char* record;  // nullptr = key never written
   std::function<void(KataDAO&)> call;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenPreconditionTest : public KataDAOTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -263,7 +350,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenPreconditionTest, ::testing::Values(
                [](KataDAO& d) { d.addGemToKata("Kt1", "Gem1"); }},
     BrokenCase{"GemMissing", nullptr, [](KataDAO& d) { d.addGemToKata("Kt1", "Gem1"); }},
     BrokenCase{"EffectWithoutGemField", "1|Katana 1|p.png|35|185|185",
-               [](KataDAO& d) { d.addGemEffectToKata("Kt1", "img/effect/fireS.plist"); }}),
+               [](KataDAO& d) { d.addGemEffectToKata("Kt1", "img/effect/fireS.plist"); }},
+    BrokenCase{"SocketMissing", nullptr, [](KataDAO& d) { EXPECT_FALSE(d.socketGem("Kt1", "Gem1")); }},
+    BrokenCase{"SocketWithoutDamage", "1|Katana 1|p.png",
+               [](KataDAO& d) { EXPECT_FALSE(d.socketGem("Kt1", "Gem1")); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

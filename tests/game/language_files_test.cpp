@@ -20,6 +20,9 @@
 #include "game_fixture.h"
 #include "i18n/language_manager.h"
 
+// Found by the printer through the type's own (global) namespace.
+void PrintTo(const LanguageManager::Language& l, std::ostream* os) { *os << l.file; }
+
 namespace {
 
 // Every text key the screens use.

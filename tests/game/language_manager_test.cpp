@@ -2,6 +2,8 @@
 // table, the device language, the stored choice and the failures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "data/store_keys.h"
 #include "engine/locale.h"
 #include "game_fixture.h"
@@ -38,6 +40,7 @@ struct RowCase {
   int number;
   const char *font, *picture;
 };
+void PrintTo(const RowCase& c, std::ostream* os) { *os << "language " << c.number; }
 
 class LanguageRowTest : public LanguageTest, public ::testing::WithParamInterface<RowCase> {};
 
@@ -70,6 +73,7 @@ struct CodeCase {
   const char* code;
   int number;
 };
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << "device " << c.code; }
 
 class DeviceLanguageTest : public LanguageTest, public ::testing::WithParamInterface<CodeCase> {};
 
@@ -118,6 +122,7 @@ struct BrokenFileCase {
   int number;
   const char* what;
 };
+void PrintTo(const BrokenFileCase& c, std::ostream* os) { *os << c.what << " in language " << c.number; }
 
 class BrokenFileTest : public LanguageTest, public ::testing::WithParamInterface<BrokenFileCase> {};
 
@@ -134,6 +139,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenFileTest, ::testing::Values(
     BrokenFileCase{2, "trailing comma"}, BrokenFileCase{5, "empty file"},
     BrokenFileCase{7, "not an object"}, BrokenFileCase{20, "comment"},
     BrokenFileCase{21, "missing file"}));
+
+// A file nested a million levels deep is read without using the stack for each level: complete,
+// its value is simply no text; cut short, it is a parsing error like any other.
+TEST_F(LanguageTest, DeeplyNestedFileNeitherCrashesNorCounts) {
+  const size_t depth = 1000000;
+  writeFile("language/id.json", "{\"back\": " + std::string(depth, '[') + std::string(depth, ']') +
+                                    ", \"go\": \"Jao\"}");
+  lm.setLanguage(21);
+  EXPECT_FALSE(lm.parseFailed());
+  EXPECT_EQ(lm.getStringForKey("go"), "Jao");
+  EXPECT_EQ(lm.getStringForKey("back"), "Back");  // not a text: the English one
+  writeFile("language/id.json", "{\"back\": " + std::string(depth, '{'));
+  lm.setLanguage(21);
+  EXPECT_TRUE(lm.parseFailed());
+  EXPECT_EQ(logsContaining("Language file parsing error!"), 1u);
+}
 
 TEST_F(LanguageTest, AGoodFileAfterABadOneWorksAgain) {
   lm.setLanguage(2);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <set>
 
 #include "data/mons_dao.h"
@@ -63,6 +64,7 @@ struct RangeCase {
   int bodyLo, bodyHi;
   int tintLo, tintHi;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << "level " << c.level; }
 
 class SlimeRangeTest : public MonsDAOTest, public ::testing::WithParamInterface<RangeCase> {};
 

@@ -124,3 +124,35 @@ TEST(Options, StoreAndRecordMustBeFilesTheGameCanWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, ExportAndImportTakeAFileAndRunAlone) {
+  auto ex = parse({"--store", "/tmp/s.sqlite", "--export", "/tmp/copy.sqlite"});
+  ASSERT_EQ(ex.error, "");
+  EXPECT_EQ(ex.options.exportPath, "/tmp/copy.sqlite");
+  EXPECT_EQ(ex.options.storePath, "/tmp/s.sqlite");
+  auto im = parse({"--import", "/tmp/copy.sqlite"});
+  ASSERT_EQ(im.error, "");
+  EXPECT_EQ(im.options.importPath, "/tmp/copy.sqlite");
+
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--export"}, "--export needs a file"},
+      {{"--import", ""}, "--import needs a file"},
+      {{"--export", "a", "--import", "b"}, "--export and --import do not go together"},
+      {{"--export", "a", "--script", "s.scn"},
+       "--export and --import run alone (with --store), not with --script or --screenshot"},
+      {{"--import", "a", "--screenshot", "x.png"},
+       "--export and --import run alone (with --store), not with --script or --screenshot"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args[0];
+  const std::string help = usageText();
+  EXPECT_NE(help.find("--export FILE"), std::string::npos);
+  EXPECT_NE(help.find("--import FILE"), std::string::npos);
+}
+
+}  // namespace

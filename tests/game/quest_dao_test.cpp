@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 #include "data/quest_dao.h"
 #include "data/store_keys.h"
@@ -25,6 +26,7 @@ struct TargetCase {
   int level;
   float target;
 };
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << "quest " << c.id << " level " << c.level; }
 
 class QuestTargetTest : public QuestDAOTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -93,6 +95,7 @@ struct RewardCase {
   int level;  // -1: never written
   int cash;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << "quest " << c.id << " level " << c.level; }
 
 class QuestRewardTest : public QuestDAOTest, public ::testing::WithParamInterface<RewardCase> {};
 

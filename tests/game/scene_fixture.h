@@ -124,11 +124,7 @@ class SceneTest : public ::testing::Test {
     return s ? find(*s, name) : nullptr;
   }
   static eng::NodePtr find(const eng::Node& root, const std::string& name) {
-    for (const auto& child : root.getChildren()) {
-      if (child->getName() == name) return child;
-      if (auto hit = find(*child, name)) return hit;
-    }
-    return nullptr;
+    return eng::findDescendant(root, name);
   }
   static eng::LabelPtr label(const std::string& name) {
     return std::dynamic_pointer_cast<eng::Label>(find(name));

@@ -24,6 +24,8 @@ class AssetOut {
 
   // Every picture written so far, sorted (for the contact sheet).
   std::vector<std::string> pictures() const;
+  // Every file written so far, sorted (for the build's list of outputs).
+  std::vector<std::string> files() const;
   int failures() const { return failures_; }
 
  private:
@@ -31,6 +33,7 @@ class AssetOut {
   std::string root_;
   mutable std::mutex mutex_;
   std::vector<std::string> pictures_;
+  std::vector<std::string> files_;
   int failures_ = 0;
 };
 
@@ -52,5 +55,14 @@ void writeSounds(AssetOut& out);        // sound/*.wav
 
 // All pictures on one labelled grid.
 bool drawContactSheet(const AssetOut& out, const std::string& file);
+
+// The desktop icon: DIR/<size>.png for each of these sizes (the icon theme's) and
+// DIR/scalable.svg. Not part of the asset tree: the install puts them in the icon theme.
+inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+bool drawDesktopIcons(const std::string& dir);
+
+// Writes every file of `out`, one relative path a line, to `file`; a file that already says
+// exactly that is left untouched (the build reads it again only when the list changes).
+bool writeManifest(const AssetOut& out, const std::string& file);
 
 }  // namespace assetgen

@@ -1,4 +1,6 @@
-// assetgen --out DIR [--sheet FILE] [--only NAME]: draws the game's whole asset tree.
+// assetgen --out DIR [--sheet FILE] [--manifest FILE] [--only NAME]: draws the game's whole
+// asset tree; the manifest lists every file written, for the build to declare as outputs.
+// assetgen --desktop-icons DIR: draws only the desktop icon, in every size.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -9,17 +11,22 @@
 #include "assetgen.h"
 
 int main(int argc, char** argv) {
-  std::string outDir, sheet, only;
+  std::string outDir, sheet, manifest, only, iconDir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) outDir = argv[++i];
     else if (a == "--sheet" && i + 1 < argc) sheet = argv[++i];
+    else if (a == "--manifest" && i + 1 < argc) manifest = argv[++i];
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else if (a == "--desktop-icons" && i + 1 < argc) iconDir = argv[++i];
     else {
-      std::fprintf(stderr, "usage: assetgen --out DIR [--sheet FILE] [--only NAME]\n");
+      std::fprintf(stderr,
+                   "usage: assetgen --out DIR [--sheet FILE] [--manifest FILE] [--only NAME]\n"
+                   "       assetgen --desktop-icons DIR\n");
       return 2;
     }
   }
+  if (!iconDir.empty()) return assetgen::drawDesktopIcons(iconDir) ? 0 : 1;
   if (outDir.empty()) {
     std::fprintf(stderr, "assetgen: --out DIR is required\n");
     return 2;
@@ -42,5 +49,6 @@ int main(int argc, char** argv) {
   }
   for (auto& t : threads) t.join();
   if (!sheet.empty() && !assetgen::drawContactSheet(out, sheet)) return 1;
+  if (!manifest.empty() && !assetgen::writeManifest(out, manifest)) return 1;
   return out.failures() == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "assetgen.h"
 
@@ -33,6 +34,7 @@ void AssetOut::record(const std::string& relPath, bool ok) {
     std::fprintf(stderr, "assetgen: cannot write %s\n", relPath.c_str());
     return;
   }
+  files_.push_back(relPath);
   auto ext = std::filesystem::path(relPath).extension();
   if (ext == ".png" || ext == ".jpg") pictures_.push_back(relPath);
 }
@@ -90,6 +92,36 @@ std::vector<std::string> AssetOut::pictures() const {
   auto list = pictures_;
   std::sort(list.begin(), list.end());
   return list;
+}
+
+std::vector<std::string> AssetOut::files() const {
+  std::lock_guard lock(mutex_);
+  auto list = files_;
+  std::sort(list.begin(), list.end());
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+  return list;
+}
+
+bool writeManifest(const AssetOut& out, const std::string& file) {
+  std::string text;
+  for (const auto& f : out.files()) text += f + "\n";
+  {
+    std::ifstream in(file, std::ios::binary);
+    std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in && old == text) return true;
+  }
+  std::string tmp = file + ".tmp";
+  {
+    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+    if (!(o << text) || !o.flush()) {
+      std::fprintf(stderr, "assetgen: cannot write %s\n", tmp.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) std::fprintf(stderr, "assetgen: cannot write %s: %s\n", file.c_str(), ec.message().c_str());
+  return !ec;
 }
 
 }  // namespace assetgen

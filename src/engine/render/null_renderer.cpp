@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "engine/assets.h"
+#include "engine/render/picture_file.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -30,13 +31,10 @@ TexturePtr NullRenderer::texture(const std::string& assetPath) {
   auto it = cache_.find(assetPath);
   if (it != cache_.end()) return it->second;
   TexturePtr result;
-  std::string full = assetFullPath(assetPath);
-  SDL_Surface* surface = full.empty() ? nullptr : IMG_Load(full.c_str());
+  SDL_Surface* surface = loadPictureSurface(assetPath);  // logs its own failure
   if (surface) {
     result = std::make_shared<NullTexture>(surface->w, surface->h);
     SDL_FreeSurface(surface);
-  } else {
-    logOnce(LogLevel::Warning, "render", "cannot load picture \"" + assetPath + "\"");
   }
   cache_.emplace(assetPath, result);
   return result;

@@ -8,6 +8,7 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/render/picture_file.h"
 
 namespace eng {
 
@@ -166,11 +167,8 @@ TexturePtr SdlRenderer::texture(const std::string& assetPath) {
   auto it = cache_.find(assetPath);
   if (it != cache_.end()) return it->second;
   TexturePtr result;
-  std::string full = assetFullPath(assetPath);
-  SDL_Surface* surface = full.empty() ? nullptr : IMG_Load(full.c_str());
-  if (!surface) {
-    logOnce(LogLevel::Warning, "render", "cannot load picture \"" + assetPath + "\"");
-  } else {
+  SDL_Surface* surface = loadPictureSurface(assetPath);  // logs its own failure
+  if (surface) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     if (t) {
       result = wrap(t, surface->w, surface->h);

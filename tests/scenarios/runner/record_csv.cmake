@@ -4,11 +4,13 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(csv ${WORK}/economy.csv)
 foreach(run 1 2)
-  file(REMOVE ${WORK}/store.sqlite)  # each run a new player, the file kept
+  # Each run a new player in a folder of its own (a missing save beside backups would be
+  # restored), the CSV file kept.
+  set(player ${WORK}/run${run})
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-      XDG_DATA_HOME=${WORK}/data XDG_CONFIG_HOME=${WORK}/config
-      ${GAME} --headless --seed 1 --lang en --clock 1767225600 --store ${WORK}/store.sqlite
+      XDG_DATA_HOME=${player}/data XDG_CONFIG_HOME=${player}/config
+      ${GAME} --headless --seed 1 --lang en --clock 1767225600 --store ${player}/store.sqlite
       --script ${SCRIPT} --record ${csv}
     RESULT_VARIABLE code
     ERROR_VARIABLE err)

@@ -1,0 +1,65 @@
+#include "modes/gem/gem_energy.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/numbers.h"
+
+namespace gemenergy {
+
+int countedMax(int32_t storedMax) { return std::max<int32_t>(0, storedMax); }
+
+int countedEnergy(int32_t stored, int32_t max) { return std::clamp<int32_t>(stored, 0, countedMax(max)); }
+
+int64_t secondsBetween(int64_t then, int64_t now) {
+  const __int128 d = __int128{now} - __int128{then};
+  constexpr __int128 lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
+  return static_cast<int64_t>(std::clamp(d, lo, hi));
+}
+
+Refresh refresh(int32_t storedEnergy, int32_t storedMax, double storedDue, int64_t now) {
+  Refresh r;
+  const int max = countedMax(storedMax);
+  const int cur = countedEnergy(storedEnergy, storedMax);
+  if (cur >= max) {
+    r.shown = max;
+    r.countdown = Countdown::Stop;
+    return r;
+  }
+  const int64_t due = timeFromDouble(storedDue);
+  const int64_t d = secondsBetween(due, now);
+  if (d < 0) {
+    r.shown = cur;
+    r.countdown = Countdown::Continue;
+    if (-d > kRefillPeriod) {
+      // Only a clock set back (or a damaged store) puts the next point further away than one
+      // refill; count from now instead.
+      r.secondsLeft = kRefillPeriod;
+      r.writeDue = true;
+      r.newDue = now + kRefillPeriod;
+    } else {
+      r.secondsLeft = -d;
+    }
+    return r;
+  }
+  const int64_t periods = d / kRefillPeriod;  // whole periods past the due moment
+  const int64_t n = int64_t{cur} + periods + 1;
+  if (n >= max) {
+    r.shown = max;
+    r.countdown = Countdown::Stop;
+    r.writeEnergy = true;
+    r.newEnergy = max;
+    return r;
+  }
+  // n < max keeps periods below the int32 range, so the sum cannot overflow.
+  r.shown = static_cast<int>(n);
+  r.countdown = Countdown::Start;
+  r.newDue = due + kRefillPeriod * (periods + 1);
+  r.secondsLeft = r.newDue - now;
+  r.writeEnergy = true;
+  r.newEnergy = r.shown;
+  r.writeDue = true;
+  return r;
+}
+
+}  // namespace gemenergy

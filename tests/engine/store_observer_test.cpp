@@ -1,0 +1,113 @@
+// The store's test hooks: the write observer (what it sees, and that a write it reports is on
+// disk unless a batch still holds it) and the start-up notice handed out once. Real SQLite files
+// in a temporary folder.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The value column of a key read by a second connection, as another program would see the file.
+std::optional<std::string> valueOnDisk(const std::string& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+class StoreObserverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessavor-observer-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    file_ = dir_ + "/store.sqlite";
+    eng::setLogQuiet(true);
+  }
+  void TearDown() override {
+    eng::setLogQuiet(false);
+    fs::remove_all(dir_);
+  }
+  eng::StoreOptions options() const { return {.path = file_, .takeBackups = false}; }
+
+  std::string dir_, file_;
+};
+
+TEST_F(StoreObserverTest, SeesEveryWriteInOrderWithWhatTheDiskHoldsThen) {
+  eng::Store s;
+  ASSERT_TRUE(s.open(options()));
+  struct Seen {
+    std::string key;
+    std::optional<std::string> onDisk;
+  };
+  std::vector<Seen> seen;
+  s.setWriteObserver([&](const std::string& key) { seen.push_back({key, valueOnDisk(file_, key)}); });
+
+  s.setInt("kcoin", 5);
+  s.batch([&] {
+    s.setString("kListID", "Kt1");
+    s.setInt("kcash", 7);
+  });
+  s.setBool("kisCb", true);
+  s.setWriteObserver(nullptr);
+  s.setInt("kcoin", 6);
+
+  ASSERT_EQ(seen.size(), 4u) << "the write after the observer was removed is not seen";
+  EXPECT_EQ(seen[0].key, "kcoin");
+  EXPECT_EQ(seen[0].onDisk, "5") << "a plain write is on disk when it is reported";
+  EXPECT_EQ(seen[1].key, "kListID");
+  EXPECT_EQ(seen[1].onDisk, std::nullopt) << "a batch's write waits for the batch's end";
+  EXPECT_EQ(seen[2].key, "kcash");
+  EXPECT_EQ(seen[2].onDisk, std::nullopt);
+  EXPECT_EQ(seen[3].key, "kisCb");
+  EXPECT_EQ(seen[3].onDisk, "1");
+  EXPECT_EQ(valueOnDisk(file_, "kcash"), "7") << "the batch reached the disk at its end";
+}
+
+TEST_F(StoreObserverTest, InMemoryStoreReportsItsWritesToo) {
+  eng::Store s;
+  s.openInMemory();
+  std::vector<std::string> keys;
+  s.setWriteObserver([&](const std::string& key) { keys.push_back(key); });
+  s.setDouble("LastLogin", 1.5);
+  s.batch([&] { s.setInt("ContinueLogin", 2); });
+  EXPECT_EQ(keys, (std::vector<std::string>{"LastLogin", "ContinueLogin"}));
+}
+
+TEST_F(StoreObserverTest, StartupNoticeIsHandedOutOnce) {
+  std::ofstream(file_, std::ios::binary) << "not a database at all, only text that fills a page";
+  eng::Store s;
+  ASSERT_TRUE(s.open(options()));
+  const std::string notice = s.startupNotice();
+  ASSERT_FALSE(notice.empty()) << "a damaged file gives a notice";
+  EXPECT_EQ(s.takeStartupNotice(), notice);
+  EXPECT_EQ(s.takeStartupNotice(), "") << "taken once";
+  EXPECT_EQ(s.startupNotice(), "");
+
+  // A clean start has none to hand out.
+  s.close();
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_EQ(s.takeStartupNotice(), "");
+}
+
+}  // namespace

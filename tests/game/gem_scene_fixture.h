@@ -1,0 +1,94 @@
+// Shared by the gem-mining scene tests: the mine opened from the store (its first-visit help
+// already seen unless a test says otherwise), its buttons by tag, and swipes through the stars
+// of the current row by their indices.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "modes/gem/mine_bodies.h"
+#include "modes/gem/play_gem.h"
+#include "scene_fixture.h"
+
+namespace gemtest {
+
+class MineTest : public scenetest::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    st().setInt(keys::kfirstH2, 1);
+  }
+
+  PlayGem* openMine() {
+    mine = dynamic_cast<PlayGem*>(openScene(scenes::Id::GemMining));
+    return mine;
+  }
+
+  // The scene's own button with that tag (not one of its layers').
+  eng::ButtonPtr own(int tag) const {
+    for (const auto& child : mine->getChildren())
+      if (child->getTag() == tag)
+        if (auto b = std::dynamic_pointer_cast<eng::Button>(child)) return b;
+    return nullptr;
+  }
+  void press(int tag) {
+    auto b = own(tag);
+    ASSERT_TRUE(b) << "no button with tag " << tag;
+    tap(*b);
+    frames(1);
+  }
+  // A start, then the 0.3 s until the first row is up.
+  void startAndWaitForRow() {
+    press(kGemStart);
+    ASSERT_TRUE(mine->playing());
+    seconds(0.3f);
+    ASSERT_FALSE(mine->row().empty());
+  }
+
+  // Where each star of the current row is, by index.
+  std::map<int, eng::Vec2> starCentres() const {
+    std::map<int, eng::Vec2> out;
+    for (const auto& star : mine->row()) out[minebody::starIndex(*star)] = star->getWorldCenter();
+    return out;
+  }
+  // A finger down on the first star named, moved straight onto each next one a frame apart
+  // (so stars in between are skipped), lifted on the last at once, then the frames the lift
+  // takes to be judged.
+  void swipe(const std::vector<int>& order) {
+    const auto at = starCentres();
+    ASSERT_FALSE(order.empty());
+    for (int i : order) ASSERT_TRUE(at.count(i)) << "no star " << i << " in the row";
+    eng::input().touchBegan(at.at(order.front()));
+    for (size_t k = 1; k < order.size(); ++k) {
+      frames(1);
+      eng::input().touchMoved(at.at(order[k]));
+    }
+    eng::input().touchEnded(at.at(order.back()));
+    frames(3);
+  }
+  // Every star left in the row, in order.
+  void swipeRow() {
+    std::vector<int> all;
+    for (const auto& [index, at] : starCentres()) all.push_back(index);
+    swipe(all);
+  }
+  // The row's stars as they are now (to tell a new row from the old one).
+  std::vector<const eng::Node*> rowNodes() const {
+    std::vector<const eng::Node*> out;
+    for (const auto& s : mine->row()) out.push_back(s.get());
+    return out;
+  }
+
+  std::string labelText(const char* name) {
+    auto l = label(name);
+    return l ? l->getString() : "<no " + std::string(name) + ">";
+  }
+  std::string energyText(int cur, int max) {
+    return text("energy") + ": " + std::to_string(cur) + "/" + std::to_string(max);
+  }
+
+  PlayGem* mine = nullptr;
+  static constexpr int64_t kPeriod = 18000;
+};
+
+}  // namespace gemtest
