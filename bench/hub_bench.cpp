@@ -16,92 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "app/app_delegate.h"
-#include "data/gem_dao.h"
-#include "data/kata_dao.h"
-#include "data/store_keys.h"
-#include "engine/assets.h"
-#include "engine/clock.h"
 #include "engine/director.h"
-#include "engine/log.h"
-#include "engine/random.h"
 #include "engine/render/null_renderer.h"
-#include "engine/store.h"
-#include "hub/main_menu.h"
+#include "hub_fixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int64_t kNow = 1767225600;
-
-void setUpEngine(eng::NullRenderer& renderer) {
-  static bool once = [] {
-    eng::setLogQuiet(true);
-    eng::setAssetRoot(TESSAVOR_ASSET_DIR);
-    eng::setWallClock(kNow);
-    return true;
-  }();
-  (void)once;
-  eng::setCurrentRenderer(&renderer);
-}
-
-void resetDirector() {
-  eng::director().reset();
-  eng::director().setDesignSize({480, 320});
-  eng::director().setContentScaleFactor(contentScaleForFrameHeight(640));
-}
-
-// A player who has seen the hub before and logged in today: no help, bonus or login panel.
-void prepareStore(int katanas, int gems) {
-  eng::Store& st = eng::store();
-  st.openInMemory();
-  eng::seedRandom(7);
-  st.setInt(keys::kfirstH, 1);
-  st.setInt(keys::kUpdate21, 1);
-  st.setBool(keys::isupdate, true);
-  st.setDouble(keys::LastLogin, static_cast<double>(kNow));
-  st.setInt(keys::showrate, 1);
-  st.setInt(keys::kcoin, 123456);
-  st.setInt(keys::kcash, 7890);
-  if (katanas == 0 && gems == 0) return;
-
-  for (const auto& name : keys::kMaterialNames) st.setInt(name, 99);
-  std::vector<std::string> kataKeys;
-  for (int i = 0; i < katanas; ++i)
-    kataKeys.push_back(KataDAO::getInstance()->AddKata(
-        200 + i, "img/kata/normal/" + std::to_string(1 + i % 115) + ".png"));
-  for (int i = 0; i < gems; ++i) {
-    st.setInt(keys::kGemBonuss, 50);
-    GemDAO::getInstance()->getNewGems();
-  }
-  // Every other katana carries a gem, whose effect plays on the shelf.
-  const char* effects[] = {"img/effect/fireS.plist", "img/effect/waterS.plist",
-                           "img/effect/airS.plist"};
-  for (size_t i = 0; i < kataKeys.size(); i += 2) {
-    KataDAO::getInstance()->addGemToKata(kataKeys[i], "Gem" + std::to_string(i + 1));
-    KataDAO::getInstance()->addGemEffectToKata(kataKeys[i], effects[i / 2 % 3]);
-  }
-  // The whole collection.
-  std::string unlocked;
-  for (const std::string& path : MainMenu::libraryCatalogue())
-    unlocked += (unlocked.empty() ? "" : "|") + path;
-  st.setString(keys::kListUnlock, unlocked);
-  // Every quest claimable.
-  for (const char* counter : {keys::qTotalLever, keys::qTotalMaterial, keys::qTotalKataCraft,
-                              keys::qTotalUpdate, keys::qTotalKill, keys::qTotalKatanaUnlocked,
-                              keys::qTotalCash, keys::qTotalCoin, keys::qTotalAdsWatched})
-    st.setInt(counter, 1000000);
-  st.setInt(keys::qRateGame, 1);
-}
+using hubbench::countNodes;
+using hubbench::prepareStore;
+using hubbench::resetDirector;
 
 // One hub build: the scene with its layer, entered as the running scene; with `draw`, also its
 // first frame (labels are rasterised when first drawn).
-size_t countNodes(const eng::Node& node) {
-  size_t n = 1;
-  for (const auto& child : node.getChildren()) n += countNodes(*child);
-  return n;
-}
-
 size_t gLastNodes = 0;  // nodes of the last hub built, so the counters show what was measured
 
 void build(bool draw, eng::Renderer& renderer) {
@@ -134,7 +61,7 @@ void BM_HubBuild(benchmark::State& state) {
   const int gems = katanas * 3 / 2;
   const bool draw = state.range(1) != 0;
   eng::NullRenderer renderer;
-  setUpEngine(renderer);
+  hubbench::setUpGame(renderer);
   resetDirector();
 
   // The floor: an empty store's hub, in the same run (pictures already decoded by a first build).

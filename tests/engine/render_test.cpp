@@ -424,6 +424,24 @@ TEST_F(SdlRenderTest, FramesAreReadBackOnlyWhenAskedFor) {
   EXPECT_TRUE(near(pixel(renderer_->readPixels(), 10, 10), kBlack));
 }
 
+// One pixel read in the middle of a frame sees what was drawn so far, on both renderers.
+TEST_F(SdlRenderTest, OnePixelReadInAFrameSeesWhatWasDrawnSoFar) {
+  for (bool software : {true, false}) {
+    SCOPED_TRACE(software ? "software" : "opengl");
+    SdlRenderer& r = open(480, 320, software);
+    if (r.isSoftware() != software) GTEST_SKIP() << "no offscreen opengl renderer here";
+    r.beginFrame(colors::black);
+    auto q = quad({{0, 0}, {100, 50}}, {255, 0, 0, 255});  // the bottom-left corner
+    r.drawTriangles(nullptr, q.data(), 6);
+    Color4 inside = r.readPixel(10, 310), outside = r.readPixel(200, 100);
+    EXPECT_TRUE(near({inside.r, inside.g, inside.b}, kRed)) << "batched, not yet flushed";
+    EXPECT_TRUE(near({outside.r, outside.g, outside.b}, kBlack));
+    r.endFrame();
+    Color4 between = r.readPixel(10, 310);
+    EXPECT_TRUE(near({between.r, between.g, between.b}, kBlack)) << "no frame, no pixel";
+  }
+}
+
 TEST_F(SdlRenderTest, PngRoundTrip) {
   Image img = quarters({255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 255}, {1, 2, 3, 0});
   std::string path = (dir_ / "round.png").string();

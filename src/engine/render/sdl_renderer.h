@@ -45,6 +45,10 @@ class SdlRenderer final : public Renderer {
   void endFrame() override;
 
   Image readPixels() override;
+  // One pixel of the frame being drawn (output pixels from the top left), after everything drawn
+  // so far has gone out: it waits for the GPU to finish the frame up to here. Black outside the
+  // output or between frames.
+  Color4 readPixel(int x, int y);
   void captureNextFrame() override { captureNext_ = true; }
   RenderStats frameStats() const override { return stats_; }
 
