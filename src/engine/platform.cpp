@@ -212,10 +212,13 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   }
   if (!options_.headless) SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
 
-  // Headless frames use the software renderer: the same pixels on every machine.
+  // Headless frames use the software renderer: the same pixels on every machine. A window decodes
+  // pictures in the background, so that no frame the player sees stops for them; headless runs
+  // on the simulated clock decode at once, so a run's frames never depend on the workers' pace.
   renderer_ = SdlRenderer::create(
       window_, {.software = options_.headless || options_.softwareRenderer,
-                .vsync = options_.vsync && !options_.headless});
+                .vsync = options_.vsync && !options_.headless,
+                .decodeInBackground = !options_.headless});
   if (!renderer_) {
     shutdown();
     return false;

@@ -290,3 +290,66 @@ TEST_F(CoreTest, ANodeATimerAddsStepsItsActionsInThatFrame) {
   frames(1);
   EXPECT_FLOAT_EQ(gone->getPositionX(), 0);
 }
+
+// A renderer that says how many pictures it is still decoding, and counts the frames' calls to
+// finish them.
+class DecodingRenderer : public coretest::FakeRenderer {
+ public:
+  int pending = 0;
+  int finishCalls = 0;
+  int pendingTextures() const override { return pending; }
+  void finishTextures(double) override { ++finishCalls; }
+};
+
+TEST_F(CoreTest, ASceneChangeWaitsForPicturesBeingDecodedThenGoesOn) {
+  DecodingRenderer decoding;
+  setCurrentRenderer(&decoding);
+  std::weak_ptr<Scene> old = scene;
+  scene.reset();
+  auto next = makeScreen("MainMenu");
+  decoding.pending = 3;
+  director().replaceScene(next->scene, Transition::fade(0.5f));
+  frames(5);
+  EXPECT_FALSE(old.expired()) << "the old scene goes on while the pictures arrive";
+  EXPECT_NE(director().getRunningScene(), next->scene.get());
+  EXPECT_FALSE(director().isInTransition());
+  EXPECT_EQ(decoding.finishCalls, 5) << "each frame makes some ready";
+  decoding.pending = 0;
+  frames(1);
+  EXPECT_EQ(director().getRunningScene(), next->scene.get());
+  EXPECT_TRUE(director().isInTransition()) << "and the fade starts only now";
+  setCurrentRenderer(&renderer);
+}
+
+TEST_F(CoreTest, ASceneChangeWaitsForPicturesAtMostASecond) {
+  DecodingRenderer decoding;
+  setCurrentRenderer(&decoding);
+  auto next = makeScreen("MainMenu");
+  decoding.pending = 1;  // a picture that never comes
+  director().replaceScene(next->scene);
+  frames(59);
+  EXPECT_NE(director().getRunningScene(), next->scene.get());
+  frames(1);
+  EXPECT_EQ(director().getRunningScene(), next->scene.get()) << "after 60 frames it goes anyway";
+  setCurrentRenderer(&renderer);
+}
+
+TEST_F(CoreTest, TheFirstSceneWaitsForItsPicturesOnAClearScreen) {
+  DecodingRenderer decoding;
+  director().reset();
+  setCurrentRenderer(&decoding);
+  auto first = makeScreen("LoadLa");
+  int ticks = 0;
+  first->scene->schedule([&](float) { ++ticks; }, 0, "tick");
+  decoding.pending = 2;
+  director().runWithScene(first->scene);
+  EXPECT_EQ(director().getRunningScene(), nullptr);
+  frames(3);
+  EXPECT_EQ(ticks, 0) << "its clock has not started";
+  decoding.pending = 0;
+  frames(1);
+  EXPECT_EQ(director().getRunningScene(), first->scene.get());
+  frames(2);
+  EXPECT_EQ(ticks, 2);
+  setCurrentRenderer(&renderer);
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/assets.h"
 #include "engine/log.h"
@@ -23,17 +24,22 @@ class SdlTexture final : public Texture {
     if (!owner) return;  // the renderer is gone and SDL freed the texture with it
     // A batch still waiting to be drawn with this texture goes out first.
     if (owner->batchTexture_ == this) owner->flush();
-    SDL_DestroyTexture(texture_);
+    if (texture_) SDL_DestroyTexture(texture_);
   }
   int pixelWidth() const override { return w_; }
   int pixelHeight() const override { return h_; }
+  // Null while the picture is being decoded, or when it could not be.
   SDL_Texture* sdl() const { return texture_; }
   const SdlRenderer* owner() const { return *owner_; }
+  bool isPending() const { return pending_; }
 
  private:
+  friend class SdlRenderer;
   std::shared_ptr<SdlRenderer*> owner_;
   SDL_Texture* texture_;
   int w_, h_;
+  bool pending_ = false;
+  std::shared_ptr<PictureDecoder::Job> job_;  // while pending
 };
 
 namespace {
@@ -66,16 +72,26 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window,
   bool vsync = options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   logInfo("render", std::string("renderer \"") + (info.name ? info.name : "?") + "\"" +
                         (vsync ? " with vsync" : ""));
-  return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, software, vsync));
+  return std::unique_ptr<SdlRenderer>(
+      new SdlRenderer(r, software, vsync, options.decodeInBackground));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software, bool vsync)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software, bool vsync, bool decodeInBackground)
     : renderer_(renderer),
       software_(software),
       vsync_(vsync),
-      self_(std::make_shared<SdlRenderer*>(this)) {}
+      self_(std::make_shared<SdlRenderer*>(this)) {
+  if (decodeInBackground) {
+    // A worker or two, leaving a core to the frame loop.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    decoder_ = std::make_unique<PictureDecoder>(std::clamp(cores - 1, 1, 3));
+  }
+}
 
 SdlRenderer::~SdlRenderer() {
+  decoder_.reset();  // no worker is left holding a job
+  pending_.clear();
+  decoded_.clear();
   batch_.clear();
   batchTexture_ = nullptr;
   cache_.clear();  // frees the textures nobody else holds while the renderer still lives
@@ -94,9 +110,7 @@ TexturePtr SdlRenderer::wrap(SDL_Texture* texture, int w, int h) {
   return std::make_shared<SdlTexture>(self_, texture, w, h);
 }
 
-TexturePtr SdlRenderer::texture(const std::string& assetPath) {
-  auto it = cache_.find(assetPath);
-  if (it != cache_.end()) return it->second;
+TexturePtr SdlRenderer::loadNow(const std::string& assetPath) {
   TexturePtr result;
   SDL_Surface* surface = loadPictureSurface(assetPath);  // logs its own failure
   if (surface) {
@@ -109,8 +123,81 @@ TexturePtr SdlRenderer::texture(const std::string& assetPath) {
     }
     SDL_FreeSurface(surface);
   }
+  return result;
+}
+
+TexturePtr SdlRenderer::texture(const std::string& assetPath) {
+  auto it = cache_.find(assetPath);
+  if (it != cache_.end()) return it->second;
+  TexturePtr result;
+  const std::string full = assetFullPath(assetPath);
+  int64_t w = 0, h = 0;
+  // In the background only what the header promises to be a picture we take; anything else
+  // (missing, refused, another format) goes the way that says why.
+  if (decoder_ && !full.empty() && pictureHeaderSize(full, &w, &h) && w > 0 && h > 0 &&
+      w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= kMaxPicturePixels) {
+    auto t = std::make_shared<SdlTexture>(self_, nullptr, static_cast<int>(w), static_cast<int>(h));
+    t->pending_ = true;
+    t->job_ = decoder_->submit(assetPath, full);
+    pending_.push_back({t->job_, t});
+    result = t;
+  } else {
+    result = loadNow(assetPath);
+  }
   cache_.emplace(assetPath, result);
   return result;
+}
+
+int SdlRenderer::pendingTextures() const {
+  int n = 0;
+  for (const auto& [job, texture] : pending_) n += !texture.expired();
+  return n;
+}
+
+void SdlRenderer::upload(const std::shared_ptr<PictureDecoder::Job>& job) {
+  auto entry = std::find_if(pending_.begin(), pending_.end(),
+                            [&](const auto& p) { return p.first == job; });
+  if (entry == pending_.end()) return;  // uploaded already (it was needed early)
+  std::shared_ptr<SdlTexture> t = entry->second.lock();
+  pending_.erase(entry);
+  if (!t) return;  // nobody wants it any more
+  t->pending_ = false;
+  t->job_.reset();
+  if (!job->surface) {
+    logOnce(LogLevel::Warning, "render", "cannot load picture \"" + job->assetPath + "\"");
+    return;
+  }
+  SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer_, job->surface);
+  if (!sdl) {
+    logOnce(LogLevel::Warning, "render",
+            "cannot make a texture of \"" + job->assetPath + "\": " + SDL_GetError());
+    return;
+  }
+  SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  t->texture_ = sdl;
+  SDL_FreeSurface(job->surface);
+  job->surface = nullptr;
+}
+
+void SdlRenderer::makeReady(SdlTexture& texture) {
+  if (!texture.pending_ || !decoder_) return;
+  std::shared_ptr<PictureDecoder::Job> job = texture.job_;
+  decoder_->wait(job);
+  upload(job);
+}
+
+void SdlRenderer::finishTextures(double budgetSeconds) {
+  if (!decoder_) return;
+  for (auto& job : decoder_->takeFinished()) decoded_.push_back(std::move(job));
+  std::erase_if(pending_, [](const auto& p) { return p.second.expired(); });
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double perSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  size_t done = 0;
+  while (done < decoded_.size() &&
+         static_cast<double>(SDL_GetPerformanceCounter() - start) / perSecond < budgetSeconds)
+    upload(decoded_[done++]);
+  decoded_.erase(decoded_.begin(), decoded_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 TexturePtr SdlRenderer::createTexture(const Image& image) {
@@ -194,7 +281,13 @@ void SdlRenderer::flush() {
       batch_.clear();
       return;
     }
+    // Drawn before its picture arrived: it is needed now.
+    if (st->isPending()) makeReady(const_cast<SdlTexture&>(*st));
     t = st->sdl();
+    if (!t) {  // a picture that could not be decoded draws nothing
+      batch_.clear();
+      return;
+    }
     SDL_SetTextureBlendMode(t, sdlBlend(batchBlend_));
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batchBlend_));
