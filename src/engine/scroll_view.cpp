@@ -79,6 +79,7 @@ float ScrollView::clampY(float y) const { return std::clamp(y, minY(), 0.0f); }
 void ScrollView::setInnerContainerPosition(Vec2 position) {
   stopMotion();
   inner_->setPosition(0, clampY(position.y));
+  updateRows();
 }
 
 void ScrollView::scrollToTop() { setInnerContainerPosition({0, minY()}); }
@@ -127,6 +128,11 @@ void ScrollView::onEnter() {
 
 void ScrollView::step(float dt) {
   if (dt <= 0) return;
+  // Rows for where the content stands after this frame's move (and after any drag before it).
+  struct Update {
+    ScrollView* view;
+    ~Update() { view->updateRows(); }
+  } update{this};
   if (dragging_) {
     // The release velocity is a smoothed average of the last frames' finger speed.
     velocity_ = 0.5f * velocity_ + 0.5f * (pendingMove_ / dt);
@@ -216,6 +222,52 @@ bool ScrollView::onWheel(Vec2, float dy) {
   // Wheel away from the player (dy > 0) shows what is above: the content moves down.
   setInnerContainerPosition({0, inner_->getPositionY() - dy * kWheelStep});
   return true;
+}
+
+void ScrollView::setRows(size_t count, float rowHeight, RowMaker make) {
+  dropRows();
+  makeRow_ = std::move(make);
+  rowCount_ = makeRow_ && rowHeight > 0 ? count : 0;
+  rowHeight_ = rowHeight;
+  updateRows();
+}
+
+std::vector<size_t> ScrollView::madeRows() const {
+  std::vector<size_t> rows;
+  for (const auto& [row, nodes] : made_) rows.push_back(row);
+  return rows;
+}
+
+void ScrollView::dropRows() {
+  for (auto& [row, nodes] : made_)
+    for (auto& n : nodes)
+      if (n->getParent() == inner_.get()) n->removeFromParent();
+  made_.clear();
+}
+
+void ScrollView::updateRows() {
+  if (rowCount_ == 0) return;
+  // The content's visible band, from its top, in rows.
+  const float top = inner_->getContentSize().height + inner_->getPositionY() - getContentSize().height;
+  const float bottom = top + getContentSize().height;
+  const auto firstSeen = static_cast<long>(std::floor(top / rowHeight_));
+  const auto lastSeen = static_cast<long>(std::floor(bottom / rowHeight_));
+  const long last = static_cast<long>(rowCount_) - 1;
+  // Dropped beyond two rows away, made within one.
+  for (auto it = made_.begin(); it != made_.end();) {
+    const auto row = static_cast<long>(it->first);
+    if (row < firstSeen - 2 || row > lastSeen + 2 || row > last) {
+      for (auto& n : it->second)
+        if (n->getParent() == inner_.get()) n->removeFromParent();
+      it = made_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (long row = std::max(0L, firstSeen - 1); row <= std::min(last, lastSeen + 1); ++row) {
+    const auto r = static_cast<size_t>(row);
+    if (!made_.count(r)) made_[r] = makeRow_(r);
+  }
 }
 
 bool ScrollView::isRowInView(const Node& row) const {

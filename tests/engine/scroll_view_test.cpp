@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -449,6 +452,90 @@ TEST_F(ScrollViewTest, AnEffectCountsWithWhereItsParticlesCanReach) {
     EXPECT_EQ(effect->getTotalEmitted() > 0, c.shown) << c.name;
     holder->removeFromParent();
   }
+}
+
+// Rows made on demand: 40 rows of 40 units in a 1600-tall content, a 100-tall view.
+class LazyRowsTest : public ScrollViewTest {
+ protected:
+  void SetUp() override {
+    ScrollViewTest::SetUp();
+    view->setInnerContainerSize({200, 1600});
+    view->setRows(40, 40, [this](size_t row) {
+      ++made[row];
+      SpritePtr s = Sprite::createSolid({200, 40}, {uint8_t(row), 0, 0, 255});
+      s->setAnchorPoint({0, 0});
+      s->setPosition(0, 1600 - 40 * float(row + 1));
+      s->setName("row" + std::to_string(row));
+      view->getInnerContainer()->addChild(s);
+      return std::vector<NodePtr>{s};
+    });
+  }
+  std::vector<size_t> rowsHeld() const {
+    std::vector<size_t> out;
+    for (const auto& c : view->getInnerContainer()->getChildren())
+      out.push_back(std::stoul(c->getName().substr(3)));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::map<size_t, int> made;
+};
+
+TEST_F(LazyRowsTest, OnlyTheRowsNearTheViewAreMade) {
+  // The view shows content 1500..1600 from the top: rows 0 to 2 (row 2 ends at 1480, in the
+  // margin of one row).
+  EXPECT_EQ(view->madeRows(), (std::vector<size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(rowsHeld(), view->madeRows()) << "each made row's nodes are in the content";
+  // Half way down: rows around 20 only.
+  view->setInnerContainerPosition({0, -700});  // shows content 700..800: rows 20 to 22
+  EXPECT_EQ(view->madeRows(), (std::vector<size_t>{19, 20, 21, 22, 23}));
+  EXPECT_EQ(rowsHeld(), view->madeRows());
+  view->scrollToBottom();  // content 0..100: rows 37 to 39
+  EXPECT_EQ(view->madeRows(), (std::vector<size_t>{36, 37, 38, 39}));
+}
+
+TEST_F(LazyRowsTest, RowsComeAndGoAsTheContentGlides) {
+  view->setInnerContainerPosition({0, -1480});  // rows 0..3 in view
+  drag({200, 110}, {200, 190}, 4);  // a flick: the content moves up, later rows come
+  input().touchEnded({200, 190});
+  std::set<size_t> seen;
+  for (int i = 0; i < 120; ++i) {
+    frames(1);
+    // Whatever the view shows is there: the rows touching the viewport are made.
+    float top = 1600 + y() - 100;
+    for (long r = long(top / 40); r <= long((top + 100) / 40) && r < 40; ++r) {
+      ASSERT_TRUE(view->getInnerContainer()->getChildByName("row" + std::to_string(r)))
+          << "row " << r << " at frame " << i;
+      seen.insert(size_t(r));
+    }
+    ASSERT_LE(view->madeRows().size(), 8u) << "never much more than it shows";
+  }
+  EXPECT_GT(seen.size(), 6u) << "the glide went through the list";
+}
+
+TEST_F(LazyRowsTest, ARowLeftAndComeBackIsMadeAgainTheSame) {
+  view->scrollToBottom();
+  EXPECT_TRUE(view->getInnerContainer()->getChildByName("row0") == nullptr);
+  view->scrollToTop();
+  NodePtr row0 = view->getInnerContainer()->getChildByName("row0");
+  ASSERT_TRUE(row0);
+  EXPECT_FLOAT_EQ(row0->getPositionY(), 1560);
+  EXPECT_EQ(made[0], 2) << "made at first and again on the way back";
+  EXPECT_EQ(made[20], 0) << "never near the view";
+}
+
+TEST_F(LazyRowsTest, SettingRowsAgainDropsTheOldOnesAndZeroEndsIt) {
+  view->setRows(2, 40, [this](size_t row) {
+    SpritePtr s = Sprite::createSolid({200, 40}, {0, 255, 0, 255});
+    s->setName("new" + std::to_string(row));
+    view->getInnerContainer()->addChild(s);
+    return std::vector<NodePtr>{s};
+  });
+  ASSERT_EQ(view->getInnerContainer()->getChildrenCount(), 2u);
+  EXPECT_TRUE(view->getInnerContainer()->getChildByName("new1"));
+  view->setRows(0, 40, nullptr);
+  EXPECT_EQ(view->getInnerContainer()->getChildrenCount(), 0u);
+  view->scrollToBottom();
+  EXPECT_TRUE(view->madeRows().empty());
 }
 
 }  // namespace
