@@ -97,4 +97,66 @@ BENCHMARK(BM_HubBuild)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+
+// The gem panels' scans at a long player's size: grouping the free gems by picture (the choice
+// and combine panels) and a combination of two gems (which finds the first free gem of each
+// picture). The floor is what neither can avoid: reading every listed gem's record once from the
+// store, in the same run. Goal: each scan a small multiple of the floor (one pass, socketed gems
+// looked up in a hash set), not gems x socketed.
+#include "common/codec.h"
+#include "hub/gem_grid.h"
+
+namespace {
+
+void BM_GemScans(benchmark::State& state) {
+  const int katanas = static_cast<int>(state.range(0)), gems = static_cast<int>(state.range(1));
+  eng::NullRenderer renderer;
+  hubbench::setUpGame(renderer);
+  resetDirector();
+  prepareStore(katanas, gems);
+  eng::Store& st = eng::store();
+  const GemDAO& dao = *GemDAO::getInstance();
+  double floorMs = 0, groupMs = 0, combineMs = 0;
+  size_t groups = 0;
+  const std::string listed = st.getString(keys::kListGemID);
+  for (auto _ : state) {
+    st.setString(keys::kListGemID, listed);  // the gems the last combination took, back
+    const auto ids = codec::splitString(st.getString(keys::kListGemID), '|');
+    const auto socketed = codec::splitString(st.getString(keys::klAddedGem), '|');
+    auto t0 = Clock::now();
+    size_t bytes = 0;
+    for (const std::string& id : ids) bytes += st.getString(id).size();
+    benchmark::DoNotOptimize(bytes);
+    auto t1 = Clock::now();
+    const auto grouped = hub::groupFreeGems(dao, ids, socketed);
+    auto t2 = Clock::now();
+    // The picture first met last in the list, and the first: the combination looks for the
+    // first free gem of each, far down the list for the one.
+    GemDAO::getInstance()->combineGems({"lb" + grouped.back().picture, "lb" + grouped.front().picture});
+    auto t3 = Clock::now();
+    groups = grouped.size();
+    floorMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    groupMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    combineMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    state.SetIterationTime(std::chrono::duration<double>(t3 - t1).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_all_ms"] = floorMs / n;
+  state.counters["group_ms"] = groupMs / n;
+  state.counters["combine_ms"] = combineMs / n;
+  state.counters["group_over_floor"] = groupMs / floorMs;
+  state.counters["combine_over_floor"] = combineMs / floorMs;
+  state.counters["groups"] = static_cast<double>(groups);
+  eng::setCurrentRenderer(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GemScans)
+    ->Args({200, 300})
+    ->Args({5000, 10000})
+    ->ArgNames({"katanas", "gems"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

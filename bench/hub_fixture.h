@@ -61,13 +61,18 @@ inline void prepareStore(int katanas, int gems) {
     st.setInt(keys::kGemBonuss, 50);
     GemDAO::getInstance()->getNewGems();
   }
-  // Every other katana carries a gem, whose effect plays on the shelf.
+  // Every other katana carries a gem (while there are gems), whose effect plays on the shelf;
+  // the socketed gems are listed as socketing lists them.
   const char* effects[] = {"img/effect/fireS.plist", "img/effect/waterS.plist",
                            "img/effect/airS.plist"};
-  for (size_t i = 0; i < kataKeys.size(); i += 2) {
-    KataDAO::getInstance()->addGemToKata(kataKeys[i], "Gem" + std::to_string(i + 1));
+  std::string socketed;
+  for (size_t i = 0; i < kataKeys.size() && i < size_t(gems); i += 2) {
+    const std::string gem = "Gem" + std::to_string(i + 1);
+    KataDAO::getInstance()->addGemToKata(kataKeys[i], gem);
     KataDAO::getInstance()->addGemEffectToKata(kataKeys[i], effects[i / 2 % 3]);
+    socketed += (socketed.empty() ? "" : "|") + gem;
   }
+  st.setString(keys::klAddedGem, socketed);
   // The whole collection.
   std::string unlocked;
   for (const std::string& path : MainMenu::libraryCatalogue())
