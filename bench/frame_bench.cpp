@@ -33,6 +33,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sdl_software_batch.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "hub_fixture.h"
 #include "spread.h"
@@ -341,8 +342,80 @@ void BM_RenderAgainstFloor(benchmark::State& state) {
   state.SetLabel(std::string(sceneName(kind)) + (software ? " software" : " opengl"));
 }
 
+// The hub's frame for a long-time player against a new one, in the same run: the hub of a
+// player with `katanas` katanas and twice as many gems, and the hub of one with 20 katanas and 30
+// gems, each built and warmed, then timed over the same frames: the director's step, and the
+// drawing with one pixel read back, at 960 x 640 with the opengl renderer. With `scroll` the
+// shelf moves every frame, as under a finger, so rows come and go. Goal: update and render
+// within 1.3 x of the small hub's; a frame well under 16.7 ms (60 a second).
+struct HubFrames {
+  double updateMs = 0, renderMs = 0;
+};
+
+HubFrames timeHubFrames(SdlRenderer& r, int katanas, int gems, bool scroll, int frames) {
+  hubbench::resetDirector();
+  hubbench::prepareStore(katanas, gems);
+  auto scene = MainMenu::createScene();
+  director().runWithScene(scene);
+  for (int i = 0; i < 60; ++i) director().stepFrame(1.f / 60), ourFrame(r);  // effects fill up
+  ScrollView* shelf = nullptr;
+  if (auto layer = scene->getChildren().empty() ? nullptr : scene->getChildren().front())
+    shelf = dynamic_cast<ScrollView*>(layer->getChildByName("123").get());
+  HubFrames out;
+  float y = shelf ? shelf->getInnerContainerPosition().y : 0;
+  for (int i = 0; i < frames; ++i) {
+    if (scroll && shelf) {
+      y += 3;  // down the shelf, back to the top at its end
+      if (y > 0) y = shelf->getContentSize().height - shelf->getInnerContainerSize().height;
+      shelf->setInnerContainerPosition({0, y});
+    }
+    auto t0 = Clock::now();
+    director().stepFrame(1.f / 60);
+    auto t1 = Clock::now();
+    ourFrame(r);
+    auto t2 = Clock::now();
+    out.updateMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    out.renderMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  out.updateMs /= frames;
+  out.renderMs /= frames;
+  director().reset();
+  return out;
+}
+
+void BM_HubFrame(benchmark::State& state) {
+  const int katanas = int(state.range(0));
+  const bool scroll = state.range(1) != 0;
+  World w;
+  if (!w.open(false, kHub)) {
+    state.SkipWithError("no offscreen opengl renderer");
+    return;
+  }
+  constexpr int kFrames = 240;
+  for (auto _ : state) {
+    HubFrames base = timeHubFrames(*w.renderer, 20, 30, scroll, kFrames);
+    HubFrames big = timeHubFrames(*w.renderer, katanas, 2 * katanas, scroll, kFrames);
+    state.SetIterationTime((big.updateMs + big.renderMs) / 1000);
+    state.counters["small_update_ms"] = base.updateMs;
+    state.counters["small_render_ms"] = base.renderMs;
+    state.counters["update_ms"] = big.updateMs;
+    state.counters["render_ms"] = big.renderMs;
+    state.counters["update_ratio"] = big.updateMs / base.updateMs;
+    state.counters["render_ratio"] = big.renderMs / base.renderMs;
+    state.counters["frame_ms"] = big.updateMs + big.renderMs;
+  }
+  state.SetLabel(scroll ? "scrolling" : "still");
+}
+
 }  // namespace
 
+BENCHMARK(BM_HubFrame)
+    ->ArgsProduct({{200, 5000}, {0, 1}})
+    ->ArgNames({"katanas", "scroll"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
 BENCHMARK(BM_Update)
     ->Arg(kSynthetic)
     ->Arg(kHub)
@@ -358,5 +431,7 @@ BENCHMARK(BM_RenderAgainstFloor)
     ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
 
 int main(int argc, char** argv) {
-  return benchspread::runWithSpread(argc, argv, {"ratio", "render_ms", "floor_ms", "batches"});
+  return benchspread::runWithSpread(argc, argv,
+                                    {"ratio", "render_ms", "floor_ms", "batches", "update_ratio",
+                                     "render_ratio", "update_ms", "frame_ms"});
 }

@@ -505,6 +505,9 @@ int Platform::run() {
   int fastFrames = 0;
   double last = now();
   double deadline = last;  // when the next frame is due (sleeping limiter)
+  // The work of each frame (events, step, drawing), summed up in the log at the end: what a
+  // frame costs on this machine, whatever the pacing.
+  std::vector<float> workMs;
   while (!quit_) {
     if (background_) {
       // Minimised or hidden: sleep in the event queue until something happens.
@@ -526,6 +529,7 @@ int Platform::run() {
     last = start;
     stepFrame(dt);
     double spent = now() - start;
+    if (workMs.size() < 1000000) workMs.push_back(float(spent * 1000));
     if (paceByVsync) {
       // A present that does not wait (some drivers) would make the loop spin: fall back.
       fastFrames = spent < interval / 2 ? fastFrames + 1 : 0;
@@ -542,7 +546,18 @@ int Platform::run() {
       else if (wait < -interval) deadline = now();  // far behind: do not race to catch up
     }
   }
+  logFrameWork(workMs);
   return 0;
+}
+
+void logFrameWork(std::vector<float> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+  char line[160];
+  std::snprintf(line, sizeof line, "%zu frames; work per frame: median %.1f ms, 99%% under %.1f ms, longest %.1f ms",
+                ms.size(), double(at(0.5)), double(at(0.99)), double(ms.back()));
+  logInfo("platform", line);
 }
 
 }  // namespace eng
