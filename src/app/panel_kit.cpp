@@ -134,4 +134,12 @@ void fitWidth(eng::Node& label, float width) {
   label.setScale(FastCode::getInstance()->scaleText(label, width));
 }
 
+void attachGemEffect(eng::Node& picture, const std::string& effectFile) {
+  eng::Size cs = picture.getContentSize();
+  auto effect = eng::ParticleSystem::create(effectFile);
+  effect->setPosition(0.285f * cs.width, 0.5f * cs.height);
+  if (cs.width > 0) effect->scaleToFit(cs.width / 360.0f);
+  picture.addChild(effect, 55);
+}
+
 }  // namespace kit

@@ -93,4 +93,9 @@ void closeByName(eng::Node& parent, const std::string& name);
 // Shrinks the label (FastCode::scaleText) until it is no wider than `width`.
 void fitWidth(eng::Node& label, float width);
 
+// A socketed gem's glow on a katana picture: the effect file at 0.285 of the picture's width and
+// half its height, z 55, its particles shrunk to suit the picture (the effect files are drawn for
+// a blade 360 units wide; the picture's own scale then shrinks the whole effect with it).
+void attachGemEffect(eng::Node& picture, const std::string& effectFile);
+
 }  // namespace kit

@@ -3,8 +3,10 @@
 #include "engine/log.h"
 #include "hub/main_menu.h"
 #include "modes/forge/play_craft.h"
+#include "modes/gate/play_out.h"
 #include "modes/gathering/play_collect.h"
 #include "modes/gem/play_gem.h"
+#include "modes/tower/play_tower.h"
 
 namespace scenes {
 
@@ -14,8 +16,8 @@ eng::ScenePtr create(Id id) {
     case Id::Gathering: return PlayCollect::createScene();
     case Id::Forge: return PlayCraft::createScene();
     case Id::GemMining: return PlayGem::createScene();
-    case Id::GateDefence: break;
-    case Id::Tower: break;
+    case Id::GateDefence: return PlayOut::createScene();
+    case Id::Tower: return PlayTower::createScene();
   }
   eng::logInfo("scenes", "this mode is not built yet");
   return nullptr;

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr const char* kLog = "kata";
+constexpr int kHpField = 4;
+constexpr size_t kFullHpField = 5;
 
 // A field as stored: no '|', and the name no longer than a name may be.
 std::string cleanFieldAt(const std::string& value, size_t index) {
@@ -192,4 +194,23 @@ void KataDAO::deleteKAta(const std::string& key, bool doubled) {
       if (!item.empty()) kept.push_back(item);
     st.setString(keys::kListID, codec::dataToString(kept));
   });
+}
+
+// --- wear and repair after a battle ---
+
+void KataDAO::wearKata(const std::string& key, const std::string& hp) {
+  if (readRecord(key).size() <= kFullHpField) {
+    eng::logWarn(kLog, "\"" + key + "\" has no full katana record to wear; nothing written");
+    return;
+  }
+  EditKAta(key, codec::formatInt(codec::fieldToInt(hp)), kHpField);
+}
+
+void KataDAO::repairKata(const std::string& key) {
+  const auto fields = readRecord(key);
+  if (fields.size() <= kFullHpField) {
+    eng::logWarn(kLog, "\"" + key + "\" has no full katana record to repair; nothing written");
+    return;
+  }
+  EditKAta(key, codec::formatInt(codec::fieldToInt(fields[kFullHpField])), kHpField);
 }

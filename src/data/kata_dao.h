@@ -46,6 +46,14 @@ class KataDAO {
   // integer arithmetic (the division truncates toward zero), saturated at the int32 range.
   static int32_t socketedDamage(int32_t damage, int32_t bonusPercent);
 
+  // --- wear and repair after a battle ---
+  // Writes the HP a battle left the katana with into field 4 (as "%d" of the HP read by the
+  // text-to-number rule). Nothing, with one log line, for a record of fewer than six fields.
+  void wearKata(const std::string& key, const std::string& hp);
+  // Restores field 4 to the full HP of field 5. Nothing, with one log line, for a record of
+  // fewer than six fields.
+  void repairKata(const std::string& key);
+
  private:
   KataDAO() = default;
 };

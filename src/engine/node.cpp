@@ -1,6 +1,7 @@
 #include "engine/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <numbers>
@@ -35,9 +36,16 @@ NodePtr Node::create() { return std::make_shared<Node>(); }
 
 uint64_t Node::treeGeneration() { return gTreeGeneration; }
 
-Node::Node() = default;
+namespace {
+std::atomic<size_t> liveNodes{0};
+}  // namespace
+
+size_t Node::liveCount() { return liveNodes.load(std::memory_order_relaxed); }
+
+Node::Node() { liveNodes.fetch_add(1, std::memory_order_relaxed); }
 
 Node::~Node() {
+  liveNodes.fetch_sub(1, std::memory_order_relaxed);
   // Children someone else still holds must not point back at us.
   for (auto& c : children_) c->parent_ = nullptr;
   for (auto& a : actions_) a.action->stop();

@@ -29,6 +29,8 @@ class Node : public std::enable_shared_from_this<Node> {
   static NodePtr create();
   Node();
   virtual ~Node();
+  // Nodes alive in the process now, of every kind (soak runs and leak checks read it).
+  static size_t liveCount();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 

@@ -31,6 +31,14 @@ uint64_t pairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
 
 }  // namespace
 
+namespace {
+std::atomic<size_t> liveBodies{0};
+}  // namespace
+
+PhysicsBody::PhysicsBody() { liveBodies.fetch_add(1, std::memory_order_relaxed); }
+PhysicsBody::~PhysicsBody() { liveBodies.fetch_sub(1, std::memory_order_relaxed); }
+size_t PhysicsBody::liveCount() { return liveBodies.load(std::memory_order_relaxed); }
+
 std::shared_ptr<PhysicsBody> PhysicsBody::createCircle(float radius, PhysicsMaterial material) {
   std::shared_ptr<PhysicsBody> b(new PhysicsBody());
   b->shape_ = Shape::Circle;

@@ -34,6 +34,9 @@ class PhysicsBody {
   static std::shared_ptr<PhysicsBody> createBox(Size size, PhysicsMaterial material = {});
   PhysicsBody(const PhysicsBody&) = delete;
   PhysicsBody& operator=(const PhysicsBody&) = delete;
+  ~PhysicsBody();
+  // Bodies alive in the process now (soak runs and leak checks read it).
+  static size_t liveCount();
 
   Shape shape() const { return shape_; }
   float radius() const { return radius_; }  // circles; node units
@@ -56,7 +59,7 @@ class PhysicsBody {
   bool isDynamic() const { return dynamic_; }
 
  private:
-  PhysicsBody() = default;
+  PhysicsBody();
   friend class PhysicsWorld;
 
   Shape shape_ = Shape::Circle;

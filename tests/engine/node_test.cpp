@@ -107,6 +107,23 @@ TEST(NodeTransform, HitTestFollowsRotationAndScale) {
   EXPECT_FALSE(n->hitTest({200, 200}));  // squashed flat: nothing to touch
 }
 
+TEST(NodeTree, LiveCountFollowsEveryNodeOfATree) {
+  const size_t before = Node::liveCount();
+  {
+    auto root = Node::create();
+    for (int i = 0; i < 3; ++i) {
+      auto child = Node::create();
+      child->addChild(Node::create());
+      root->addChild(child);
+    }
+    EXPECT_EQ(Node::liveCount(), before + 7);
+    NodePtr kept = root->getChildren().front();
+    root->removeAllChildren();
+    EXPECT_EQ(Node::liveCount(), before + 3);  // the root, and the child still held with its own
+  }
+  EXPECT_EQ(Node::liveCount(), before);
+}
+
 TEST(NodeTree, ChildrenOrderedByZThenInsertion) {
   auto p = Node::create();
   struct Case {

@@ -162,6 +162,19 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsPairTest, ::testing::ValuesIn(kPairs),
                            return name;
                          });
 
+TEST(PhysicsBodyCount, LiveCountFollowsBodiesAndTheNodesHoldingThem) {
+  const size_t before = PhysicsBody::liveCount();
+  {
+    auto node = Node::create();
+    node->setPhysicsBody(PhysicsBody::createCircle(3));
+    auto box = PhysicsBody::createBox({4, 5});
+    EXPECT_EQ(PhysicsBody::liveCount(), before + 2);
+    node->setPhysicsBody(box);  // replaces the circle
+    EXPECT_EQ(PhysicsBody::liveCount(), before + 1);
+  }
+  EXPECT_EQ(PhysicsBody::liveCount(), before);
+}
+
 TEST_F(PhysicsTest, BodyIsCentredOnThePictureWhateverTheAnchor) {
   // Anchored at its bottom-left, the 20 x 20 picture's centre is at (110, 110).
   NodePtr a = circle(10, {100, 100});

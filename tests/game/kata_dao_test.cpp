@@ -316,6 +316,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemovalTest, ::testing::Values(
     RemovalCase{"Kt1|Kt3", "Kt2", "Kt1|Kt3"},   // not listed: the list stays as it was
     RemovalCase{"Kt1|Kt1", "Kt1", "Kt1"}));     // only the first match leaves
 
+// --- wear and repair after a battle ---
+
+TEST_F(KataDAOTest, WearWritesTheBattlesHpAndNothingElse) {
+  st.setString("Kt1", "1|Katana 1|p.png|35|185|185|Gem2|img/effect/fireS.plist");
+  dao.wearKata("Kt1", "37");
+  EXPECT_EQ(st.getString("Kt1"), "1|Katana 1|p.png|35|37|185|Gem2|img/effect/fireS.plist");
+  // A garbled battle value is written as the number it reads as.
+  dao.wearKata("Kt1", "12abc");
+  EXPECT_EQ(record("Kt1")[4], "12");
+}
+
+TEST_F(KataDAOTest, RepairRestoresTheFullHpOfASixFieldRecord) {
+  st.setString("Kt3", "3|Old|p.png|10|0|90");
+  dao.repairKata("Kt3");
+  EXPECT_EQ(st.getString("Kt3"), "3|Old|p.png|10|90|90");
+}
+
 // --- broken preconditions: nothing written, one log line ---
 
 struct BrokenCase {
@@ -353,7 +370,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenPreconditionTest, ::testing::Values(
                [](KataDAO& d) { d.addGemEffectToKata("Kt1", "img/effect/fireS.plist"); }},
     BrokenCase{"SocketMissing", nullptr, [](KataDAO& d) { EXPECT_FALSE(d.socketGem("Kt1", "Gem1")); }},
     BrokenCase{"SocketWithoutDamage", "1|Katana 1|p.png",
-               [](KataDAO& d) { EXPECT_FALSE(d.socketGem("Kt1", "Gem1")); }}),
+               [](KataDAO& d) { EXPECT_FALSE(d.socketGem("Kt1", "Gem1")); }},
+    BrokenCase{"WearShort", "1|Katana 1|p.png|35|185", [](KataDAO& d) { d.wearKata("Kt1", "20"); }},
+    BrokenCase{"WearMissing", nullptr, [](KataDAO& d) { d.wearKata("Kt1", "20"); }},
+    BrokenCase{"RepairShort", "1|Katana 1|p.png|35|185", [](KataDAO& d) { d.repairKata("Kt1"); }},
+    BrokenCase{"RepairMissing", nullptr, [](KataDAO& d) { d.repairKata("Kt1"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

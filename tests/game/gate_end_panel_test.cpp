@@ -1,0 +1,266 @@
+// Gate defence's pause and end panel: its values in both modes, and every settlement made once
+// however the buttons, the back key and contacts meet.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "battle_fixture.h"
+
+namespace {
+
+using battletest::BattleTest;
+using battletest::GateProbe;
+using battletest::kKata1;
+
+class GateEndTest : public BattleTest {
+ protected:
+  // A battle on Kt1 with `coins` earned and the katana at `hp`, then the panel opened.
+  GateProbe* battle(int32_t coins, const std::string& hp, int32_t kcoin = 0) {
+    own("Kt1", kKata1);
+    st().setInt(keys::kcoin, kcoin);
+    gate_ = open<GateProbe>();
+    go();
+    gate_->coinsEarned_ = coins;
+    gate_->kata_[kKataHp] = hp;
+    return gate_;
+  }
+  void pausePanel() {
+    tap(*button("btBack"));
+    frames(1);
+  }
+  eng::ButtonPtr endButton(const char* name) {
+    return std::dynamic_pointer_cast<eng::Button>(find(*find(BattleLayer::kEndLayer), name));
+  }
+  GateProbe* gate_ = nullptr;
+};
+
+TEST_F(GateEndTest, PausePanelOffersReturnContinueAndAReturnAfterAnAdvert) {
+  battle(31, "169", 250);
+  pausePanel();
+  ASSERT_TRUE(gate_->panelOpen());
+  EXPECT_EQ(text(BattleLayer::kEndTitle), "Paused");
+  auto left = endButton(BattleLayer::kEndLeft);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->getTag(), BattleLayer::kTagReturn);
+  EXPECT_TRUE(left->isEnabled());
+  EXPECT_EQ(text(BattleLayer::kEndLeftValue), "+31");
+  auto middle = endButton(BattleLayer::kNoAd);
+  ASSERT_TRUE(middle);
+  EXPECT_EQ(middle->getTag(), BattleLayer::kTagContinue);
+  EXPECT_FALSE(find(BattleLayer::kEndMiddleValue)->isVisible());
+  auto right = endButton(BattleLayer::kAd);
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->getTag(), BattleLayer::kTagReturn);
+  EXPECT_TRUE(right->isEnabled());
+  EXPECT_EQ(text(BattleLayer::kEndStats), "HP: 169 Damage: 35");
+  EXPECT_EQ(text(BattleLayer::kCoinLabel), "250");  // the balance before banking
+  EXPECT_FALSE(st().has(keys::lvOut));               // saved only on an end
+  EXPECT_TRUE(gate_->isPaused());
+  EXPECT_TRUE(gate_->katana()->isPaused());
+}
+
+struct EndValueCase {
+  const char* name;
+  int32_t coins;
+  const char* hp;  // of 185
+  int32_t kcoin;
+  const char* left;
+  bool repairEnabled;
+  const char* sell;
+};
+void PrintTo(const EndValueCase& c, std::ostream* os) { *os << c.name; }
+class EndValueTest : public GateEndTest, public ::testing::WithParamInterface<EndValueCase> {};
+
+TEST_P(EndValueTest, RepairAndSellValues) {
+  const auto& c = GetParam();
+  battle(c.coins, c.hp, c.kcoin);
+  if (std::string(c.hp) == "185") {
+    gate_->katana()->setPosition(0, 5 * H);
+    // Lost at the gate with the katana whole.
+    for (int i = 0; i < 10; ++i) {
+      auto s = slime(*gate_, kit::format("%d|0|1|1", 100 + i), {30, 150}, PlayOut::kSlimeTag);
+      GateProbe::giveCircleBody(*s);
+    }
+    frames(2);
+  } else {
+    gate_->createEndGame();
+  }
+  ASSERT_TRUE(gate_->panelOpen());
+  EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
+  auto left = endButton(BattleLayer::kEndLeft);
+  EXPECT_EQ(left->getTag(), BattleLayer::kTagRepair);
+  EXPECT_EQ(text(BattleLayer::kEndLeftValue), c.left);
+  EXPECT_EQ(left->isEnabled(), c.repairEnabled);
+  EXPECT_EQ(endButton(BattleLayer::kEndMiddle)->getTag(), BattleLayer::kTagSell);
+  EXPECT_EQ(text(BattleLayer::kEndMiddleValue), c.sell);
+  EXPECT_EQ(endButton(BattleLayer::kEndRight)->getTag(), BattleLayer::kTagContinue);
+  EXPECT_FALSE(static_cast<eng::Button*>(gate_->katana())->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, EndValueTest, ::testing::Values(
+    // Lost at the gate at full HP: the repair is free and banks the coins.
+    EndValueCase{"gate_lost_whole_katana", 12, "185", 0, "+ 12", true, "+225"},
+    // Broken: 185 to pay from 5 coins and an empty purse.
+    EndValueCase{"broken_unaffordable", 5, "0", 0, "-180", false, "+70"},
+    EndValueCase{"broken_purse_pays", 5, "0", 180, "-180", true, "+70"},
+    EndValueCase{"broken_one_coin_short", 5, "0", 179, "-180", false, "+70"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GateEndTest, ReturnBanksOnceAndWritesTheWear) {
+  battle(31, "169", 250);
+  pausePanel();
+  auto left = endButton(BattleLayer::kEndLeft);
+  // A press, then the same button reported again and the back key before the next frame: one
+  // settlement.
+  tap(*left);
+  gate_->buttonPressed(left.get(), eng::TouchEventType::Ended);
+  keyBack();
+  seconds(1.2f);
+  EXPECT_EQ(sceneName(), "MainMenu");
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), 281);
+  EXPECT_EQ(st().getInt(keys::qTotalCoin, 0), 31);
+  EXPECT_EQ(st().getInt(keys::lvOut, 0), 1);
+  EXPECT_EQ(record("Kt1")[kKataHp], "169");
+  EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 0);
+}
+
+TEST_F(GateEndTest, ReturnAfterAnAdvertLeavesTheKatanaUntouched) {
+  battle(31, "20", 0);
+  gate_->level_ = 4;
+  pausePanel();
+  tap(*endButton(BattleLayer::kAd));
+  frames(1);
+  std::vector<eng::NodePtr> overlay;
+  collect(*scene_, [](const eng::Node& n) {
+    auto* l = dynamic_cast<const eng::Label*>(&n);
+    return l && l->getString() == "Waiting ad";
+  }, overlay);
+  EXPECT_EQ(overlay.size(), 1u);
+  EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), 31);
+  EXPECT_EQ(st().getInt(keys::lvOut, 0), 4);
+  EXPECT_EQ(st().getString("Kt1"), kKata1);
+  seconds(1.2f);
+  EXPECT_EQ(sceneName(), "MainMenu");
+}
+
+TEST_F(GateEndTest, OfflineTheAdvertButtonIsDisabled) {
+  host::setConnectivityOverride(false);
+  battle(0, "169");
+  pausePanel();
+  EXPECT_FALSE(endButton(BattleLayer::kAd)->isEnabled());
+  EXPECT_TRUE(endButton(BattleLayer::kEndLeft)->isEnabled());
+}
+
+TEST_F(GateEndTest, SellBanksTheCoinsAndSellsTheWornKatanaOnce) {
+  battle(40, "0", 10);
+  gate_->createEndGame();
+  auto sell = endButton(BattleLayer::kEndMiddle);
+  tap(*sell);
+  gate_->buttonPressed(sell.get(), eng::TouchEventType::Ended);
+  seconds(1.2f);
+  // 40 earned + 35 x 1.85 + 0 x 0.8 = 64.75 paid as 64.
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), 10 + 40 + 64);
+  EXPECT_EQ(st().getInt(keys::qTotalCoin, 0), 40 + 64);
+  EXPECT_EQ(st().getString(keys::kListID), "");
+  EXPECT_EQ(st().getString("Kt1"), "");
+  EXPECT_EQ(sceneName(), "MainMenu");
+}
+
+TEST_F(GateEndTest, RepairPaysTheLostHpAndRestoresIt) {
+  battle(30, "0", 200);
+  gate_->createEndGame();
+  auto repair = endButton(BattleLayer::kEndLeft);
+  tap(*repair);
+  gate_->buttonPressed(repair.get(), eng::TouchEventType::Ended);
+  seconds(1.2f);
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), 200 + 30 - 185);
+  EXPECT_EQ(st().getInt(keys::qTotalCoin, 0), 30);
+  EXPECT_EQ(record("Kt1")[kKataHp], "185");
+  EXPECT_EQ(st().getInt(keys::lvOut, 0), 1);
+}
+
+TEST_F(GateEndTest, AnUnaffordableRepairDoesNothing) {
+  battle(5, "0", 0);
+  gate_->createEndGame();
+  auto left = endButton(BattleLayer::kEndLeft);
+  ASSERT_FALSE(left->isEnabled());
+  tap(*left);
+  gate_->buttonPressed(left.get(), eng::TouchEventType::Ended);  // even if it were reported
+  seconds(1.2f);
+  EXPECT_EQ(sceneName(), "PlayOut");
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), 0);
+  EXPECT_EQ(st().getString("Kt1"), kKata1);
+}
+
+TEST_F(GateEndTest, ContinueResumesWhereTheBattleStopped) {
+  battle(7, "169");
+  pausePanel();
+  tap(*endButton(BattleLayer::kNoAd));
+  frames(1);
+  EXPECT_FALSE(gate_->panelOpen());
+  EXPECT_FALSE(find(BattleLayer::kEndLayer)->isVisible());
+  EXPECT_FALSE(gate_->isPaused());
+  EXPECT_FALSE(gate_->katana()->isPaused());
+  EXPECT_EQ(gate_->kataCopy()[kKataHp], "169");
+  EXPECT_EQ(text(BattleLayer::kCoinLabel), "7");
+  EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 0);
+  // Paused again, the panel is built anew.
+  pausePanel();
+  EXPECT_TRUE(gate_->panelOpen());
+  EXPECT_EQ(text(BattleLayer::kEndTitle), "Paused");
+}
+
+TEST_F(GateEndTest, ContinueAfterAnAdvertRestoresTheKatanaAndTheGate) {
+  battle(7, "0");
+  gate_->createEndGame();
+  tap(*endButton(BattleLayer::kEndRight));
+  frames(1);
+  EXPECT_FALSE(gate_->panelOpen());
+  EXPECT_EQ(gate_->kataCopy()[kKataHp], "185");
+  EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: 185/185");
+  EXPECT_EQ(gate_->gateHp(), PlayOut::kGateFull);
+  EXPECT_EQ(text(PlayOut::kGateLabel), "10/10");
+  EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
+  EXPECT_TRUE(static_cast<eng::Button*>(gate_->katana())->isEnabled());
+  EXPECT_EQ(st().getString("Kt1"), kKata1);  // nothing written by a continue
+}
+
+TEST_F(GateEndTest, BankingSaturatesAtTheTopOfTheRange) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  battle(1000, "169", kMax - 10);
+  st().setInt(keys::qTotalCoin, kMax - 1);
+  pausePanel();
+  tap(*endButton(BattleLayer::kEndLeft));
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), kMax);
+  EXPECT_EQ(st().getInt(keys::qTotalCoin, 0), kMax);
+}
+
+// A ten-digit balance on the counter stays on the screen.
+TEST_F(GateEndTest, ALongBalanceStaysInsideTheScreen) {
+  battle(10, "169", 2000000000);
+  pausePanel();
+  auto counter = find(BattleLayer::kCoinLabel);
+  ASSERT_TRUE(counter);
+  EXPECT_EQ(text(BattleLayer::kCoinLabel), "2000000000");
+  const eng::Rect box = counter->getBoundingBox();
+  EXPECT_LE(box.maxX(), W);
+  EXPECT_GE(box.minX(), 0.8f * W - 0.01f);
+}
+
+TEST_F(GateEndTest, TheBackKeyOnThePanelLeavesWithoutBanking) {
+  battle(50, "0", 3);
+  gate_->level_ = 6;
+  gate_->createEndGame();
+  EXPECT_EQ(st().getInt(keys::lvOut, 0), 6);  // saved when the end panel opened
+  auto sell = endButton(BattleLayer::kEndMiddle);
+  keyBack();
+  gate_->buttonPressed(sell.get(), eng::TouchEventType::Ended);  // too late: the scene is leaving
+  seconds(1.2f);
+  EXPECT_EQ(sceneName(), "MainMenu");
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), 3);
+  EXPECT_EQ(st().getString("Kt1"), kKata1);
+  EXPECT_EQ(st().getInt(keys::lvOut, 0), 6);
+}
+
+}  // namespace

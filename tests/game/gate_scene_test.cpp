@@ -1,0 +1,554 @@
+// Gate defence as a whole scene: the choice panel, "go", steering, spawning, the exchange at
+// chosen points along the blade, kills and their rewards, the hit flash, the splash skill, the
+// gate, the back key and what a left scene leaves behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "battle_fixture.h"
+#include "engine/particles.h"
+#include "modes/battle/slime_stats.h"
+
+namespace {
+
+using battletest::BattleTest;
+using battletest::GateProbe;
+using battletest::kKata1;
+using battletest::kKata2;
+
+class GateTest : public BattleTest {
+ protected:
+  GateProbe* openGate() { return open<GateProbe>(); }
+  // The live slimes of the field (name still a record).
+  static std::vector<eng::NodePtr> slimes() {
+    std::vector<eng::NodePtr> out;
+    for (int tag : {PlayOut::kSlimeTag, PlayOut::kBossTag})
+      for (auto& n : withTag(tag))
+        if (n->getName().find('|') != std::string::npos) out.push_back(n);
+    return out;
+  }
+};
+
+TEST_F(GateTest, ChoicePanelListsTheShelfWithTheFirstKatanaChosen) {
+  own("Kt1", kKata1);
+  own("Kt2", kKata2);
+  auto* gate = openGate();
+  EXPECT_EQ(sceneName(), "PlayOut");
+  ASSERT_TRUE(find(BattleLayer::kChoicePanel));
+  EXPECT_TRUE(find(BattleLayer::kChoicePanel)->isVisible());
+  EXPECT_EQ(gate->chosenKey(), "Kt1");
+  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Katana 1\nHP: 185 \nDamage: 35");
+  EXPECT_LE(shown(*label(BattleLayer::kKataDetails)).width, 0.435f * W + 0.01f);
+  auto frame = find(BattleLayer::kSelectFrame);
+  ASSERT_TRUE(frame);
+
+  // The second row's picture chooses it: the frame follows, the details change.
+  std::vector<eng::NodePtr> rows;
+  collect(*find(BattleLayer::kKataList), [](const eng::Node& n) { return n.getName() == "Kt2"; }, rows);
+  ASSERT_EQ(rows.size(), 2u);  // the plank and the picture
+  tap(*rows.back());
+  frames(1);
+  EXPECT_EQ(gate->chosenKey(), "Kt2");
+  EXPECT_EQ(frame->getPosition(), rows.back()->getPosition());
+  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Blade of dawn\nHP: 300 \nDamage: 50");
+}
+
+struct NoFighterCase {
+  const char* name;
+  const char* list;
+  const char* record;
+};
+void PrintTo(const NoFighterCase& c, std::ostream* os) { *os << c.name; }
+
+class NoFighterTest : public GateTest, public ::testing::WithParamInterface<NoFighterCase> {};
+
+TEST_P(NoFighterTest, GoDoesNothingButLogOneLine) {
+  st().setString(keys::kListID, GetParam().list);
+  if (*GetParam().list) st().setString(GetParam().list, GetParam().record);
+  auto* gate = openGate();
+  logs.clear();
+  go();
+  frames(200);
+  EXPECT_FALSE(gate->battleStarted());
+  EXPECT_TRUE(find(BattleLayer::kChoicePanel)->isVisible());
+  EXPECT_FALSE(find(BattleLayer::kKatanaName));
+  EXPECT_TRUE(slimes().empty());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].find("no katana that can fight"), std::string::npos) << logs[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(NoFighter, NoFighterTest, ::testing::Values(
+    NoFighterCase{"empty_list", "", ""},
+    NoFighterCase{"empty_record", "Kt1", ""},
+    NoFighterCase{"short_record", "Kt1", "1|Katana 1|img/kata/normal/5.png|35|185"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GateTest, GoPlacesTheSpinningKatanaAndCountsTheGate) {
+  own("Kt1", "1|Katana 1|img/kata/normal/5.png|35|185|185|Gem1|img/effect/fireS.plist");
+  st().setString("Gem1", "1|img/gem/red/r3.png|3|30|0|0");
+  auto* gate = openGate();
+  go();
+  EXPECT_TRUE(gate->battleStarted());
+  EXPECT_FALSE(find(BattleLayer::kChoicePanel)->isVisible());
+  auto katana = button(BattleLayer::kKatanaName);
+  ASSERT_TRUE(katana);
+  EXPECT_EQ(katana->getTag(), PlayOut::kBladeTag);
+  EXPECT_NEAR(katana->getContentSize().width * katana->getScaleX(), 0.2f * W, 0.01f);
+  EXPECT_EQ(katana->getAnchorPoint(), (eng::Vec2{0.9f, 0.5f}));
+  EXPECT_EQ(katana->getPosition(), (eng::Vec2{0.5f * W, 0.1f * H}));
+  ASSERT_TRUE(katana->getPhysicsBody());
+  EXPECT_EQ(katana->getPhysicsBody()->shape(), eng::PhysicsBody::Shape::Box);
+  EXPECT_NEAR(katana->getPhysicsBody()->size().width, 0.95f * katana->getContentSize().width, 0.01f);
+  EXPECT_NEAR(katana->getPhysicsBody()->size().height, 0.58f * katana->getContentSize().height, 0.01f);
+  // The gem glows on the blade, and its level makes the splash's power.
+  auto glow = std::dynamic_pointer_cast<eng::ParticleSystem>(katana->getChildren().at(0));
+  ASSERT_TRUE(glow);
+  EXPECT_NEAR(glow->getPositionX(), 0.285f * katana->getContentSize().width, 0.01f);
+  EXPECT_EQ(gate->skillPower(), 15);
+  const float before = katana->getRotation();
+  seconds(0.75f);
+  EXPECT_NEAR(std::fmod(katana->getRotation() - before + 720, 360), 180, 3);  // 360 degrees in 1.5 s
+  EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: 185/185");
+  EXPECT_TRUE(find(BattleLayer::kHpLabel)->isVisible());
+  EXPECT_EQ(text(PlayOut::kGateLabel), "10/10");
+  EXPECT_EQ(text(BattleLayer::kLevelLabel), "Level : 1");
+}
+
+struct IntervalCase {
+  const char* name;
+  int level;
+  float firstSpawn;
+};
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.name; }
+class SpawnClockTest : public GateTest, public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(SpawnClockTest, FirstSlimeAfterOneIntervalFromTheRightEdge) {
+  own("Kt1", kKata1);
+  st().setInt(keys::lvOut, GetParam().level);
+  auto* gate = openGate();
+  go();
+  seconds(GetParam().firstSpawn - 0.05f);
+  EXPECT_EQ(gate->spawned(), 0);
+  seconds(0.1f);
+  EXPECT_GE(gate->spawned(), 1);
+  auto first = slimes().front();
+  const auto f = codec::splitString(first->getName(), '|');
+  ASSERT_EQ(f.size(), 4u);
+  EXPECT_EQ(f[0], "0");
+  EXPECT_EQ(f[2], f[3]);
+  EXPECT_GT(first->getPositionX(), 1.0f * W);  // still hopping in from 1.1 w
+  EXPECT_GE(first->getPositionY(), 0.15f * H - 35);
+  EXPECT_LE(first->getPositionY(), 0.85f * H + 35);
+  ASSERT_TRUE(first->getPhysicsBody());
+  EXPECT_EQ(first->getPhysicsBody()->shape(), eng::PhysicsBody::Shape::Circle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, SpawnClockTest, ::testing::Values(
+    IntervalCase{"level1", 1, 2.5f}, IntervalCase{"level150", 150, 1.5f}, IntervalCase{"level250", 250, 0.92f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GateTest, ExtraSpawnsChainWithTheLevelsChance) {
+  // Level 500: every tick spawns one slime and then more with 50 % each, so about two a tick.
+  own("Kt1", "1|K|img/kata/normal/5.png|1|2000000000|2000000000|0|0");
+  st().setInt(keys::lvOut, 500);
+  auto* gate = openGate();
+  go();
+  auto* stopper = gate->katana();
+  stopper->setPosition(0.5f * W, 2 * H);  // out of the slimes' way
+  for (int i = 0; i < 200; ++i) gate->spamCreep(0);
+  // Mean 2 a call, standard deviation sqrt(2) a call: 400 +- 4 x 20.
+  EXPECT_GT(gate->spawned(), 320);
+  EXPECT_LT(gate->spawned(), 480);
+  // One in ten is winged: its power is double its row's, and its picture a wing around it.
+  int winged = 0, total = 0;
+  for (auto& s : slimes()) {
+    const auto f = codec::splitString(s->getName(), '|');
+    const int n = codec::fieldToInt(f[0]);
+    const auto plain = battle::gateSlime(500, n, false);
+    const int power = codec::fieldToInt(f[1]);
+    ASSERT_TRUE(power == plain.power || power == 2 * plain.power) << s->getName();
+    EXPECT_EQ(s->getTag(), plain.tag);
+    if (power == 2 * plain.power) {
+      ++winged;
+      EXPECT_EQ(s->getChildrenCount(), 1u);  // the wing holds the body
+    }
+    ++total;
+  }
+  const double spread = 4 * std::sqrt(0.09 / total);
+  EXPECT_NEAR(double(winged) / total, 0.1, spread);
+}
+
+TEST_F(GateTest, CriticalsComeAtTheUpgradesRate) {
+  own("Kt1", "1|K|img/kata/normal/5.png|10|2000000000|2000000000|0|0");
+  st().setInt(keys::kUpCrit, 4);       // 20 %
+  st().setInt(keys::kUpCritDame, 5);   // x 2
+  auto* gate = openGate();
+  go();
+  const eng::Vec2 anchor = stillKatana(*gate);
+  const int n = 2000;
+  int critical = 0;
+  for (int i = 0; i < n; ++i) {
+    auto s = slime(*gate, kit::format("%d|1|1000000|1000000", i), {300, 200}, PlayOut::kSlimeTag);
+    gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+    const int dealt = 1000000 - codec::fieldToInt(codec::splitString(s->getName(), '|')[2]);
+    ASSERT_TRUE(dealt == 10 || dealt == 20) << dealt;
+    if (dealt == 20) ++critical;
+  }
+  EXPECT_NEAR(double(critical) / n, 0.2, 4 * std::sqrt(0.16 / n));
+}
+
+struct SpeedCase {
+  const char* name;
+  int speedLevel;
+  float unitsPerSecond;
+};
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
+class SteeringTest : public GateTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(SteeringTest, AClickSendsTheKatanaAtItsSpeed) {
+  own("Kt1", kKata1);
+  st().setInt(keys::KKataSpeed, GetParam().speedLevel);
+  auto* gate = openGate();
+  go();
+  const eng::Vec2 from = gate->katana()->getPosition();
+  const eng::Vec2 to{0.5f * W + 120, 0.1f * H + 160};  // 200 units away
+  tapAt(to);
+  auto move = gate->katana()->getActionByTag(PlayOut::kMoveTag);
+  ASSERT_TRUE(move);
+  EXPECT_NEAR(move->getDuration(), 200 / GetParam().unitsPerSecond, 1e-3);
+  seconds(200 / GetParam().unitsPerSecond + 0.05f);
+  EXPECT_NEAR(gate->katana()->getPositionX(), to.x, 0.01f);
+  EXPECT_NEAR(gate->katana()->getPositionY(), to.y, 0.01f);
+  EXPECT_NE(from, gate->katana()->getPosition());
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SteeringTest, ::testing::Values(
+    SpeedCase{"no_upgrade", 0, 100}, SpeedCase{"level5", 5, 150}, SpeedCase{"garbled_negative", -50, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GateTest, AHeldButtonDraggedKeepsSteering) {
+  own("Kt1", kKata1);
+  auto* gate = openGate();
+  go();
+  drag({100, 100}, {400, 250}, 0.5f);
+  auto move = gate->katana()->getActionByTag(PlayOut::kMoveTag);
+  ASSERT_TRUE(move);
+  seconds(5);
+  EXPECT_NEAR(gate->katana()->getPositionX(), 400, 0.01f);
+  EXPECT_NEAR(gate->katana()->getPositionY(), 250, 0.01f);
+}
+
+TEST_F(GateTest, FirstSlimeDiesAtTheFirstTouchForOneCoin) {
+  own("Kt1", kKata1);
+  auto* gate = openGate();
+  go();
+  seconds(2.6f);
+  ASSERT_EQ(slimes().size(), 1u);
+  eng::NodePtr first = slimes().front();
+  // Steer onto it as a player would, a tap on it now and then.
+  for (int i = 0; i < 60 && st().getInt(keys::qTotalKill, 0) == 0; ++i) {
+    tapAt(first->getWorldCenter());
+    seconds(0.25f);
+  }
+  EXPECT_EQ(st().getInt(keys::qTotalKill, 0), 1);
+  EXPECT_EQ(first->getName(), BattleLayer::kDead);
+  EXPECT_EQ(gate->coinsEarned(), 1);
+  EXPECT_EQ(text(BattleLayer::kCoinLabel), "1");
+  EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: 185/185");  // power 0 wears nothing
+  EXPECT_FALSE(first->getPhysicsBody()->isEnabled());
+  EXPECT_FALSE(gate->getActionByTag(0)) << "the dead slime's next hop is still pending";
+  std::weak_ptr<eng::Node> gone = first;
+  first.reset();
+  seconds(5.6f);
+  EXPECT_TRUE(gone.expired());
+}
+
+struct BandCase {
+  const char* name;
+  float g;  // distance from the anchor, as a share of the blade's displayed width
+  const char* slimeAfter;
+  const char* hpAfter;
+  const char* wearText;
+};
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
+class GateBandTest : public GateTest, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(GateBandTest, WhereTheBladeMetTheSlime) {
+  own("Kt1", kKata1);
+  auto* gate = openGate();
+  go();
+  const eng::Vec2 anchor = stillKatana(*gate);
+  auto s = slime(*gate, "7|10|100|100", {300, 200}, PlayOut::kSlimeTag);
+  const float blade = 0.2f * W;
+  gate->applyExchange(*gate->katana(), *s, {anchor.x - GetParam().g * blade, anchor.y});
+  EXPECT_EQ(s->getName(), GetParam().slimeAfter);
+  EXPECT_EQ(gate->kataCopy()[kKataHp], GetParam().hpAfter);
+  EXPECT_EQ(text(BattleLayer::kHpLabel), std::string("HP: ") + GetParam().hpAfter + "/185");
+  EXPECT_EQ(text(BattleLayer::kWearLabel), GetParam().wearText);
+  EXPECT_EQ(text(BattleLayer::kDamageLabel).substr(0, 1), "-");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, GateBandTest, ::testing::Values(
+    BandCase{"hilt", 0.05f, "7|10|83|100", "165", "-20"},
+    BandCase{"middle", 0.3f, "7|10|65|100", "175", "-10"},
+    BandCase{"tip", 0.7f, "7|10|30|100", "180", "-5"},
+    BandCase{"beyond_the_blade_counts_as_tip", 1.5f, "7|10|30|100", "180", "-5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GateTest, ACriticalHitShowsLargeAndRed) {
+  own("Kt1", kKata1);
+  auto* gate = openGate();
+  go();
+  gate->critChance_ = 200;  // certain
+  gate->critBonus_ = 0.5f;  // x 2
+  const eng::Vec2 anchor = stillKatana(*gate);
+  auto s = slime(*gate, "7|10|100|100", {300, 200}, PlayOut::kSlimeTag);
+  gate->applyExchange(*gate->katana(), *s, {anchor.x - 0.3f * 0.2f * W, anchor.y});
+  EXPECT_EQ(s->getName(), "7|10|30|100");
+  auto hit = label(BattleLayer::kDamageLabel);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->getString(), "-70");
+  EXPECT_FLOAT_EQ(hit->getScale(), 1.35f);
+  EXPECT_EQ(hit->getColor(), eng::colors::red);
+}
+
+TEST_F(GateTest, AHitFlashesAndTheBodyComesBackAfterHalfASecond) {
+  own("Kt1", kKata1);
+  auto* gate = openGate();
+  go();
+  const eng::Vec2 anchor = stillKatana(*gate);
+  auto s = slime(*gate, "7|10|100|100", {300, 200}, PlayOut::kSlimeTag);
+  GateProbe::giveCircleBody(*s);
+  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  EXPECT_FALSE(s->getPhysicsBody()->isEnabled());
+  frames(15);
+  EXPECT_LT(s->getOpacity(), 255);
+  seconds(0.2f);
+  EXPECT_FALSE(s->getPhysicsBody()->isEnabled());
+  seconds(0.1f);
+  EXPECT_TRUE(s->getPhysicsBody()->isEnabled());
+  EXPECT_EQ(s->getOpacity(), 255);
+}
+
+TEST_F(GateTest, KillsPayCoinsWithTheUpgradeAndBossesRaiseTheLevel) {
+  own("Kt1", kKata1);
+  st().setInt(keys::KupCoinDrop, 2);
+  auto* gate = openGate();
+  go();
+  const eng::Vec2 anchor = stillKatana(*gate);
+  const eng::Vec2 middle{anchor.x - 30, anchor.y};
+  auto ordinary = slime(*gate, "3|8|20|36", {300, 200}, PlayOut::kSlimeTag);
+  gate->applyExchange(*gate->katana(), *ordinary, middle);
+  // (8 x 0.85 + 1) x 1.2 = 9.36.
+  EXPECT_EQ(gate->coinsEarned(), 9);
+  EXPECT_EQ(text(BattleLayer::kCoinUpLabel), "+9");
+  EXPECT_EQ(text(BattleLayer::kCoinLabel), "9");
+  EXPECT_EQ(ordinary->getName(), BattleLayer::kDead);
+  EXPECT_EQ(gate->level(), 1);
+
+  auto boss = slime(*gate, "10|0|0|0", {320, 200}, PlayOut::kBossTag);
+  gate->applyExchange(*gate->katana(), *boss, middle);
+  EXPECT_EQ(gate->level(), 2);
+  EXPECT_EQ(st().getInt(keys::qTotalLever, 0), 1);
+  EXPECT_EQ(st().getInt(keys::qTotalKill, 0), 2);
+  EXPECT_EQ(text(BattleLayer::kLevelLabel), "Lever : 2");
+  EXPECT_EQ(gate->coinsEarned(), 10);  // + 1.2, truncated with the sum
+}
+
+TEST_F(GateTest, CashAtLevelHundredIsCertainAndBankedAtOnce) {
+  own("Kt1", kKata1);
+  st().setInt(keys::lvOut, 100);
+  st().setInt(keys::kcash, 5);
+  auto* gate = openGate();
+  go();
+  const eng::Vec2 anchor = stillKatana(*gate);
+  auto s = slime(*gate, "3|0|0|0", {300, 200}, PlayOut::kSlimeTag);
+  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  const int cash = st().getInt(keys::kcash, 0) - 5;
+  EXPECT_GE(cash, 1);
+  EXPECT_EQ(st().getInt(keys::qTotalCash, 0), cash);
+  EXPECT_EQ(text(BattleLayer::kCashUpLabel), kit::format("+%d $", cash));
+}
+
+TEST_F(GateTest, CountersSaturateInsteadOfWrapping) {
+  own("Kt1", kKata1);
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  st().setInt(keys::lvOut, 100);
+  st().setInt(keys::kcash, kMax);
+  st().setInt(keys::qTotalCash, kMax - 1);
+  st().setInt(keys::qTotalKill, kMax);
+  auto* gate = openGate();
+  go();
+  gate->coinsEarned_ = kMax - 1;
+  const eng::Vec2 anchor = stillKatana(*gate);
+  auto s = slime(*gate, "3|1000|0|0", {300, 200}, PlayOut::kSlimeTag);
+  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  EXPECT_EQ(gate->coinsEarned(), kMax);
+  EXPECT_EQ(st().getInt(keys::kcash, 0), kMax);
+  EXPECT_EQ(st().getInt(keys::qTotalCash, 0), kMax);
+  EXPECT_EQ(st().getInt(keys::qTotalKill, 0), kMax);
+}
+
+TEST_F(GateTest, GarbledFieldsReadAsNumbersAndNeverCrash) {
+  own("Kt1", "1|K|img/kata/normal/5.png|abc|-40|x9|0|0");
+  auto* gate = openGate();
+  go();
+  ASSERT_TRUE(gate->battleStarted());
+  EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: -40/x9");
+  const eng::Vec2 anchor = stillKatana(*gate);
+  auto s = slime(*gate, "5|z|--|7", {300, 200}, PlayOut::kSlimeTag);
+  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  // Damage "abc" reads 0, HP "--" reads 0: the slime dies; the katana's -40 is already broken.
+  EXPECT_EQ(s->getName(), BattleLayer::kDead);
+  EXPECT_EQ(gate->kataCopy()[kKataHp], "0");
+  EXPECT_TRUE(gate->panelOpen());
+  EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
+}
+
+TEST_F(GateTest, WhenTheKatanaBreaksTheEndPanelOpens) {
+  own("Kt1", "1|K|img/kata/normal/5.png|10|5|185|0|0");
+  auto* gate = openGate();
+  go();
+  const eng::Vec2 anchor = stillKatana(*gate);
+  auto s = slime(*gate, "3|9|100|100", {300, 200}, PlayOut::kSlimeTag);
+  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  EXPECT_EQ(gate->kataCopy()[kKataHp], "0");
+  EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: 0/185");
+  EXPECT_TRUE(gate->panelOpen());
+  EXPECT_EQ(st().getInt(keys::lvOut, 0), 1);
+  const auto& played = audio().effects();
+  ASSERT_FALSE(played.empty());
+  EXPECT_EQ(played.back(), "sound/level-completed.wav");
+  // No exchange while the panel is open.
+  auto other = slime(*gate, "4|9|100|100", {300, 250}, PlayOut::kSlimeTag);
+  gate->applyExchange(*gate->katana(), *other, {anchor.x - 30, anchor.y});
+  EXPECT_EQ(other->getName(), "4|9|100|100");
+}
+
+TEST_F(GateTest, TheGemsSplashCutsWithoutWearingTheKatana) {
+  own("Kt1", "1|K|img/kata/normal/5.png|100|185|185|Gem1|img/effect/earthS.plist");
+  st().setString("Gem1", "1|img/gem/yellow/y3.png|20|200|0|3");  // level 20: skill power 100
+  auto* gate = openGate();
+  go();
+  EXPECT_EQ(gate->skillPower(), 100);
+  const eng::Vec2 anchor = stillKatana(*gate);
+  auto s = slime(*gate, "3|5|1000|1000", {300, 200}, PlayOut::kSlimeTag);
+  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  auto splash = button(PlayOut::kSplashName);
+  ASSERT_TRUE(splash);
+  EXPECT_EQ(splash->getTag(), PlayOut::kBladeTag);
+  EXPECT_EQ(splash->getColor(), (eng::Color3{255, 255, 0}));
+  EXPECT_NEAR(shown(*splash).height, 0.125f * H * 100 * 0.2f, 0.5f);
+  ASSERT_TRUE(splash->getPhysicsBody());
+  frames(1);
+  EXPECT_NEAR(splash->getPositionX(), anchor.x - 30, 20);  // it jumped to the contact point
+
+  const std::string hp = gate->kataCopy()[kKataHp];
+  auto cut = slime(*gate, "4|50|5000|5000", {300, 150}, PlayOut::kSlimeTag);
+  // Three tenths of the splash's width from its centre: the middle band.
+  const eng::Vec2 centre = splash->getParent()->convertToWorldSpace(splash->getPosition());
+  gate->applyExchange(*splash, *cut, {centre.x, centre.y + 0.3f * shown(*splash).width});
+  EXPECT_EQ(gate->kataCopy()[kKataHp], hp);
+  // c = trunc(100 x 0.2 x 100 x 0.1) = 200 in the middle band.
+  EXPECT_EQ(cut->getName(), "4|50|4800|5000");
+  std::weak_ptr<eng::Node> gone = splash;
+  splash.reset();
+  seconds(100 * 0.58f * 0.2f + 0.1f);
+  EXPECT_TRUE(gone.expired());
+}
+
+TEST_F(GateTest, WithoutAGemNoSplashIsEverReleased) {
+  own("Kt1", "1|K|img/kata/normal/5.png|100|100000|100000|0|0");
+  auto* gate = openGate();
+  go();
+  const eng::Vec2 anchor = stillKatana(*gate);
+  for (int i = 0; i < 50; ++i) {
+    auto s = slime(*gate, kit::format("%d|1|1000|1000", i), {300, 200}, PlayOut::kSlimeTag);
+    gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  }
+  EXPECT_FALSE(find(PlayOut::kSplashName));
+}
+
+TEST_F(GateTest, LeftAloneTheGateFallsAndTheLevelIsSavedAtOnce) {
+  own("Kt1", kKata1);
+  st().setInt(keys::lvOut, 3);
+  auto* gate = openGate();
+  go();
+  gate->katana()->setPosition(0.5f * W, 3 * H);  // parked out of reach
+  int bossesSeen = 0;
+  for (int i = 0; i < 120 * 60 && !gate->panelOpen(); ++i) {
+    frames(1);
+    for (auto& b : withTag(PlayOut::kBossTag))
+      if (b->getPositionX() < 0.12f * W) ++bossesSeen;
+  }
+  ASSERT_TRUE(gate->panelOpen());
+  EXPECT_EQ(gate->gateHp(), 0);
+  EXPECT_EQ(text(PlayOut::kGateLabel), "0/10");
+  EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
+  EXPECT_EQ(st().getInt(keys::lvOut, 0), 3);
+  EXPECT_EQ(bossesSeen, 0) << "a boss hunts the katana, not the gate";
+  // Slimes that reached the gate leave no pending hop behind.
+  for (int key = 0; key < gate->spawned(); ++key) {
+    bool alive = false;
+    for (auto& s : slimes()) {
+      if (codec::splitString(s->getName(), '|')[0] == std::to_string(key)) alive = true;
+    }
+    if (!alive) {
+      EXPECT_FALSE(gate->getActionByTag(key)) << "slime " << key;
+    }
+  }
+}
+
+TEST_F(GateTest, TheBackKeyLeavesWithoutSavingAnything) {
+  own("Kt1", kKata1);
+  st().setInt(keys::kcoin, 40);
+  auto* gate = openGate();
+  go();
+  gate->coinsEarned_ = 25;
+  gate->kata_[kKataHp] = "100";
+  keyBack();
+  seconds(1.2f);
+  EXPECT_EQ(sceneName(), "MainMenu");
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), 40);
+  EXPECT_EQ(st().getString("Kt1"), kKata1);
+  EXPECT_FALSE(st().has(keys::lvOut));
+}
+
+TEST_F(GateTest, ALeftSceneLeavesNoSlimeOrPendingHopBehind) {
+  own("Kt1", kKata1);
+  st().setInt(keys::lvOut, 250);
+  auto* gate = openGate();
+  go();
+  gate->katana()->setPosition(0.5f * W, 3 * H);
+  seconds(3);
+  std::vector<std::weak_ptr<eng::Node>> spawned;
+  for (auto& s : slimes()) spawned.push_back(s);
+  ASSERT_FALSE(spawned.empty());
+  keyBack();
+  frames(1);
+  EXPECT_TRUE(gate->leaving());
+  seconds(1.5f);
+  EXPECT_EQ(sceneName(), "MainMenu");
+  scene_.reset();
+  frames(2);
+  for (auto& s : spawned) EXPECT_TRUE(s.expired());
+}
+
+TEST_F(GateTest, FirstVisitShowsTheHelpOnceAndTheHelpButtonAgain) {
+  own("Kt1", kKata1);
+  st().setInt(keys::kfirstH2, 0);
+  openGate();
+  ASSERT_TRUE(find(PlayOut::kHelpName));
+  EXPECT_EQ(st().getInt(keys::kfirstH2, 0), 1);
+  auto page = std::dynamic_pointer_cast<eng::Button>(find(*find(PlayOut::kHelpName), PlayOut::kHelpName));
+  ASSERT_TRUE(page);
+  tap(*page);
+  frames(1);
+  EXPECT_FALSE(find(PlayOut::kHelpName));
+  tap(*button(PlayOut::kHelpButton));
+  frames(1);
+  EXPECT_TRUE(find(PlayOut::kHelpName));
+}
+
+}  // namespace

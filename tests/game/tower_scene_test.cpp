@@ -1,0 +1,401 @@
+// The tower as a whole scene: its layout and time factor, "go", the slimes one at a time, the
+// katana's attacks, the exchange's differences from the gate, floors, double speed, the panel's
+// values and settlements, and a kill, a pause and an end meeting in one frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle_fixture.h"
+#include "engine/clock.h"
+
+namespace {
+
+using battletest::BattleTest;
+using battletest::kKata1;
+using battletest::TowerProbe;
+
+class TowerTest : public BattleTest {
+ protected:
+  TowerProbe* openTower() { return tower_ = open<TowerProbe>(); }
+  eng::ButtonPtr endButton(const char* name) {
+    return std::dynamic_pointer_cast<eng::Button>(find(*find(BattleLayer::kEndLayer), name));
+  }
+  TowerProbe* tower_ = nullptr;
+};
+
+TEST_F(TowerTest, LayoutAndTheChoicePanel) {
+  own("Kt1", kKata1);
+  openTower();
+  EXPECT_EQ(sceneName(), "PlayTower");
+  auto x2 = button(PlayTower::kDoubleSpeedName);
+  ASSERT_TRUE(x2);
+  EXPECT_TRUE(x2->isVisible());
+  EXPECT_EQ(x2->getTag(), PlayTower::kTagDoubleSpeed);
+  EXPECT_EQ(x2->getPosition(), (eng::Vec2{5, 0.8f * H}));
+  EXPECT_NEAR(shown(*x2).height, 0.12f * H, 0.01f);
+  EXPECT_EQ(button("btBack")->getLocalZOrder(), 10);
+  EXPECT_EQ(find(BattleLayer::kChoicePanel)->getLocalZOrder(), 9);
+  EXPECT_FALSE(find(PlayOut::kGateLabel));
+  EXPECT_FALSE(find(PlayOut::kHelpButton));
+  EXPECT_EQ(tower_->chosenKey(), "Kt1");
+  EXPECT_FLOAT_EQ(tower_->timeFactor(), 1);
+}
+
+struct FactorCase {
+  const char* name;
+  int speedLevel;
+  bool doubled;
+  float f;
+};
+void PrintTo(const FactorCase& c, std::ostream* os) { *os << c.name; }
+class TowerFactorTest : public TowerTest, public ::testing::WithParamInterface<FactorCase> {};
+
+TEST_P(TowerFactorTest, TheKatanasReturnHomeTakesFSeconds) {
+  const auto& c = GetParam();
+  own("Kt1", "1|K|img/kata/normal/5.png|1000|5000|5000|0|0");
+  st().setInt(keys::KKataSpeed, c.speedLevel);
+  st().setBool(keys::KisX2Speed, c.doubled);
+  openTower();
+  EXPECT_FLOAT_EQ(tower_->timeFactor(), c.f);
+  EXPECT_EQ(button(PlayTower::kDoubleSpeedName)->isVisible(), !c.doubled);
+  go();
+  seconds(0.55f);
+  auto live = tower_->liveSlimes();
+  ASSERT_EQ(live.size(), 1u);
+  // Kill it where the katana stands: the katana goes home in f, the next slime after f.
+  tower_->katana()->stopAllActions();
+  tower_->katana()->setPosition(300, 100);
+  tower_->applyExchange(*tower_->katana(), *live[0], {300, 100});
+  EXPECT_TRUE(tower_->liveSlimes().empty());
+  seconds(c.f - 1.0f / 60);
+  EXPECT_EQ(tower_->spawned(), 1);
+  EXPECT_NE(tower_->katana()->getPosition(), tower_->home());
+  seconds(2.0f / 60);
+  EXPECT_EQ(tower_->spawned(), 2);
+  EXPECT_NEAR(tower_->katana()->getPositionX(), tower_->home().x, 0.01f);
+  EXPECT_FLOAT_EQ(tower_->katana()->getRotation(), 180);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, TowerFactorTest, ::testing::Values(
+    FactorCase{"speed0", 0, false, 1}, FactorCase{"speed0_double", 0, true, 0.5f},
+    FactorCase{"speed5", 5, false, 0.5f}, FactorCase{"speed5_double", 5, true, 0.25f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TowerTest, GoTurnsTheKatanaHomeAndTheFirstSlimeComesAfterHalfASecond) {
+  own("Kt1", kKata1);
+  st().setInt(keys::lvTower, 3);
+  openTower();
+  go();
+  auto k = button(BattleLayer::kKatanaName);
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->getParent()->getName(), PlayTower::kArenaName);
+  EXPECT_EQ(k->getTag(), PlayTower::kKatanaTag);
+  EXPECT_FLOAT_EQ(k->getRotation(), 180);
+  EXPECT_EQ(k->getPosition(), tower_->home());
+  EXPECT_EQ(k->getAnchorPoint(), (eng::Vec2{0.85f, 0.5f}));
+  EXPECT_NEAR(shown(*k).width, 0.23f * W, 0.01f);
+  EXPECT_EQ(k->getNumberOfRunningActions(), 0);  // it does not spin
+  seconds(0.45f);
+  EXPECT_EQ(tower_->spawned(), 0);
+  seconds(0.1f);
+  ASSERT_EQ(tower_->spawned(), 1);
+  auto s = tower_->liveSlimes().at(0);
+  EXPECT_EQ(s->getName(), "cr0|9|72|72");  // floor 3: F^2, 8 x p
+  EXPECT_EQ(s->getTag(), PlayTower::kSlimeTag);
+  EXPECT_NEAR(shown(*s).width, 0.13f * W, 0.01f);
+  EXPECT_EQ(s->getNumberOfRunningActions(), 1);  // bouncing for ever
+}
+
+TEST_F(TowerTest, AnAttackStartsOnlyWhenTheKatanaIsIdle) {
+  own("Kt1", "1|K|img/kata/normal/5.png|1|5000000|5000000|0|0");
+  openTower();
+  go();
+  seconds(0.55f);
+  auto* k = tower_->katana();
+  // The first timer tick after the slime arrived starts the leap.
+  seconds(0.35f);
+  ASSERT_GT(k->getNumberOfRunningActions(), 0);
+  const auto started = eng::director().getTotalFrames();
+  // Watch it: no tick starts a second attack while one runs, and it ends at home.
+  int restarts = 0;
+  size_t lastCount = 1;
+  for (int i = 0; i < 60 * 12 && k->getNumberOfRunningActions() > 0; ++i) {
+    frames(1);
+    if (k->getNumberOfRunningActions() > static_cast<int>(lastCount)) ++restarts;
+    lastCount = static_cast<size_t>(k->getNumberOfRunningActions());
+  }
+  EXPECT_EQ(restarts, 0);
+  EXPECT_GT(eng::director().getTotalFrames() - started, 60u * 2);  // at least the leap out and back
+  EXPECT_NEAR(k->getPositionX(), tower_->home().x, 0.01f);
+  // Idle again: the next tick leaps once more.
+  seconds(0.36f);
+  EXPECT_GT(k->getNumberOfRunningActions(), 0);
+}
+
+struct PatternCase {
+  const char* name;
+  int pattern;
+  float seconds;  // at f = 1
+};
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
+class PatternTest : public TowerTest, public ::testing::WithParamInterface<PatternCase> {};
+
+TEST_P(PatternTest, EachPatternLeapsStrikesAndComesHome) {
+  own("Kt1", kKata1);
+  st().setInt(keys::KKataSpeed, 5);  // f = 0.5
+  openTower();
+  go();
+  tower_->unschedule("KataAttc");  // only the pattern under test moves the katana
+  const eng::Vec2 strike{150, 60};  // clear of the slime
+  auto act = tower_->actKataAtt(GetParam().pattern, strike);
+  EXPECT_NEAR(act->getDuration(), 0.5f * GetParam().seconds, 1e-4);
+  tower_->katana()->runAction(act);
+  seconds(0.6f);  // the leap: 1.2 x f
+  EXPECT_NEAR(tower_->katana()->getPositionX(), strike.x, 0.01f);
+  EXPECT_NEAR(tower_->katana()->getPositionY(), strike.y, 0.01f);
+  seconds(0.5f * GetParam().seconds);
+  EXPECT_EQ(tower_->katana()->getPosition(), tower_->home());
+  EXPECT_EQ(tower_->katana()->getNumberOfRunningActions(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, PatternTest, ::testing::Values(
+    PatternCase{"wide_sweep", 1, 1.2f + 3.2f + 1.2f}, PatternCase{"double_sweep", 2, 1.2f + 2.8f + 1.2f},
+    PatternCase{"wide_sweep_again", 3, 1.2f + 3.2f + 1.2f}, PatternCase{"quick_sweep", 4, 1.2f + 1.8f + 1.2f},
+    PatternCase{"three_thrusts", 5, 1.2f + 1.4f + 1.2f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TowerBandCase {
+  const char* name;
+  float g;  // share of the blade's width from its anchor
+  const char* slimeAfter;
+  const char* hpAfter;
+};
+void PrintTo(const TowerBandCase& c, std::ostream* os) { *os << c.name; }
+class TowerBandTest : public TowerTest, public ::testing::WithParamInterface<TowerBandCase> {};
+
+TEST_P(TowerBandTest, TwoBandsAndNoSplash) {
+  own("Kt1", "1|K|img/kata/normal/5.png|35|185|185|Gem1|img/effect/fireS.plist");
+  st().setString("Gem1", "1|img/gem/red/r3.png|20|200|0|0");
+  openTower();
+  go();
+  const eng::Vec2 anchor = stillKatana(*tower_);
+  auto s = slime(*tower_, "cr4|10|100|100", {300, 200}, PlayTower::kSlimeTag);
+  tower_->applyExchange(*tower_->katana(), *s, {anchor.x + GetParam().g * 0.23f * W, anchor.y});
+  EXPECT_EQ(s->getName(), GetParam().slimeAfter);
+  EXPECT_EQ(tower_->kataCopy()[kKataHp], GetParam().hpAfter);
+  EXPECT_FALSE(find(PlayOut::kSplashName));  // a gem of level 20 splashes in the gate, never here
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, TowerBandTest, ::testing::Values(
+    TowerBandCase{"hilt", 0.05f, "cr4|10|83|100", "165"},
+    TowerBandCase{"middle", 0.3f, "cr4|10|65|100", "175"},
+    TowerBandCase{"far_half_is_unchanged", 0.8f, "cr4|10|65|100", "175"},
+    TowerBandCase{"beyond_the_blade_is_unchanged", 2, "cr4|10|65|100", "175"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TowerTest, TheFlashFollowsTheTimeFactor) {
+  own("Kt1", kKata1);
+  st().setInt(keys::KKataSpeed, 5);
+  st().setBool(keys::KisX2Speed, true);  // f = 0.25: the flash lasts 0.125 s
+  openTower();
+  go();
+  const eng::Vec2 anchor = stillKatana(*tower_);
+  auto s = slime(*tower_, "cr4|1|100|100", {300, 200}, PlayTower::kSlimeTag);
+  TowerProbe::giveCircleBody(*s);
+  tower_->applyExchange(*tower_->katana(), *s, {anchor.x + 30, anchor.y});
+  EXPECT_FALSE(s->getPhysicsBody()->isEnabled());
+  frames(6);
+  EXPECT_FALSE(s->getPhysicsBody()->isEnabled());
+  frames(3);
+  EXPECT_TRUE(s->getPhysicsBody()->isEnabled());
+}
+
+TEST_F(TowerTest, KillsPayTheTowersCoinsAndCash) {
+  own("Kt1", kKata1);
+  st().setInt(keys::KupCoinDrop, 1);
+  st().setInt(keys::KupCashDrop, 40);  // 120 %: the first cash is certain
+  openTower();
+  go();
+  const eng::Vec2 anchor = stillKatana(*tower_);
+  auto s = slime(*tower_, "cr3|20|10|160", {300, 200}, PlayTower::kSlimeTag);
+  tower_->applyExchange(*tower_->katana(), *s, {anchor.x + 30, anchor.y});
+  // (20 x 1.135 + 1) x 1.1 = 26.07.
+  EXPECT_EQ(tower_->coinsEarned(), 26);
+  EXPECT_EQ(text(BattleLayer::kCoinUpLabel), "+26");
+  const int cash = st().getInt(keys::kcash, 0);
+  EXPECT_GE(cash, 1);
+  EXPECT_EQ(text(BattleLayer::kCashUpLabel), kit::format("+%d", cash));
+  EXPECT_EQ(st().getInt(keys::qTotalCash, 0), cash);
+  std::weak_ptr<eng::Node> gone = s;
+  s.reset();
+  seconds(0.55f);  // shrinks in 0.5 f and goes, no linger
+  EXPECT_TRUE(gone.expired());
+}
+
+TEST_F(TowerTest, TheEleventhSlimeIsABossWhoseKillClimbsAFloor) {
+  own("Kt1", "1|K|img/kata/normal/5.png|100000|5000000|5000000|0|0");
+  openTower();
+  go();
+  // Let the katana fight as it does: ten ordinary slimes, then the boss.
+  for (int i = 0; i < 60 * 120 && st().getInt(keys::qTotalKill, 0) < 11; ++i) frames(1);
+  EXPECT_EQ(st().getInt(keys::qTotalKill, 0), 11);
+  EXPECT_EQ(tower_->level(), 2);
+  EXPECT_EQ(st().getInt(keys::qTotalLever, 0), 1);
+  EXPECT_EQ(text(BattleLayer::kLevelLabel), "Lever : 2");
+  EXPECT_FALSE(st().has(keys::lvTower));  // saved by the panel, not by the kill
+  // The next slime is of floor 2 and keeps the run's count.
+  for (int i = 0; i < 60 * 3 && tower_->spawned() < 12; ++i) frames(1);
+  ASSERT_EQ(tower_->liveSlimes().size(), 1u);
+  EXPECT_EQ(tower_->liveSlimes()[0]->getName(), "cr11|8|64|64");
+  // A return from the pause panel keeps the floor.
+  tap(*button("btBack"));
+  tap(*endButton(BattleLayer::kEndLeft));
+  EXPECT_EQ(st().getInt(keys::lvTower, 0), 2);
+}
+
+TEST_F(TowerTest, DoubleSpeedIsBoughtOnceWithTheClocksTime) {
+  own("Kt1", kKata1);
+  st().setInt(keys::KKataSpeed, 5);
+  openTower();
+  go();
+  auto x2 = button(PlayTower::kDoubleSpeedName);
+  tap(*x2);
+  frames(1);
+  EXPECT_TRUE(st().getBool(keys::KisX2Speed, false));
+  EXPECT_DOUBLE_EQ(st().getDouble(keys::KX2SpeedTime, 0), static_cast<double>(scenetest::kNow));
+  EXPECT_FALSE(x2->isVisible());
+  EXPECT_FLOAT_EQ(tower_->timeFactor(), 0.25f);
+  EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
+  tower_->buttonPressed(x2.get(), eng::TouchEventType::Ended);
+  EXPECT_FLOAT_EQ(tower_->timeFactor(), 0.25f);
+  EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
+}
+
+struct TowerEndCase {
+  const char* name;
+  int32_t coins, kcoin;
+  const char* left;
+  bool repairEnabled;
+  int32_t balanceAfterRepair;
+  const char* sell;
+};
+void PrintTo(const TowerEndCase& c, std::ostream* os) { *os << c.name; }
+class TowerEndTest : public TowerTest, public ::testing::WithParamInterface<TowerEndCase> {};
+
+TEST_P(TowerEndTest, RepairInSinglePrecisionAndSell) {
+  const auto& c = GetParam();
+  own("Kt1", kKata1);
+  st().setInt(keys::kcoin, c.kcoin);
+  st().setInt(keys::lvTower, 7);
+  openTower();
+  go();
+  tower_->coinsEarned_ = c.coins;
+  tower_->kata_[kKataHp] = "0";
+  tower_->createEndGame();
+  EXPECT_EQ(st().getInt(keys::lvTower, 0), 7);
+  EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
+  auto left = endButton(BattleLayer::kEndLeft);
+  EXPECT_EQ(text(BattleLayer::kEndLeftValue), c.left);
+  EXPECT_EQ(left->isEnabled(), c.repairEnabled);
+  EXPECT_EQ(text(BattleLayer::kEndMiddleValue), c.sell);
+  if (!c.repairEnabled) return;
+  tap(*left);
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), c.balanceAfterRepair);
+  EXPECT_EQ(record("Kt1")[kKataHp], "185");
+  EXPECT_EQ(st().getInt(keys::qTotalCoin, 0), c.coins);
+}
+
+// Full HP 185: 0.85 x 185 = 157.25.
+INSTANTIATE_TEST_SUITE_P(Values, TowerEndTest, ::testing::Values(
+    TowerEndCase{"coins_pay_it_all", 200, 0, "+ 43", true, 42, "+265"},
+    TowerEndCase{"purse_helps", 100, 90, "-57", true, 32, "+165"},
+    TowerEndCase{"exactly_the_full_hp", 100, 85, "-57", true, 27, "+165"},
+    TowerEndCase{"short_of_the_full_hp", 100, 84, "-57", false, 0, "+165"},
+    TowerEndCase{"nothing_at_all", 0, 0, "-157", false, 0, "+65"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TowerTest, TheAdvertReturnNeitherAsksForAVideoNorTouchesTheKatana) {
+  own("Kt1", kKata1);
+  st().setInt(keys::kcoin, 5);
+  openTower();
+  go();
+  tower_->coinsEarned_ = 30;
+  tower_->kata_[kKataHp] = "60";
+  tap(*button("btBack"));
+  tap(*endButton(BattleLayer::kAd));
+  EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 0);
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), 35);
+  EXPECT_EQ(st().getInt(keys::lvTower, 0), 1);
+  EXPECT_EQ(st().getString("Kt1"), kKata1);
+}
+
+TEST_F(TowerTest, ContinueAfterAnAdvertRestoresTheKatanaWithoutAnOverlay) {
+  own("Kt1", kKata1);
+  openTower();
+  go();
+  tower_->kata_[kKataHp] = "0";
+  tower_->createEndGame();
+  tap(*endButton(BattleLayer::kEndRight));
+  frames(1);
+  EXPECT_FALSE(tower_->panelOpen());
+  EXPECT_EQ(tower_->kataCopy()[kKataHp], "185");
+  EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
+  std::vector<eng::NodePtr> overlay;
+  collect(*scene_, [](const eng::Node& n) {
+    auto* l = dynamic_cast<const eng::Label*>(&n);
+    return l && l->getString() == "Waiting ad";
+  }, overlay);
+  EXPECT_TRUE(overlay.empty());
+}
+
+TEST_F(TowerTest, AKillThatEndsTheRunLeavesTheListAndTheArenaConsistent) {
+  own("Kt1", "1|K|img/kata/normal/5.png|1000|3|185|0|0");
+  openTower();
+  go();
+  seconds(0.55f);
+  auto live = tower_->liveSlimes();
+  ASSERT_EQ(live.size(), 1u);
+  std::weak_ptr<eng::Node> first = live[0];
+  // Power 1 from a katana of 3 HP: not yet. Make the slime's blow the last one.
+  tower_->kata_[kKataHp] = "1";
+  auto k = tower_->katana();
+  k->stopAllActions();
+  tower_->applyExchange(*k, *live[0], live[0]->getWorldCenter());
+  live.clear();
+  // Killed and ended in one exchange: out of the list, the panel open in end mode, paused.
+  EXPECT_TRUE(tower_->liveSlimes().empty());
+  EXPECT_TRUE(tower_->panelOpen());
+  EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
+  EXPECT_EQ(st().getInt(keys::lvTower, 0), 1);
+  // A pause press in the same frame changes nothing; no new slime comes while paused.
+  tower_->buttonPressed(button("btBack").get(), eng::TouchEventType::Ended);
+  seconds(3);
+  EXPECT_EQ(tower_->spawned(), 1);
+  EXPECT_TRUE(first.expired());
+  // Continue: the next slime comes f seconds later and is the only one alive.
+  tap(*endButton(BattleLayer::kEndRight));
+  seconds(1.05f);
+  EXPECT_EQ(tower_->spawned(), 2);
+  EXPECT_EQ(tower_->liveSlimes().size(), 1u);
+  size_t inArena = 0;
+  for (auto& n : tower_->field().getChildren())
+    if (n->getTag() == PlayTower::kSlimeTag || n->getTag() == PlayTower::kBossTag) ++inArena;
+  EXPECT_EQ(inArena, 1u);
+}
+
+TEST_F(TowerTest, TheBackKeySavesNothing) {
+  own("Kt1", kKata1);
+  st().setInt(keys::lvTower, 2);
+  openTower();
+  go();
+  tower_->level_ = 5;
+  tower_->coinsEarned_ = 70;
+  keyBack();
+  seconds(1.2f);
+  EXPECT_EQ(sceneName(), "MainMenu");
+  EXPECT_EQ(st().getInt(keys::lvTower, 0), 2);
+  EXPECT_EQ(st().getInt(keys::kcoin, 0), 0);
+  EXPECT_EQ(st().getString("Kt1"), kKata1);
+}
+
+}  // namespace
