@@ -8,6 +8,7 @@
 //   - BM_HubToMode/mode/katanas: from the hub (entered as after start-up) into a play mode and
 //     back into a new hub, each leg until its transition is over; the first visit of the run,
 //     so the mode's pictures are decoded then.
+// Modes: 0 gathering, 1 forge, 2 gem mining, 3 gate defence, 4 tower.
 // Counters: longest_ms (the longest frame), longest_at (its number in the change), frames, and
 // over_budget (frames longer than 33 ms). Goal: no frame over 33 ms, at 0, 200 and 5,000
 // katanas. The floor is the frame budget itself: budget_ratio = longest / 33 ms.
@@ -145,6 +146,8 @@ const Mode kModes[] = {
     {scenes::Id::Gathering, "PlayCollect", Transition::slideInLeft(1), Transition::slideInRight(1)},
     {scenes::Id::Forge, "PlayCraft", Transition::slideInRight(0.5f), Transition::slideInLeft(1)},
     {scenes::Id::GemMining, "PlayGem", Transition::slideInLeft(1), Transition::slideInRight(1)},
+    {scenes::Id::GateDefence, "PlayOut", Transition::slideInRight(1), Transition::slideInRight(1)},
+    {scenes::Id::Tower, "PlayTower", Transition::slideInRight(1), Transition::slideInRight(1)},
 };
 
 void BM_HubToMode(benchmark::State& state) {
@@ -181,7 +184,7 @@ BENCHMARK(BM_StartUp)
     ->Unit(benchmark::kMillisecond)
     ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
 BENCHMARK(BM_HubToMode)
-    ->ArgsProduct({{0, 1, 2}, {0, 200, 5000}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 200, 5000}})
     ->ArgNames({"mode", "katanas"})
     ->Iterations(1)
     ->UseManualTime()
