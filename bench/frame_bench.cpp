@@ -36,6 +36,7 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "hub_fixture.h"
+#include "offscreen_window.h"
 #include "spread.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +45,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kWidth = 960, kHeight = 640;
+using benchwindow::kHeight;
+using benchwindow::kWidth;
 enum SceneKind { kSynthetic = 0, kHub = 1 };
 constexpr int kHubKatanas = 200, kHubGems = 300;
 
@@ -251,27 +253,14 @@ void ourFrame(SdlRenderer& r) {
   r.endFrame();
 }
 
-struct World {
+struct World : benchwindow::OffscreenWindow {
   fs::path assets;
-  SDL_Window* window = nullptr;
-  std::unique_ptr<SdlRenderer> renderer;
   ~World() {
-    director().reset();
-    Label::closeFonts();
-    setCurrentRenderer(nullptr);
-    renderer.reset();
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!assets.empty()) fs::remove_all(assets);
   }
   bool open(bool software, SceneKind kind) {
     setLogQuiet(true);
-    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    if (!window) return false;
-    renderer = SdlRenderer::create(window, {.software = software, .vsync = false});
-    if (!renderer || renderer->isSoftware() != software) return false;
+    if (!OffscreenWindow::open({.software = software, .vsync = false})) return false;
     if (kind == kHub) {
       hubbench::setUpGame(*renderer);
       hubbench::resetDirector();

@@ -26,6 +26,7 @@
 #include "engine/label.h"
 #include "engine/render/sdl_renderer.h"
 #include "hub_fixture.h"
+#include "offscreen_window.h"
 #include "spread.h"
 
 using namespace eng;
@@ -33,31 +34,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kWidth = 960, kHeight = 640;
+using benchwindow::kHeight;
+using benchwindow::kWidth;
 constexpr double kBudgetMs = 33.0;
 constexpr int kMaxFrames = 60 * 20;  // a change that takes longer has failed
 
-struct Window {
-  SDL_Window* window = nullptr;
-  std::unique_ptr<SdlRenderer> renderer;
-  ~Window() {
-    director().reset();
-    Label::closeFonts();
-    setCurrentRenderer(nullptr);
-    renderer.reset();
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  bool open() {
-    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    if (!window) return false;
-    // As the game's window makes it: pictures decoded in the background.
-    renderer = SdlRenderer::create(window, {.software = false, .vsync = false, .decodeInBackground = true});
-    return renderer != nullptr;
-  }
-};
+// As the game's window makes its renderer: pictures decoded in the background.
+bool openWindow(benchwindow::OffscreenWindow& w) {
+  return w.open({.software = false, .vsync = false, .decodeInBackground = true});
+}
 
 // Frames of one scene change, timed whole.
 struct Frames {
@@ -109,6 +94,14 @@ void report(benchmark::State& state, const Frames& f, const std::string& prefix 
   state.SetIterationTime(f.longestMs / 1000);
 }
 
+// A cold start's setting: the game's assets and clock, no scene, the save of a player with that
+// many katanas.
+void startGame(benchwindow::OffscreenWindow& w, int katanas) {
+  hubbench::setUpGame(*w.renderer);
+  hubbench::resetDirector();
+  hubbench::prepareStore(katanas, katanas * 3 / 2);
+}
+
 AppView viewOf(SdlRenderer& r) {
   return {.exists = [] { return true; },
           .create = [](const std::string&) {},
@@ -120,16 +113,12 @@ AppView viewOf(SdlRenderer& r) {
 void BM_StartUp(benchmark::State& state) {
   const int katanas = int(state.range(0));
   for (auto _ : state) {
-    state.PauseTiming();
-    Window w;
-    if (!w.open()) {
+    benchwindow::OffscreenWindow w;
+    if (!openWindow(w)) {
       state.SkipWithError("no offscreen opengl renderer");
       return;
     }
-    hubbench::setUpGame(*w.renderer);
-    hubbench::resetDirector();
-    hubbench::prepareStore(katanas, katanas * 3 / 2);
-    state.ResumeTiming();
+    startGame(w, katanas);
     AppDelegate app;
     Frames f = change(*w.renderer, "MainMenu", [&] { app.applicationDidFinishLaunching(viewOf(*w.renderer)); });
     if (f.count >= kMaxFrames) state.SkipWithError("the hub never came");
@@ -154,14 +143,12 @@ void BM_HubToMode(benchmark::State& state) {
   const Mode& mode = kModes[state.range(0)];
   const int katanas = int(state.range(1));
   for (auto _ : state) {
-    Window w;
-    if (!w.open()) {
+    benchwindow::OffscreenWindow w;
+    if (!openWindow(w)) {
       state.SkipWithError("no offscreen opengl renderer");
       return;
     }
-    hubbench::setUpGame(*w.renderer);
-    hubbench::resetDirector();
-    hubbench::prepareStore(katanas, katanas * 3 / 2);
+    startGame(w, katanas);
     AppDelegate app;
     change(*w.renderer, "MainMenu", [&] { app.applicationDidFinishLaunching(viewOf(*w.renderer)); });
     Frames in = change(*w.renderer, mode.layer, [&] { scenes::go(mode.id, mode.in); });

@@ -66,6 +66,11 @@ void PictureDecoder::wait(const JobPtr& job) {
 void PictureDecoder::decode(Job& job) { job.surface = IMG_Load(job.fullPath.c_str()); }
 
 void PictureDecoder::run() {
+  // SDL keeps an error message per thread (a failed decode sets one); ours are not SDL's own
+  // threads, so theirs is freed here.
+  struct TlsCleanup {
+    ~TlsCleanup() { SDL_TLSCleanup(); }
+  } cleanup;
   std::unique_lock lock(mutex_);
   while (true) {
     work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
