@@ -283,17 +283,6 @@ Rect united(const Rect& a, const Rect& b) {
   return spanning(lo, hi);
 }
 
-bool meets(const Rect& a, const Rect& b) {
-  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
-}
-
-// The bounds of rectangle r after the transform m.
-Rect mapped(const Affine& m, const Rect& r) {
-  Affine shifted = m;
-  shifted.tx += m.a * r.origin.x + m.c * r.origin.y;
-  shifted.ty += m.b * r.origin.x + m.d * r.origin.y;
-  return transformedBounds(shifted, r.size);
-}
 }  // namespace
 
 Rect ParticleSystem::reachArea() const {
@@ -304,7 +293,7 @@ Rect ParticleSystem::reachArea() const {
   Rect area = grown(birth, r);
   if (!particles_.empty()) {
     Rect live = spanning(particleMin_, particleMax_);
-    if (s.positionType == ParticlePositionType::Free) live = mapped(worldToNodeTransform(), live);
+    if (s.positionType == ParticlePositionType::Free) live = transformedBounds(worldToNodeTransform(), live);
     area = united(area, grown(live, r));
   }
   return area;
@@ -319,7 +308,7 @@ bool ParticleSystem::mayBeSeen() const {
   for (const Node* n = this; n; n = n->getParent())
     if (!n->isVisible()) return false;
   const Size screen = director().getVisibleSize();
-  return meets(mapped(nodeToWorldTransform(), reachArea()), {{0, 0}, screen});
+  return rectsMeet(transformedBounds(nodeToWorldTransform(), reachArea()), {{0, 0}, screen});
 }
 
 void ParticleSystem::scaleToFit(float factor) {

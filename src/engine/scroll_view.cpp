@@ -15,22 +15,9 @@ constexpr float kMinGlideSpeed = 8;     // units per second below which a glide 
 constexpr float kSnap = 0.25f;          // units from the end at which a bounce settles
 const char* kStepKey = "eng.scrollview.step";
 
-bool overlaps(const Rect& a, const Rect& b) {
-  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
-}
-
-// The view-space bounds of what the node draws, `toView` mapping its units to the view's.
-Rect drawnBounds(const Node& n, const Affine& toView) {
-  Rect a = n.drawnArea();
-  Affine m = toView;
-  m.tx += toView.a * a.origin.x + toView.c * a.origin.y;
-  m.ty += toView.b * a.origin.x + toView.d * a.origin.y;
-  return transformedBounds(m, a.size);
-}
-
 // Is any node of the subtree inside `view`?
 bool subtreeMeets(const Node& n, const Affine& toView, const Rect& view) {
-  if (overlaps(drawnBounds(n, toView), view)) return true;
+  if (rectsMeet(transformedBounds(toView, n.drawnArea()), view)) return true;
   for (const auto& c : n.getChildren())
     if (subtreeMeets(*c, toView * c->nodeToParentTransform(), view)) return true;
   return false;
@@ -39,11 +26,13 @@ bool subtreeMeets(const Node& n, const Affine& toView, const Rect& view) {
 // The inner container: asks its view which rows a frame reaches.
 class ScrollContent final : public Node {
  public:
-  ScrollContent() { setCullsChildren(true); }
+  explicit ScrollContent(const ScrollView* view) : view_(view) { setCullsChildren(true); }
   bool showsChild(const Node& child) const override {
-    auto* view = dynamic_cast<const ScrollView*>(getParent());
-    return !view || view->isRowInView(child);
+    return getParent() != view_ || view_->isRowInView(child);
   }
+
+ private:
+  const ScrollView* view_;  // its owner, while it is the owner's child
 };
 }  // namespace
 
@@ -53,7 +42,7 @@ ScrollViewPtr ScrollView::create(Size viewport) {
   return v;
 }
 
-ScrollView::ScrollView() : inner_(std::make_shared<ScrollContent>()) {
+ScrollView::ScrollView() : inner_(std::make_shared<ScrollContent>(this)) {
   addChild(inner_);
 }
 
@@ -123,16 +112,18 @@ void ScrollView::release() {
 }
 
 void ScrollView::onEnter() {
-  if (!isScheduled(kStepKey)) schedule([this](float dt) { step(dt); }, 0, kStepKey);
+  // Rows follow where the content stands after the frame's move (and any drag before it).
+  if (!isScheduled(kStepKey))
+    schedule(
+        [this](float dt) {
+          step(dt);
+          updateRows();
+        },
+        0, kStepKey);
 }
 
 void ScrollView::step(float dt) {
   if (dt <= 0) return;
-  // Rows for where the content stands after this frame's move (and after any drag before it).
-  struct Update {
-    ScrollView* view;
-    ~Update() { view->updateRows(); }
-  } update{this};
   if (dragging_) {
     // The release velocity is a smoothed average of the last frames' finger speed.
     velocity_ = 0.5f * velocity_ + 0.5f * (pendingMove_ / dt);
