@@ -92,7 +92,7 @@ void BM_HubBuild(benchmark::State& state) {
 
 // Arguments: katanas owned; 0 = the build alone, 1 = the build and its first frame.
 BENCHMARK(BM_HubBuild)
-    ->ArgsProduct({{0, 50, 100, 200, 400}, {0, 1}})
+    ->ArgsProduct({{0, 50, 100, 200, 400, 5000}, {0, 1}})
     ->ArgNames({"katanas", "frame"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
