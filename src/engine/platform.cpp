@@ -224,10 +224,13 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   }
 
-  // Headless frames use the software renderer: the same pixels on every machine.
+  // Headless frames use the software renderer: the same pixels on every machine. A window decodes
+  // pictures in the background, so that no frame the player sees stops for them; headless runs
+  // on the simulated clock decode at once, so a run's frames never depend on the workers' pace.
   renderer_ = SdlRenderer::create(
       window_, {.software = options_.headless || options_.softwareRenderer,
-                .vsync = options_.vsync && !options_.headless});
+                .vsync = options_.vsync && !options_.headless,
+                .decodeInBackground = !options_.headless});
   if (!renderer_) {
     shutdown();
     return false;
@@ -584,6 +587,9 @@ int Platform::run() {
   int fastFrames = 0;
   double last = now();
   double deadline = last;  // when the next frame is due (sleeping limiter)
+  // The work of each frame (events, step, drawing), summed up in the log at the end: what a
+  // frame costs on this machine, whatever the pacing.
+  std::vector<float> workMs;
   while (!quit_) {
     if (background_) {
       // Minimised or hidden: sleep in the event queue until something happens.
@@ -605,6 +611,7 @@ int Platform::run() {
     last = start;
     stepFrame(dt);
     double spent = now() - start;
+    if (workMs.size() < 1000000) workMs.push_back(float(spent * 1000));
     if (paceByVsync) {
       // A present that does not wait (some drivers) would make the loop spin: fall back.
       fastFrames = spent < interval / 2 ? fastFrames + 1 : 0;
@@ -621,7 +628,18 @@ int Platform::run() {
       else if (wait < -interval) deadline = now();  // far behind: do not race to catch up
     }
   }
+  logFrameWork(workMs);
   return 0;
+}
+
+void logFrameWork(std::vector<float> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+  char line[160];
+  std::snprintf(line, sizeof line, "%zu frames; work per frame: median %.1f ms, 99%% under %.1f ms, longest %.1f ms",
+                ms.size(), double(at(0.5)), double(at(0.99)), double(ms.back()));
+  logInfo("platform", line);
 }
 
 }  // namespace eng

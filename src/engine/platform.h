@@ -86,6 +86,10 @@ struct DisplayArea {
 // centred on the first). No displays: the state as it is.
 WindowState fitToDisplays(WindowState state, const std::vector<DisplayArea>& displays);
 
+// One log line summing up the work of a run's frames (milliseconds each): count, median, 99th
+// percentile and longest. The desktop loop writes it when it ends.
+void logFrameWork(std::vector<float> frameWorkMs);
+
 // Window pixels -> design units (origin bottom-left, y up) for a window of the given size, the
 // design area drawn undistorted and centred (see fitViewport). A point in the bars maps outside
 // 0..design.

@@ -67,20 +67,23 @@ void MainMenu::createKataTray() {
   shelf.setTouchEnabled(true);
   shelf.setInnerContainerSize({viewport.width, contentH});
 
-  for (size_t i = 0; i < keysList.size(); ++i) {
+  // Rows are made as they come into view: a long shelf costs what its visible rows cost.
+  shelf.setRows(keysList.size(), m, [this, keysList, viewport, contentH, m, &content](size_t i) {
     const std::string& key = keysList[i];
     const eng::Vec2 centre{viewport.width / 2, contentH - m / 2 - m * static_cast<float>(i)};
-    kit::addButton(*this, content,
-                   {.picture = "img/icon/btKataShelf.png", .position = centre, .width = viewport.width,
-                    .name = key, .z = 2, .tag = hub::kTagKatana});
-
+    std::vector<eng::NodePtr> row;
+    row.push_back(kit::addButton(*this, content,
+                                 {.picture = "img/icon/btKataShelf.png", .position = centre,
+                                  .width = viewport.width, .name = key, .z = 2, .tag = hub::kTagKatana}));
     const std::vector<std::string> f = kata_->fields(key);
-    if (f.size() <= kKataPicture) continue;
+    if (f.size() <= kKataPicture) return row;
     auto picture = kit::addButton(*this, content,
                                   {.picture = f[kKataPicture], .position = centre, .width = 0.9f * viewport.width,
                                    .name = key, .z = 2, .tag = hub::kTagKatana});
     if (KataDAO::hasGem(f) && f.size() > kKataGemEffect) attachGemEffect(*picture, f[kKataGemEffect]);
-  }
+    row.push_back(picture);
+    return row;
+  });
 }
 
 void MainMenu::createlaDetails(const std::string& key) {

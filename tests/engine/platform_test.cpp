@@ -170,6 +170,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {{0, 0, 0, 0}, kLaptop}, {.width = 960, .height = 640, .x = 5, .y = 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FrameWorkTest, TheLoopSumsUpItsFramesInOneLine) {
+  std::vector<std::string> lines;
+  eng::setLogSink([&](eng::LogLevel, const std::string& module, const std::string& m) {
+    lines.push_back(module + ": " + m);
+  });
+  std::vector<float> ms;
+  for (int i = 1; i <= 200; ++i) ms.push_back(float(i % 100) / 10);  // 0.0 to 9.9, twice
+  ms.push_back(31.5f);
+  eng::logFrameWork(ms);
+  eng::logFrameWork({});  // nothing run, nothing said
+  eng::setLogSink(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "platform: 201 frames; work per frame: median 5.0 ms, 99% under 9.9 ms, longest 31.5 ms");
+}
+
 // The design area's corners are where the picture's corners are drawn: the whole window on a
 // 3:2 window, between the bars on any other shape. Points in the bars map outside the area.
 TEST(WindowToDesignTest, PictureCornersAreDesignCornersOnAnyShape) {

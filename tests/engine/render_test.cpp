@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,12 +102,13 @@ class SdlRenderTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  SdlRenderer& open(int w, int h, bool software = true) {
+  SdlRenderer& open(int w, int h, bool software = true, bool background = false) {
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     EXPECT_NE(window_, nullptr) << SDL_GetError();
-    renderer_ = SdlRenderer::create(window_, {.software = software, .vsync = false});
+    renderer_ = SdlRenderer::create(
+        window_, {.software = software, .vsync = false, .decodeInBackground = background});
     EXPECT_NE(renderer_, nullptr);
     return *renderer_;
   }
@@ -499,6 +501,98 @@ TEST_F(SdlRenderTest, FramesAreReadBackOnlyWhenAskedFor) {
   renderer_->beginFrame(colors::red);
   renderer_->endFrame();
   EXPECT_TRUE(near(pixel(renderer_->readPixels(), 10, 10), kBlack));
+}
+
+// One pixel read in the middle of a frame sees what was drawn so far, on both renderers.
+TEST_F(SdlRenderTest, OnePixelReadInAFrameSeesWhatWasDrawnSoFar) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The GL driver's own allocations read as leaks under the sanitizer: software only.
+  const bool kinds[] = {true};
+#else
+  const bool kinds[] = {true, false};
+#endif
+  for (bool software : kinds) {
+    SCOPED_TRACE(software ? "software" : "opengl");
+    SdlRenderer& r = open(480, 320, software);
+    if (r.isSoftware() != software) GTEST_SKIP() << "no offscreen opengl renderer here";
+    r.beginFrame(colors::black);
+    auto q = quad({{0, 0}, {100, 50}}, {255, 0, 0, 255});  // the bottom-left corner
+    r.drawTriangles(nullptr, q.data(), 6);
+    Color4 inside = r.readPixel(10, 310), outside = r.readPixel(200, 100);
+    EXPECT_TRUE(near({inside.r, inside.g, inside.b}, kRed)) << "batched, not yet flushed";
+    EXPECT_TRUE(near({outside.r, outside.g, outside.b}, kBlack));
+    r.endFrame();
+    Color4 between = r.readPixel(10, 310);
+    EXPECT_TRUE(near({between.r, between.g, between.b}, kBlack)) << "no frame, no pixel";
+  }
+}
+
+// Decoded in the background: the texture has its size at once and its pixels a little later; one
+// drawn before they arrive waits for them, so it is never drawn blank.
+TEST_F(SdlRenderTest, PicturesDecodedInTheBackgroundKeepTheirSizeAndPixels) {
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(writePng(solid({255, 0, 0, 255}), (dir_ / ("red" + std::to_string(i) + ".png")).string()));
+  ASSERT_TRUE(writePng(quarters({0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, 16),
+                       (dir_ / "green.png").string()));
+  SdlRenderer& r = open(480, 320, true, true);
+
+  // Drawn at once: the frame waits for this one picture.
+  TexturePtr green = r.texture("green.png");
+  ASSERT_NE(green, nullptr);
+  EXPECT_EQ(green->pixelWidth(), 16);
+  EXPECT_EQ(green->pixelHeight(), 16);
+  EXPECT_EQ(r.texture("green.png"), green) << "one texture per path, pending or not";
+  Image img = frame([&](Renderer& rr) {
+    auto q = quad({{0, 0}, {100, 100}});
+    rr.drawTriangles(green.get(), q.data(), 6);
+  });
+  EXPECT_TRUE(near(pixel(img, 10, 310), kGreen)) << str(pixel(img, 10, 310));
+
+  // Left alone, the others arrive through finishTextures.
+  std::vector<TexturePtr> reds;
+  for (int i = 0; i < 6; ++i) reds.push_back(r.texture("red" + std::to_string(i) + ".png"));
+  EXPECT_GT(r.pendingTextures(), 0);
+  for (int tries = 0; r.pendingTextures() > 0 && tries < 2000; ++tries) {
+    r.finishTextures(0.01);
+    SDL_Delay(1);
+  }
+  EXPECT_EQ(r.pendingTextures(), 0);
+  for (auto& red : reds) {
+    ASSERT_NE(SdlRenderer::sdlTextureOf(red.get()), nullptr);
+    EXPECT_EQ(red->pixelWidth(), 8);
+  }
+  img = frame([&](Renderer& rr) {
+    auto q = quad({{0, 0}, {100, 100}});
+    rr.drawTriangles(reds[5].get(), q.data(), 6);
+  });
+  EXPECT_TRUE(near(pixel(img, 10, 310), kRed)) << str(pixel(img, 10, 310));
+}
+
+TEST_F(SdlRenderTest, ABrokenPictureDecodedInTheBackgroundDrawsNothingAndSaysSo) {
+  // A PNG header that promises a picture, then nothing a decoder can read.
+  ASSERT_TRUE(writePng(solid({255, 0, 0, 255}), (dir_ / "whole.png").string()));
+  std::string bytes;
+  {
+    std::ifstream in(dir_ / "whole.png", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(dir_ / "broken.png", std::ios::binary) << bytes.substr(0, 40) << std::string(64, 'x');
+  std::vector<std::string> lines;
+  setLogSink([&](LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
+  SdlRenderer& r = open(480, 320, true, true);
+  EXPECT_EQ(r.texture("missing.png"), nullptr) << "no header: refused at once, as without workers";
+  TexturePtr broken = r.texture("broken.png");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(broken->pixelWidth(), 8) << "the size its header gives";
+  Image img = frame([&](Renderer& rr) {
+    auto q = quad({{0, 0}, {100, 100}});
+    rr.drawTriangles(broken.get(), q.data(), 6);
+  });
+  EXPECT_TRUE(near(pixel(img, 10, 310), kBlack));
+  EXPECT_EQ(r.pendingTextures(), 0);
+  int naming = 0;
+  for (const auto& l : lines) naming += l.find("broken.png") != std::string::npos;
+  EXPECT_EQ(naming, 1);
 }
 
 TEST_F(SdlRenderTest, PngRoundTrip) {

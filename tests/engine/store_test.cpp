@@ -321,6 +321,29 @@ TEST_F(StoreTest, EveryWriteIsCommittedBeforeReturning) {
   EXPECT_EQ(rawValueText(file_, "s"), "hello");
 }
 
+// Waiting for the disk at every commit keeps every promise of the ordinary store.
+TEST_F(StoreTest, WaitingForTheDiskAtEveryCommitKeepsEveryWrite) {
+  {
+    Store s;
+    StoreOptions o = options();
+    o.syncEveryCommit = true;
+    ASSERT_TRUE(s.open(o));
+    for (int i = 0; i < 5; ++i) {
+      s.setInt("n", i);
+      ASSERT_EQ(rawValueText(file_, "n"), std::to_string(i));
+    }
+    s.batch([&] {
+      s.setString("a", "one");
+      s.setString("b", "two");
+    });
+    EXPECT_EQ(rawValueText(file_, "b"), "two");
+  }
+  Store again;
+  ASSERT_TRUE(again.open(options()));
+  EXPECT_EQ(again.getInt("n"), 4);
+  EXPECT_EQ(again.getString("a"), "one");
+}
+
 TEST_F(StoreTest, DefaultPlaceIsTheDataFolder) {
   eng::setDataDir(dir_ + "/data");
   Store s;

@@ -54,6 +54,39 @@ TEST_F(GateTest, ChoicePanelListsTheShelfWithTheFirstKatanaChosen) {
   EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Blade of dawn\nHP: 300 \nDamage: 50");
 }
 
+TEST_F(GateTest, AChoiceOfManyKatanasHoldsTheRowsItShowsAndChoosesOneScrolledTo) {
+  std::string list;
+  for (int i = 1; i <= 400; ++i) {
+    const std::string key = "Kt" + std::to_string(i);
+    st().setString(key, std::string(kKata1));
+    list += (i > 1 ? "|" : "") + key;
+  }
+  st().setString(keys::kListID, list);
+  auto* gate = openGate();
+  auto view = std::dynamic_pointer_cast<eng::ScrollView>(find(BattleLayer::kKataList));
+  ASSERT_TRUE(view);
+  EXPECT_LE(view->madeRows().size(), 8u) << "a few rows of four hundred";
+  EXPECT_EQ(gate->chosenKey(), "Kt1");
+  view->scrollToBottom();
+  frames(1);
+  std::vector<eng::NodePtr> rows;
+  collect(*view, [](const eng::Node& n) { return n.getName() == "Kt400"; }, rows);
+  ASSERT_EQ(rows.size(), 2u) << "the last row, made as it came into view";
+  tap(*rows.back());
+  frames(1);
+  EXPECT_EQ(gate->chosenKey(), "Kt400");
+  auto frame = find(BattleLayer::kSelectFrame);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->getPosition(), rows.back()->getPosition()) << "the frame is on it";
+  // Back at the top the first rows are made again; the frame stays where it was put.
+  view->scrollToTop();
+  frames(1);
+  rows.clear();
+  collect(*view, [](const eng::Node& n) { return n.getName() == "Kt1"; }, rows);
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_EQ(find(BattleLayer::kSelectFrame)->getPosition(), frame->getPosition());
+}
+
 struct NoFighterCase {
   const char* name;
   const char* list;

@@ -63,6 +63,13 @@ class Renderer {
   virtual TexturePtr createTexture(const Image& image) = 0;
   // Frees cached textures nobody else holds (between scenes).
   virtual void trimCache() = 0;
+  // Pictures asked for whose pixels are still being decoded in the background (a backend that
+  // loads them at once has none). Such a texture has its size at once; drawing it before it is
+  // ready waits for it.
+  virtual int pendingTextures() const { return 0; }
+  // Makes the pictures decoded meanwhile ready to draw, spending up to `budgetSeconds` of this
+  // thread's time. The director calls it at the start of each frame.
+  virtual void finishTextures(double budgetSeconds) { (void)budgetSeconds; }
 
   // Size of the output in pixels, where the design area lands on it and the design-to-pixel
   // factors (the same in x and y).

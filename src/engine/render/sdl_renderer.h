@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/picture_decoder.h"
 #include "engine/render/renderer.h"
 
 struct SDL_Renderer;
@@ -19,9 +20,15 @@ struct SDL_Vertex;
 
 namespace eng {
 
+class SdlTexture;
+
 struct SdlRendererOptions {
   bool software = false;  // SDL's software renderer: identical pixels everywhere (headless runs)
   bool vsync = true;      // ask for vsync (only where the renderer has it)
+  // Decode pictures on worker threads: texture() hands out the texture at once with its size
+  // (read from the file's header), and its pixels arrive a few frames later (see
+  // Renderer::pendingTextures). Off: each picture is decoded inside texture().
+  bool decodeInBackground = false;
 };
 
 class SdlRenderer final : public Renderer {
@@ -34,6 +41,8 @@ class SdlRenderer final : public Renderer {
   TexturePtr texture(const std::string& assetPath) override;
   TexturePtr createTexture(const Image& image) override;
   void trimCache() override;
+  int pendingTextures() const override;
+  void finishTextures(double budgetSeconds) override;
 
   int outputWidth() const override;
   int outputHeight() const override;
@@ -46,6 +55,10 @@ class SdlRenderer final : public Renderer {
   void endFrame() override;
 
   Image readPixels() override;
+  // One pixel of the frame being drawn (output pixels from the top left), after everything drawn
+  // so far has gone out: it waits for the GPU to finish the frame up to here. Black outside the
+  // output or between frames.
+  Color4 readPixel(int x, int y);
   void captureNextFrame() override { captureNext_ = true; }
   RenderStats frameStats() const override { return stats_; }
 
@@ -55,7 +68,8 @@ class SdlRenderer final : public Renderer {
   bool hasVsync() const { return vsync_; }
   bool isSoftware() const { return software_; }
   SDL_Renderer* sdl() const { return renderer_; }
-  // The SDL texture behind a texture of this backend; nullptr for any other.
+  // The SDL texture behind a texture of this backend; nullptr for any other, and for one whose
+  // picture is still being decoded.
   static SDL_Texture* sdlTextureOf(const Texture* texture);
 
  private:
@@ -63,8 +77,12 @@ class SdlRenderer final : public Renderer {
   struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
   };
-  SdlRenderer(SDL_Renderer* renderer, bool software, bool vsync);
+  SdlRenderer(SDL_Renderer* renderer, bool software, bool vsync, bool decodeInBackground);
   void flush();
+  TexturePtr loadNow(const std::string& assetPath);
+  // Makes the decoded job's texture (if it is still wanted) and forgets the job.
+  void upload(const std::shared_ptr<PictureDecoder::Job>& job);
+  void makeReady(SdlTexture& texture);
   void drawSoftware(SDL_Texture* texture, int texW, int texH);
   void applyClip();
   TexturePtr wrap(SDL_Texture* texture, int w, int h);
@@ -75,6 +93,10 @@ class SdlRenderer final : public Renderer {
   // Textures reach their renderer through this; it reads nullptr once the renderer is gone.
   std::shared_ptr<SdlRenderer*> self_;
   std::map<std::string, TexturePtr> cache_;  // nullptr entries remember missing paths
+  std::unique_ptr<PictureDecoder> decoder_;  // with decodeInBackground
+  // Textures waiting for their pictures, by decoding job; and jobs finished, not yet uploaded.
+  std::vector<std::pair<std::shared_ptr<PictureDecoder::Job>, std::weak_ptr<SdlTexture>>> pending_;
+  std::vector<std::shared_ptr<PictureDecoder::Job>> decoded_;
   std::vector<SDL_Vertex> batch_;
   std::vector<SDL_Vertex> fixed_;  // software renderer: the triangles between rectangle copies
   const Texture* batchTexture_ = nullptr;
