@@ -45,7 +45,8 @@ void MainMenu::createLaCombineGem() {
   shelf->setAnchorPoint({0.5f, 0.5f});
   shelf->setPosition(0.5f * w, 0.5f * h);
 
-  kit::addBackButton(*this, *layer, 0.1f, hub::kTagCloseByName, "laCombineGem", 5);
+  kit::addBackCaption(*layer, *kit::addBackButton(*this, *layer, 0.1f, hub::kTagCloseByName, "laCombineGem", 5),
+                      15, 6);
 
   if (pickSpots_.empty()) {
     // One on top, two below, two at the bottom, in picking order.

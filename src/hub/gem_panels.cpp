@@ -72,6 +72,7 @@ void MainMenu::createlaChoseGem(const std::string& /*unused*/) {
   if (!browse) coverPanelsBelow(panel);
   kit::addBackdrop(*this, panel);
   auto back = kit::addBackButton(*this, panel, 0.12f, hub::kTagHide, "laChoseGem");
+  kit::addBackCaption(panel, *back);
 
   auto title = kit::addLabel(panel, {.text = lang_->getStringForKey("addGem"),
                                      .size = 30,
@@ -167,7 +168,7 @@ void MainMenu::createlaAddGemDetail(const std::string& kataKey, const std::strin
   // Always over the gem choice (and in socket mode over the details too).
   coverPanelsBelow(*layer);
   kit::addBackdrop(*this, *layer);
-  kit::addBackButton(*this, *layer, 0.12f, hub::kTagCloseByName, "laGemDetail");
+  kit::addBackCaption(*layer, *kit::addBackButton(*this, *layer, 0.12f, hub::kTagCloseByName, "laGemDetail"));
 
   const hub::GemFace gem = hub::describeGem(*gem_, gemId);
   kit::addPlainButton(*layer, {.picture = gem.picture,

@@ -129,7 +129,8 @@ void MainMenu::createUpdateBonusLa() {
   layer->setName("laBonus");
   addChild(layer, 999);
 
-  kit::addBackButton(*this, *layer, 0.12f, hub::kTagCloseByName, "laBonus", 12);
+  kit::addBackCaption(*layer, *kit::addBackButton(*this, *layer, 0.12f, hub::kTagCloseByName, "laBonus", 12),
+                      15, 13);
   kit::addBackdrop(*this, *layer);
 
   auto addText = [&](const std::string& text, float size, float y, const char* name) {

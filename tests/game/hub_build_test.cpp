@@ -334,9 +334,9 @@ const BackCase kBackCases[] = {
      {5, kH - 5}, true},
     {"rating", openRating, 0.12f, 10, {5, kH - 5}, true},
     {"gem choice", [](HubTest& t) { return openSlot<hub::kTagGemBag>(t, "gem choice"); }, 0.12f, 10,
-     {5, kH - 5}, false},
-    {"gem detail", openGemDetail, 0.12f, 32, {5, kH - 5}, false},
-    {"combining", openCombine, 0.1f, 32, {5, kH - 5}, false},
+     {5, kH - 5}, true},
+    {"gem detail", openGemDetail, 0.12f, 32, {5, kH - 5}, true},
+    {"combining", openCombine, 0.1f, 32, {5, kH - 5}, true},
     {"quests", openQuests, 0.13f, 32, {0.2f * kW, 0.975f * kH}, true},
 };
 
@@ -374,8 +374,7 @@ TEST_P(HubBackButtons, HeightCornerTagAndCaption) {
   EXPECT_EQ(caption.getColor(), eng::colors::black);
   EXPECT_EQ(caption.getFontSize(), 15);
   EXPECT_EQ(caption.getFontPath(), LanguageManager::getInstance()->getFontPath());
-  EXPECT_EQ(caption.getLocalZOrder(), 3);
-  EXPECT_GT(caption.getLocalZOrder(), back->getLocalZOrder());
+  EXPECT_EQ(caption.getLocalZOrder(), std::max(3, back->getLocalZOrder() + 1));
   EXPECT_NEAR(caption.getPositionX(), back->getPositionX() + 0.5f * bs.width, kTol);
   EXPECT_NEAR(caption.getPositionY(), back->getPositionY() - 0.5f * bs.height, kTol);
   EXPECT_LE(displayed(caption).width, 0.85f * bs.width + kTol);

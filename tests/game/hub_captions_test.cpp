@@ -63,6 +63,12 @@ TEST_P(HubCaptionsTest, EveryCaptionLiesOnItsButtonsFace) {
          open(hub::kTagGemSlot);
          open(hub::kTagGem);
        },
+       2},
+      {"gem choice", [&] { open(hub::kTagGemBag); }, 1},
+      {"combining", [&] {
+         open(hub::kTagGemBag);
+         open(hub::kTagCombinePanel);
+       },
        1},
       {"rating, shown by itself at the fifth katana",
        [&] {
