@@ -1,17 +1,27 @@
-// Frame cost of a busy test scene at 960 x 640 in SDL's offscreen video driver: 300 sprites
-// (nested, rotated, tinted), 50 labels and 150 running actions. Update (the director's step) and
-// render (the tree walk, our batching and SDL) are measured apart. The render floor is the same
-// quads, already in pixels and grouped as our batches are, sent by a bare SDL_RenderGeometry loop
-// in the same run; the "ratio" counter is render / floor (goal: at most 1.15). Update goal: under
-// 0.5 ms.
+// Frame cost at 960 x 640 in SDL's offscreen video driver, for two scenes on both renderers
+// (software, and opengl through Mesa):
+//   - "synthetic": 300 sprites (nested, rotated, tinted), 50 labels and 150 running actions;
+//   - "hub": the real hub of a player with 200 katanas and 300 gems (its first-run and daily
+//     panels seen), as the game builds it.
+// Update (the director's step) and render (the tree walk, our batching and SDL) are measured
+// apart. The render floor is the same frame taken down once as pixels, in the same batches,
+// clips and blend modes, and sent each iteration straight to SDL through the same submission
+// our renderer uses (SDL_RenderGeometry; for the software renderer the same rectangle handling),
+// so it costs what SDL costs and nothing of ours. Both frames end by reading one pixel back
+// before presenting, so the GPU's work is inside the time (the offscreen driver would otherwise
+// never wait for it). "ratio" = render / floor, goal at most 1.15 for both scenes on both
+// renderers; min, median and max over the repetitions are printed at the end. Update goal:
+// under 0.5 ms.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +31,13 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl_software_batch.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
 #include "engine/sprite.h"
+#include "hub_fixture.h"
+#include "offscreen_window.h"
+#include "spread.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -30,9 +45,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kWidth = 960, kHeight = 640;
+using benchwindow::kHeight;
+using benchwindow::kWidth;
+enum SceneKind { kSynthetic = 0, kHub = 1 };
+constexpr int kHubKatanas = 200, kHubGems = 300;
 
-// Pictures drawn here, so the benchmark needs none of the game's assets.
+// Pictures drawn here, so the synthetic scene needs none of the game's assets.
 fs::path makeAssets() {
   fs::path dir = fs::temp_directory_path() / ("frame_bench_" + std::to_string(getpid()));
   fs::create_directories(dir / "img");
@@ -59,7 +77,7 @@ fs::path makeAssets() {
   return dir;
 }
 
-ScenePtr buildScene() {
+ScenePtr buildSyntheticScene() {
   auto scene = Scene::create();
   int actions = 0;
   // 30 groups of 10 nested sprites: a parent, 3 children, 2 grandchildren each.
@@ -113,13 +131,19 @@ ScenePtr buildScene() {
   return scene;
 }
 
-// Takes down what the scene draws, as pixels, grouped into the same runs as our batches.
+// Takes down what a frame draws, as pixels, in the runs our renderer batches it into: one run per
+// texture, blend mode and clip in drawing order.
 class Recorder final : public Renderer {
  public:
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
   struct Run {
     SDL_Texture* texture = nullptr;
     const Texture* key = nullptr;
+    int texW = 0, texH = 0;
     BlendMode blend = BlendMode::Alpha;
+    std::optional<PixelRect> clip;
     std::vector<SDL_Vertex> vertices;
   };
   explicit Recorder(SdlRenderer& real) : real_(real) {}
@@ -132,115 +156,274 @@ class Recorder final : public Renderer {
   void trimCache() override {}
   int outputWidth() const override { return real_.outputWidth(); }
   int outputHeight() const override { return real_.outputHeight(); }
-  void beginFrame(Color3) override { runs.clear(); }
+  void beginFrame(Color3) override {
+    runs.clear();
+    clips_.clear();
+  }
   void drawTriangles(const Texture* tex, const Vertex* v, int count, BlendMode blend) override {
-    if (runs.empty() || runs.back().key != tex || runs.back().blend != blend)
-      runs.push_back({SdlRenderer::sdlTextureOf(tex), tex, blend, {}});
-    float sx = pixelsPerUnitX(), sy = pixelsPerUnitY(), h = float(outputHeight());
+    count -= count % 3;
+    if (count <= 0) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;  // clipped away
+    std::optional<PixelRect> clip;
+    if (!clips_.empty()) clip = clips_.back();
+    if (runs.empty() || runs.back().key != tex || runs.back().blend != blend || !sameClip(clip))
+      runs.push_back({SdlRenderer::sdlTextureOf(tex), tex, tex ? tex->pixelWidth() : 0,
+                      tex ? tex->pixelHeight() : 0, blend, clip, {}});
+    // The design area's place on the output, as the real backend maps it.
+    Viewport vp = viewport();
+    float s = vp.scale, x0 = vp.x, bottom = vp.y + vp.height;
     for (int i = 0; i < count; ++i)
-      runs.back().vertices.push_back({{v[i].pos.x * sx, h - v[i].pos.y * sy},
+      runs.back().vertices.push_back({{x0 + v[i].pos.x * s, bottom - v[i].pos.y * s},
                                       {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
                                       {v[i].u, v[i].v}});
   }
-  void pushClip(const Rect&) override {}
-  void popClip() override {}
+  // The same pixel rectangles as SdlRenderer::pushClip: within the design area's place.
+  void pushClip(const Rect& r) override {
+    Viewport vp = viewport();
+    float s = vp.scale, left = vp.x, bottom = vp.y + vp.height;
+    int x0 = int(std::lround(left + r.minX() * s)), x1 = int(std::lround(left + r.maxX() * s));
+    int y0 = int(std::lround(bottom - r.maxY() * s)), y1 = int(std::lround(bottom - r.minY() * s));
+    PixelRect p = clips_.empty() ? PixelRect{int(vp.x), int(vp.y),
+                                             int(std::lround(vp.width)), int(std::lround(vp.height))}
+                                 : clips_.back();
+    x0 = std::max(x0, p.x), y0 = std::max(y0, p.y);
+    x1 = std::min(x1, p.x + p.w), y1 = std::min(y1, p.y + p.h);
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+  }
+  void popClip() override {
+    if (!clips_.empty()) clips_.pop_back();
+  }
   void endFrame() override {}
   Image readPixels() override { return {}; }
 
   std::vector<Run> runs;
 
  private:
+  bool sameClip(const std::optional<PixelRect>& c) const {
+    const auto& o = runs.back().clip;
+    if (c.has_value() != o.has_value()) return false;
+    return !c || (c->x == o->x && c->y == o->y && c->w == o->w && c->h == o->h);
+  }
   SdlRenderer& real_;
   std::vector<TexturePtr> kept_;
+  std::vector<PixelRect> clips_;
 };
 
-struct World {
-  fs::path assets;
-  SDL_Window* window = nullptr;
-  std::unique_ptr<SdlRenderer> renderer;
-  ~World() {
-    director().reset();
-    Label::closeFonts();
-    setCurrentRenderer(nullptr);
-    renderer.reset();
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    fs::remove_all(assets);
+// The floor's frame: the recorded runs through the same SDL calls our renderer makes for them.
+class Floor {
+ public:
+  Floor(SDL_Renderer* sdl, bool software, const std::vector<Recorder::Run>& runs)
+      : sdl_(sdl), software_(software), runs_(runs) {}
+  void frame() {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    for (const auto& run : runs_) {
+      if (run.clip) {
+        SDL_Rect r{run.clip->x, run.clip->y, run.clip->w, run.clip->h};
+        SDL_RenderSetClipRect(sdl_, &r);
+      } else {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+      }
+      SDL_BlendMode mode = run.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+      if (run.texture) SDL_SetTextureBlendMode(run.texture, mode);
+      else SDL_SetRenderDrawBlendMode(sdl_, mode);
+      if (software_ && run.texture)
+        drawSoftwareBatch(sdl_, run.texture, run.texW, run.texH, run.vertices, scratch_);
+      else
+        SDL_RenderGeometry(sdl_, run.texture, run.vertices.data(), int(run.vertices.size()), nullptr, 0);
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    uint8_t pixel[4];
+    SDL_Rect one{kWidth / 2, kHeight / 2, 1, 1};
+    SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+    SDL_RenderPresent(sdl_);
   }
-  bool open(bool software) {
+
+ private:
+  SDL_Renderer* sdl_;
+  bool software_;
+  const std::vector<Recorder::Run>& runs_;
+  std::vector<SDL_Vertex> scratch_;
+};
+
+// Our frame, with the same pixel read before presenting.
+void ourFrame(SdlRenderer& r) {
+  r.beginFrame(director().getClearColor());
+  director().drawScenes(r);
+  benchmark::DoNotOptimize(r.readPixel(kWidth / 2, kHeight / 2));
+  r.endFrame();
+}
+
+struct World : benchwindow::OffscreenWindow {
+  fs::path assets;
+  ~World() {
+    if (!assets.empty()) fs::remove_all(assets);
+  }
+  bool open(bool software, SceneKind kind) {
     setLogQuiet(true);
-    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    assets = makeAssets();
-    setAssetRoot(assets.string());
-    window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    if (!window) return false;
-    renderer = SdlRenderer::create(window, {.software = software, .vsync = false});
-    if (!renderer || renderer->isSoftware() != software) return false;
-    setCurrentRenderer(renderer.get());
-    director().setContentScaleFactor(1024.f / 480.f);  // a 640-pixel-high frame
-    director().runWithScene(buildScene());
-    director().stepFrame(1.f / 60);
-    director().render(*renderer);  // labels make their textures
+    if (!OffscreenWindow::open({.software = software, .vsync = false})) return false;
+    if (kind == kHub) {
+      hubbench::setUpGame(*renderer);
+      hubbench::resetDirector();
+      hubbench::prepareStore(kHubKatanas, kHubGems);
+      director().runWithScene(MainMenu::createScene());
+    } else {
+      assets = makeAssets();
+      setAssetRoot(assets.string());
+      setCurrentRenderer(renderer.get());
+      director().setContentScaleFactor(1024.f / 480.f);  // a 640-pixel-high frame
+      director().runWithScene(buildSyntheticScene());
+    }
+    // A second of frames: the hub's panels settle, effects fill up, labels make their textures.
+    for (int i = 0; i < 60; ++i) {
+      director().stepFrame(1.f / 60);
+      director().render(*renderer);
+    }
     return true;
   }
 };
 
+const char* sceneName(SceneKind k) { return k == kHub ? "hub" : "synthetic"; }
+
 void BM_Update(benchmark::State& state) {
+  const auto kind = SceneKind(state.range(0));
   World w;
-  if (!w.open(true)) {
+  if (!w.open(true, kind)) {
     state.SkipWithError("no offscreen renderer");
     return;
   }
   for (auto _ : state) director().stepFrame(1.f / 60);
+  state.SetLabel(sceneName(kind));
 }
 
 void BM_RenderAgainstFloor(benchmark::State& state) {
-  bool software = state.range(0) == 1;
+  const auto kind = SceneKind(state.range(0));
+  const bool software = state.range(1) == 1;
   World w;
-  if (!w.open(software)) {
+  if (!w.open(software, kind)) {
     state.SkipWithError(software ? "no software renderer" : "no offscreen opengl renderer");
     return;
   }
-  SDL_Renderer* sdl = w.renderer->sdl();
   Recorder rec(*w.renderer);
   rec.beginFrame(colors::black);
   director().drawScenes(rec);
-  auto floorFrame = [&] {
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    for (auto& run : rec.runs) {
-      if (run.texture) SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
-      SDL_RenderGeometry(sdl, run.texture, run.vertices.data(), int(run.vertices.size()),
-                         nullptr, 0);
-    }
-    SDL_RenderPresent(sdl);
-  };
-  for (int i = 0; i < 3; ++i) floorFrame(), director().render(*w.renderer);  // warm up
+  Floor floor(w.renderer->sdl(), software, rec.runs);
+  for (int i = 0; i < 3; ++i) floor.frame(), ourFrame(*w.renderer);  // warm up
 
-  double ours = 0, floor = 0;
+  double ours = 0, floorTime = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    director().render(*w.renderer);
+    ourFrame(*w.renderer);
     auto t1 = Clock::now();
-    floorFrame();
+    floor.frame();
     auto t2 = Clock::now();
     double a = std::chrono::duration<double>(t1 - t0).count();
     ours += a;
-    floor += std::chrono::duration<double>(t2 - t1).count();
+    floorTime += std::chrono::duration<double>(t2 - t1).count();
     state.SetIterationTime(a);
   }
   double n = double(state.iterations());
   state.counters["render_ms"] = ours / n * 1e3;
-  state.counters["floor_ms"] = floor / n * 1e3;
-  state.counters["ratio"] = floor > 0 ? ours / floor : 0;
+  state.counters["floor_ms"] = floorTime / n * 1e3;
+  state.counters["ratio"] = floorTime > 0 ? ours / floorTime : 0;
   state.counters["batches"] = w.renderer->frameStats().batches;
+  state.counters["floor_runs"] = double(rec.runs.size());
   state.counters["draws"] = w.renderer->frameStats().drawCalls;
-  state.SetLabel(software ? "software" : "opengl");
+  state.SetLabel(std::string(sceneName(kind)) + (software ? " software" : " opengl"));
+}
+
+// The hub's frame for a long-time player against a new one, in the same run: the hub of a
+// player with `katanas` katanas and twice as many gems, and the hub of one with 20 katanas and 30
+// gems, each built and warmed, then timed over the same frames: the director's step, and the
+// drawing with one pixel read back, at 960 x 640 with the opengl renderer. With `scroll` the
+// shelf moves every frame, as under a finger, so rows come and go. Goal: update and render
+// within 1.3 x of the small hub's; a frame well under 16.7 ms (60 a second).
+struct HubFrames {
+  double updateMs = 0, renderMs = 0;
+};
+
+HubFrames timeHubFrames(SdlRenderer& r, int katanas, int gems, bool scroll, int frames) {
+  hubbench::resetDirector();
+  hubbench::prepareStore(katanas, gems);
+  auto scene = MainMenu::createScene();
+  director().runWithScene(scene);
+  for (int i = 0; i < 60; ++i) director().stepFrame(1.f / 60), ourFrame(r);  // effects fill up
+  ScrollView* shelf = nullptr;
+  if (auto layer = scene->getChildren().empty() ? nullptr : scene->getChildren().front())
+    shelf = dynamic_cast<ScrollView*>(layer->getChildByName("123").get());
+  HubFrames out;
+  float y = shelf ? shelf->getInnerContainerPosition().y : 0;
+  for (int i = 0; i < frames; ++i) {
+    if (scroll && shelf) {
+      y += 3;  // down the shelf, back to the top at its end
+      if (y > 0) y = shelf->getContentSize().height - shelf->getInnerContainerSize().height;
+      shelf->setInnerContainerPosition({0, y});
+    }
+    auto t0 = Clock::now();
+    director().stepFrame(1.f / 60);
+    auto t1 = Clock::now();
+    ourFrame(r);
+    auto t2 = Clock::now();
+    out.updateMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    out.renderMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  out.updateMs /= frames;
+  out.renderMs /= frames;
+  director().reset();
+  return out;
+}
+
+void BM_HubFrame(benchmark::State& state) {
+  const int katanas = int(state.range(0));
+  const bool scroll = state.range(1) != 0;
+  World w;
+  if (!w.open(false, kHub)) {
+    state.SkipWithError("no offscreen opengl renderer");
+    return;
+  }
+  constexpr int kFrames = 240;
+  for (auto _ : state) {
+    HubFrames base = timeHubFrames(*w.renderer, 20, 30, scroll, kFrames);
+    HubFrames big = timeHubFrames(*w.renderer, katanas, 2 * katanas, scroll, kFrames);
+    state.SetIterationTime((big.updateMs + big.renderMs) / 1000);
+    state.counters["small_update_ms"] = base.updateMs;
+    state.counters["small_render_ms"] = base.renderMs;
+    state.counters["update_ms"] = big.updateMs;
+    state.counters["render_ms"] = big.renderMs;
+    state.counters["update_ratio"] = big.updateMs / base.updateMs;
+    state.counters["render_ratio"] = big.renderMs / base.renderMs;
+    state.counters["frame_ms"] = big.updateMs + big.renderMs;
+  }
+  state.SetLabel(scroll ? "scrolling" : "still");
 }
 
 }  // namespace
 
-BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RenderAgainstFloor)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_HubFrame)
+    ->ArgsProduct({{200, 5000}, {0, 1}})
+    ->ArgNames({"katanas", "scroll"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
+BENCHMARK(BM_Update)
+    ->Arg(kSynthetic)
+    ->Arg(kHub)
+    ->ArgName("scene")
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
+// Arguments: scene (0 synthetic, 1 hub), renderer (1 software, 0 opengl).
+BENCHMARK(BM_RenderAgainstFloor)
+    ->ArgsProduct({{kSynthetic, kHub}, {1, 0}})
+    ->ArgNames({"scene", "software"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
+
+int main(int argc, char** argv) {
+  return benchspread::runWithSpread(argc, argv,
+                                    {"ratio", "render_ms", "floor_ms", "batches", "update_ratio",
+                                     "render_ratio", "update_ms", "frame_ms"});
+}

@@ -16,92 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "app/app_delegate.h"
-#include "data/gem_dao.h"
-#include "data/kata_dao.h"
-#include "data/store_keys.h"
-#include "engine/assets.h"
-#include "engine/clock.h"
 #include "engine/director.h"
-#include "engine/log.h"
-#include "engine/random.h"
 #include "engine/render/null_renderer.h"
-#include "engine/store.h"
-#include "hub/main_menu.h"
+#include "hub_fixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int64_t kNow = 1767225600;
-
-void setUpEngine(eng::NullRenderer& renderer) {
-  static bool once = [] {
-    eng::setLogQuiet(true);
-    eng::setAssetRoot(TESSAVOR_ASSET_DIR);
-    eng::setWallClock(kNow);
-    return true;
-  }();
-  (void)once;
-  eng::setCurrentRenderer(&renderer);
-}
-
-void resetDirector() {
-  eng::director().reset();
-  eng::director().setDesignSize({480, 320});
-  eng::director().setContentScaleFactor(contentScaleForFrameHeight(640));
-}
-
-// A player who has seen the hub before and logged in today: no help, bonus or login panel.
-void prepareStore(int katanas, int gems) {
-  eng::Store& st = eng::store();
-  st.openInMemory();
-  eng::seedRandom(7);
-  st.setInt(keys::kfirstH, 1);
-  st.setInt(keys::kUpdate21, 1);
-  st.setBool(keys::isupdate, true);
-  st.setDouble(keys::LastLogin, static_cast<double>(kNow));
-  st.setInt(keys::showrate, 1);
-  st.setInt(keys::kcoin, 123456);
-  st.setInt(keys::kcash, 7890);
-  if (katanas == 0 && gems == 0) return;
-
-  for (const auto& name : keys::kMaterialNames) st.setInt(name, 99);
-  std::vector<std::string> kataKeys;
-  for (int i = 0; i < katanas; ++i)
-    kataKeys.push_back(KataDAO::getInstance()->AddKata(
-        200 + i, "img/kata/normal/" + std::to_string(1 + i % 115) + ".png"));
-  for (int i = 0; i < gems; ++i) {
-    st.setInt(keys::kGemBonuss, 50);
-    GemDAO::getInstance()->getNewGems();
-  }
-  // Every other katana carries a gem, whose effect plays on the shelf.
-  const char* effects[] = {"img/effect/fireS.plist", "img/effect/waterS.plist",
-                           "img/effect/airS.plist"};
-  for (size_t i = 0; i < kataKeys.size(); i += 2) {
-    KataDAO::getInstance()->addGemToKata(kataKeys[i], "Gem" + std::to_string(i + 1));
-    KataDAO::getInstance()->addGemEffectToKata(kataKeys[i], effects[i / 2 % 3]);
-  }
-  // The whole collection.
-  std::string unlocked;
-  for (const std::string& path : MainMenu::libraryCatalogue())
-    unlocked += (unlocked.empty() ? "" : "|") + path;
-  st.setString(keys::kListUnlock, unlocked);
-  // Every quest claimable.
-  for (const char* counter : {keys::qTotalLever, keys::qTotalMaterial, keys::qTotalKataCraft,
-                              keys::qTotalUpdate, keys::qTotalKill, keys::qTotalKatanaUnlocked,
-                              keys::qTotalCash, keys::qTotalCoin, keys::qTotalAdsWatched})
-    st.setInt(counter, 1000000);
-  st.setInt(keys::qRateGame, 1);
-}
+using hubbench::countNodes;
+using hubbench::prepareStore;
+using hubbench::resetDirector;
 
 // One hub build: the scene with its layer, entered as the running scene; with `draw`, also its
 // first frame (labels are rasterised when first drawn).
-size_t countNodes(const eng::Node& node) {
-  size_t n = 1;
-  for (const auto& child : node.getChildren()) n += countNodes(*child);
-  return n;
-}
-
 size_t gLastNodes = 0;  // nodes of the last hub built, so the counters show what was measured
 
 void build(bool draw, eng::Renderer& renderer) {
@@ -134,7 +61,7 @@ void BM_HubBuild(benchmark::State& state) {
   const int gems = katanas * 3 / 2;
   const bool draw = state.range(1) != 0;
   eng::NullRenderer renderer;
-  setUpEngine(renderer);
+  hubbench::setUpGame(renderer);
   resetDirector();
 
   // The floor: an empty store's hub, in the same run (pictures already decoded by a first build).
@@ -165,8 +92,70 @@ void BM_HubBuild(benchmark::State& state) {
 
 // Arguments: katanas owned; 0 = the build alone, 1 = the build and its first frame.
 BENCHMARK(BM_HubBuild)
-    ->ArgsProduct({{0, 50, 100, 200, 400}, {0, 1}})
+    ->ArgsProduct({{0, 50, 100, 200, 400, 5000}, {0, 1}})
     ->ArgNames({"katanas", "frame"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+
+// The gem panels' scans at a long player's size: grouping the free gems by picture (the choice
+// and combine panels) and a combination of two gems (which finds the first free gem of each
+// picture). The floor is what neither can avoid: reading every listed gem's record once from the
+// store, in the same run. Goal: each scan a small multiple of the floor (one pass, socketed gems
+// looked up in a hash set), not gems x socketed.
+#include "common/codec.h"
+#include "hub/gem_grid.h"
+
+namespace {
+
+void BM_GemScans(benchmark::State& state) {
+  const int katanas = static_cast<int>(state.range(0)), gems = static_cast<int>(state.range(1));
+  eng::NullRenderer renderer;
+  hubbench::setUpGame(renderer);
+  resetDirector();
+  prepareStore(katanas, gems);
+  eng::Store& st = eng::store();
+  const GemDAO& dao = *GemDAO::getInstance();
+  double floorMs = 0, groupMs = 0, combineMs = 0;
+  size_t groups = 0;
+  const std::string listed = st.getString(keys::kListGemID);
+  for (auto _ : state) {
+    st.setString(keys::kListGemID, listed);  // the gems the last combination took, back
+    const auto ids = codec::splitString(st.getString(keys::kListGemID), '|');
+    const auto socketed = codec::splitString(st.getString(keys::klAddedGem), '|');
+    auto t0 = Clock::now();
+    size_t bytes = 0;
+    for (const std::string& id : ids) bytes += st.getString(id).size();
+    benchmark::DoNotOptimize(bytes);
+    auto t1 = Clock::now();
+    const auto grouped = hub::groupFreeGems(dao, ids, socketed);
+    auto t2 = Clock::now();
+    // The picture first met last in the list, and the first: the combination looks for the
+    // first free gem of each, far down the list for the one.
+    GemDAO::getInstance()->combineGems({"lb" + grouped.back().picture, "lb" + grouped.front().picture});
+    auto t3 = Clock::now();
+    groups = grouped.size();
+    floorMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    groupMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    combineMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    state.SetIterationTime(std::chrono::duration<double>(t3 - t1).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_all_ms"] = floorMs / n;
+  state.counters["group_ms"] = groupMs / n;
+  state.counters["combine_ms"] = combineMs / n;
+  state.counters["group_over_floor"] = groupMs / floorMs;
+  state.counters["combine_over_floor"] = combineMs / floorMs;
+  state.counters["groups"] = static_cast<double>(groups);
+  eng::setCurrentRenderer(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GemScans)
+    ->Args({200, 300})
+    ->Args({5000, 10000})
+    ->ArgNames({"katanas", "gems"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,23 +1,26 @@
 // Contact finding per frame: n moving circles and 5 turning boxes on nodes, found by the physics
-// world (broadphase tree, then exact tests) against the floor of an all-pairs exact test of the
-// same shapes, built from the same node transforms. The area grows with n, so the number of
-// touching pairs per body stays about the same and the growth of cost with n shows the method.
-// At the end the ratios floor / world are printed for each n, with the world's cost per body.
+// world against a floor that does the same work plainly: the same shapes built from the same
+// node transforms into flat arrays, every pair rejected by bounding circles first, and the exact
+// test only for the pairs whose circles meet. The area grows with n, so the number of touching
+// pairs per body stays about the same and the growth of cost with n shows the method. At the end
+// the ratio floor / world is given for each n with its spread over the repetitions. Goal: above
+// 1 at every n, and at least 3 at 800.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
+
+#include "spread.h"
 
 #include "engine/node.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
 
 using namespace eng;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -87,127 +90,121 @@ struct Arena {
   }
 };
 
-// The floor: the same shapes from the same transforms, every pair tested exactly.
-struct FloorShape {
-  bool isBox;
-  b2CircleShape circle;
-  b2PolygonShape polygon;
+// The floor: the same shapes from the same transforms, in flat arrays with a bounding circle
+// each; every pair is first rejected by its circles, the rest tested exactly.
+struct FloorShapes {
+  std::vector<float> x, y, r;  // bounding circles
+  std::vector<uint8_t> isBox;
+  std::vector<b2CircleShape> circle;
+  std::vector<b2PolygonShape> polygon;
+  void clear() {
+    x.clear(), y.clear(), r.clear(), isBox.clear(), circle.clear(), polygon.clear();
+  }
 };
 
-void buildShapes(Arena& arena, std::vector<FloorShape>& out) {
+void buildShapes(Arena& arena, FloorShapes& out) {
   out.clear();
   auto add = [&](const NodePtr& n) {
     const PhysicsBody& body = *n->getPhysicsBody();
     Affine t = n->nodeToWorldTransform();
     Size cs = n->getContentSize();
     Vec2 c{cs.width / 2, cs.height / 2};
-    FloorShape s;
-    s.isBox = body.shape() == PhysicsBody::Shape::Box;
-    if (!s.isBox) {
-      Vec2 w = t.apply(c);
-      s.circle.m_p.Set(w.x, w.y);
-      s.circle.m_radius = body.radius() * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    Vec2 w = t.apply(c);
+    bool box = body.shape() == PhysicsBody::Shape::Box;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    float reach = 0;
+    if (!box) {
+      circle.m_p.Set(w.x, w.y);
+      circle.m_radius = body.radius() * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+      reach = circle.m_radius;
     } else {
       float hw = body.size().width / 2, hh = body.size().height / 2;
       Vec2 k[4] = {{c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh},
                    {c.x - hw, c.y + hh}};
       b2Vec2 p[4];
       for (int i = 0; i < 4; ++i) {
-        Vec2 w = t.apply(k[i]);
-        p[i].Set(w.x, w.y);
+        Vec2 q = t.apply(k[i]);
+        p[i].Set(q.x, q.y);
+        reach = std::max(reach, (q - w).length());
       }
-      s.polygon.Set(p, 4);
-      s.polygon.m_radius = 0;
+      polygon.Set(p, 4);
+      polygon.m_radius = 0;
     }
-    out.push_back(s);
+    out.x.push_back(w.x);
+    out.y.push_back(w.y);
+    out.r.push_back(reach);
+    out.isBox.push_back(box);
+    out.circle.push_back(circle);
+    out.polygon.push_back(polygon);
   };
   for (auto& n : arena.circles) add(n);
   for (auto& n : arena.boxes) add(n);
 }
 
-long allPairs(const std::vector<FloorShape>& shapes) {
+long allPairs(const FloorShapes& s) {
   b2Transform id;
   id.SetIdentity();
   long touching = 0;
   b2Manifold m;
-  for (size_t i = 0; i < shapes.size(); ++i)
-    for (size_t j = i + 1; j < shapes.size(); ++j) {
-      const FloorShape &a = shapes[i], &b = shapes[j];
-      if (!a.isBox && !b.isBox) b2CollideCircles(&m, &a.circle, id, &b.circle, id);
-      else if (a.isBox && !b.isBox) b2CollidePolygonAndCircle(&m, &a.polygon, id, &b.circle, id);
-      else if (!a.isBox && b.isBox) b2CollidePolygonAndCircle(&m, &b.polygon, id, &a.circle, id);
-      else b2CollidePolygons(&m, &a.polygon, id, &b.polygon, id);
+  const size_t n = s.x.size();
+  for (size_t i = 0; i < n; ++i) {
+    const float xi = s.x[i], yi = s.y[i], ri = s.r[i];
+    for (size_t j = i + 1; j < n; ++j) {
+      float dx = s.x[j] - xi, dy = s.y[j] - yi, rr = ri + s.r[j];
+      if (dx * dx + dy * dy > rr * rr) continue;
+      bool a = s.isBox[i], b = s.isBox[j];
+      if (!a && !b) b2CollideCircles(&m, &s.circle[i], id, &s.circle[j], id);
+      else if (a && !b) b2CollidePolygonAndCircle(&m, &s.polygon[i], id, &s.circle[j], id);
+      else if (!a && b) b2CollidePolygonAndCircle(&m, &s.polygon[j], id, &s.circle[i], id);
+      else b2CollidePolygons(&m, &s.polygon[i], id, &s.polygon[j], id);
       touching += m.pointCount > 0;
     }
+  }
   return touching;
 }
 
-void BM_World(benchmark::State& state) {
-  Arena arena(int(state.range(0)));
+// Each iteration moves and steps the world, then moves its twin arena and runs the floor on it,
+// so both see the same machine at the same moment; the counters hold both times and the ratio.
+void BM_Contacts(benchmark::State& state) {
+  const int n = int(state.range(0));
+  Arena worldArena(n), floorArena(n);
+  FloorShapes shapes;
+  long floorTouching = 0;
+  double worldSeconds = 0, floorSeconds = 0;
   for (auto _ : state) {
-    arena.move();
-    arena.world->step(*arena.scene, 1.0f / 60.0f);
+    auto t0 = Clock::now();
+    worldArena.move();
+    worldArena.world->step(*worldArena.scene, 1.0f / 60.0f);
+    auto t1 = Clock::now();
+    floorArena.move();
+    buildShapes(floorArena, shapes);
+    floorTouching = allPairs(shapes);
+    benchmark::DoNotOptimize(floorTouching);
+    auto t2 = Clock::now();
+    double w = std::chrono::duration<double>(t1 - t0).count();
+    worldSeconds += w;
+    floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(w);
   }
-  state.counters["touching"] = double(arena.world->touchingPairCount());
-  state.SetComplexityN(state.range(0));
+  const double iterations = double(state.iterations());
+  state.counters["world_us"] = worldSeconds / iterations * 1e6;
+  state.counters["floor_us"] = floorSeconds / iterations * 1e6;
+  state.counters["floor_over_world"] = worldSeconds > 0 ? floorSeconds / worldSeconds : 0;
+  state.counters["world_ns_per_body"] = worldSeconds / iterations * 1e9 / (n + kBoxes);
+  // The same pairs touch in both (the arenas move alike): a check that the floor is no shortcut.
+  state.counters["touching"] = double(worldArena.world->touchingPairCount());
+  state.counters["floor_touching"] = double(floorTouching);
 }
-
-void BM_AllPairs(benchmark::State& state) {
-  Arena arena(int(state.range(0)));
-  std::vector<FloorShape> shapes;
-  long touching = 0;
-  for (auto _ : state) {
-    arena.move();
-    buildShapes(arena, shapes);
-    touching = allPairs(shapes);
-    benchmark::DoNotOptimize(touching);
-  }
-  state.counters["touching"] = double(touching);
-  state.SetComplexityN(state.range(0));
-}
-
-BENCHMARK(BM_World)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Complexity();
-BENCHMARK(BM_AllPairs)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Complexity();
-
-// Keeps each run's time per iteration, to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs) {
-      // With repetitions the median stands for the run; otherwise the single run does.
-      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (!median && (r.run_type != Run::RT_Iteration || r.iterations == 0)) continue;
-      std::string name = r.run_name.function_name + "/" + r.run_name.args;
-      auto slash = name.find('/');
-      if (slash == std::string::npos) continue;
-      int n = std::stoi(name.substr(slash + 1));
-      double perIter = r.GetAdjustedRealTime();
-      (name.rfind("BM_World", 0) == 0 ? world : floor)[n] = perIter;
-    }
-  }
-  void print() const {
-    std::printf("\n%6s %14s %14s %10s %18s\n", "n", "world", "all pairs", "floor/world",
-                "world per n log2 n");
-    for (auto& [n, w] : world) {
-      auto f = floor.find(n);
-      if (f == floor.end()) continue;
-      std::printf("%6d %14.1f %14.1f %10.2f %18.3f\n", n, w, f->second, f->second / w,
-                  w / (n * std::log2(double(n))));
-    }
-  }
-
- private:
-  std::map<int, double> world, floor;
-};
 
 }  // namespace
 
+BENCHMARK(BM_Contacts)
+    ->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
+
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print();
-  benchmark::Shutdown();
-  return 0;
+  return benchspread::runWithSpread(argc, argv, {"floor_over_world", "world_us", "floor_us"});
 }

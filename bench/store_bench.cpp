@@ -1,8 +1,19 @@
-// Store write and read latency against a floor measured in the same run: a store that rewrites
-// its whole file of 300 keys on every write (write a temporary file, fsync, rename).
-// Counters: *_median_us, *_p99_us, *_p999_us, *_max_us per write; read_time per read;
-// speedup_median = floor median / store median. Goals: speedup >= 30, store p99.9 <= 2000 us,
-// reads under 100 ns.
+// Store write latency against floors of the same durability, measured in the same run, on a
+// realistic save of about 30 KB (a player some weeks in: katanas, gems, lists, counters).
+//
+// A floor is the plain way to keep such a save: the whole table as text, rewritten on every
+// write to a temporary file that is renamed over the old one. Two pairs, each like for like:
+//   - BM_WriteCrashSafe: the store as shipped (WAL, synchronous=NORMAL: a write survives the
+//     game being killed, not a power cut) against the rewrite without fsync (the same promise:
+//     the kernel has the new file, the rename is atomic).
+//   - BM_WritePowerSafe: the store with syncEveryCommit (synchronous=FULL) against the rewrite
+//     with fsync of the file and of its folder (without the folder's fsync a power cut may
+//     undo the rename).
+// The writes go in blocks of 100, the store's and then the same to its floor, so both see the
+// machine at about the same moment; the disk is settled (sync, untimed) after each block so that
+// neither is slowed by the other's writing back. Counters: *_median_us, *_p99_us, *_p999_us, *_max_us per write, and
+// floor_over_store = floor median / store median. Goals for the shipped store: 30 x its floor at
+// the median, p99.9 under 2 ms. Reads: read_time per read, goal under 100 ns.
 // The batch: four writes in one Store::batch against the same four as single writes, in the
 // same run: batch4_median_us, single4_median_us, batch_cost_ratio = batch / singles (a sale, a
 // claim or a combine writes about four keys). Goal: the batch no dearer than the singles.
@@ -21,23 +32,17 @@
 
 #include "engine/log.h"
 #include "engine/store.h"
+#include "spread.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKeys = 300;
 using Clock = std::chrono::steady_clock;
 
 std::string makeTempDir() {
   char tmpl[] = "/tmp/tessavor-store-bench-XXXXXX";
   return mkdtemp(tmpl) ? tmpl : "/tmp";
-}
-
-std::vector<std::string> keys() {
-  std::vector<std::string> k;
-  for (int i = 0; i < kKeys; ++i) k.push_back("key" + std::to_string(i));
-  return k;
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -46,75 +51,192 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-// The floor: the whole table as text, rewritten durably on every write.
-class RewriteFileStore {
+// One value of the save: an int, or a string (records and lists).
+struct Entry {
+  std::string key;
+  bool isString;
+  int number;
+  std::string text;
+};
+
+std::string katanaRecord(int id, int damage) {
+  return std::to_string(id) + "|Blade " + std::to_string(id) + "|img/kata/normal/" +
+         std::to_string(1 + id % 115) + ".png|" + std::to_string(damage) + "|" +
+         std::to_string(300 + id % 200) + "|2|" + (id % 2 ? "Gem" + std::to_string(id) : "0") +
+         "|" + (id % 2 ? "img/effect/fireS.plist" : "0");
+}
+
+std::string gemRecord(int id) {
+  return "Gem" + std::to_string(id) + "|img/gem/" + std::to_string(1 + id % 9) + "_" +
+         std::to_string(1 + id % 5) + ".png|" + std::to_string(1 + id % 5) + "|0|0|" +
+         std::to_string(id % 9);
+}
+
+// About 30 KB of values: 200 katanas, 300 gems, their id lists, the collection, materials,
+// quest counters, upgrade levels, money and times.
+std::vector<Entry> realisticSave() {
+  std::vector<Entry> save;
+  std::string katanaIds, gemIds, unlocked;
+  for (int i = 1; i <= 200; ++i) {
+    save.push_back({"Kt" + std::to_string(i), true, 0, katanaRecord(i, 150 + i)});
+    katanaIds += (i > 1 ? "|Kt" : "Kt") + std::to_string(i);
+  }
+  for (int i = 1; i <= 300; ++i) {
+    save.push_back({"Gem" + std::to_string(i), true, 0, gemRecord(i)});
+    gemIds += (i > 1 ? "|Gem" : "Gem") + std::to_string(i);
+  }
+  for (int i = 1; i <= 60; ++i)
+    unlocked += (i > 1 ? "|" : "") + std::string("img/kata/normal/") + std::to_string(i) + ".png";
+  save.push_back({"kListID", true, 0, katanaIds});
+  save.push_back({"kListGemID", true, 0, gemIds});
+  save.push_back({"kListUnlock", true, 0, unlocked});
+  for (int i = 0; i < 15; ++i) save.push_back({"mat" + std::to_string(i), false, 40 + i, {}});
+  for (int i = 0; i < 12; ++i) save.push_back({"q" + std::to_string(i), false, 1000 * i, {}});
+  for (int i = 0; i < 10; ++i) save.push_back({"lv" + std::to_string(i), false, i % 9, {}});
+  for (const char* k : {"kcoin", "kcash", "kEnergy", "kLastLogin", "kBoost"})
+    save.push_back({k, false, 123456, {}});
+  return save;
+}
+
+// The floor: the table as text, rewritten whole through a temporary file and a rename.
+class RewriteFloor {
  public:
-  explicit RewriteFileStore(std::string path) : path_(std::move(path)) {}
-  void setInt(const std::string& key, int value) {
-    values_[key] = value;
-    std::string text;
-    for (const auto& [k, v] : values_) text += k + "\t" + std::to_string(v) + "\n";
-    std::string tmp = path_ + ".tmp";
+  RewriteFloor(std::string dir, bool sync) : dir_(std::move(dir)), sync_(sync) {}
+  void set(const Entry& e) {
+    values_[e.key] = e.isString ? "s\t" + e.text : "i\t" + std::to_string(e.number);
+    text_.clear();
+    for (const auto& [k, v] : values_) {
+      text_ += k;
+      text_ += '\t';
+      text_ += v;
+      text_ += '\n';
+    }
+    const std::string tmp = dir_ + "/floor.tmp", path = dir_ + "/floor.txt";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) return;
-    ssize_t w = ::write(fd, text.data(), text.size());
+    ssize_t w = ::write(fd, text_.data(), text_.size());
     benchmark::DoNotOptimize(w);
-    ::fsync(fd);
+    if (sync_) ::fsync(fd);
     ::close(fd);
-    ::rename(tmp.c_str(), path_.c_str());
+    ::rename(tmp.c_str(), path.c_str());
+    bytes_ = text_.size();
+    if (sync_) {
+      int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+      if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+      }
+    }
   }
 
  private:
-  std::string path_;
-  std::map<std::string, int> values_;
+  std::string dir_;
+  bool sync_;
+  std::map<std::string, std::string> values_;
+  std::string text_;
+  size_t bytes_ = 0;
+
+ public:
+  size_t bytes() const { return bytes_; }  // the file as last written
 };
 
-template <class Write>
-std::vector<double> timeWrites(int count, Write&& write) {
-  std::vector<double> us;
-  us.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    auto t0 = Clock::now();
-    write(i);
-    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+void write(eng::Store& s, const Entry& e) {
+  if (e.isString) s.setString(e.key, e.text);
+  else s.setInt(e.key, e.number);
+}
+
+// What play writes, in turn: money, a katana's record (worn down), a material, a quest counter,
+// a gem record, the energy.
+Entry playWrite(int i) {
+  switch (i % 6) {
+    case 0: return {"kcoin", false, 100000 + i, {}};
+    case 1: return {"Kt" + std::to_string(1 + i % 200), true, 0, katanaRecord(1 + i % 200, 100 + i % 300)};
+    case 2: return {"mat" + std::to_string(i % 15), false, i, {}};
+    case 3: return {"q" + std::to_string(i % 12), false, i, {}};
+    case 4: return {"Gem" + std::to_string(1 + i % 300), true, 0, gemRecord(1 + i % 300)};
+    default: return {"kEnergy", false, i % 100, {}};
   }
-  return us;
 }
 
-void report(benchmark::State& state, const char* name, const std::vector<double>& us) {
-  std::string n = name;
-  state.counters[n + "_median_us"] = percentile(us, 0.5);
-  state.counters[n + "_p99_us"] = percentile(us, 0.99);
-  state.counters[n + "_p999_us"] = percentile(us, 0.999);
-  state.counters[n + "_max_us"] = *std::max_element(us.begin(), us.end());
+void report(benchmark::State& state, const std::string& name, const std::vector<double>& us) {
+  state.counters[name + "_median_us"] = percentile(us, 0.5);
+  state.counters[name + "_p99_us"] = percentile(us, 0.99);
+  state.counters[name + "_p999_us"] = percentile(us, 0.999);
+  state.counters[name + "_max_us"] = *std::max_element(us.begin(), us.end());
 }
 
-void BM_StoreWriteVsFloor(benchmark::State& state) {
+constexpr int kBlock = 100;
+
+// `writes` play writes to the store and the same to the floor, after both hold the save.
+void compareWrites(benchmark::State& state, bool powerSafe) {
   eng::setLogQuiet(true);
-  const std::string dir = makeTempDir();
-  const auto k = keys();
   const int writes = static_cast<int>(state.range(0));
+  const std::vector<Entry> save = realisticSave();
   for (auto _ : state) {
-    RewriteFileStore floor(dir + "/floor.txt");
-    for (int i = 0; i < kKeys; ++i) floor.setInt(k[i], i);
-    auto floorUs = timeWrites(kKeys, [&](int i) { floor.setInt(k[i % kKeys], i); });
-
+    const std::string dir = makeTempDir();
+    RewriteFloor floor(dir, powerSafe);
     eng::Store s;
-    s.open({.path = dir + "/store.sqlite", .takeBackups = false});
-    for (int i = 0; i < kKeys; ++i) s.setInt(k[i], i);
-    auto storeUs = timeWrites(writes, [&](int i) {
-      if (i % 3 == 2) s.setString(k[i % kKeys], "Kt" + std::to_string(i) + "|1|2|3|4|5|6|7");
-      else s.setInt(k[i % kKeys], i);
+    s.open({.path = dir + "/store.sqlite", .takeBackups = false, .syncEveryCommit = powerSafe});
+    s.batch([&] {
+      for (const Entry& e : save) write(s, e);
     });
-    s.close();
+    for (const Entry& e : save) floor.set(e);
 
-    report(state, "floor", floorUs);
+    std::vector<double> storeUs, floorUs;
+    storeUs.reserve(writes);
+    floorUs.reserve(writes);
+    // Blocks of writes, the store's then the floor's, with the disk settled (untimed) after
+    // each, so neither pays for the other's writing back.
+    auto timed = [](std::vector<double>& out, auto&& fn) {
+      auto t0 = Clock::now();
+      fn();
+      out.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    };
+    for (int start = 0; start < writes; start += kBlock) {
+      const int end = std::min(writes, start + kBlock);
+      for (int i = start; i < end; ++i) {
+        const Entry e = playWrite(i);
+        timed(storeUs, [&] { write(s, e); });
+      }
+      ::sync();
+      for (int i = start; i < end; ++i) {
+        const Entry e = playWrite(i);
+        timed(floorUs, [&] { floor.set(e); });
+      }
+      ::sync();
+    }
+    s.close();
+    fs::remove_all(dir);
+    ::sync();
+
     report(state, "store", storeUs);
-    state.counters["speedup_median"] = percentile(floorUs, 0.5) / percentile(storeUs, 0.5);
+    report(state, "floor", floorUs);
+    state.counters["floor_over_store"] = percentile(floorUs, 0.5) / percentile(storeUs, 0.5);
+    state.counters["save_kb"] = static_cast<double>(floor.bytes()) / 1024;
   }
-  fs::remove_all(dir);
 }
-BENCHMARK(BM_StoreWriteVsFloor)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WriteCrashSafe(benchmark::State& state) { compareWrites(state, false); }
+void BM_WritePowerSafe(benchmark::State& state) { compareWrites(state, true); }
+
+BENCHMARK(BM_WriteCrashSafe)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
+BENCHMARK(BM_WritePowerSafe)
+    ->Arg(300)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
+
+constexpr int kKeys = 300;
+
+std::vector<std::string> keys() {
+  std::vector<std::string> k;
+  for (int i = 0; i < kKeys; ++i) k.push_back("key" + std::to_string(i));
+  return k;
+}
 
 void BM_StoreBatchOfFourVsFourSingles(benchmark::State& state) {
   eng::setLogQuiet(true);
@@ -146,7 +268,11 @@ void BM_StoreBatchOfFourVsFourSingles(benchmark::State& state) {
   }
   fs::remove_all(dir);
 }
-BENCHMARK(BM_StoreBatchOfFourVsFourSingles)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreBatchOfFourVsFourSingles)
+    ->Arg(5000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
 
 void BM_StoreRead(benchmark::State& state) {
   eng::Store s;
@@ -171,4 +297,9 @@ BENCHMARK(BM_StoreRead);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return benchspread::runWithSpread(
+      argc, argv,
+      {"floor_over_store", "store_median_us", "store_p999_us", "floor_median_us", "save_kb",
+       "batch_cost_ratio"});
+}

@@ -1,6 +1,8 @@
 # Rendering backends: SDL (window or offscreen) and null (no video), and PNG writing.
 add_library(engine_render STATIC
   src/engine/render/sdl_renderer.cpp
+  src/engine/render/sdl_software_batch.cpp
+  src/engine/render/picture_decoder.cpp
   src/engine/render/null_renderer.cpp
   src/engine/render/picture_file.cpp
 )

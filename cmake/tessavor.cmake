@@ -16,7 +16,7 @@ add_library(engine_scenario STATIC
   ${CMAKE_SOURCE_DIR}/src/engine/scenario_runner.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/scenario_values.cpp)
 target_link_libraries(engine_scenario PUBLIC engine_core engine_gfx engine_ui engine_store
-  PRIVATE tessavor_warnings)
+  engine_physics PRIVATE tessavor_warnings)
 
 add_executable(tessavor ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_compile_definitions(tessavor PRIVATE TESSAVOR_VERSION="${PROJECT_VERSION}"

@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
       .beforeSurface = [&](eng::SurfaceAttributes& attrs) { app.initGLContextAttrs(attrs); },
       .onEnterBackground = [&] { app.applicationDidEnterBackground(); },
       .onEnterForeground = [&] { app.applicationWillEnterForeground(); },
+      .screenshotNotice = screenshotNotice,
   };
   eng::PlatformOptions platformOptions{
       .headless = opt.headless,

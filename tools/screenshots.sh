@@ -1,10 +1,11 @@
 #!/bin/sh
-# Photographs every hub panel in English, Japanese and Hindi:
+# Photographs every hub panel in English, German, Japanese and Hindi:
 #   tools/screenshots.sh [BUILD_DIR]     (default: build/debug; needs its `tessavor` target built)
 # Pictures go to BUILD_DIR/../screenshots/<language>/ unless SHOTS is set; SCENES (absolute
 # paths) plays only those scenarios instead of every one. Each scenario of
 # tests/screenshots/ plays on a fresh store; the language is stored first by a scenario of its own,
-# as a player's earlier choice would be.
+# as a player's earlier choice would be. A scenario whose first line is "# window WxH" plays in a
+# window of that size (full screen on such a display looks the same).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/debug}" && pwd) || exit 2
@@ -16,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 
 # language folder, --lang code, stored language number
-for entry in "en en 0" "jp ja 9" "hi en 21"; do
+for entry in "en en 0" "de de 4" "jp ja 9" "hi en 21"; do
   set -- $entry
   out="$shots/$1"
   mkdir -p "$out"
@@ -24,11 +25,12 @@ for entry in "en en 0" "jp ja 9" "hi en 21"; do
     name=$(basename "$scn" .scn)
     store="$work/$1-$name/store.sqlite"
     mkdir -p "$work/$1-$name"
+    window=$(sed -n '1s/^# window \([0-9]*x[0-9]*\)$/--window \1/p' "$scn")
     printf 'store set lcase int %s\n' "$3" > "$work/lang.scn"
     for script in "$work/lang.scn" "$scn"; do
       if ! (cd "$out" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
             XDG_DATA_HOME="$work/$1-$name/data" "$game" --headless --seed 1 --lang "$2" \
-            --clock 1767225600 --store "$store" --script "$script" > "$work/log" 2>&1); then
+            --clock 1767225600 --store "$store" $window --script "$script" > "$work/log" 2>&1); then
         echo "$1 $name: $(grep -v '^\[' "$work/log" | tail -1)" >&2
         status=1
       fi

@@ -1,4 +1,4 @@
 # The scroll view and the text box, driven through the real director and input dispatch.
-foreach(name scroll_view edit_box)
-  tessavor_test(${name}_test SOURCES tests/engine/${name}_test.cpp LIBS engine_ui)
-endforeach()
+# The scroll view's tests also put particle effects in its rows.
+tessavor_test(scroll_view_test SOURCES tests/engine/scroll_view_test.cpp LIBS engine_ui engine_particles)
+tessavor_test(edit_box_test SOURCES tests/engine/edit_box_test.cpp LIBS engine_ui)

@@ -58,6 +58,9 @@ scenario_exit_case(record_folder 2 "--record @WORK@/folder is a folder"
   -DSCRIPT=${_runner}/commands.scn "-DRECORD=@WORK@/folder")
 scenario_exit_case(record_long 2 "--record: the path is longer than 4095 bytes"
   -DSCRIPT=${_runner}/commands.scn "-DRECORD=@WORK@/@LONG@")
+scenario_exit_case(assets_not_the_games 2
+  "--assets @WORK@/folder is not the game's asset folder: it has no img/bg/bg1.png"
+  -DSCRIPT=${_runner}/commands.scn "-DASSETS=@WORK@/folder")
 
 # record through the real binary: the CSV file of two runs.
 add_test(NAME scenario.record_csv

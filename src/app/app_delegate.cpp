@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/director.h"
 #include "engine/store.h"
+#include "i18n/language_manager.h"
 
 namespace {
 constexpr eng::Size kDesignSize{480, 320};
@@ -20,6 +21,15 @@ float contentScaleForFrameHeight(float frameHeight) {
                             : frameHeight > kSmallSize.height ? kMediumSize
                                                               : kSmallSize;
   return std::min(chosen.height / kDesignSize.height, chosen.width / kDesignSize.width);
+}
+
+eng::Notice screenshotNotice(const std::string& path) {
+  LanguageManager* lang = LanguageManager::getInstance();
+  std::string text = lang->getStringForKey("shotSaved");
+  // The words come from a language file: the path goes where "%s" is, never through printf.
+  size_t at = text.find("%s");
+  text = at == std::string::npos ? text + "\n" + path : text.replace(at, 2, path);
+  return {text, lang->getFontPath()};
 }
 
 void AppDelegate::initGLContextAttrs(eng::SurfaceAttributes& attrs) const {

@@ -17,6 +17,9 @@ struct AppView {
 // Image pixels per design unit for a frame this many pixels high (strictly-greater tests).
 float contentScaleForFrameHeight(float frameHeight);
 
+// The note shown after F12: where the screenshot went, in the player's language and font.
+eng::Notice screenshotNotice(const std::string& path);
+
 class AppDelegate {
  public:
   // Before the rendering surface is created: 8 bits a channel, 24 depth, 8 stencil, no

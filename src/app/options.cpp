@@ -29,7 +29,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
   if (x == std::string::npos) return false;
   int64_t a = 0, b = 0;
   if (!parseInt64(s.substr(0, x).c_str(), a) || !parseInt64(s.substr(x + 1).c_str(), b)) return false;
-  if (a < 100 || b < 100 || a > 16384 || b > 16384) return false;
+  if (a < kWindowSideMin || b < kWindowSideMin || a > kWindowSideMax || b > kWindowSideMax) return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
@@ -52,8 +52,24 @@ std::string pathTooLong(const std::string& option, const std::string& path) {
 
 }  // namespace
 
+std::string checkAssetDir(const std::string& dir) {
+  struct stat st {};
+  std::string shown = eng::printableText(dir);
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--assets " + shown + " is not a folder";
+  // A few files every start needs: a folder without them is not the game's asset tree.
+  for (const char* file : {"img/bg/bg1.png", "img/icon/btBack.png", "language/en.json"}) {
+    std::string path = dir + "/" + file;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return "--assets " + shown + " is not the game's asset folder: it has no " + file;
+  }
+  return "";
+}
+
 std::string checkOptionPaths(const Options& o) {
   struct stat st {};
+  if (!o.assetDir.empty()) {
+    if (std::string why = checkAssetDir(o.assetDir); !why.empty()) return why;
+  }
   // The store and the record are files the game writes: never a folder or a device, which the
   // store's rescue would otherwise move aside as a damaged save.
   if (!o.storePath.empty() && ::stat(o.storePath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
@@ -88,7 +104,8 @@ const char* usageText() {
          "  --seed N              seed the random engine\n"
          "  --lang CODE           device language as a two-letter code (en, fr, de, es, ru, ja...)\n"
          "  --clock EPOCH         fix the wall clock (seconds since 1970)\n"
-         "  --window WxH          window size in pixels (default 960x640 or the remembered one)\n"
+         "  --window WxH          window size in pixels, each side 100 to 16384 (a window is at\n"
+         "                        least 480x320; default 960x640 or the remembered one)\n"
          "  --fullscreen          start in full screen\n"
          "  --screenshot FILE     write a PNG of the frame at --after SECONDS, then exit\n"
          "  --after SECONDS       when to take the screenshot (default 0)\n"
@@ -104,10 +121,14 @@ const char* usageText() {
          "  wait until CONDITION [within S]   frames until CONDITION holds (checked before the\n"
          "                                    first and after each); fails after S (30) seconds;\n"
          "                                    the next command runs on the frame it held\n"
+         "  wait? until CONDITION [within S]  the same, going on when S seconds are up\n"
          "  tap tag N | tap name X            the top-most visible such node that takes touches,\n"
          "                                    else the top-most: a tap at its centre (kept on screen)\n"
          "  tap at FX FY                      at fractions of the visible width and height\n"
          "  tap? tag N | tap? name X          taps when there is such a node, else goes on\n"
+         "  tap name ~ \"RE\"                   a node whose whole name the pattern matches\n"
+         "  tap nearest name ~ \"RE\" to name X  of the matching nodes, the one nearest X's centre\n"
+         "                                    (or to tag N); tap? skips when either is missing\n"
          "  press at FX FY / release          touch began / ended alone\n"
          "  drag X1 Y1 X2 Y2 S                a finger from one point to the other over S seconds\n"
          "  drag name A name B S              press at A's centre, a move every frame to B's, release\n"
@@ -116,6 +137,7 @@ const char* usageText() {
          "  type \"TEXT\"                       text into the focused text box\n"
          "  store set KEY int|bool|double|string VALUE\n"
          "  print store KEY / dump store      a value / every key, on standard output\n"
+         "  print live                        the nodes and physics bodies alive in the process\n"
          "  expect CONDITION                  fails the script when it does not hold\n"
          "  clock set EPOCH / clock advance S the wall clock\n"
          "  network on|off                    what the connectivity check answers\n"
@@ -125,6 +147,7 @@ const char* usageText() {
          "                                    each value (a header line whenever the keys change;\n"
          "                                    without --record the run fails at that line)\n"
          "  repeat N ... end                  N times (at most 1000000, nested 64 deep)\n"
+         "  repeat N until CONDITION ... end  at most N times, ending before a pass when it holds\n"
          "Conditions (OP: = != < <= > >= ~; numbers compare as numbers, else as text;\n"
          "~ matches the whole text against an ECMAScript regular expression):\n"
          "  store KEY VALUE | store KEY OP VALUE | store KEY absent\n"
@@ -190,7 +213,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         if (!parseInt64(v, n) || n < 0) return fail("--clock takes seconds since 1970");
         o.clock = n;
       } else if (a == "--window") {
-        if (!parseSize(v, o.windowWidth, o.windowHeight)) return fail("--window takes WxH, e.g. 960x640");
+        if (!parseSize(v, o.windowWidth, o.windowHeight)) return fail(std::string("--window takes WxH, each side from ") +
+                      std::to_string(kWindowSideMin) + " to " + std::to_string(kWindowSideMax) +
+                      " pixels, e.g. 960x640");
       } else if (a == "--after") {
         char* end = nullptr;
         double d = std::strtod(v, &end);

@@ -23,13 +23,17 @@ struct Options {
   std::string importPath;             // --import FILE: make that file the save, then exit
 };
 
+// What --window accepts for each side, in pixels (a desktop window is raised to 480 x 320).
+inline constexpr int kWindowSideMin = 100, kWindowSideMax = 16384;
+
 struct ParsedOptions {
   Options options;
   std::string error;  // empty when the command line is good
 };
 
 ParsedOptions parseOptions(int argc, const char* const* argv);
-// What the named files are, checked before anything opens: a --store or --record that is a
-// folder or a device, a --record that cannot be written. "" when all is well, else the reason.
+// What the named files are, checked before anything opens: an --assets that is not the game's
+// asset folder, a --store or --record that is a folder or a device, a --record that cannot be
+// written. "" when all is well, else the reason.
 std::string checkOptionPaths(const Options& options);
 const char* usageText();

@@ -111,6 +111,7 @@ eng::LabelPtr FastCode::fastLB(const std::string& text, float size) {
   auto label = eng::Label::create(text, LanguageManager::getInstance()->getFontPath(), size,
                                   eng::colors::white);
   label->setAnchorPoint({0.5f, 0.5f});
+  label->setOutline(kMessageOutlineColor, kMessageOutline);
   return label;
 }
 
@@ -120,9 +121,11 @@ eng::ActionPtr FastCode::LBup(eng::Vec2 target) {
 
 eng::NodePtr FastCode::showloadAdsLa() {
   auto layer = eng::Node::create();
-  auto label = eng::Label::create("Waiting ad", "fonts/Lora-BoldItalic.ttf", 35,
+  LanguageManager* lang = LanguageManager::getInstance();
+  auto label = eng::Label::create(lang->getStringForKey("waitAd"), lang->getFontPath(), 35,
                                   eng::colors::yellow);
   label->setAnchorPoint({0.5f, 0.5f});
+  label->setOutline(kMessageOutlineColor, kMessageOutline);
   label->setPosition(0, 0);
   layer->addChild(label);
   layer->runAction(eng::sequence(eng::delayTime(1.5f), eng::removeSelf()));

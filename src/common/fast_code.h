@@ -17,6 +17,10 @@ class FastCode {
  public:
   static constexpr const char* kMusicFile = "sound/Eternal-Love.wav";
   static constexpr const char* kGiftCodeFile = "data/giftcodes.json";
+  // The dark rim of messages laid over pictures (pop-ups, lock messages, the ad overlay), so
+  // that they read on any background.
+  static constexpr float kMessageOutline = 2.0f;
+  static constexpr eng::Color3 kMessageOutlineColor{24, 14, 10};
 
   // The one instance, made on first use, never destroyed.
   static FastCode* getInstance();
@@ -46,11 +50,13 @@ class FastCode {
   float scaleText(const eng::Node& label, float maxWidth);
   // The same for a bare width, from `scale` by 0.98 steps; maxWidth < 0 returns scale.
   float scaleText(float width, float scale, float maxWidth);
-  // A white label in the current language's font, anchor (0.5, 0.5). Caller adds it.
+  // A white label in the current language's font with the message rim, anchor (0.5, 0.5).
+  // Caller adds it.
   eng::LabelPtr fastLB(const std::string& text, float size);
   // Moves to target over 1.5 s, then removes the node.
   eng::ActionPtr LBup(eng::Vec2 target);
-  // A layer with "Waiting ad" at its origin that removes itself after 1.5 s.
+  // A layer with the "waitAd" text (yellow, rimmed, the language's font) at its origin that
+  // removes itself after 1.5 s.
   eng::NodePtr showloadAdsLa();
 
   // --- time ---

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/codec.h"
 #include "common/numbers.h"
@@ -143,22 +145,33 @@ std::string GemDAO::combineGems(const std::vector<std::string>& names) {
 
     auto ids = codec::splitString(st.getString(keys::kListGemID), '|');
     // A socketed gem stays listed but belongs to its katana: only free gems are consumed.
-    const auto socketed = codec::splitString(st.getString(keys::klAddedGem), '|');
-    for (const auto& name : names) {
-      for (auto it = ids.begin(); it != ids.end(); ++it) {
-        if (std::find(socketed.begin(), socketed.end(), *it) != socketed.end()) continue;
-        auto fields = codec::splitString(st.getString(*it), '|');
-        if (fields.size() < kGemFieldCount) {
-          eng::logOnce(eng::LogLevel::Warning, kLog, "\"" + *it + "\" holds no gem record");
-          continue;
-        }
-        if ("lb" + fields[kGemPicture] == name) {
-          combineBonus_ += 39.0f * float(codec::fieldToInt(fields[kGemLevel]));
-          ids.erase(it);
-          break;
-        }
+    const auto socketedList = codec::splitString(st.getString(keys::klAddedGem), '|');
+    const std::unordered_set<std::string> socketed(socketedList.begin(), socketedList.end());
+    // Each name takes the first free gem of its picture still listed: for a picture asked for k
+    // times, the first k free gems of it in list order, found in one pass.
+    std::unordered_map<std::string, int> wanted;
+    for (const auto& name : names) ++wanted[name];
+    size_t left = names.size();
+    std::vector<bool> consumed(ids.size(), false);
+    for (size_t i = 0; i < ids.size() && left > 0; ++i) {
+      if (socketed.count(ids[i])) continue;
+      auto fields = codec::splitString(st.getString(ids[i]), '|');
+      if (fields.size() < kGemFieldCount) {
+        eng::logOnce(eng::LogLevel::Warning, kLog, "\"" + ids[i] + "\" holds no gem record");
+        continue;
       }
+      auto want = wanted.find("lb" + fields[kGemPicture]);
+      if (want == wanted.end() || want->second == 0) continue;
+      --want->second;
+      --left;
+      combineBonus_ += 39.0f * float(codec::fieldToInt(fields[kGemLevel]));
+      consumed[i] = true;
     }
+    std::vector<std::string> remaining;
+    remaining.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (!consumed[i]) remaining.push_back(std::move(ids[i]));
+    ids.swap(remaining);
     st.setString(keys::kListGemID, codec::dataToString(ids));
     made = getNewGems();
   });

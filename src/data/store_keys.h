@@ -71,6 +71,9 @@ inline constexpr const char* KX2SpeedTime = "KX2SpeedTime";  // time, double
 inline constexpr const char* LastLogin = "LastLogin";  // time, double; 0 = never
 inline constexpr const char* ContinueLogin = "ContinueLogin";  // int, default 1
 inline constexpr const char* kTotalDayLogin = "kTotalDayLogin";
+// int: the cash of a daily reward offered and not yet collected (0 or absent: none). Written with
+// the day it belongs to, so that closing or killing the game before collecting loses nothing.
+inline constexpr const char* kLoginDue = "kLoginDue";
 
 // --- quests: the migration flag, the counters and the claim levels ---
 inline constexpr const char* isupdate = "isupdate";  // bool

@@ -44,6 +44,7 @@ class Button : public Node {
   void addTouchEventListener(Callback cb) { callback_ = std::move(cb); }
 
   bool takesTouches() const override { return touchEnabled_; }
+  bool isPressable() const override { return touchEnabled_ && enabled_ && callback_ != nullptr; }
   void onTouch(TouchPhase phase, const Touch& touch) override;
   void draw(Renderer& r, const Affine& world, const Color4& tint) override;
   std::string typeName() const override { return "Button"; }

@@ -10,11 +10,17 @@ namespace eng {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+// Of each frame, the time spent making decoded pictures into textures.
+constexpr double kTextureBudgetSeconds = 0.006;
+// The most frames a scene change waits for the pictures being decoded.
+constexpr uint64_t kMaxPictureWaitFrames = 60;
 
-// Pre-order walk in drawing order: every node the frame steps, held for the whole frame.
+// Pre-order walk in drawing order: every node the frame steps, held for the whole frame. A
+// subtree its parent does not show (a row scrolled out of view) is left out whole.
 void collect(const NodePtr& n, std::vector<NodePtr>& out) {
   out.push_back(n);
-  for (auto& c : n->getChildren()) collect(c, out);
+  for (auto& c : n->getChildren())
+    if (n->isChildShown(*c)) collect(c, out);
 }
 }  // namespace
 
@@ -38,6 +44,7 @@ void Director::changeScene(ScenePtr scene, Transition transition) {
   // The newest request wins; it waits for a safe point (and for a running transition).
   pendingScene_ = std::move(scene);
   pendingTransition_ = transition;
+  if (!havePending_) pendingSince_ = frames_;
   havePending_ = true;
   if (!isBusy()) applyPending();
 }
@@ -53,6 +60,10 @@ void Director::exitScene(const ScenePtr& scene) {
 
 void Director::applyPending() {
   while (havePending_ && !outgoing_) {
+    // The old scene goes on (or, for the first, the screen stays clear) while the new one's
+    // pictures arrive.
+    const Renderer* r = currentRenderer();
+    if (r && r->pendingTextures() > 0 && frames_ - pendingSince_ < kMaxPictureWaitFrames) return;
     enterBusy();
     ScenePtr next = std::move(pendingScene_);
     Transition tr = pendingTransition_;
@@ -98,6 +109,7 @@ void Director::stepFrame(float dt) {
   inStep_ = true;
   ++serial_;
   ++frames_;
+  if (Renderer* r = currentRenderer()) r->finishTextures(kTextureBudgetSeconds);
 
   if (outgoing_) {
     transitionElapsed_ += dt;
@@ -111,12 +123,17 @@ void Director::stepFrame(float dt) {
   ScenePtr scene = running_;
   if (scene) {
     // The old scene of a transition stands still: only the incoming one lives.
+    // One walk serves timers and actions, unless a timer changed the tree: then the actions
+    // see the tree as the timers left it.
     walk_.clear();
     collect(scene, walk_);
+    const uint64_t generation = Node::treeGeneration();
     for (auto& n : walk_)
       if (n->running_) n->stepTimers(dt);
-    walk_.clear();
-    collect(scene, walk_);
+    if (Node::treeGeneration() != generation) {
+      walk_.clear();
+      collect(scene, walk_);
+    }
     for (auto& n : walk_)
       if (n->running_) n->stepActions(dt);
     auto systems = scene->systems();

@@ -1,9 +1,14 @@
 // The director: exactly one running scene, scene changes (at once or through a transition), the
 // frame step and the drawing of the running scene, the visible size and the content scale.
 //
-// One frame (stepFrame): timers, actions, scene systems (physics), release of detached nodes,
-// then queued scene changes. Scene changes asked for inside a frame or an input callback are
-// queued and applied when that frame or callback is over; asked for outside, they apply at once.
+// One frame (stepFrame): pictures decoded meanwhile made ready (a few milliseconds' worth),
+// timers, actions, scene systems (physics), release of detached nodes, then queued scene
+// changes. Scene changes asked for inside a frame or an input callback are queued and applied
+// when that frame or callback is over; asked for outside, they apply at once. But while the
+// renderer still decodes pictures in the background (the new scene's, mostly), a change waits
+// for them, up to a second, with the old scene going on meanwhile (before the first scene, the
+// screen stays clear): so the new scene's first frames have their pictures and no frame stops
+// to decode them.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +39,8 @@ class Director {
  public:
   static Director& get();
 
-  // The first scene (no transition). Replaces any scene already running.
+  // The first scene (no transition). Replaces any scene already running. (It may wait for its
+  // pictures: see above.)
   void runWithScene(ScenePtr scene);
   // Replaces the running scene at once; the old one is released.
   void replaceScene(ScenePtr scene);
@@ -100,6 +106,7 @@ class Director {
   Transition transition_;
   double transitionElapsed_ = 0;
   bool havePending_ = false;
+  uint64_t pendingSince_ = 0;  // the frame the waiting change was asked in
   ScenePtr pendingScene_;
   Transition pendingTransition_;
 

@@ -61,6 +61,7 @@ class EditBox : public Node, public TextInputTarget {
 
   void setContentSize(Size size) override;
   bool takesTouches() const override { return true; }
+  bool isPressable() const override { return true; }
   void onTouch(TouchPhase phase, const Touch& touch) override;
   void onTextInput(const std::string& utf8) override;
   void onTextEditing(const std::string& composition, int cursor) override;

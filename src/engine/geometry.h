@@ -84,4 +84,17 @@ inline Rect transformedBounds(const Affine& m, Size size) {
   return {{x0, y0}, {x1 - x0, y1 - y0}};
 }
 
+// The axis-aligned bounds of rectangle r after the transform m.
+inline Rect transformedBounds(const Affine& m, const Rect& r) {
+  Affine shifted = m;
+  shifted.tx += m.a * r.origin.x + m.c * r.origin.y;
+  shifted.ty += m.b * r.origin.x + m.d * r.origin.y;
+  return transformedBounds(shifted, r.size);
+}
+
+// Do the rectangles overlap or touch?
+constexpr bool rectsMeet(const Rect& a, const Rect& b) {
+  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+}
+
 }  // namespace eng

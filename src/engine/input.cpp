@@ -54,6 +54,7 @@ struct Input::Impl {
 
   std::weak_ptr<TextInputTarget> focus;
   std::function<void(bool)> focusListener;
+  std::optional<Vec2> pointer;
 
   void clearTouch() {
     active = false;
@@ -75,6 +76,15 @@ Input::Impl& Input::impl() {
 
 bool Input::touchActive() const { return impl_ && impl_->active; }
 
+namespace {
+// The node a touch at this point goes to: the top-most that takes touches and is hit.
+NodePtr touchTargetIn(const std::vector<NodePtr>& order, Vec2 design) {
+  for (auto& n : order)
+    if (n->takesTouches() && n->hitTest(design)) return n;
+  return nullptr;
+}
+}  // namespace
+
 void Input::touchBegan(Vec2 design) {
   Impl& s = impl();
   if (s.active) touchCancelled();
@@ -86,13 +96,7 @@ void Input::touchBegan(Vec2 design) {
   s.touch = {design, design, design};
   s.scene = scene;
   auto order = nodesTopMostFirst(*scene, design);
-  NodePtr target;
-  for (auto& n : order) {
-    if (n->takesTouches() && n->hitTest(design)) {
-      target = n;
-      break;
-    }
-  }
+  NodePtr target = touchTargetIn(order, design);
   // A touch anywhere but on the focused text box ends its editing.
   if (auto f = s.focus.lock(); f && dynamic_cast<TextInputTarget*>(target.get()) != f.get())
     clearTextFocus();
@@ -238,6 +242,22 @@ void Input::wheel(Vec2 design, float dy) {
     if (n->hitTest(design) && n->onWheel(design, dy)) return;
 }
 
+void Input::setPointer(std::optional<Vec2> design) { impl().pointer = design; }
+
+std::optional<Vec2> Input::pointer() const { return impl_ ? impl_->pointer : std::nullopt; }
+
+NodePtr Input::touchTargetAt(Vec2 design) const {
+  Director& d = director();
+  ScenePtr scene = d.runningScene();
+  if (!scene || d.isInTransition()) return nullptr;
+  return touchTargetIn(nodesTopMostFirst(*scene, design), design);
+}
+
+NodePtr Input::pressableAt(Vec2 design) const {
+  NodePtr target = touchTargetAt(design);
+  return target && target->isPressable() ? target : nullptr;
+}
+
 void Input::setTextFocus(std::weak_ptr<TextInputTarget> target) {
   Impl& s = impl();
   auto old = s.focus.lock();
@@ -288,6 +308,7 @@ void Input::reset() {
   Impl& s = impl();
   s.clearTouch();
   s.focus.reset();
+  s.pointer.reset();
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,16 @@ class Input {
   void keyPressed(int keyCode);
   // Offers the wheel to the top-most node under the point whose onWheel accepts it.
   void wheel(Vec2 design, float dy);
+
+  // The mouse pointer while no button is held, in design units; nullopt when it is outside the
+  // design area or the window, or a finger is down. The desktop layer keeps it up to date.
+  void setPointer(std::optional<Vec2> design);
+  std::optional<Vec2> pointer() const;
+  // The node a touch beginning here would go to (a button, enabled or not, a scroll view...);
+  // null when none would take it, and during a scene change.
+  std::shared_ptr<Node> touchTargetAt(Vec2 design) const;
+  // That node when a press on it does something (Node::isPressable); null otherwise.
+  std::shared_ptr<Node> pressableAt(Vec2 design) const;
 
   // Text routing. Setting a new target tells the old one onFocusLost.
   void setTextFocus(std::weak_ptr<TextInputTarget> target);

@@ -21,6 +21,7 @@ struct FontKey {
   int pointSize;
   int hdpi, vdpi;  // 72 = one pixel per point; unequal under the exact fit's unequal factors
   bool devanagari;
+  int outline;  // pixels of rim the font draws around its glyphs (0: the plain glyphs)
   auto operator<=>(const FontKey&) const = default;
 };
 
@@ -32,8 +33,9 @@ std::map<FontKey, TTF_Font*>& fonts() {
 }
 
 // A font at a size and resolution, set up for the text's script.
-TTF_Font* font(const std::string& assetPath, int pointSize, int hdpi, int vdpi, bool devanagari) {
-  FontKey key{assetPath, pointSize, hdpi, vdpi, devanagari};
+TTF_Font* font(const std::string& assetPath, int pointSize, int hdpi, int vdpi, bool devanagari,
+               int outline = 0) {
+  FontKey key{assetPath, pointSize, hdpi, vdpi, devanagari, outline};
   auto it = fonts().find(key);
   if (it != fonts().end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -49,6 +51,7 @@ TTF_Font* font(const std::string& assetPath, int pointSize, int hdpi, int vdpi, 
     TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
     // HarfBuzz guesses most scripts, but forms Devanagari conjuncts only when told.
     if (devanagari) TTF_SetFontScriptName(f, "Deva");
+    if (outline > 0) TTF_SetFontOutline(f, outline);
   }
   fonts().emplace(key, f);
   return f;
@@ -80,6 +83,26 @@ void measure(TTF_Font* f, const std::vector<std::string>& lines, int& width, int
 }
 
 int roundedSize(float size) { return std::max(1, int(std::lround(size))); }
+
+// Adds a rendered line's coverage into a plane of width w (keeping the larger value), its top-left
+// at (x0, y0).
+void blitCoverage(SDL_Surface* line, std::vector<uint8_t>& plane, int w, int h, int x0, int y0) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(line);
+  if (!rgba) return;
+  for (int y = 0; y < rgba->h; ++y) {
+    int ty = y0 + y;
+    if (ty < 0 || ty >= h) continue;
+    const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      int tx = x0 + x;
+      if (tx < 0 || tx >= w) continue;
+      uint8_t& a = plane[size_t(ty) * w + tx];
+      a = std::max(a, src[x * 4 + 3]);
+    }
+  }
+  SDL_FreeSurface(rgba);
+}
 
 }  // namespace
 
@@ -123,6 +146,14 @@ void Label::setFontSize(float fontSize) {
   remeasure();
 }
 
+void Label::setOutline(Color3 color, float width) {
+  width = std::max(0.0f, width);
+  if (width == outlineWidth_ && color == outlineColor_) return;
+  outlineWidth_ = width;
+  outlineColor_ = color;
+  dirty_ = true;
+}
+
 int Label::lineCount() const { return int(std::count(text_.begin(), text_.end(), '\n')) + 1; }
 
 Size Label::measureText(const std::string& text, const std::string& fontPath, float fontSize) {
@@ -140,11 +171,75 @@ void Label::remeasure() {
   Node::setContentSize(measureText(text_, fontPath_, fontSize_));
 }
 
+bool Label::renderImage(int hdpi, int vdpi, int pad, Image& img) const {
+  bool deva = hasDevanagari(text_);
+  TTF_Font* f = font(fontPath_, roundedSize(fontSize_), hdpi, vdpi, deva);
+  if (!f) return false;
+  TTF_Font* rim = pad > 0 ? font(fontPath_, roundedSize(fontSize_), hdpi, vdpi, deva, pad) : nullptr;
+  auto lines = splitLines(text_);
+  int w = 0, h = 0;
+  measure(f, lines, w, h);
+  if (w <= 0 || h <= 0) return false;
+  const int W = w + 2 * pad, H = h + 2 * pad;
+  std::vector<uint8_t> ink(size_t(W) * H, 0), outline(rim ? ink.size() : 0, 0);
+  const int skip = TTF_FontLineSkip(f);
+  for (size_t n = 0; n < lines.size(); ++n) {
+    if (lines[n].empty()) continue;
+    SDL_Surface* line = TTF_RenderUTF8_Blended(f, lines[n].c_str(), SDL_Color{255, 255, 255, 255});
+    if (!line) continue;
+    // Lines centred; the rim's bigger picture centred on the glyphs it surrounds.
+    int x0 = pad + (w - line->w) / 2, y0 = pad + int(n) * skip, lw = line->w, lh = line->h;
+    blitCoverage(line, ink, W, H, x0, y0);
+    if (!rim) continue;
+    if (SDL_Surface* r = TTF_RenderUTF8_Blended(rim, lines[n].c_str(), SDL_Color{255, 255, 255, 255}))
+      blitCoverage(r, outline, W, H, x0 + (lw - r->w) / 2, y0 + (lh - r->h) / 2);
+  }
+  // White glyphs over the rim's colour; the vertex colour then tints both.
+  img.width = W;
+  img.height = H;
+  img.rgba.assign(size_t(W) * H * 4, 255);
+  const Color3 oc = outlineColor_;
+  for (size_t i = 0; i < ink.size(); ++i) {
+    uint8_t* p = &img.rgba[i * 4];
+    if (outline.empty()) {
+      p[3] = ink[i];
+      continue;
+    }
+    float af = ink[i] / 255.0f, ao = std::max(af, outline[i] / 255.0f);
+    float a = af + ao * (1 - af);
+    p[3] = uint8_t(std::lround(a * 255));
+    if (a <= 0) continue;
+    float under = ao * (1 - af);
+    p[0] = uint8_t(std::lround((255 * af + oc.r * under) / a));
+    p[1] = uint8_t(std::lround((255 * af + oc.g * under) / a));
+    p[2] = uint8_t(std::lround((255 * af + oc.b * under) / a));
+  }
+  return true;
+}
+
+Rect Label::inkBounds(float pixelsPerUnit) const {
+  Size size = getContentSize();
+  int dpi = std::max(1, int(std::lround(72 * pixelsPerUnit)));
+  Image img;
+  if (size.width <= 0 || size.height <= 0 || !renderImage(dpi, dpi, 0, img)) return {};
+  int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.rgba[(size_t(y) * img.width + x) * 4 + 3] >= 128) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {};
+  // Pixels to content units (the texture covers the box; rows run downwards).
+  float ux = size.width / img.width, uy = size.height / img.height;
+  return {{x0 * ux, size.height - (y1 + 1) * uy}, {(x1 + 1 - x0) * ux, (y1 + 1 - y0) * uy}};
+}
+
 void Label::draw(Renderer& r, const Affine& world, const Color4& tint) {
   Size size = getContentSize();
   if (size.width <= 0 || size.height <= 0) return;
-  // Glyphs drawn at the output's own resolution in x and in y, so even a stretched window shows
-  // them sharp (the font's points become pixels at 72 dpi times the pixel scale).
+  // Glyphs drawn at the output's own resolution in x and in y, so they stay sharp at any window
+  // size (the font's points become pixels at 72 dpi times the pixel scale).
   int hdpi = std::max(1, int(std::lround(72 * r.pixelsPerUnitX())));
   int vdpi = std::max(1, int(std::lround(72 * r.pixelsPerUnitY())));
   if (dirty_ || hdpi != texHdpi_ || vdpi != texVdpi_ || &r != texRenderer_) {
@@ -153,44 +248,22 @@ void Label::draw(Renderer& r, const Affine& world, const Color4& tint) {
     texVdpi_ = vdpi;
     texRenderer_ = &r;
     texture_.reset();
-    TTF_Font* f = font(fontPath_, roundedSize(fontSize_), hdpi, vdpi, hasDevanagari(text_));
-    if (!f) return;
-    auto lines = splitLines(text_);
-    int w = 0, h = 0;
-    measure(f, lines, w, h);
-    if (w <= 0 || h <= 0) return;
-    // White text with coverage in alpha: the vertex colour makes it the label's colour.
+    int pad = outlineWidth_ > 0 ? std::max(1, int(std::lround(outlineWidth_ * std::max(hdpi, vdpi) / 72.0f))) : 0;
     Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.assign(size_t(w) * h * 4, 255);
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 0;
-    int skip = TTF_FontLineSkip(f);
-    for (size_t n = 0; n < lines.size(); ++n) {
-      if (lines[n].empty()) continue;
-      SDL_Surface* line = TTF_RenderUTF8_Blended(f, lines[n].c_str(), SDL_Color{255, 255, 255, 255});
-      if (!line) continue;
-      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(line);
-      if (!rgba) continue;
-      int x0 = (w - rgba->w) / 2, y0 = int(n) * skip;  // centred lines
-      for (int y = 0; y < rgba->h; ++y) {
-        int ty = y0 + y;
-        if (ty < 0 || ty >= h) continue;
-        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-          int tx = x0 + x;
-          if (tx < 0 || tx >= w) continue;
-          uint8_t& a = img.rgba[(size_t(ty) * w + tx) * 4 + 3];
-          a = std::max(a, src[x * 4 + 3]);
-        }
-      }
-      SDL_FreeSurface(rgba);
-    }
+    if (!renderImage(hdpi, vdpi, pad, img)) return;
+    texPad_ = pad * 72.0f / std::max(hdpi, vdpi);
     texture_ = r.createTexture(img);
     renders_++;
   }
-  if (texture_) drawTexturedQuad(r, texture_.get(), world, size, tint, isFlippedX());
+  if (!texture_) return;
+  if (texPad_ <= 0) {
+    drawTexturedQuad(r, texture_.get(), world, size, tint, isFlippedX());
+    return;
+  }
+  // The rim lies outside the box: the quad grows by it on every side.
+  Affine out = world * Affine{1, 0, 0, 1, -texPad_, -texPad_};
+  drawTexturedQuad(r, texture_.get(), out, {size.width + 2 * texPad_, size.height + 2 * texPad_}, tint,
+                   isFlippedX());
 }
 
 void Label::closeFonts() {

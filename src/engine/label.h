@@ -2,7 +2,8 @@
 // Shaped by SDL_ttf's HarfBuzz path (the script is chosen from the text). The content size is the
 // measured text in design units, the same at every window size; the text is drawn from a texture
 // rendered at the renderer's pixel scale in x and y, so it stays crisp. A missing font logs its path once,
-// measures 0 x 0 and draws nothing.
+// measures 0 x 0 and draws nothing. An outline (a dark rim around every glyph) lets white or
+// coloured text read on any picture; it is drawn outside the box and never changes the layout.
 #pragma once
 
 #include <memory>
@@ -32,6 +33,11 @@ class Label : public Node {
   const std::string& getFontPath() const { return fontPath_; }
   void setFontSize(float fontSize);
   float getFontSize() const { return fontSize_; }
+  // A rim of `width` design units around every glyph, in `color` (multiplied by the label's
+  // colour, so a dark rim stays dark). Width 0 removes it. The box stays the text's own.
+  void setOutline(Color3 color, float width);
+  float getOutlineWidth() const { return outlineWidth_; }
+  Color3 getOutlineColor() const { return outlineColor_; }
 
   // Line count of the text (1 for an empty one).
   int lineCount() const;
@@ -48,19 +54,28 @@ class Label : public Node {
   // The size a label with this text, font and size would have, without making one (0 x 0 for a
   // missing font or empty text).
   static Size measureText(const std::string& text, const std::string& fontPath, float fontSize);
+  // Where ink falls: the tight bounds of the glyphs (outline left out) in content units, from
+  // the text drawn at `pixelsPerUnit`. Empty for an empty text or a missing font.
+  Rect inkBounds(float pixelsPerUnit = 4) const;
 
   // Closes every cached font (before TTF_Quit, and in tests).
   static void closeFonts();
 
  private:
   void remeasure();
+  // The text's coverage (white, alpha = ink) at hdpi x vdpi, with `pad` pixels of outline room
+  // on every side; false when nothing can be drawn.
+  bool renderImage(int hdpi, int vdpi, int pad, Image& img) const;
 
   std::string text_;
   std::string fontPath_;
   float fontSize_ = 12;
+  float outlineWidth_ = 0;
+  Color3 outlineColor_ = colors::black;
   TexturePtr texture_;
   const Renderer* texRenderer_ = nullptr;
   int texHdpi_ = 0, texVdpi_ = 0;
+  float texPad_ = 0;  // outline room around the box in the texture, in content units
   bool dirty_ = true;
   int renders_ = 0;
 };

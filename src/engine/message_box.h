@@ -6,7 +6,8 @@
 
 namespace eng {
 
-// Blocks until the player closes the box. False when no box could be shown (no display).
+// Blocks until the player closes the box. False when no box could be shown (no display, or the
+// offscreen or dummy video driver).
 bool showErrorMessage(const std::string& title, const std::string& text);
 
 }  // namespace eng

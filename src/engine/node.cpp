@@ -16,6 +16,7 @@ namespace eng {
 namespace {
 // Insertion rank shared by all nodes, so siblings with equal z keep the order they were added in.
 uint64_t gNextArrival = 1;
+uint64_t gTreeGeneration = 0;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
@@ -32,6 +33,8 @@ struct Node::Timer {
 };
 
 NodePtr Node::create() { return std::make_shared<Node>(); }
+
+uint64_t Node::treeGeneration() { return gTreeGeneration; }
 
 namespace {
 std::atomic<size_t> liveNodes{0};
@@ -51,7 +54,10 @@ Node::~Node() {
 void Node::setLocalZOrder(int z) {
   if (z_ == z) return;
   z_ = z;
-  if (parent_) parent_->childrenDirty_ = true;
+  if (parent_) {
+    parent_->childrenDirty_ = true;
+    ++gTreeGeneration;
+  }
 }
 
 uint8_t Node::getDisplayedOpacity() const {
@@ -96,6 +102,7 @@ void Node::addChild(const NodePtr& child, int z) {
   child->arrival_ = gNextArrival++;
   children_.push_back(child);
   childrenDirty_ = true;
+  ++gTreeGeneration;
   if (running_) child->setRunning(true);
 }
 
@@ -151,6 +158,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   if (child->parent_ != this) return;
   std::erase(children_, child);
   child->parent_ = nullptr;
+  ++gTreeGeneration;
   // Inside a frame or a callback the node may be on someone's stack: release it afterwards.
   if (director().isBusy()) director().deferRelease(child);
 }
@@ -261,9 +269,10 @@ void Node::visit(Renderer& r, const Affine& parentWorld, uint8_t parentOpacity,
   // Drawing never changes the tree, so the children are walked in place.
   size_t i = 0;
   for (; i < children_.size() && children_[i]->z_ < 0; ++i)
-    children_[i]->visit(r, world, childOp, childCol);
+    if (isChildShown(*children_[i])) children_[i]->visit(r, world, childOp, childCol);
   draw(r, world, Color4{col.r, col.g, col.b, op});
-  for (; i < children_.size(); ++i) children_[i]->visit(r, world, childOp, childCol);
+  for (; i < children_.size(); ++i)
+    if (isChildShown(*children_[i])) children_[i]->visit(r, world, childOp, childCol);
 }
 
 // --- actions ---

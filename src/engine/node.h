@@ -159,8 +159,13 @@ class Node : public std::enable_shared_from_this<Node> {
                      Color3 parentColor);
   // Touch targets (buttons, scroll views, text boxes) answer true.
   virtual bool takesTouches() const { return false; }
+  // A target a press does something with (an enabled button that reports, a text box): the
+  // pointer shows a hand over it. A backdrop that only stops touches is not.
+  virtual bool isPressable() const { return false; }
   // Is this world point on the node? Default: inside the content rectangle.
   virtual bool hitTest(Vec2 world) const;
+  // Asked for each child when setCullsChildren is on; see isChildShown.
+  virtual bool showsChild(const Node& child) const { (void)child; return true; }
   // A touch this node took at Began; Moved/Ended/Cancelled follow to the same node.
   virtual void onTouch(TouchPhase phase, const Touch& touch) { (void)phase; (void)touch; }
   // Ancestors of the touch's target see every phase first; returning true for Began or Moved
@@ -175,6 +180,18 @@ class Node : public std::enable_shared_from_this<Node> {
   // Called when the node joins / leaves a running scene: this node first, then its children.
   virtual void onEnter() {}
   virtual void onExit() {}
+
+  // --- what a frame reaches ---
+  // False for a direct child this frame neither steps (timers, actions) nor draws: a scroll
+  // view's rows outside its view. Such a subtree stands still and goes on where it was when it
+  // is shown again. Only nodes that turned on setCullsChildren are asked.
+  bool isChildShown(const Node& child) const { return !cullsChildren_ || showsChild(child); }
+  // The rectangle this node draws in, in its own units: its content rectangle unless it draws
+  // outside it (a particle effect).
+  virtual Rect drawnArea() const { return {{0, 0}, contentSize_}; }
+  // Counts changes to any node's children (adds, removals, z-order), so a walk can tell whether
+  // the tree it collected is still the tree.
+  static uint64_t treeGeneration();
 
  private:
   // One frame's share of this node's timers / actions (the director calls these).
@@ -202,6 +219,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool flippedX_ = false;
   bool paused_ = false;
   bool running_ = false;
+  bool cullsChildren_ = false;
   uint8_t opacity_ = 255;
   Color3 color_;
 
@@ -217,6 +235,10 @@ class Node : public std::enable_shared_from_this<Node> {
 
   friend class Scene;
   friend class Director;
+
+ protected:
+  // Turns on asking showsChild for every child, each frame.
+  void setCullsChildren(bool on) { cullsChildren_ = on; }
 };
 
 // Logs that `parent` has no child named `name` of the asked type (one line); `found` is the

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "engine/assets.h"
+#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/random.h"
 
@@ -206,8 +208,23 @@ bool parseEmitterSettings(const std::string& xml, EmitterSettings& out, std::str
 
 ParticleSystem::ParticleSystem() = default;
 
+namespace {
+// Parsed effect files by full path. Only good files are kept: a missing one may yet appear.
+std::unordered_map<std::string, EmitterSettings>& parsedEffects() {
+  static std::unordered_map<std::string, EmitterSettings> cache;
+  return cache;
+}
+}  // namespace
+
 ParticleSystemPtr ParticleSystem::create(const std::string& plistAssetPath) {
   auto ps = std::make_shared<ParticleSystem>();
+  ps->setName(plistAssetPath);
+  const std::string full = assetFullPath(plistAssetPath);
+  auto& cache = parsedEffects();
+  if (auto hit = cache.find(full); !full.empty() && hit != cache.end()) {
+    ps->init(hit->second, true);
+    return ps;
+  }
   EmitterSettings settings;
   bool valid = false;
   if (auto text = readAsset(plistAssetPath)) {  // readAsset logs a missing file itself
@@ -215,7 +232,7 @@ ParticleSystemPtr ParticleSystem::create(const std::string& plistAssetPath) {
     valid = parseEmitterSettings(*text, settings, error);
     if (!valid) logOnce(LogLevel::Warning, kModule, "malformed effect " + plistAssetPath + ": " + error);
   }
-  ps->setName(plistAssetPath);
+  if (valid) cache.emplace(full, settings);
   ps->init(valid ? settings : EmitterSettings{}, valid);
   return ps;
 }
@@ -234,7 +251,64 @@ void ParticleSystem::init(const EmitterSettings& settings, bool valid) {
   // Each effect draws from its own stream, seeded from the process-wide engine, so a seeded run
   // replays the same effects.
   rng_.seed(randomEngine()());
-  if (valid_) schedule([this](float dt) { update(dt); }, 0, "particles");
+  if (valid_) schedule([this](float dt) { tick(dt); }, 0, "particles");
+}
+
+void ParticleSystem::tick(float dt) {
+  if (settings_.duration < 0 && !mayBeSeen()) return;
+  update(dt);
+}
+
+float ParticleSystem::reach() const {
+  const EmitterSettings& s = settings_;
+  float life = std::max(0.0f, s.life + std::fabs(s.lifeVar));
+  float speed = std::fabs(s.speed) + std::fabs(s.speedVar);
+  float accel = s.gravity.length() + std::fabs(s.radialAccel) + std::fabs(s.radialAccelVar) +
+                std::fabs(s.tangentialAccel) + std::fabs(s.tangentialAccelVar);
+  float size = std::max(std::fabs(s.startSize) + std::fabs(s.startSizeVar),
+                        std::fabs(s.endSize) + std::fabs(s.endSizeVar));
+  return speed * life + 0.5f * accel * life * life + 0.75f * size;
+}
+
+namespace {
+Rect spanning(Vec2 lo, Vec2 hi) { return {lo, {hi.x - lo.x, hi.y - lo.y}}; }
+
+Rect grown(const Rect& r, float by) {
+  return {{r.minX() - by, r.minY() - by}, {r.size.width + 2 * by, r.size.height + 2 * by}};
+}
+
+Rect united(const Rect& a, const Rect& b) {
+  Vec2 lo{std::min(a.minX(), b.minX()), std::min(a.minY(), b.minY())};
+  Vec2 hi{std::max(a.maxX(), b.maxX()), std::max(a.maxY(), b.maxY())};
+  return spanning(lo, hi);
+}
+
+}  // namespace
+
+Rect ParticleSystem::reachArea() const {
+  const EmitterSettings& s = settings_;
+  const float r = reach();
+  Rect birth{{s.sourceOffset.x - std::fabs(s.positionVar.x), s.sourceOffset.y - std::fabs(s.positionVar.y)},
+             {2 * std::fabs(s.positionVar.x), 2 * std::fabs(s.positionVar.y)}};
+  Rect area = grown(birth, r);
+  if (!particles_.empty()) {
+    Rect live = spanning(particleMin_, particleMax_);
+    if (s.positionType == ParticlePositionType::Free) live = transformedBounds(worldToNodeTransform(), live);
+    area = united(area, grown(live, r));
+  }
+  return area;
+}
+
+Rect ParticleSystem::drawnArea() const {
+  if (!valid_) return Node::drawnArea();
+  return united(Node::drawnArea(), reachArea());
+}
+
+bool ParticleSystem::mayBeSeen() const {
+  for (const Node* n = this; n; n = n->getParent())
+    if (!n->isVisible()) return false;
+  const Size screen = director().getVisibleSize();
+  return rectsMeet(transformedBounds(nodeToWorldTransform(), reachArea()), {{0, 0}, screen});
 }
 
 void ParticleSystem::scaleToFit(float factor) {
@@ -367,11 +441,25 @@ void ParticleSystem::update(float dt) {
     }
     if (settings_.duration >= 0 && elapsed_ >= settings_.duration) emitting_ = false;
   }
+  trackBounds();
   if (!emitting_ && particles_.empty() && autoRemove_ && getParent()) {
     unschedule("particles");
     auto keep = shared_from_this();  // the parent may hold the last reference
     removeFromParent();
   }
+}
+
+void ParticleSystem::trackBounds() {
+  if (particles_.empty()) return;
+  Vec2 lo = particles_.front().pos, hi = lo;
+  for (const Particle& p : particles_) {
+    // A quad turned by its spin reaches at most its half diagonal from its centre.
+    float h = 0.71f * p.size;
+    lo = {std::min(lo.x, p.pos.x - h), std::min(lo.y, p.pos.y - h)};
+    hi = {std::max(hi.x, p.pos.x + h), std::max(hi.y, p.pos.y + h)};
+  }
+  particleMin_ = lo;
+  particleMax_ = hi;
 }
 
 void ParticleSystem::draw(Renderer& r, const Affine& world, const Color4& tint) {

@@ -1,7 +1,12 @@
 // Particle effects: an emitter node whose settings come from a ".plist" file (an XML property
 // list; the format is described at the loader in particles.cpp). The node is placed, scaled and
 // rotated like any other; it simulates its particles on its own timer, so pausing the node
-// pauses the effect, and draws them as one batch of textured triangles.
+// pauses the effect, and draws them as one batch of textured triangles. A file is read and
+// parsed once; later effects of the same file copy its settings.
+//
+// An endless effect stands still while nothing of it could be seen: while it or an ancestor is
+// hidden, or while its reach (see drawnArea) lies outside the visible area. It goes on from where it was when it can be seen again. (A finite effect
+// always plays out, so that it leaves its parent when it is over.)
 #pragma once
 
 #include <memory>
@@ -102,6 +107,11 @@ class ParticleSystem : public Node {
 
   void draw(Renderer& r, const Affine& world, const Color4& tint) override;
   std::string typeName() const override { return "ParticleSystem"; }
+  // Where it draws now or may draw within one particle life, in the node's units: its live
+  // particles and its birth area, each grown by the farthest a particle travels in a life.
+  Rect drawnArea() const override;
+  // Could anything of this effect be seen now or within one particle life (see above)?
+  bool mayBeSeen() const;
 
  private:
   struct Particle {
@@ -116,8 +126,13 @@ class ParticleSystem : public Node {
   };
 
   void init(const EmitterSettings& settings, bool valid);
+  void tick(float dt);
   void emitOne();
+  void trackBounds();
   float var(float base, float variance);
+  // The farthest a particle can travel from its birth in one life, plus its half diagonal.
+  float reach() const;
+  Rect reachArea() const;
 
   EmitterSettings settings_;
   bool valid_ = false;
@@ -127,6 +142,9 @@ class ParticleSystem : public Node {
   double emitCarry_ = 0;  // fractional particles owed by the rate
   long totalEmitted_ = 0;
   std::vector<Particle> particles_;
+  // The live particles' bounds as of the last update (their space: node units, or world units
+  // for Free particles); empty when none.
+  Vec2 particleMin_, particleMax_;
   std::vector<Vertex> vertices_;
   std::mt19937 rng_;
   TexturePtr texture_;

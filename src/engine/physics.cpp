@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cfloat>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/node.h"
@@ -63,34 +61,47 @@ void PhysicsBody::setEnabled(bool enabled) {
   enabled_ = enabled;
 }
 
+// The broadphase is sort and sweep: every step each placed body's box is laid on one axis (the
+// one along which the bodies spread most), the list kept sorted from the step before (bodies
+// move little between frames, so an insertion sort costs about one pass), and each body meets
+// only the bodies that follow it while their ranges on that axis overlap. Pairs whose boxes
+// also meet on the other axis get the exact test.
 struct PhysicsWorld::Impl {
-  // One placed body: its world shape for this step and its broadphase proxy.
+  // A pair that touched, kept by its lower-id body: the other body's id and the step it was
+  // last seen touching with these enable epochs.
+  struct Touch {
+    uint32_t other = 0;
+    uint32_t epochSelf = 0, epochOther = 0;
+    uint64_t step = 0;
+  };
+  // One body's record; slots are reused, never moved, so an index stays good while it lives.
   struct Entry {
-    // What every pair test reads comes first, copied from the body each step.
-    uint64_t seenStep = 0;
+    PhysicsBodyPtr body;  // null: a free slot
     uint32_t id = 0;
-    uint32_t category = 0, test = 0;
+    uint64_t seenStep = 0;
+    uint32_t category = 0, test = 0, epoch = 0;
     bool isCircle = true;
-    bool moved = false;  // its box in the tree changed this step: look for new neighbours
-    b2AABB aabb;         // tight, this step
-    b2AABB fat;          // as kept in the tree
-    b2AABB oldFat;       // the tree box before this step (empty for a body new to the world)
+    bool inSweep = false;
+    b2AABB aabb;
+    b2Vec2 centre;  // of the bounding circle, radius `reach`
+    float reach = 0;
     b2CircleShape circle;
-    PhysicsBodyPtr body;
-    Node* node = nullptr;  // valid during a step only
-    int proxy = -1;
     b2PolygonShape polygon;
+    Node* node = nullptr;  // valid during a step only
+    uint32_t slot = 0;
+    uint64_t touchedStep = 0;  // the last step that added to touches
+    std::vector<Touch> touches;
     const b2Shape* shape() const {
       return isCircle ? static_cast<const b2Shape*>(&circle) : static_cast<const b2Shape*>(&polygon);
     }
   };
-  // Two bodies whose boxes in the tree overlap: tested exactly every step while that lasts.
-  struct Candidate {
-    uint64_t key;
-    Entry* a;  // the lower id
-    Entry* b;
-    bool touching = false;
-    uint32_t epochA = 0, epochB = 0;  // the enable epochs the touching was seen with
+  // A body's box on the sweep axis (lo, hi) and on the other one (lo2, hi2), and its bounding
+  // circle: all a pair needs before the exact test, side by side in one list.
+  struct SweepItem {
+    float lo, hi, lo2, hi2;
+    b2Vec2 centre;
+    float reach;
+    uint32_t entry;
   };
   struct Event {
     uint64_t key;
@@ -99,20 +110,25 @@ struct PhysicsWorld::Impl {
     Vec2 point;
   };
 
-  b2DynamicTree tree;
-  std::unordered_map<uint32_t, Entry> entries;  // by body id; element addresses are stable
-  // Walked every step, so kept in a vector.
-  std::vector<Candidate> candidates;
-  std::vector<Entry*> live;
+  std::vector<Entry> entries;
+  std::vector<uint32_t> freeSlots;
+  std::vector<uint32_t> live;  // the slots placed this step
+  // Slots that kept touches after the last step, and those that gained one in this step.
+  std::vector<uint32_t> touchedBefore, touchedNow;
+  std::vector<SweepItem> sweep;
+  int axis = 0;  // 0: x, 1: y
   std::vector<Event> events;
   uint64_t stepCount = 0;
   size_t touching = 0;
 
+  uint32_t slotFor(const PhysicsBodyPtr& body);
   void collect(Node& n, const Affine& parentWorld);
   bool place(Entry& e, Node& n, const Affine& world);
-  void findCandidates();
-  void testCandidates();
-  bool overlap(Entry& a, Entry& b, Vec2* point);  // the contact point only when asked
+  void buildSweep();
+  void findContacts();
+  void meet(Entry& a, Entry& b);
+  bool overlap(const Entry& a, const Entry& b, Vec2* point) const;  // the point only when asked
+  void forgetStaleTouches();
   void dropUnseen();
 };
 
@@ -144,57 +160,60 @@ bool worldShape(const PhysicsBody& body, const Node& node, const Affine& t,
     if (!std::isfinite(w.x) || !std::isfinite(w.y)) return false;
     pts[i].Set(w.x, w.y);
   }
-  polygon.Set(pts, 4);
+  // A parallelogram is its own hull: its corners counter-clockwise (a mirroring transform turns
+  // them round), the outward normals of its sides, and its centre.
+  if (b2Cross(pts[1] - pts[0], pts[2] - pts[1]) < 0) std::swap(pts[1], pts[3]);
+  polygon.m_count = 4;
+  for (int i = 0; i < 4; ++i) {
+    polygon.m_vertices[i] = pts[i];
+    b2Vec2 edge = pts[(i + 1) % 4] - pts[i];
+    polygon.m_normals[i] = b2Cross(edge, 1.0f);
+    polygon.m_normals[i].Normalize();
+  }
+  polygon.m_centroid = 0.25f * (pts[0] + pts[1] + pts[2] + pts[3]);
   polygon.m_radius = 0;
   return true;
 }
 
-// The room a body gets in the tree around its shape, so that small moves need no re-insertion:
-// 30% of its size, at least 3 units, stretched ahead along its last move by six moves. (Tighter
-// sides and a longer reach ahead than half the size and four moves: fewer pairs whose boxes
-// meet, for about as many re-insertions; some 8% less time a step with 200 moving bodies.)
-b2AABB fatten(const b2AABB& tight, b2Vec2 move) {
-  b2Vec2 ext = tight.upperBound - tight.lowerBound;
-  float m = std::max(3.0f, 0.3f * std::max(ext.x, ext.y));
-  b2AABB fat;
-  fat.lowerBound = tight.lowerBound - b2Vec2(m, m);
-  fat.upperBound = tight.upperBound + b2Vec2(m, m);
-  b2Vec2 ahead = 6.0f * move;
-  (ahead.x < 0 ? fat.lowerBound.x : fat.upperBound.x) += ahead.x;
-  (ahead.y < 0 ? fat.lowerBound.y : fat.upperBound.y) += ahead.y;
-  return fat;
-}
-
 }  // namespace
+
+uint32_t PhysicsWorld::Impl::slotFor(const PhysicsBodyPtr& body) {
+  if (body->slotOwner_ == this) return body->slot_;
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(entries.size());
+    entries.emplace_back();
+  }
+  Entry& e = entries[slot];
+  e.body = body;
+  e.slot = slot;
+  e.id = body->id_;
+  e.isCircle = body->shape() == PhysicsBody::Shape::Circle;
+  e.seenStep = 0;
+  e.inSweep = false;
+  e.touches.clear();
+  body->slotOwner_ = this;
+  body->slot_ = slot;
+  return slot;
+}
 
 bool PhysicsWorld::Impl::place(Entry& e, Node& n, const Affine& world) {
   if (!worldShape(*e.body, n, world, e.circle, e.polygon)) return false;
-  b2AABB box;
   if (e.isCircle) {
     b2Vec2 r(e.circle.m_radius, e.circle.m_radius);
-    box.lowerBound = e.circle.m_p - r;
-    box.upperBound = e.circle.m_p + r;
+    e.aabb.lowerBound = e.circle.m_p - r;
+    e.aabb.upperBound = e.circle.m_p + r;
+    e.centre = e.circle.m_p;
+    e.reach = e.circle.m_radius;
   } else {
-    e.polygon.ComputeAABB(&box, kIdentity, 0);
+    e.polygon.ComputeAABB(&e.aabb, kIdentity, 0);
+    e.centre = e.polygon.m_centroid;
+    e.reach = std::max(b2Distance(e.centre, e.polygon.m_vertices[0]),
+                       b2Distance(e.centre, e.polygon.m_vertices[1]));
   }
-  e.moved = false;
-  if (e.proxy < 0) {
-    e.oldFat.lowerBound.Set(FLT_MAX, FLT_MAX);  // overlaps nothing
-    e.oldFat.upperBound.Set(-FLT_MAX, -FLT_MAX);
-    e.fat = fatten(box, b2Vec2_zero);
-    e.proxy = tree.CreateProxy(e.fat, &e);
-    e.fat = tree.GetFatAABB(e.proxy);
-    e.moved = true;
-  } else {
-    e.oldFat = e.fat;
-    if (!e.fat.Contains(box)) {
-      b2Vec2 move = box.GetCenter() - e.aabb.GetCenter();
-      tree.MoveProxy(e.proxy, fatten(box, move), b2Vec2_zero);
-      e.fat = tree.GetFatAABB(e.proxy);
-      e.moved = true;
-    }
-  }
-  e.aabb = box;
   return true;
 }
 
@@ -202,67 +221,127 @@ void PhysicsWorld::Impl::collect(Node& n, const Affine& parentWorld) {
   // World transforms are built on the way down: the same product nodeToWorldTransform makes.
   Affine world = parentWorld * n.nodeToParentTransform();
   if (const auto& body = n.getPhysicsBody(); body && body->isEnabled()) {
-    Entry* e = body->slotOwner_ == this ? static_cast<Entry*>(body->slot_) : nullptr;
-    if (!e) {
-      auto [it, fresh] = entries.try_emplace(body->id_);
-      e = &it->second;
-      if (fresh) {
-        e->body = body;
-        e->id = body->id_;
-        e->isCircle = body->shape() == PhysicsBody::Shape::Circle;
-      }
-      body->slotOwner_ = this;
-      body->slot_ = e;
-    }
+    uint32_t slot = slotFor(body);
+    Entry& e = entries[slot];
     // A body shared by two nodes is placed by the first one met.
-    if (e->seenStep != stepCount && place(*e, n, world)) {
-      e->seenStep = stepCount;
-      e->category = body->getCategoryBitmask();
-      e->test = body->getContactTestBitmask();
-      e->node = &n;
-      live.push_back(e);
+    if (e.seenStep != stepCount && place(e, n, world)) {
+      e.seenStep = stepCount;
+      e.category = body->getCategoryBitmask();
+      e.test = body->getContactTestBitmask();
+      e.epoch = body->enableEpoch_;
+      e.node = &n;
+      live.push_back(slot);
     }
   }
   for (const auto& child : n.getChildren()) collect(*child, world);
 }
 
-// Every pair whose boxes in the tree overlap is a candidate. Boxes change only when a body is
-// (re-)inserted, so only those bodies look for neighbours, and a pair whose boxes already
-// overlapped before this step is a candidate already.
-void PhysicsWorld::Impl::findCandidates() {
-  for (Entry* a : live) {
-    if (!a->moved) continue;
-    Entry* self = a;
-    auto visit = [&](int32 proxy) {
-      auto* other = static_cast<Entry*>(tree.GetUserData(proxy));
-      if (other == self || other->seenStep != stepCount) return true;
-      // Two bodies that both moved find each other twice: the lower id's query records it.
-      if (other->moved && other->id < self->id) return true;
-      if (b2TestOverlap(self->oldFat, other->oldFat)) return true;
-      Entry* lo = self->id < other->id ? self : other;
-      Entry* hi = lo == self ? other : self;
-      candidates.push_back({pairKey(lo->id, hi->id), lo, hi});
-      return true;
-    };
-    struct Callback {
-      decltype(visit)& fn;
-      bool QueryCallback(int32 proxy) { return fn(proxy); }
-    } cb{visit};
-    tree.Query(&cb, a->fat);
+void PhysicsWorld::Impl::buildSweep() {
+  // The axis along which the centres spread most; switching needs a clear lead, so that bodies
+  // spread about evenly do not make the list resort from scratch every other frame.
+  float sum[2] = {0, 0}, sq[2] = {0, 0};
+  for (uint32_t slot : live) {
+    const b2Vec2 c = entries[slot].centre;
+    sum[0] += c.x, sum[1] += c.y;
+    sq[0] += c.x * c.x, sq[1] += c.y * c.y;
+  }
+  const float count = live.empty() ? 1.0f : float(live.size());
+  float spread[2];
+  for (int k = 0; k < 2; ++k) spread[k] = sq[k] / count - (sum[k] / count) * (sum[k] / count);
+  const int other = 1 - axis;
+  const bool flip = spread[other] > 1.5f * spread[axis];
+  if (flip) axis = other;
+  const int a = axis, b = 1 - axis;
+
+  // Keep the order of the bodies still here, with their new boxes; add the new ones at the end.
+  size_t kept = 0;
+  for (const SweepItem& item : sweep) {
+    Entry& e = entries[item.entry];
+    if (e.seenStep != stepCount) {
+      e.inSweep = false;
+      continue;
+    }
+    sweep[kept++] = {e.aabb.lowerBound(a), e.aabb.upperBound(a), e.aabb.lowerBound(b),
+                     e.aabb.upperBound(b), e.centre, e.reach, item.entry};
+  }
+  sweep.resize(kept);
+  for (uint32_t slot : live) {
+    Entry& e = entries[slot];
+    if (e.inSweep) continue;
+    e.inSweep = true;
+    sweep.push_back({e.aabb.lowerBound(a), e.aabb.upperBound(a), e.aabb.lowerBound(b),
+                     e.aabb.upperBound(b), e.centre, e.reach, slot});
+  }
+  auto byLo = [](const SweepItem& x, const SweepItem& y) { return x.lo < y.lo; };
+  if (flip) {
+    std::sort(sweep.begin(), sweep.end(), byLo);
+    return;
+  }
+  for (size_t i = 1; i < sweep.size(); ++i) {
+    SweepItem item = sweep[i];
+    size_t j = i;
+    for (; j > 0 && byLo(item, sweep[j - 1]); --j) sweep[j] = sweep[j - 1];
+    sweep[j] = item;
   }
 }
 
-bool PhysicsWorld::Impl::overlap(Entry& a, Entry& b, Vec2* point) {
-  if (!(a.test & b.category) || !(b.test & a.category)) return false;
-  if (!b2TestOverlap(a.aabb, b.aabb)) return false;
+void PhysicsWorld::Impl::findContacts() {
+  touching = 0;
+  const SweepItem* items = sweep.data();
+  const size_t n = sweep.size();
+  for (size_t i = 0; i < n; ++i) {
+    const SweepItem& a = items[i];
+    for (size_t j = i + 1; j < n && items[j].lo <= a.hi; ++j) {
+      const SweepItem& b = items[j];
+      // Overlap on the other axis as one comparison: which side a miss falls on is a coin toss
+      // that a branch per side would mispredict half the time.
+      if (std::max(a.lo2, b.lo2) > std::min(a.hi2, b.hi2)) continue;
+      // Bounding circles apart: nothing touches. For two circles this is the whole test.
+      const float r = a.reach + b.reach;
+      if (b2DistanceSquared(a.centre, b.centre) > r * r) continue;
+      meet(entries[a.entry], entries[b.entry]);
+    }
+  }
+}
 
+// Two bodies whose boxes meet: touching now? And is the touch new (not touching the step before,
+// or either body enabled again since)?
+void PhysicsWorld::Impl::meet(Entry& a, Entry& b) {
+  if (!(a.test & b.category) || !(b.test & a.category)) return;
+  if (!overlap(a, b, nullptr)) return;
+  ++touching;
+  Entry& lo = a.id < b.id ? a : b;
+  Entry& hi = &lo == &a ? b : a;
+  bool fresh = true;
+  Touch* kept = nullptr;
+  for (Touch& t : lo.touches) {
+    if (t.other != hi.id) continue;
+    kept = &t;
+    fresh = t.step + 1 != stepCount || t.epochSelf != lo.epoch || t.epochOther != hi.epoch;
+    break;
+  }
+  if (!kept) kept = &lo.touches.emplace_back();
+  *kept = {hi.id, lo.epoch, hi.epoch, stepCount};
+  if (lo.touchedStep != stepCount) {
+    lo.touchedStep = stepCount;
+    touchedNow.push_back(lo.slot);
+  }
+  Vec2 point;
+  if (fresh && overlap(lo, hi, &point))
+    events.push_back({pairKey(lo.id, hi.id), lo.node->shared_from_this(),
+                      hi.node->shared_from_this(), lo.body, hi.body, point});
+}
+
+bool PhysicsWorld::Impl::overlap(const Entry& a, const Entry& b, Vec2* point) const {
+  // Bounding circles apart: nothing touches. For two circles this is the whole test (touching
+  // exactly when the collide function would report a point).
+  const float r = a.reach + b.reach;
+  if (b2DistanceSquared(a.centre, b.centre) > r * r) return false;
+  if (a.isCircle && b.isCircle && !point) return true;
   b2Manifold m;
   m.pointCount = 0;
   bool swapped = false;
   if (a.isCircle && b.isCircle) {
-    // The same test the collide function starts with, without the call for pairs apart.
-    float r = a.circle.m_radius + b.circle.m_radius;
-    if (b2DistanceSquared(a.circle.m_p, b.circle.m_p) > r * r) return false;
     b2CollideCircles(&m, &a.circle, kIdentity, &b.circle, kIdentity);
   } else if (!a.isCircle && b.isCircle) {
     b2CollidePolygonAndCircle(&m, &a.polygon, kIdentity, &b.circle, kIdentity);
@@ -295,49 +374,38 @@ bool PhysicsWorld::Impl::overlap(Entry& a, Entry& b, Vec2* point) {
   return false;
 }
 
-void PhysicsWorld::Impl::testCandidates() {
-  touching = 0;
-  for (size_t i = 0; i < candidates.size();) {
-    Candidate& c = candidates[i];
-    // Gone from the world (disabled, detached, flat), or drifted apart in the tree.
-    if (c.a->seenStep != stepCount || c.b->seenStep != stepCount ||
-        !b2TestOverlap(c.a->fat, c.b->fat)) {
-      if (i + 1 != candidates.size()) c = candidates.back();
-      candidates.pop_back();
-      continue;  // the moved one is tested in this place
-    }
-    bool now = overlap(*c.a, *c.b, nullptr);
-    uint32_t ea = c.a->body->enableEpoch_, eb = c.b->body->enableEpoch_;
-    // A body enabled again since the pair was last seen touching makes the touch new.
-    Vec2 point;
-    if (now && (!c.touching || c.epochA != ea || c.epochB != eb) && overlap(*c.a, *c.b, &point))
-      events.push_back({c.key, c.a->node->shared_from_this(), c.b->node->shared_from_this(),
-                        c.a->body, c.b->body, point});
-    c.touching = now;
-    c.epochA = ea;
-    c.epochB = eb;
-    touching += now;
-    ++i;
-  }
+void PhysicsWorld::Impl::forgetStaleTouches() {
+  // A pair not touching this step is over: touching again later begins anew. Only bodies that
+  // had touches can hold stale ones (a body gone from the world loses its touches with its slot).
+  auto prune = [this](uint32_t slot) {
+    Entry& e = entries[slot];
+    if (e.body && !e.touches.empty())
+      std::erase_if(e.touches, [this](const Touch& t) { return t.step != stepCount; });
+  };
+  for (uint32_t slot : touchedBefore)
+    if (entries[slot].touchedStep != stepCount) prune(slot);
+  for (uint32_t slot : touchedNow) prune(slot);
+  touchedBefore.swap(touchedNow);
+  touchedNow.clear();
 }
 
 void PhysicsWorld::Impl::dropUnseen() {
-  for (auto it = entries.begin(); it != entries.end();) {
-    if (it->second.seenStep != stepCount) {
-      if (it->second.proxy >= 0) tree.DestroyProxy(it->second.proxy);
-      if (it->second.body->slotOwner_ == this) it->second.body->slotOwner_ = nullptr;
-      it = entries.erase(it);
-    } else {
-      ++it;
-    }
+  for (uint32_t slot = 0; slot < entries.size(); ++slot) {
+    Entry& e = entries[slot];
+    if (!e.body || e.seenStep == stepCount) continue;
+    if (e.body->slotOwner_ == this) e.body->slotOwner_ = nullptr;
+    e.body.reset();
+    e.touches.clear();
+    e.inSweep = false;
+    freeSlots.push_back(slot);
   }
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() {
   // Bodies may outlive the world: forget the records they point at.
-  for (auto& [id, e] : impl_->entries)
-    if (e.body->slotOwner_ == impl_.get()) e.body->slotOwner_ = nullptr;
+  for (auto& e : impl_->entries)
+    if (e.body && e.body->slotOwner_ == impl_.get()) e.body->slotOwner_ = nullptr;
 }
 
 std::shared_ptr<PhysicsWorld> PhysicsWorld::create() { return std::make_shared<PhysicsWorld>(); }
@@ -350,10 +418,11 @@ void PhysicsWorld::step(Scene& scene, float) {
   ++s.stepCount;
   s.live.clear();
   s.collect(scene, Affine{});
-  s.findCandidates();
-  s.testCandidates();
-  s.dropUnseen();  // after the candidates that pointed at them are gone
-  for (Impl::Entry* e : s.live) e->node = nullptr;
+  s.buildSweep();
+  s.findContacts();
+  s.forgetStaleTouches();
+  s.dropUnseen();
+  for (uint32_t slot : s.live) s.entries[slot].node = nullptr;
 
   // Hand the new contacts out only now, so the listener never changes what is being walked.
   // Pair order (bodies' creation order) keeps runs repeatable.

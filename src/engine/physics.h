@@ -73,9 +73,10 @@ class PhysicsBody {
 
   uint32_t id_ = 0;           // unique per body; orders a pair
   uint32_t enableEpoch_ = 0;  // counts re-enables: a new epoch makes old overlaps new
-  // The world that last placed this body and its record there (saves a lookup each frame).
+  // The world that last placed this body and its record's index there (saves a lookup each
+  // frame).
   const void* slotOwner_ = nullptr;
-  void* slot_ = nullptr;
+  uint32_t slot_ = 0;
 };
 
 using PhysicsBodyPtr = std::shared_ptr<PhysicsBody>;

@@ -140,8 +140,13 @@ WindowState fitToDisplays(WindowState state, const std::vector<DisplayArea>& dis
 }
 
 Vec2 windowToDesign(float x, float y, int windowWidth, int windowHeight, Size design) {
-  if (windowWidth <= 0 || windowHeight <= 0) return {};
-  return {x * design.width / windowWidth, (1.0f - y / windowHeight) * design.height};
+  Viewport v = fitViewport(float(windowWidth), float(windowHeight), design);
+  if (v.scale <= 0) return {};
+  return {(x - v.x) / v.scale, (v.y + v.height - y) / v.scale};
+}
+
+bool insideDesignArea(Vec2 p, Size size) {
+  return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
 }
 
 Platform::Platform() = default;
@@ -202,7 +207,7 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
 
   Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN
                                    : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (state.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Full screen is asked for once the window exists (see below), windowed first.
   window_ = SDL_CreateWindow(options_.title.c_str(), state.x.value_or(SDL_WINDOWPOS_CENTERED),
                              state.y.value_or(SDL_WINDOWPOS_CENTERED), state.width, state.height,
                              flags);
@@ -211,12 +216,22 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
     shutdown();
     return false;
   }
-  if (!options_.headless) SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  fullscreen_ = FullscreenSwitch(window_);
+  if (!options_.headless) {
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    // Made windowed first, so that leaving full screen finds the remembered size.
+    if (state.fullscreen) fullscreen_.set(true);
+    handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  }
 
-  // Headless frames use the software renderer: the same pixels on every machine.
+  // Headless frames use the software renderer: the same pixels on every machine. A window decodes
+  // pictures in the background, so that no frame the player sees stops for them; headless runs
+  // on the simulated clock decode at once, so a run's frames never depend on the workers' pace.
   renderer_ = SdlRenderer::create(
       window_, {.software = options_.headless || options_.softwareRenderer,
-                .vsync = options_.vsync && !options_.headless});
+                .vsync = options_.vsync && !options_.headless,
+                .decodeInBackground = !options_.headless});
   if (!renderer_) {
     shutdown();
     return false;
@@ -243,12 +258,19 @@ void Platform::shutdown() {
     saveWindowState(stateFilePath(), state);
   }
   input().setTextFocusListener(nullptr);
+  input().setPointer(std::nullopt);
+  notice_.reset();
+  if (handCursor_) SDL_FreeCursor(handCursor_);
+  if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
+  handCursor_ = arrowCursor_ = nullptr;
+  handShown_ = false;
   Label::closeFonts();
   if (TTF_WasInit()) TTF_Quit();
   if (currentRenderer() == renderer_.get()) setCurrentRenderer(nullptr);
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  fullscreen_ = FullscreenSwitch();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   started_ = false;
 }
@@ -280,14 +302,11 @@ Renderer* Platform::renderer() const { return renderer_.get(); }
 int Platform::framePixelWidth() const { return renderer_ ? renderer_->outputWidth() : 0; }
 int Platform::framePixelHeight() const { return renderer_ ? renderer_->outputHeight() : 0; }
 
-bool Platform::isFullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool Platform::isFullscreen() const { return fullscreen_.isOn(); }
 
 void Platform::setFullscreen(bool on) {
-  if (!window_ || options_.headless || on == isFullscreen()) return;
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    logWarn("platform", std::string("cannot change full screen: ") + SDL_GetError());
+  if (!window_ || options_.headless) return;
+  fullscreen_.set(on);
 }
 
 void Platform::enterBackground() {
@@ -307,12 +326,69 @@ void Platform::enterForeground() {
 void Platform::stepFrame(float dt) {
   director().stepFrame(dt);
   frames_++;
+  if (!options_.headless) updatePointer();
   if (!options_.headless || options_.headlessRenderEveryFrame || screenshotRequested_) {
     renderer_->designWidth = director().getVisibleSize().width;
     renderer_->designHeight = director().getVisibleSize().height;
-    if (screenshotRequested_) renderer_->captureNextFrame();
-    director().render(*renderer_);
-    if (screenshotRequested_) saveScreenshotToDataDir();
+    bool capture = screenshotRequested_;
+    if (capture) renderer_->captureNextFrame();
+    renderer_->beginFrame(director().getClearColor());
+    director().drawScenes(*renderer_);
+    // The note is ours, not the game's: it stays out of the picture being taken.
+    if (!capture) drawNotice(dt);
+    renderer_->endFrame();
+    if (capture) saveScreenshotToDataDir();
+  } else if (noticeLeft_ > 0) {
+    noticeLeft_ = std::max(0.0f, noticeLeft_ - dt);
+  }
+}
+
+void Platform::showNotice(const Notice& notice, float seconds) {
+  if (notice.fontPath.empty() || notice.text.empty() || !(seconds > 0)) return;
+  const Size v = director().getVisibleSize();
+  auto label = Label::create(notice.text, notice.fontPath, 12, colors::white);
+  label->setOutline({16, 10, 8}, 1.5f);
+  label->setAnchorPoint({0.5f, 0});
+  label->setPosition(0.5f * v.width, 6);
+  float w = label->getContentSize().width;
+  if (w > 0.96f * v.width) label->setScale(0.96f * v.width / w);
+  notice_ = label;
+  noticeLeft_ = noticeTotal_ = seconds;
+}
+
+void Platform::drawNotice(float dt) {
+  if (!notice_) return;
+  if (noticeLeft_ <= 0) {
+    notice_.reset();
+    return;
+  }
+  // Fades out over its last half second.
+  float fade = std::clamp(noticeLeft_ / 0.5f, 0.0f, 1.0f);
+  notice_->visit(*renderer_, Affine{}, uint8_t(std::lround(255 * fade)), colors::white);
+  noticeLeft_ -= dt;
+}
+
+Vec2 Platform::toDesign(int x, int y) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return windowToDesign(float(x), float(y), w, h, director().getVisibleSize());
+}
+
+void Platform::updatePointer() {
+  std::optional<Vec2> at;
+  if (mouseInWindow_ && !fingerDown_ && window_) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    Vec2 p = toDesign(x, y);
+    if (insideDesignArea(p, director().getVisibleSize())) at = p;
+  }
+  input().setPointer(at);
+  // A hand over what a click would press; the arrow elsewhere, in the bars and while pressing.
+  bool hand = at && input().pressableAt(*at);
+  if (hand != handShown_) {
+    handShown_ = hand;
+    // A video driver without system cursors (offscreen) keeps its own.
+    if (handCursor_ && arrowCursor_) SDL_SetCursor(hand ? handCursor_ : arrowCursor_);
   }
 }
 
@@ -346,8 +422,9 @@ void Platform::saveScreenshotToDataDir() {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
   std::string path = dataDir() + "/screenshot-" + stamp + ".png";
-  if (writePng(renderer_->readPixels(), path))
-    logInfo("platform", "screenshot written to \"" + path + "\"");
+  if (!writePng(renderer_->readPixels(), path)) return;
+  logInfo("platform", "screenshot written to \"" + path + "\"");
+  if (callbacks_.screenshotNotice) showNotice(callbacks_.screenshotNotice(path), 2.0f);
 }
 
 void Platform::injectTouch(TouchPhase phase, Vec2 design) {
@@ -375,11 +452,7 @@ void Platform::pumpEvents() {
 }
 
 void Platform::handleEvent(const SDL_Event& e) {
-  auto toDesign = [&](int x, int y) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return windowToDesign(float(x), float(y), w, h, director().getVisibleSize());
-  };
+  const Size design = director().getVisibleSize();
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -400,6 +473,12 @@ void Platform::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
           if (!options_.headless) enterForeground();
+          break;
+        case SDL_WINDOWEVENT_ENTER:
+          mouseInWindow_ = true;
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          mouseInWindow_ = false;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // The button-up may never come to us now: the finger is lifted elsewhere.
@@ -422,13 +501,18 @@ void Platform::handleEvent(const SDL_Event& e) {
       break;
     // Mouse and touch screen are one finger: SDL turns touches into mouse events too, so the
     // finger events themselves are left alone.
+    // A press in a bar beside the picture reaches nothing.
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
+        Vec2 p = toDesign(e.button.x, e.button.y);
+        if (!insideDesignArea(p, design)) break;
         fingerDown_ = true;
-        input().touchBegan(toDesign(e.button.x, e.button.y));
+        input().touchBegan(p);
       }
       break;
     case SDL_MOUSEMOTION:
+      // A touch screen's synthesised mouse has no pointer to show.
+      if (e.motion.which != SDL_TOUCH_MOUSEID) mouseInWindow_ = true;
       if (fingerDown_) input().touchMoved(toDesign(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
@@ -442,7 +526,8 @@ void Platform::handleEvent(const SDL_Event& e) {
       SDL_GetMouseState(&x, &y);
       float dy = e.wheel.preciseY;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-      if (dy != 0) input().wheel(toDesign(x, y), dy);
+      Vec2 p = toDesign(x, y);
+      if (dy != 0 && insideDesignArea(p, design)) input().wheel(p, dy);
       break;
     }
     case SDL_KEYDOWN: {
@@ -504,6 +589,9 @@ int Platform::run() {
   FrameStats smoothness;  // what the player saw: hitches as they come, a summary at the end
   double last = now();
   double deadline = last;  // when the next frame is due (sleeping limiter)
+  // The work of each frame (events, step, drawing), summed up in the log at the end: what a
+  // frame costs on this machine, whatever the pacing.
+  std::vector<float> workMs;
   while (!quit_) {
     if (background_) {
       // Minimised or hidden: sleep in the event queue until something happens.
@@ -526,6 +614,7 @@ int Platform::run() {
     last = start;
     stepFrame(dt);
     double spent = now() - start;
+    if (workMs.size() < 1000000) workMs.push_back(float(spent * 1000));
     if (paceByVsync) {
       // A present that does not wait (some drivers) would make the loop spin: fall back.
       fastFrames = spent < interval / 2 ? fastFrames + 1 : 0;
@@ -542,8 +631,19 @@ int Platform::run() {
       else if (wait < -interval) deadline = now();  // far behind: do not race to catch up
     }
   }
+  logFrameWork(workMs);
   logInfo("platform", smoothness.summary());
   return 0;
+}
+
+void logFrameWork(std::vector<float> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+  char line[160];
+  std::snprintf(line, sizeof line, "%zu frames; work per frame: median %.1f ms, 99%% under %.1f ms, longest %.1f ms",
+                ms.size(), double(at(0.5)), double(at(0.99)), double(ms.back()));
+  logInfo("platform", line);
 }
 
 }  // namespace eng

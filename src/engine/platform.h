@@ -11,16 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/fullscreen.h"
 #include "engine/geometry.h"
 #include "engine/input.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 union SDL_Event;
 
 namespace eng {
 
+class Label;
 class Renderer;
 class SdlRenderer;
+
+// A short note shown over the game (a screenshot's path): its text and the font to show it in.
+struct Notice {
+  std::string text;
+  std::string fontPath;  // an asset path; empty: the note is only logged
+};
 
 struct PlatformOptions {
   bool headless = false;
@@ -47,6 +56,8 @@ struct PlatformCallbacks {
   std::function<void(SurfaceAttributes&)> beforeSurface;  // before the window is created
   std::function<void()> onEnterBackground;  // minimised or hidden: the loop stops stepping
   std::function<void()> onEnterForeground;  // shown again: the loop steps again
+  // What to show for two seconds after F12 saved the screenshot at `path`; unset: only the log.
+  std::function<Notice(const std::string& path)> screenshotNotice;
 };
 
 // The window's remembered state. Sizes in window pixels, the windowed size even when full screen;
@@ -75,8 +86,16 @@ struct DisplayArea {
 // centred on the first). No displays: the state as it is.
 WindowState fitToDisplays(WindowState state, const std::vector<DisplayArea>& displays);
 
-// Window pixels -> design units (origin bottom-left, y up) for a window of the given size.
+// One log line summing up the work of a run's frames (milliseconds each): count, median, 99th
+// percentile and longest. The desktop loop writes it when it ends.
+void logFrameWork(std::vector<float> frameWorkMs);
+
+// Window pixels -> design units (origin bottom-left, y up) for a window of the given size, the
+// design area drawn undistorted and centred (see fitViewport). A point in the bars maps outside
+// 0..design.
 Vec2 windowToDesign(float x, float y, int windowWidth, int windowHeight, Size design);
+// Whether a design point lies on the design area (its edges included), not in a bar.
+bool insideDesignArea(Vec2 design, Size size);
 
 class Platform {
  public:
@@ -114,6 +133,16 @@ class Platform {
   int framePixelHeight() const;
   void setFullscreen(bool on);
   bool isFullscreen() const;
+  SDL_Window* window() const { return window_; }
+  // Whether the pointer is the hand (over something pressable) rather than the arrow; a video
+  // driver without system cursors shows neither.
+  bool handCursorShown() const { return handShown_; }
+
+  // The note on screen, if one is showing (tests); its seconds left.
+  const Label* notice() const { return notice_.get(); }
+  float noticeSecondsLeft() const { return noticeLeft_; }
+  // Shows a note for `seconds` over the game (headless too, in screenshots of later frames).
+  void showNotice(const Notice& notice, float seconds);
 
   // The application life cycle, from window events or tests.
   void enterBackground();
@@ -137,11 +166,22 @@ class Platform {
   std::string stateFilePath() const;
   static std::vector<DisplayArea> displayAreas();  // of SDL's displays, after video starts
   void rememberPosition();  // the plain window's place, into windowed_
+  Vec2 toDesign(int windowX, int windowY) const;
+  // The pointer's shape and the input's pointer from the mouse's place, once a frame.
+  void updatePointer();
+  void drawNotice(float dt);
 
   PlatformOptions options_;
   PlatformCallbacks callbacks_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;
+  FullscreenSwitch fullscreen_;
+  SDL_Cursor* handCursor_ = nullptr;
+  SDL_Cursor* arrowCursor_ = nullptr;
+  bool handShown_ = false;
+  bool mouseInWindow_ = false;
+  std::shared_ptr<Label> notice_;
+  float noticeLeft_ = 0, noticeTotal_ = 0;
   bool started_ = false;
   bool quit_ = false;
   bool background_ = false;

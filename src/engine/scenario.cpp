@@ -100,6 +100,34 @@ std::string checkWaitUntil(const std::vector<std::string>& w, ScenarioCommand& c
   return "";
 }
 
+// A node-name pattern, compiled when the script is read so that a bad one is refused then.
+std::string compilePattern(const std::string& text, ScenarioCommand& cmd) {
+  try {
+    cmd.pattern = std::make_shared<const std::regex>(text, std::regex::ECMAScript);
+  } catch (const std::regex_error& e) {
+    return "bad regular expression \"" + text + "\": " + e.what();
+  }
+  return "";
+}
+
+// repeat N [until CONDITION]: the count, and the condition that ends the block early.
+std::string checkRepeat(const std::vector<std::string>& w, ScenarioCommand& cmd) {
+  if (w.size() < 2 || !isIntegerIn(w[1], 0, INT64_MAX)) return "usage: repeat N";
+  if (w.size() > 2 && (w[2] != "until" || w.size() == 3))
+    return "usage: repeat N until CONDITION";
+  if (!isIntegerIn(w[1], 0, kScenarioMaxRepeat))
+    return "repeat takes at most " + std::to_string(kScenarioMaxRepeat);
+  cmd.count = static_cast<int>(std::stol(w[1]));
+  if (w.size() == 2) return "";
+  auto condition = std::make_shared<ScenarioCondition>();
+  std::string why = parseCondition({w.begin() + 3, w.end()}, false, *condition);
+  const std::string expectUsage = "usage: expect ";  // the conditions of expect, named for repeat
+  if (why.rfind(expectUsage, 0) == 0) why = "usage: " + why.substr(expectUsage.size());
+  if (!why.empty()) return withVerb(why, "repeat N until");
+  cmd.condition = std::move(condition);
+  return "";
+}
+
 // Checks the words of one command and fills what the runner needs; returns an error text or "".
 std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd) {
   const std::string& verb = w[0];
@@ -107,6 +135,10 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
   auto need = [&](size_t count, const char* usage) -> std::string {
     return n == count ? "" : std::string("usage: ") + usage;
   };
+  if (verb == "wait?") {
+    if (n >= 2 && w[1] == "until") return checkWaitUntil(w, cmd);
+    return "usage: wait? until CONDITION [within SECONDS]";
+  }
   if (verb == "wait") {
     if (n >= 2 && w[1] == "until") return checkWaitUntil(w, cmd);
     if (n != 2) return "usage: wait SECONDS | wait until CONDITION [within SECONDS]";
@@ -117,6 +149,15 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
       return isIntegerIn(w[2], INT32_MIN, INT32_MAX) ? "" : "tap tag needs a whole number";
     if (n == 3 && w[1] == "name") return "";
     if (n == 4 && w[1] == "at") return isNumber(w[2]) && isNumber(w[3]) ? "" : "usage: tap at FX FY";
+    if (n == 4 && w[1] == "name" && w[2] == "~") return compilePattern(w[3], cmd);
+    if (w[1] == "nearest") {
+      // tap nearest name ~ "RE" to name REF | to tag N
+      if (n != 8 || w[2] != "name" || w[3] != "~" || w[5] != "to" || (w[6] != "name" && w[6] != "tag"))
+        return "usage: " + verb + " nearest name ~ \"RE\" to name REF | to tag N";
+      if (w[6] == "tag" && !isIntegerIn(w[7], INT32_MIN, INT32_MAX))
+        return verb + " nearest ... to tag needs a whole number";
+      return compilePattern(w[4], cmd);
+    }
     return "usage: " + verb + " tag N | " + verb + " name NAME | " + verb + " at FX FY";
   }
   if (verb == "press") {
@@ -153,7 +194,10 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
     }
     return "usage: store set KEY KIND VALUE";
   }
-  if (verb == "print") return n == 3 && w[1] == "store" ? "" : "usage: print store KEY";
+  if (verb == "print") {
+    if ((n == 3 && w[1] == "store") || (n == 2 && w[1] == "live")) return "";
+    return "usage: print store KEY | print live";
+  }
   if (verb == "dump") return n == 2 && w[1] == "store" ? "" : "usage: dump store";
   if (verb == "expect") {
     auto condition = std::make_shared<ScenarioCondition>();
@@ -248,17 +292,14 @@ ScenarioScript parseScenario(const std::string& text) {
       continue;
     }
     if (words[0] == "repeat") {
-      if (words.size() != 2 || !isIntegerIn(words[1], 0, INT64_MAX))
-        return fail(lineNo, "usage: repeat N");
-      if (!isIntegerIn(words[1], 0, kScenarioMaxRepeat))
-        return fail(lineNo, "repeat takes at most " + std::to_string(kScenarioMaxRepeat));
+      ScenarioCommand cmd;
+      std::string why = checkRepeat(words, cmd);
+      if (!why.empty()) return fail(lineNo, why);
       if (static_cast<int>(stack.size()) > kScenarioMaxNesting)
         return fail(lineNo, "repeat blocks nest at most " + std::to_string(kScenarioMaxNesting) +
                                 " deep");
-      ScenarioCommand cmd;
       cmd.line = lineNo;
       cmd.words = words;
-      cmd.count = std::stoi(words[1]);
       stack.back()->push_back(std::move(cmd));
       stack.push_back(&stack.back()->back().body);
       openLines.push_back(lineNo);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ struct ScenarioCommand {
   std::vector<std::string> words;      // the command and its arguments, quotes removed
   std::vector<ScenarioCommand> body;   // the lines of a repeat block
   int count = 0;                       // repeat count
-  std::shared_ptr<const ScenarioCondition> condition;  // expect, wait until
+  std::shared_ptr<const ScenarioCondition> condition;  // expect, wait until, repeat N until
+  std::shared_ptr<const std::regex> pattern;  // tap name ~ "RE", tap nearest name ~ "RE"
   double within = 0;                   // wait until: seconds before it fails
 };
 

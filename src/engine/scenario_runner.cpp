@@ -9,9 +9,11 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/scenario.h"
 #include "engine/scenario_condition.h"
+#include "engine/scenario_pattern.h"
 #include "engine/scenario_record.h"
 #include "engine/scenario_values.h"
 #include "engine/scene.h"
@@ -37,7 +39,11 @@ class Runner {
     for (const auto& cmd : commands) {
       if (!result_.message.empty()) break;
       if (cmd.words[0] == "repeat") {
-        for (int i = 0; i < cmd.count && result_.message.empty(); ++i) run(cmd.body);
+        // `until`: checked before every pass; the block ends as soon as it holds.
+        for (int i = 0; i < cmd.count && result_.message.empty(); ++i) {
+          if (cmd.condition && evaluateCondition(*cmd.condition).holds) break;
+          run(cmd.body);
+        }
       } else {
         execute(cmd);
       }
@@ -76,20 +82,62 @@ class Runner {
     last_ = p;
   }
 
-  // The top-most visible node with that tag or name that takes touches, else the top-most one.
-  NodePtr pick(const std::string& by, const std::string& key) {
+  // Does the node's whole name match the pattern? A name too long to match counts as no match.
+  static bool nameMatches(const Node& n, const std::regex& pattern) {
+    bool matched = false;
+    return matchWhole(pattern, n.getName(), matched).empty() && matched;
+  }
+
+  // The top-most visible node with that tag or name (or a name matching `pattern`) that takes
+  // touches, else the top-most one.
+  NodePtr pick(const std::string& by, const std::string& key, const std::regex* pattern = nullptr) {
     Scene* s = scene();
     if (!s) return nullptr;
     bool byTag = by == "tag";
     int tag = byTag ? std::atoi(key.c_str()) : 0;
     NodePtr first;
     for (const auto& n : nodesTopMostFirst(*s)) {
-      bool match = byTag ? n->getTag() == tag : n->getName() == key;
+      bool match = byTag ? n->getTag() == tag : pattern ? nameMatches(*n, *pattern) : n->getName() == key;
       if (!match) continue;
       if (n->takesTouches()) return n;
       if (!first) first = n;
     }
     return first;
+  }
+
+  // Of the visible nodes whose name matches, the one whose centre is nearest to `from`'s centre
+  // (the top-most of equally near ones); `from` itself never counts.
+  NodePtr nearest(const std::regex& pattern, const Node& from) {
+    Scene* s = scene();
+    if (!s) return nullptr;
+    Vec2 origin = from.getWorldCenter();
+    NodePtr best;
+    float bestDistance = 0;
+    for (const auto& n : nodesTopMostFirst(*s)) {
+      if (n.get() == &from || !nameMatches(*n, pattern)) continue;
+      Vec2 d = n->getWorldCenter() - origin;
+      float distance = d.x * d.x + d.y * d.y;
+      if (!best || distance < bestDistance) best = n, bestDistance = distance;
+    }
+    return best;
+  }
+
+  // The node a tap aims at: by tag, name or name pattern, or the matching node nearest another.
+  // Null, with the failure said unless the tap is optional, when there is none.
+  NodePtr tapTarget(const ScenarioCommand& cmd, bool optional) {
+    const auto& w = cmd.words;
+    auto missing = [&](const std::string& what) -> NodePtr {
+      if (!optional) fail(cmd, "a visible node with " + what, "none");
+      return nullptr;
+    };
+    if (w[1] != "nearest") {
+      NodePtr n = pick(w[1], w[2], cmd.pattern.get());
+      return n ? n : missing(cmd.pattern ? "name ~ \"" + w[3] + "\"" : w[1] + " " + w[2]);
+    }
+    NodePtr from = pick(w[6], w[7]);
+    if (!from) return missing(w[6] + " " + w[7]);
+    NodePtr n = nearest(*cmd.pattern, *from);
+    return n ? n : missing("name ~ \"" + w[4] + "\"");
   }
 
   // A node's centre, clamped into the visible area so the touch lands on its visible edge.
@@ -116,19 +164,16 @@ class Runner {
     const auto& w = cmd.words;
     const std::string& verb = w[0];
     bool optional = verb.back() == '?';
-    if (verb == "wait") {
-      if (cmd.condition) waitUntil(cmd);
+    if (verb == "wait" || verb == "wait?") {
+      if (cmd.condition) waitUntil(cmd, optional);
       else advance(std::atof(w[1].c_str()));
     } else if (verb == "tap" || verb == "tap?") {
       Vec2 at;
       if (w[1] == "at") {
         at = fraction(w[2], w[3]);
       } else {
-        NodePtr n = pick(w[1], w[2]);
-        if (!n) {
-          if (!optional) fail(cmd, "a visible node with " + w[1] + " " + w[2], "none");
-          return;
-        }
+        NodePtr n = tapTarget(cmd, optional);
+        if (!n) return;
         at = centreOf(*n);
       }
       touch(kBegan, at);
@@ -155,6 +200,10 @@ class Runner {
       if (hooks_.typeText) hooks_.typeText(w[1]);
     } else if (verb == "store") {
       storeSet(w[2], w[3], w[4]);
+    } else if (verb == "print" && w[1] == "live") {
+      // What a leak would grow: every node and physics body alive in the process.
+      print("live nodes " + std::to_string(Node::liveCount()) + " bodies " +
+            std::to_string(PhysicsBody::liveCount()));
     } else if (verb == "print") {
       auto v = store().raw(w[2]);
       print(w[2] + " = " + (v ? storeValueDescribed(*v) : "(never written)"));
@@ -180,8 +229,8 @@ class Runner {
   }
 
   // Checked once before the first frame and after every frame; the next command runs on the
-  // frame it held, with nothing stepped in between.
-  void waitUntil(const ScenarioCommand& cmd) {
+  // frame it held, with nothing stepped in between. `wait?` goes on when the time is up.
+  void waitUntil(const ScenarioCommand& cmd, bool optional) {
     const auto limit = static_cast<int64_t>(std::ceil(cmd.within / kScenarioFrameSeconds - 1e-6));
     int64_t frames = 0;
     ConditionState s = evaluateCondition(*cmd.condition);
@@ -190,7 +239,7 @@ class Runner {
       ++frames;
       s = evaluateCondition(*cmd.condition);
     }
-    if (!s.holds)
+    if (!s.holds && !optional)
       fail(cmd, s.expected + " within " + secondsText(cmd.within) + " s",
            s.got + " after " + secondsText(double(frames) * kScenarioFrameSeconds) + " s");
   }

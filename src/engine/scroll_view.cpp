@@ -14,6 +14,26 @@ constexpr float kReturnRate = 12;       // per second, bouncing back
 constexpr float kMinGlideSpeed = 8;     // units per second below which a glide stops
 constexpr float kSnap = 0.25f;          // units from the end at which a bounce settles
 const char* kStepKey = "eng.scrollview.step";
+
+// Is any node of the subtree inside `view`?
+bool subtreeMeets(const Node& n, const Affine& toView, const Rect& view) {
+  if (rectsMeet(transformedBounds(toView, n.drawnArea()), view)) return true;
+  for (const auto& c : n.getChildren())
+    if (subtreeMeets(*c, toView * c->nodeToParentTransform(), view)) return true;
+  return false;
+}
+
+// The inner container: asks its view which rows a frame reaches.
+class ScrollContent final : public Node {
+ public:
+  explicit ScrollContent(const ScrollView* view) : view_(view) { setCullsChildren(true); }
+  bool showsChild(const Node& child) const override {
+    return getParent() != view_ || view_->isRowInView(child);
+  }
+
+ private:
+  const ScrollView* view_;  // its owner, while it is the owner's child
+};
 }  // namespace
 
 ScrollViewPtr ScrollView::create(Size viewport) {
@@ -22,7 +42,7 @@ ScrollViewPtr ScrollView::create(Size viewport) {
   return v;
 }
 
-ScrollView::ScrollView() : inner_(Node::create()) {
+ScrollView::ScrollView() : inner_(std::make_shared<ScrollContent>(this)) {
   addChild(inner_);
 }
 
@@ -48,6 +68,7 @@ float ScrollView::clampY(float y) const { return std::clamp(y, minY(), 0.0f); }
 void ScrollView::setInnerContainerPosition(Vec2 position) {
   stopMotion();
   inner_->setPosition(0, clampY(position.y));
+  updateRows();
 }
 
 void ScrollView::scrollToTop() { setInnerContainerPosition({0, minY()}); }
@@ -91,7 +112,14 @@ void ScrollView::release() {
 }
 
 void ScrollView::onEnter() {
-  if (!isScheduled(kStepKey)) schedule([this](float dt) { step(dt); }, 0, kStepKey);
+  // Rows follow where the content stands after the frame's move (and any drag before it).
+  if (!isScheduled(kStepKey))
+    schedule(
+        [this](float dt) {
+          step(dt);
+          updateRows();
+        },
+        0, kStepKey);
 }
 
 void ScrollView::step(float dt) {
@@ -185,6 +213,58 @@ bool ScrollView::onWheel(Vec2, float dy) {
   // Wheel away from the player (dy > 0) shows what is above: the content moves down.
   setInnerContainerPosition({0, inner_->getPositionY() - dy * kWheelStep});
   return true;
+}
+
+void ScrollView::setRows(size_t count, float rowHeight, RowMaker make) {
+  dropRows();
+  makeRow_ = std::move(make);
+  rowCount_ = makeRow_ && rowHeight > 0 ? count : 0;
+  rowHeight_ = rowHeight;
+  updateRows();
+}
+
+std::vector<size_t> ScrollView::madeRows() const {
+  std::vector<size_t> rows;
+  for (const auto& [row, nodes] : made_) rows.push_back(row);
+  return rows;
+}
+
+void ScrollView::dropRows() {
+  for (auto& [row, nodes] : made_)
+    for (auto& n : nodes)
+      if (n->getParent() == inner_.get()) n->removeFromParent();
+  made_.clear();
+}
+
+void ScrollView::updateRows() {
+  if (rowCount_ == 0) return;
+  // The content's visible band, from its top, in rows.
+  const float top = inner_->getContentSize().height + inner_->getPositionY() - getContentSize().height;
+  const float bottom = top + getContentSize().height;
+  const auto firstSeen = static_cast<long>(std::floor(top / rowHeight_));
+  const auto lastSeen = static_cast<long>(std::floor(bottom / rowHeight_));
+  const long last = static_cast<long>(rowCount_) - 1;
+  // Dropped beyond two rows away, made within one.
+  for (auto it = made_.begin(); it != made_.end();) {
+    const auto row = static_cast<long>(it->first);
+    if (row < firstSeen - 2 || row > lastSeen + 2 || row > last) {
+      for (auto& n : it->second)
+        if (n->getParent() == inner_.get()) n->removeFromParent();
+      it = made_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (long row = std::max(0L, firstSeen - 1); row <= std::min(last, lastSeen + 1); ++row) {
+    const auto r = static_cast<size_t>(row);
+    if (!made_.count(r)) made_[r] = makeRow_(r);
+  }
+}
+
+bool ScrollView::isRowInView(const Node& row) const {
+  if (row.getParent() != inner_.get()) return true;
+  const Rect view{{0, 0}, getContentSize()};
+  return subtreeMeets(row, inner_->nodeToParentTransform() * row.nodeToParentTransform(), view);
 }
 
 void ScrollView::visit(Renderer& r, const Affine& parentWorld, uint8_t parentOpacity,

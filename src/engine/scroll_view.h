@@ -3,9 +3,17 @@
 // the mouse wheel scrolls too. Rows are drawn and touched only inside the viewport. A drag that
 // starts on a button in the list and goes beyond a few units cancels the button's press and
 // scrolls instead.
+//
+// A row (a direct child of the inner container) that lies wholly outside the viewport, with
+// everything under it, is neither stepped nor drawn: its actions, timers and effects stand still
+// and go on from where they were when it scrolls back in. So a long list costs a frame about
+// what its visible rows cost, plus a bounds test per row.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/node.h"
 
@@ -61,6 +69,22 @@ class ScrollView : public Node {
   void onEnter() override;
   std::string typeName() const override { return "ScrollView"; }
 
+  // Does any part of this row (a child of the inner container) or of its subtree lie inside the
+  // viewport? Rows that do not are culled (see above).
+  bool isRowInView(const Node& row) const;
+
+  // --- rows made as they come into view ---
+  // A long list need not hold every row: the view makes them on demand. There are `count` rows
+  // of `rowHeight` units, row 0 at the top of the content; make(i) adds the nodes of row i to
+  // the inner container (where it likes, within the row's band) and returns them. A row is made
+  // once it comes within a row of the viewport and removed (with the nodes make gave) once it
+  // is more than two rows away, so the list holds about as many rows as it shows. Calling it
+  // again drops the rows made so far; a count of 0 ends it. The content size stays as set.
+  using RowMaker = std::function<std::vector<NodePtr>(size_t row)>;
+  void setRows(size_t count, float rowHeight, RowMaker make);
+  // The rows made now, by number (tests and tools).
+  std::vector<size_t> madeRows() const;
+
  private:
   float minY() const;  // the lowest position (the top of the content shows); at most 0
   float clampY(float y) const;
@@ -69,6 +93,9 @@ class ScrollView : public Node {
   float localDy(Vec2 fromWorld, Vec2 toWorld) const;
   void release();
   void step(float dt);
+  // Makes the rows that have come near the view and drops those far from it.
+  void updateRows();
+  void dropRows();
 
   NodePtr inner_;
   Size requestedInner_;  // the content size as last set (the container is at least the viewport)
@@ -80,6 +107,11 @@ class ScrollView : public Node {
   bool returning_ = false;  // bouncing back into range
   float velocity_ = 0;      // units per second, while dragging and gliding
   float pendingMove_ = 0;   // finger movement since the last frame
+
+  RowMaker makeRow_;
+  size_t rowCount_ = 0;
+  float rowHeight_ = 0;
+  std::map<size_t, std::vector<NodePtr>> made_;
 };
 
 }  // namespace eng

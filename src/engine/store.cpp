@@ -588,6 +588,8 @@ bool Store::open(const StoreOptions& options) {
       rescued = true;
     }
   }
+  if (options.syncEveryCommit)
+    sqlite3_exec(im.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   ::chmod(file.c_str(), 0600);
   im.path = file;
   im.pagesAtRequest = 0;

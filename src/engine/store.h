@@ -1,5 +1,9 @@
 // The persistent key-value store: one value per key, of one of four kinds. Every write is
-// committed to disk before it returns; reads come from memory. Backed by SQLite (WAL).
+// committed before it returns: handed to the operating system, so it survives the game being
+// killed or crashing at any moment. It is not waited onto the disk itself (SQLite's WAL with
+// synchronous=NORMAL): a power cut or a crash of the whole system may lose the last writes,
+// never the file. StoreOptions::syncEveryCommit makes each commit wait for the disk as well
+// (safe against a power cut, many times slower). Reads come from memory.
 //
 // Reading rules (a key never written always gives the default):
 //   - the numeric kinds (int, bool, double) read as one another: an int or bool read as a double
@@ -35,6 +39,7 @@ struct StoreOptions {
   bool takeBackups = true;    // checked copies at start, at close, daily; newest ten kept
   bool lockFile = true;       // refuse a second running copy on the same file (by any path)
   int busyTimeoutMs = 200;    // how long a write waits for another connection's lock
+  bool syncEveryCommit = false;  // wait for the disk at every commit (synchronous=FULL)
 };
 
 class Store {

@@ -85,17 +85,23 @@ void MainMenu::createlaLibary() {
   for (const std::string& path : libraryCatalogue())
     if (have.count(path)) shown.push_back(path);
 
-  // Two planks a row, at least ten; the designs on them in order, the rest empty.
+  // Two planks a row, at least ten; the designs on them in order, the rest empty. Rows are made
+  // as they come into view.
   const int slots = std::max(n, 10);
-  for (int j = 0; j < slots; ++j) {
-    const eng::Vec2 centre{(j % 2 == 0 ? 0.5f : 1.5f) * c, contentH - 0.5f * m - m * static_cast<float>(j / 2)};
-    kit::addPlainButton(content, {.picture = "img/icon/btKataShelf.png", .position = centre, .width = c, .z = 2});
-    if (static_cast<size_t>(j) >= shown.size()) continue;
-    const std::string& design = shown[static_cast<size_t>(j)];
-    kit::addButton(*this, content,
-                   {.picture = design, .position = centre, .width = 0.9f * c, .name = design, .z = 2,
-                    .tag = hub::kTagDesign});
-  }
+  list->setRows(static_cast<size_t>(slots + 1) / 2, m, [this, shown, slots, c, m, contentH, &content](size_t row) {
+    std::vector<eng::NodePtr> nodes;
+    for (int j = 2 * static_cast<int>(row); j < std::min(slots, 2 * static_cast<int>(row) + 2); ++j) {
+      const eng::Vec2 centre{(j % 2 == 0 ? 0.5f : 1.5f) * c, contentH - 0.5f * m - m * static_cast<float>(j / 2)};
+      nodes.push_back(kit::addPlainButton(content, {.picture = "img/icon/btKataShelf.png", .position = centre,
+                                                   .width = c, .z = 2}));
+      if (static_cast<size_t>(j) >= shown.size()) continue;
+      const std::string& design = shown[static_cast<size_t>(j)];
+      nodes.push_back(kit::addButton(*this, content,
+                                     {.picture = design, .position = centre, .width = 0.9f * c, .name = design,
+                                      .z = 2, .tag = hub::kTagDesign}));
+    }
+    return nodes;
+  });
 
   panel.setName("laLibary");
   panel.setVisible(true);

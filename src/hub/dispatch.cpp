@@ -8,6 +8,7 @@
 #include "engine/store.h"
 #include "hub/hub_tags.h"
 #include "hub/main_menu.h"
+#include "i18n/language_manager.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void MainMenu::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
     return;
   }
 
-  // The locks' messages are English on purpose, in every language.
+  // The locks' messages, in the player's language (they used to be English everywhere).
   const eng::Vec2 lockTarget{0.5f * w, 0.5f * h + 0.15f * h};
   switch (tag) {
     case hub::kTagForest:
@@ -65,12 +66,12 @@ void MainMenu::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
         st.setInt(keys::CollectMode, 0);
         goToMode(tag);
       } else {
-        kit::showPopup(*this, "Need lumber skill lever 8", lockTarget, 0.85f * w);
+        kit::showPopup(*this, lang_->getStringForKey("needWood"), lockTarget, 0.85f * w);
       }
       break;
     case hub::kTagGemMining:
       if (st.getInt(keys::lvMine, 0) > 7) goToMode(tag);
-      else kit::showPopup(*this, "Need mineral skill lever 8", lockTarget, 0.85f * w);
+      else kit::showPopup(*this, lang_->getStringForKey("needMine"), lockTarget, 0.85f * w);
       break;
     case hub::kTagGemBag:
       selectedKata_.clear();

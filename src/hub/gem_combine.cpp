@@ -45,7 +45,8 @@ void MainMenu::createLaCombineGem() {
   shelf->setAnchorPoint({0.5f, 0.5f});
   shelf->setPosition(0.5f * w, 0.5f * h);
 
-  kit::addBackButton(*this, *layer, 0.1f, hub::kTagCloseByName, "laCombineGem", 5);
+  kit::addBackCaption(*layer, *kit::addBackButton(*this, *layer, 0.1f, hub::kTagCloseByName, "laCombineGem", 5),
+                      15, 6);
 
   if (pickSpots_.empty()) {
     // One on top, two below, two at the bottom, in picking order.
@@ -61,10 +62,11 @@ void MainMenu::createLaCombineGem() {
   std::vector<hub::GemGroup> groups = hub::groupFreeGems(*gem_, ids, addedGems_);
 
   if (groups.empty()) {
+    // Inside the list's frame, where the gems would be (the frame is the right half).
     kit::addLabel(*layer, {.text = lang_->getStringForKey("noGem"),
                            .size = 30,
-                           .position = {0.5f * w, 0.65f * h},
-                           .fitWidth = 0.85f * w,
+                           .position = {0.75f * w, 0.65f * h},
+                           .fitWidth = 0.4f * w,
                            .name = "lbNoGem",
                            .z = 5});
   } else {

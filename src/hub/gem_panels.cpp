@@ -1,6 +1,8 @@
 // The gem choice panel (browse from the bag, socket from a katana's gem slot), the gem detail and
 // socketing a gem into the selected katana.
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/panel_kit.h"
 #include "common/codec.h"
@@ -26,6 +28,9 @@ namespace hub {
 
 std::vector<GemGroup> groupFreeGems(const GemDAO& gems, const std::vector<std::string>& ids,
                                     const std::vector<std::string>& socketed) {
+  // One pass over the gems; the socketed ones and the groups so far are looked up by hash.
+  const std::unordered_set<std::string> taken(socketed.begin(), socketed.end());
+  std::unordered_map<std::string, size_t> groupOf;  // picture -> index in groups
   std::vector<GemGroup> groups;
   for (const std::string& id : ids) {
     const std::vector<std::string> f = gems.fields(id);
@@ -34,14 +39,10 @@ std::vector<GemGroup> groupFreeGems(const GemDAO& gems, const std::vector<std::s
       eng::logOnce(eng::LogLevel::Warning, "hub", "\"" + id + "\" holds no gem record");
       continue;
     }
-    if (std::find(socketed.begin(), socketed.end(), f[kGemId]) != socketed.end()) continue;
-    auto same = std::find_if(groups.begin(), groups.end(),
-                             [&](const GemGroup& g) { return g.picture == f[kGemPicture]; });
-    if (same != groups.end()) {
-      ++same->count;
-    } else {
-      groups.push_back({id, f[kGemPicture], 1});
-    }
+    if (taken.count(f[kGemId])) continue;
+    auto [at, fresh] = groupOf.try_emplace(f[kGemPicture], groups.size());
+    if (fresh) groups.push_back({id, f[kGemPicture], 1});
+    else ++groups[at->second].count;
   }
   return groups;
 }
@@ -66,8 +67,12 @@ void MainMenu::createlaChoseGem(const std::string& /*unused*/) {
   panel.setName("laChoseGem");
   const bool browse = selectedKata_.empty();
 
+  // Opened from a katana's details, it lies over them: the hub's own room under its veil hides
+  // them, so the panel looks as it does over the hub.
+  if (!browse) coverPanelsBelow(panel);
   kit::addBackdrop(*this, panel);
   auto back = kit::addBackButton(*this, panel, 0.12f, hub::kTagHide, "laChoseGem");
+  kit::addBackCaption(panel, *back);
 
   auto title = kit::addLabel(panel, {.text = lang_->getStringForKey("addGem"),
                                      .size = 30,
@@ -160,8 +165,10 @@ void MainMenu::createlaAddGemDetail(const std::string& kataKey, const std::strin
   auto layer = kit::makePopLayer("laGemDetail", visibleSize_, 0.01f, 0.1f);
   addChild(layer, 111);
 
+  // Always over the gem choice (and in socket mode over the details too).
+  coverPanelsBelow(*layer);
   kit::addBackdrop(*this, *layer);
-  kit::addBackButton(*this, *layer, 0.12f, hub::kTagCloseByName, "laGemDetail");
+  kit::addBackCaption(*layer, *kit::addBackButton(*this, *layer, 0.12f, hub::kTagCloseByName, "laGemDetail"));
 
   const hub::GemFace gem = hub::describeGem(*gem_, gemId);
   kit::addPlainButton(*layer, {.picture = gem.picture,

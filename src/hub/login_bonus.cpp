@@ -26,23 +26,32 @@ constexpr int64_t kMaxUpdateBonusGems = 10000;
 
 void MainMenu::checkLoginTime() {
   eng::Store& st = *store_;
-  double last = st.getDouble(keys::LastLogin, 0.0);
-  const double now = static_cast<double>(eng::wallClockNow());
-  // The day's keys are written together: a day is counted whole or not at all.
-  if (last == 0) {
-    st.batch([&] {
-      st.setDouble(keys::LastLogin, now);
-      st.setInt(keys::ContinueLogin, 1);
-    });
+  // A reward offered at an earlier start and never collected (the game was closed or killed
+  // with its panel open) is offered again, the same amount, before any new day is counted.
+  if (st.getInt(keys::kLoginDue, 0) > 0) {
     createLALoginBouns();
-  } else if (now - last > 86400) {
-    st.batch([&] {
-      if (now - last > 172800) st.setInt(keys::ContinueLogin, 1);
-      else st.setInt(keys::ContinueLogin, saturatingAdd(st.getInt(keys::ContinueLogin, 1), 1));
-      st.setInt(keys::kTotalDayLogin, saturatingAdd(st.getInt(keys::kTotalDayLogin, 0), 1));
-      st.setDouble(keys::LastLogin, now);
-    });
-    createLALoginBouns();
+  } else {
+    double last = st.getDouble(keys::LastLogin, 0.0);
+    const double now = static_cast<double>(eng::wallClockNow());
+    // The day's keys and the reward it offers are written together: a day is counted whole or
+    // not at all, and its reward stays due until it is collected.
+    if (last == 0) {
+      st.batch([&] {
+        st.setDouble(keys::LastLogin, now);
+        st.setInt(keys::ContinueLogin, 1);
+        st.setInt(keys::kLoginDue, loginReward());
+      });
+      createLALoginBouns();
+    } else if (now - last > 86400) {
+      st.batch([&] {
+        if (now - last > 172800) st.setInt(keys::ContinueLogin, 1);
+        else st.setInt(keys::ContinueLogin, saturatingAdd(st.getInt(keys::ContinueLogin, 1), 1));
+        st.setInt(keys::kTotalDayLogin, saturatingAdd(st.getInt(keys::kTotalDayLogin, 0), 1));
+        st.setDouble(keys::LastLogin, now);
+        st.setInt(keys::kLoginDue, loginReward());
+      });
+      createLALoginBouns();
+    }
   }
   // The boost lasts ten minutes from its purchase.
   auto started = timeFromDouble(st.getDouble(keys::KX2SpeedTime, 0));
@@ -68,7 +77,7 @@ void MainMenu::createLALoginBouns() {
   int streak = store_->getInt(keys::ContinueLogin, 1);
   kit::addLabel(*layer, {.text = format("%s %d %s \n%s %d $", lang_->getStringForKey("login").c_str(), streak,
                                         lang_->getStringForKey("dir").c_str(), lang_->getStringForKey("get").c_str(),
-                                        loginReward()),
+                                        store_->getInt(keys::kLoginDue, loginReward())),
                          .size = 35,
                          .color = eng::colors::yellow,
                          .anchor = {0.5f, 1},
@@ -93,11 +102,19 @@ void MainMenu::collectLoginReward() {
     layer->removeFromParent();
   }
   eng::Store& st = *store_;
-  int cash = saturatingAdd(st.getInt(keys::kcash, 0), loginReward());
-  st.setInt(keys::kcash, cash);
+  // What was offered, paid once: the cash and the reward's end are one write, so a second
+  // press (or a kill between the two) can never pay it twice.
+  const int due = st.getInt(keys::kLoginDue, 0);
+  if (due <= 0) return;
+  int cash = 0;
+  st.batch([&] {
+    cash = saturatingAdd(st.getInt(keys::kcash, 0), due);
+    st.setInt(keys::kcash, cash);
+    st.setInt(keys::kLoginDue, 0);
+  });
   kit::coinRain(*this, {0.5f * w, 0.5f * h});
   cashShown_ = cash;
-  lbCash_->setString(std::to_string(cash) + " $");
+  setMoneyText(*lbCash_, std::to_string(cash) + " $");
 }
 
 void MainMenu::createUpdateBonusLa() {
@@ -112,7 +129,8 @@ void MainMenu::createUpdateBonusLa() {
   layer->setName("laBonus");
   addChild(layer, 999);
 
-  kit::addBackButton(*this, *layer, 0.12f, hub::kTagCloseByName, "laBonus", 12);
+  kit::addBackCaption(*layer, *kit::addBackButton(*this, *layer, 0.12f, hub::kTagCloseByName, "laBonus", 12),
+                      15, 13);
   kit::addBackdrop(*this, *layer);
 
   auto addText = [&](const std::string& text, float size, float y, const char* name) {
@@ -138,8 +156,8 @@ void MainMenu::createUpdateBonusLa() {
   st.setInt(keys::kcash, cash);
   int coins = saturatingAdd(st.getInt(keys::kcoin, 1), 2222222);
   st.setInt(keys::kcoin, coins);
-  lbCoin_->setString(std::to_string(coins));
-  lbCash_->setString(std::to_string(cash) + " $");
+  setMoneyText(*lbCoin_, std::to_string(coins));
+  setMoneyText(*lbCash_, std::to_string(cash) + " $");
   cashShown_ = cash;
   // One gem more than the two counts shown, each drawn with the bonus. A damaged save's huge
   // counts would draw hundreds of millions of gems and hang the hub: no real save comes near

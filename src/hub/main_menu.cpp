@@ -2,6 +2,8 @@
 // back key.
 #include "hub/main_menu.h"
 
+#include <algorithm>
+
 #include "app/panel_kit.h"
 #include "common/fast_code.h"
 #include "data/gem_dao.h"
@@ -121,6 +123,7 @@ void MainMenu::firstCreate() {
                                   .name = "lbCoin",
                                   .z = 99});
   lbCoin_->setPositionY(h - 0.5f * lbCoin_->getContentSize().height);
+  setMoneyText(*lbCoin_, lbCoin_->getString());
   kit::addButton(*this, *this, {.picture = "img/icon/coin.png",
                                 .anchor = {1, 0.5f},
                                 .position = {lbCoin_->getPositionX() - 5, lbCoin_->getPositionY()},
@@ -135,6 +138,7 @@ void MainMenu::firstCreate() {
                                   .name = "lbCash",
                                   .z = 99});
   lbCash_->setPositionY(h - 1.3f * lbCash_->getContentSize().height);
+  setMoneyText(*lbCash_, lbCash_->getString());
 
   choseMateCount_ = 0;
   updateListY_ = 0;
@@ -182,6 +186,7 @@ void MainMenu::firstCreate() {
     });
   }
   showStoreNotice();
+  startTooltips();
 }
 
 void MainMenu::showStoreNotice() {
@@ -202,6 +207,15 @@ void MainMenu::showStoreNotice() {
                          .z = 1});
 }
 
+void MainMenu::coverPanelsBelow(eng::Node& panel) {
+  kit::addSprite(panel, {.picture = backgroundPath(),
+                         .anchor = {0, 0},
+                         .width = visibleSize_.width,
+                         .height = visibleSize_.height,
+                         .name = "spCover",
+                         .z = -1});
+}
+
 void MainMenu::createFirstHelp() {
   const float w = visibleSize_.width, h = visibleSize_.height;
   auto layer = eng::Node::create();
@@ -210,14 +224,18 @@ void MainMenu::createFirstHelp() {
 
   kit::addBackdrop(*this, *layer, "img/help/h1.jpg", hub::kTagCloseByName, 2)->setName("laHelp");
   kit::addSprite(*layer, {.picture = "img/bg/bgW30.png", .anchor = {0, 0}, .width = w, .height = h, .z = 3});
-  kit::addLabel(*layer, {.text = lang_->getStringForKey("1h") + "\n" + lang_->getStringForKey("2h") + "\n" +
-                                 lang_->getStringForKey("3h"),
-                         .size = 55,
-                         .color = eng::colors::red,
-                         .anchor = {0, 0},
-                         .position = {0.1f * w, 0.1f * h},
-                         .fitWidth = 0.58f * w,
-                         .z = 4});
+  auto text = kit::addLabel(*layer, {.text = lang_->getStringForKey("1h") + "\n" + lang_->getStringForKey("2h") +
+                                             "\n" + lang_->getStringForKey("3h"),
+                                     .size = 55,
+                                     .color = eng::colors::red,
+                                     .anchor = {0, 0},
+                                     .position = {0.1f * w, 0.1f * h},
+                                     .fitWidth = 0.58f * w,
+                                     .name = "lbFirstHelp",
+                                     .z = 4});
+  // Red on the picture's dark floor under the pale veil: a dark rim keeps it readable. The
+  // label is shrunk to fit, so the rim is widened to stay about two units on the screen.
+  text->setOutline(FastCode::kMessageOutlineColor, 2 / std::max(0.05f, text->getScaleX()));
 }
 
 void MainMenu::createMateTray() {
@@ -246,31 +264,84 @@ void MainMenu::createMateTray() {
   }
 }
 
-void MainMenu::HideLa() {
-  if (laChoseMate_->isVisible()) {
-    laChoseMate_->setVisible(false);
+void MainMenu::hideSlot(eng::Node& slot) {
+  slot.setVisible(false);
+  if (&slot == laChoseMate_.get()) {
     choseMateCount_ = 0;
     // Kinds without stock have no counter.
     for (const Material& m : kMaterials)
-      if (auto lb = eng::findDescendantAs<eng::Label>(*laChoseMate_, materialCounterName(m.index))) lb->setString("0");
+      if (auto lb = eng::findDescendantAs<eng::Label>(slot, materialCounterName(m.index))) lb->setString("0");
     store_->setString(keys::klistCraftMate, "");
-  } else if (laSlot2_->isVisible()) {
-    laSlot2_->setVisible(false);
-  } else if (laChoseGem_->isVisible()) {
-    laChoseGem_->setVisible(false);
-  } else if (laDetail_->isVisible()) {
-    laDetail_->setVisible(false);
-    laDetail_->removeChildByName("lbbtedit");
-  } else {
-    for (const auto& slot : {laUpdate_, laLibary_, laRate_, laGiftCode_, laLang_, laSetting_}) {
-      if (slot->isVisible()) {
-        slot->setVisible(false);
-        return;
-      }
+  } else if (&slot == laDetail_.get()) {
+    slot.removeChildByName("lbbtedit");
+  }
+}
+
+void MainMenu::HideLa() {
+  for (const auto& slot : {laChoseMate_, laSlot2_, laChoseGem_, laDetail_, laUpdate_, laLibary_, laRate_,
+                           laGiftCode_, laLang_, laSetting_}) {
+    if (slot->isVisible()) {
+      hideSlot(*slot);
+      return;
+    }
+  }
+}
+
+namespace {
+
+// The layers of the hub that are no slot, and what the back key does with each when it is the
+// one on top: what its own close button (or only button) does, or nothing for the overlay that
+// goes by itself.
+enum class BackDoes { Close, Collect, Nothing };
+struct Layer {
+  const char* name;
+  BackDoes does;
+};
+const Layer kLayers[] = {
+    {"laHelp", BackDoes::Close},        // the help pages and the first-run help
+    {"laQuest", BackDoes::Close},       {"laCombineGem", BackDoes::Close},
+    {"laNewGem", BackDoes::Close},      {"laGemDetail", BackDoes::Close},
+    {"laShow", BackDoes::Close},        // the full-size katana
+    {"laBonus", BackDoes::Close},       // the update bonus
+    {"laNotice", BackDoes::Close},      // the repaired save's notice
+    {"laLoginB", BackDoes::Collect},    // its one button collects the day's reward
+    {"laWaitAd", BackDoes::Nothing},    // the advert's overlay, a second and a half
+};
+
+}  // namespace
+
+void MainMenu::closeTopPanel() {
+  const std::vector<eng::NodePtr> slots = {laChoseMate_, laSlot2_, laUpdate_, laDetail_, laLibary_,
+                                           laChoseGem_, laRate_, laGiftCode_, laSetting_, laLang_};
+  // What the player sees on top: the last visible panel in drawing order (z, then the order
+  // they were added), slot or not; a panel under another one is never closed first. When a slot
+  // is on top, the slots close in their fixed order, which is the order they lie in whenever a
+  // player can have several open (the language list or the gift code over the settings, the
+  // gem choice over the details).
+  const auto& children = getChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const eng::NodePtr panel = *it;
+    if (!panel->isVisible()) continue;
+    if (std::find(slots.begin(), slots.end(), panel) != slots.end()) {
+      HideLa();
+      return;
+    }
+    for (const Layer& layer : kLayers) {
+      if (panel->getName() != layer.name) continue;
+      if (layer.does == BackDoes::Close) removeChild(panel);
+      else if (layer.does == BackDoes::Collect) collectLoginReward();
+      return;
     }
   }
 }
 
 void MainMenu::onKeyReleased(int keyCode) {
-  if (keyCode == eng::kKeyBack) HideLa();
+  if (keyCode == eng::kKeyBack) closeTopPanel();
+}
+
+void MainMenu::setMoneyText(eng::Label& label, const std::string& text) {
+  label.setString(text);
+  // A long balance shrinks to end before the upgrades button (0.78 w).
+  label.setScale(1);
+  kit::fitWidth(label, 0.125f * visibleSize_.width);
 }

@@ -49,12 +49,27 @@ class MainMenu : public SceneLayer {
  private:
   // --- the hub itself (main_menu.cpp) ---
   void createMateTray();
-  // Closes the topmost open slot panel (the back key and tag 10).
+  // Shows a balance on the coin or cash label, shrunk to end before the upgrades button.
+  void setMoneyText(eng::Label& label, const std::string& text);
+  // Closes the first open slot panel in its fixed order (the buttons of tag 10).
   void HideLa();
+  // Hides one slot panel, with what closing it undoes (the material choice's picks, the
+  // details' rename caption).
+  void hideSlot(eng::Node& slot);
+  // The back key: closes the panel the player sees on top, slot or not (see main_menu.cpp).
+  void closeTopPanel();
   // The first-run help over the hub.
   void createFirstHelp();
   // A damaged save file was repaired at start: say so once a run (tap to close).
   void showStoreNotice();
+  // The hub's room stretched under a panel's veil, for a panel that opens over another one:
+  // what lies below stays hidden instead of showing through the veil.
+  void coverPanelsBelow(eng::Node& panel);
+
+  // --- the buttons' names under the mouse pointer (tooltips.cpp) ---
+  void startTooltips();
+  void updateTooltip(float dt);
+  void showTooltip(const eng::Node& button);
 
   // --- dispatch (dispatch.cpp) ---
   // Opens the play mode of that mode button's tag (scenes::go).
@@ -136,6 +151,9 @@ class MainMenu : public SceneLayer {
   std::string selectedKata_;
   std::vector<eng::Vec2> pickSpots_;
   std::vector<eng::NodePtr> pickList_;
+  std::weak_ptr<eng::Node> tipButton_;  // the hub button the pointer rests on
+  float tipRest_ = 0;                   // for how long
+  eng::NodePtr tip_;                    // its name, once shown
 
   FastCode* fast_ = nullptr;
   KataDAO* kata_ = nullptr;

@@ -132,7 +132,7 @@ void MainMenu::onbtPress(eng::Node* sender, eng::TouchEventType type) {
     addToStoreInt(keys::qTotalCash, int64_t{reward});
   });
   cashShown_ = cash;
-  lbCash_->setString(format("%d $", cash));
+  setMoneyText(*lbCash_, format("%d $", cash));
 
   // The button's place in the list, taken as it is for a place on the hub.
   kit::coinRain(*this, button->getPosition(), 9999);

@@ -67,20 +67,23 @@ void MainMenu::createKataTray() {
   shelf.setTouchEnabled(true);
   shelf.setInnerContainerSize({viewport.width, contentH});
 
-  for (size_t i = 0; i < keysList.size(); ++i) {
+  // Rows are made as they come into view: a long shelf costs what its visible rows cost.
+  shelf.setRows(keysList.size(), m, [this, keysList, viewport, contentH, m, &content](size_t i) {
     const std::string& key = keysList[i];
     const eng::Vec2 centre{viewport.width / 2, contentH - m / 2 - m * static_cast<float>(i)};
-    kit::addButton(*this, content,
-                   {.picture = "img/icon/btKataShelf.png", .position = centre, .width = viewport.width,
-                    .name = key, .z = 2, .tag = hub::kTagKatana});
-
+    std::vector<eng::NodePtr> row;
+    row.push_back(kit::addButton(*this, content,
+                                 {.picture = "img/icon/btKataShelf.png", .position = centre,
+                                  .width = viewport.width, .name = key, .z = 2, .tag = hub::kTagKatana}));
     const std::vector<std::string> f = kata_->fields(key);
-    if (f.size() <= kKataPicture) continue;
+    if (f.size() <= kKataPicture) return row;
     auto picture = kit::addButton(*this, content,
                                   {.picture = f[kKataPicture], .position = centre, .width = 0.9f * viewport.width,
                                    .name = key, .z = 2, .tag = hub::kTagKatana});
     if (KataDAO::hasGem(f) && f.size() > kKataGemEffect) attachGemEffect(*picture, f[kKataGemEffect]);
-  }
+    row.push_back(picture);
+    return row;
+  });
 }
 
 void MainMenu::createlaDetails(const std::string& key) {
@@ -102,13 +105,10 @@ void MainMenu::createlaDetails(const std::string& key) {
                           {.picture = picture, .anchor = {0.5f, 0}, .position = {x * w, 0.18f * h},
                            .height = 0.15f * h, .name = name, .z = 2, .tag = tag});
   };
-  // A white caption standing on the button's bottom edge, squeezed to the button.
+  // A white caption in the middle of its button, squeezed to the button. (Standing on the
+  // button's bottom edge, descenders and Japanese glyphs would hang below the plate.)
   auto caption = [&](const eng::ButtonPtr& button, const std::string& text) {
-    auto label = kit::addLabel(panel, {.text = text,
-                                       .size = 23,
-                                       .anchor = {0.5f, 0},
-                                       .position = {button->getPositionX(), button->getPositionY() - 2.5f},
-                                       .z = 2});
+    auto label = kit::addLabel(panel, {.text = text, .size = 23, .position = kit::pointOf(*button, {0.5f, 0.5f}), .z = 2});
     squeezeX(*label, 0.95f * displayedSize(*button).width);
   };
   // "+price" hanging under a sale button.
@@ -158,9 +158,11 @@ void MainMenu::createlaDetails(const std::string& key) {
                                 .name = kataKey,
                                 .z = 1,
                                 .tag = hub::kTagRename});
+  // In the middle of the button: 5 units lower, as the plate is only 27 units tall, the caption
+  // would hang below it.
   auto renameCaption = kit::addLabel(panel, {.text = lang_->getStringForKey("editN"),
                                              .size = 18,
-                                             .position = kit::pointOf(*rename, {0.5f, 0.5f}) + eng::Vec2{0, -5},
+                                             .position = kit::pointOf(*rename, {0.5f, 0.5f}),
                                              .name = "lbbtedit",
                                              .z = 2});
   squeezeX(*renameCaption, 0.95f * displayedSize(*rename).width);
@@ -246,7 +248,7 @@ void MainMenu::sellKata(const std::string& key, bool doubled) {
 
 void MainMenu::sellKatas(float) {
   HideLa();
-  lbCoin_->setString(std::to_string(store_->getInt(keys::kcoin, 0)));
+  setMoneyText(*lbCoin_, std::to_string(store_->getInt(keys::kcoin, 0)));
   createKataTray();
   kit::coinRain(*this, {0.5f * visibleSize_.width, 0.5f * visibleSize_.height});
 }

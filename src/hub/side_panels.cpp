@@ -228,7 +228,7 @@ void MainMenu::rateGame() {
     if (st.getInt(keys::showrate, 0) == 0) {
       int coins = saturatingAdd(st.getInt(keys::kcoin, 0), 50000);
       st.setInt(keys::kcoin, coins);
-      lbCoin_->setString(format("%d", coins));
+      setMoneyText(*lbCoin_, format("%d", coins));
     }
     st.setInt(keys::showrate, 1);
   });
@@ -303,7 +303,7 @@ void MainMenu::redeemGiftCode() {
   if (coins > 0) {
     result->setString(format("%s %d %s", lang_->getStringForKey("get").c_str(), coins,
                              lang_->getStringForKey("coin").c_str()));
-    lbCoin_->setString(format("%d", total));
+    setMoneyText(*lbCoin_, format("%d", total));
     kit::coinRain(*this, {0.5f * w, 0.5f * h}, 99999);
   } else {
     result->setString(lang_->getStringForKey(coins < 0 ? "cUsed" : "invalGC"));

@@ -173,12 +173,12 @@ void MainMenu::buyUpgrade(int tag) {
       // Truncated toward zero: a fractional price costs its next whole number.
       int coins = saturateToInt32(st.getInt(keys::kcoin, 1) - price);
       st.setInt(keys::kcoin, coins);
-      lbCoin_->setString(format("%d", coins));
+      setMoneyText(*lbCoin_, format("%d", coins));
     } else {
       int before = tag == hub::kUpCrit ? st.getInt(keys::kcash, 1) : cashShown_;
       cashShown_ = saturateToInt32(before - price);
       st.setInt(keys::kcash, cashShown_);
-      lbCash_->setString(format("%d $", st.getInt(keys::kcash, 0)));
+      setMoneyText(*lbCash_, format("%d $", st.getInt(keys::kcash, 0)));
     }
     st.setInt(u->key, saturatingAdd(level, 1));
   });

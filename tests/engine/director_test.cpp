@@ -269,3 +269,87 @@ TEST_F(CoreTest, OldSceneCallbacksHoldingItsNodesAreDroppedWithIt) {
   director().replaceScene(Scene::create());
   EXPECT_TRUE(watch.expired());
 }
+
+TEST_F(CoreTest, ANodeATimerAddsStepsItsActionsInThatFrame) {
+  // Made and set going outside any frame, added by a timer: its action runs from that frame on,
+  // as the actions see the tree the timers left.
+  NodePtr late = Node::create();
+  late->runAction(moveBy(1, {60, 0}));
+  NodePtr host = Node::create();
+  scene->addChild(host);
+  host->scheduleOnce([&](float) { scene->addChild(late); }, 0, "add");
+  frames(1);
+  ASSERT_EQ(late->getParent(), scene.get());
+  EXPECT_NEAR(late->getPositionX(), 1, 1e-3);
+
+  // A node a timer removes is no longer stepped in that frame.
+  NodePtr gone = Node::create();
+  scene->addChild(gone);
+  gone->runAction(moveBy(1, {60, 0}));
+  host->scheduleOnce([&](float) { gone->removeFromParent(false); }, 0, "remove");
+  frames(1);
+  EXPECT_FLOAT_EQ(gone->getPositionX(), 0);
+}
+
+// A renderer that says how many pictures it is still decoding, and counts the frames' calls to
+// finish them.
+class DecodingRenderer : public coretest::FakeRenderer {
+ public:
+  int pending = 0;
+  int finishCalls = 0;
+  int pendingTextures() const override { return pending; }
+  void finishTextures(double) override { ++finishCalls; }
+};
+
+TEST_F(CoreTest, ASceneChangeWaitsForPicturesBeingDecodedThenGoesOn) {
+  DecodingRenderer decoding;
+  setCurrentRenderer(&decoding);
+  std::weak_ptr<Scene> old = scene;
+  scene.reset();
+  auto next = makeScreen("MainMenu");
+  decoding.pending = 3;
+  director().replaceScene(next->scene, Transition::fade(0.5f));
+  frames(5);
+  EXPECT_FALSE(old.expired()) << "the old scene goes on while the pictures arrive";
+  EXPECT_NE(director().getRunningScene(), next->scene.get());
+  EXPECT_FALSE(director().isInTransition());
+  EXPECT_EQ(decoding.finishCalls, 5) << "each frame makes some ready";
+  decoding.pending = 0;
+  frames(1);
+  EXPECT_EQ(director().getRunningScene(), next->scene.get());
+  EXPECT_TRUE(director().isInTransition()) << "and the fade starts only now";
+  setCurrentRenderer(&renderer);
+}
+
+TEST_F(CoreTest, ASceneChangeWaitsForPicturesAtMostASecond) {
+  DecodingRenderer decoding;
+  setCurrentRenderer(&decoding);
+  auto next = makeScreen("MainMenu");
+  decoding.pending = 1;  // a picture that never comes
+  director().replaceScene(next->scene);
+  frames(59);
+  EXPECT_NE(director().getRunningScene(), next->scene.get());
+  frames(1);
+  EXPECT_EQ(director().getRunningScene(), next->scene.get()) << "after 60 frames it goes anyway";
+  setCurrentRenderer(&renderer);
+}
+
+TEST_F(CoreTest, TheFirstSceneWaitsForItsPicturesOnAClearScreen) {
+  DecodingRenderer decoding;
+  director().reset();
+  setCurrentRenderer(&decoding);
+  auto first = makeScreen("LoadLa");
+  int ticks = 0;
+  first->scene->schedule([&](float) { ++ticks; }, 0, "tick");
+  decoding.pending = 2;
+  director().runWithScene(first->scene);
+  EXPECT_EQ(director().getRunningScene(), nullptr);
+  frames(3);
+  EXPECT_EQ(ticks, 0) << "its clock has not started";
+  decoding.pending = 0;
+  frames(1);
+  EXPECT_EQ(director().getRunningScene(), first->scene.get());
+  frames(2);
+  EXPECT_EQ(ticks, 2);
+  setCurrentRenderer(&renderer);
+}

@@ -299,3 +299,63 @@ TEST_F(InputTest, LayerRemovedByItsOwnListenerStaysWholeUntilTheCallbackReturns)
   tap({10, 10});  // its listener went with it
   EXPECT_TRUE(scene->touchListeners().empty());
 }
+
+// The pointer's hand: over what a touch there would reach, when a press on it does something.
+TEST_F(InputTest, PressableIsWhatATouchWouldReachAndCanUse) {
+  auto button = [&](Vec2 pos, int z) {
+    auto b = Button::create("img/100x100.png");
+    b->setPosition(pos);
+    b->addTouchEventListener([](Node*, TouchEventType) {});
+    scene->addChild(b, z);
+    return b;
+  };
+  auto play = button({100, 100}, 0);
+  auto other = button({300, 100}, 0);
+  struct Case {
+    const char* name;
+    Vec2 at;
+    Node* want;
+  };
+  const Case open[] = {
+      {"on an enabled button", {100, 100}, play.get()},
+      {"on its edge", {149, 51}, play.get()},
+      {"beside it", {200, 100}, nullptr},
+      {"on the other", {300, 120}, other.get()},
+  };
+  for (const Case& c : open) EXPECT_EQ(input().pressableAt(c.at).get(), c.want) << c.name;
+
+  other->setEnabled(false);
+  EXPECT_EQ(input().pressableAt({300, 120}), nullptr) << "a disabled button does nothing";
+  EXPECT_EQ(input().touchTargetAt({300, 120}), other) << "though a touch would go to it";
+  other->setEnabled(true);
+  other->setTouchEnabled(false);
+  EXPECT_EQ(input().pressableAt({300, 120}), nullptr) << "touches pass through it";
+
+  // A panel's backdrop (a button without a callback) covers the button under it.
+  auto backdrop = Button::create("img/480x320.png");
+  backdrop->setAnchorPoint({0, 0});
+  scene->addChild(backdrop, 5);
+  EXPECT_EQ(input().pressableAt({100, 100}), nullptr) << "the covered button is not reachable";
+  EXPECT_EQ(input().touchTargetAt({100, 100}), backdrop) << "the backdrop takes the touch";
+  auto close = button({100, 100}, 6);
+  EXPECT_EQ(input().pressableAt({100, 100}), close) << "the panel's own button is";
+  backdrop->setVisible(false);
+  close->setVisible(false);
+  EXPECT_EQ(input().pressableAt({100, 100}), play) << "hidden panels cover nothing";
+
+  // During a scene change nothing can be pressed.
+  director().replaceScene(Scene::create(), Transition::fade(1));
+  EXPECT_EQ(input().pressableAt({100, 100}), nullptr);
+  EXPECT_EQ(input().touchTargetAt({100, 100}), nullptr);
+}
+
+TEST_F(InputTest, PointerIsKeptUntilCleared) {
+  EXPECT_EQ(input().pointer(), std::nullopt);
+  input().setPointer(Vec2{12, 34});
+  EXPECT_EQ(input().pointer(), (std::optional<Vec2>{Vec2{12, 34}}));
+  input().setPointer(std::nullopt);
+  EXPECT_EQ(input().pointer(), std::nullopt);
+  input().setPointer(Vec2{1, 2});
+  input().reset();
+  EXPECT_EQ(input().pointer(), std::nullopt) << "a reset forgets it";
+}

@@ -1,6 +1,7 @@
 // Labels with real fonts from the Debian font packages: measuring line by line, shaping of
 // Devanagari and combining marks, re-rendering at the renderer's pixel scale, a missing font,
-// and the text drawn for real in the offscreen renderer where its box is.
+// the text drawn for real in the offscreen renderer where its box is, its outline, and where its
+// ink falls.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -133,11 +134,12 @@ TEST_F(LabelTest, RendersAtThePixelScaleAndOnlyWhenSomethingChanged) {
   EXPECT_EQ(l->renderCount(), 2);
   EXPECT_NEAR(l->renderedPixelHeight(), 4 * box.height, 5);
   EXPECT_EQ(l->getContentSize(), box) << "layout size does not follow the window";
-  // A 2:1 window stretches x by 2 and y by 1.5: the glyphs are drawn at that shape.
+  // A 2:1 window shows the design area at 1.5 pixels a unit both ways (bars beside it): the
+  // glyphs keep their shape.
   NullRenderer wide(960, 480);
   drawOn(wide);
   EXPECT_EQ(l->renderCount(), 3);
-  EXPECT_NEAR(l->renderedPixelWidth(), 2 * box.width, 0.05 * box.width);
+  EXPECT_NEAR(l->renderedPixelWidth(), 1.5 * box.width, 0.05 * box.width);
   EXPECT_NEAR(l->renderedPixelHeight(), 1.5 * box.height, 3);
 
   struct Change {
@@ -262,6 +264,90 @@ TEST_F(LabelDrawTest, TextIsDrawnInsideItsBoxUprightAndCentredPerLine) {
   }
   EXPECT_GT(litPixels, 200);
   EXPECT_EQ(offColour, 0);
+}
+
+// White text on a white picture cannot be read; with a dark outline it can. The rim is drawn
+// around the glyphs (not inside them, not far away) and the layout box does not change.
+TEST_F(LabelDrawTest, OutlineRimsTheGlyphsInItsColourWithoutMovingTheBox) {
+  auto drawOnWhite = [&](const LabelPtr& l) {
+    renderer_->captureNextFrame();
+    renderer_->beginFrame(colors::black);
+    Vertex bg[6] = {{{0, 0}, {255, 255, 255, 255}},   {{480, 0}, {255, 255, 255, 255}},
+                    {{480, 320}, {255, 255, 255, 255}}, {{0, 0}, {255, 255, 255, 255}},
+                    {{480, 320}, {255, 255, 255, 255}}, {{0, 320}, {255, 255, 255, 255}}};
+    renderer_->drawTriangles(nullptr, bg, 6);
+    l->draw(*renderer_, l->nodeToParentTransform(), Color4{255, 255, 255, 255});
+    renderer_->endFrame();
+    return renderer_->readPixels();
+  };
+  auto dark = [](const Image& img, size_t i) { return img.rgba[i * 4] < 60 && img.rgba[i * 4 + 1] < 60; };
+
+  LabelPtr plain = Label::create("Hello", "fonts/latin.ttf", 40);
+  plain->setPosition(240, 160);
+  Image without = drawOnWhite(plain);
+  size_t darkWithout = 0;
+  for (size_t i = 0; i < size_t(without.width) * without.height; ++i) darkWithout += dark(without, i);
+  EXPECT_EQ(darkWithout, 0u) << "white on white shows nothing";
+
+  LabelPtr rimmed = Label::create("Hello", "fonts/latin.ttf", 40);
+  rimmed->setPosition(240, 160);
+  rimmed->setOutline(colors::black, 2);
+  EXPECT_EQ(rimmed->getContentSize(), plain->getContentSize()) << "the box is the text's own";
+  EXPECT_EQ(rimmed->getOutlineWidth(), 2);
+  Image with = drawOnWhite(rimmed);
+  // The glyphs themselves stay white: where the plain text has ink (read from its coverage drawn
+  // black on white), the outlined text is white in the middle of each stroke.
+  Rect ink = plain->inkBounds(2);
+  Size s = plain->getContentSize();
+  // Box and ink in window pixels (2 px per unit, y down).
+  float left = (240 - s.width / 2) * 2, bottom = (320 - (160 - s.height / 2)) * 2;
+  int inkX0 = int(left + ink.minX() * 2), inkX1 = int(left + ink.maxX() * 2);
+  int inkY0 = int(bottom - ink.maxY() * 2), inkY1 = int(bottom - ink.minY() * 2);
+  size_t darkInside = 0, darkFar = 0, darkNear = 0;
+  for (int y = 0; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x) {
+      if (!dark(with, size_t(y) * with.width + x)) continue;
+      bool nearInk = x >= inkX0 - 6 && x <= inkX1 + 6 && y >= inkY0 - 6 && y <= inkY1 + 6;
+      (nearInk ? darkNear : darkFar)++;
+      darkInside += x > inkX0 + 2 && x < inkX1 - 2 && y > inkY0 + 2 && y < inkY1 - 2;
+    }
+  EXPECT_GT(darkNear, 300u) << "a rim is drawn";
+  EXPECT_EQ(darkFar, 0u) << "the rim hugs the glyphs: 2 units is 4 pixels here";
+  EXPECT_LT(darkInside, darkNear) << "the rim is around the glyphs, not all over the box";
+  // White strokes remain: the letters' middles are not painted over.
+  size_t whiteInInk = 0;
+  for (int y = inkY0; y <= inkY1; ++y)
+    for (int x = inkX0; x <= inkX1; ++x) {
+      const uint8_t* p = &with.rgba[(size_t(y) * with.width + x) * 4];
+      whiteInInk += p[0] > 240 && p[1] > 240 && p[2] > 240;
+    }
+  EXPECT_GT(whiteInInk, 100u);
+
+  // Taking the outline off draws the plain text again.
+  rimmed->setOutline(colors::black, 0);
+  EXPECT_EQ(drawOnWhite(rimmed).rgba, without.rgba);
+}
+
+// The ink box: inside the layout box, above the room left for descenders when there are none,
+// lower when there are, and narrower than the box for a thin letter.
+TEST_F(LabelTest, InkBoundsAreWhereTheGlyphsAre) {
+  LabelPtr a = Label::create("ama", "fonts/latin.ttf", 40);
+  LabelPtr g = Label::create("gpg", "fonts/latin.ttf", 40);
+  LabelPtr i = Label::create("i", "fonts/latin.ttf", 40);
+  for (const LabelPtr& l : {a, g, i}) {
+    SCOPED_TRACE(l->getString());
+    Rect ink = l->inkBounds();
+    Size box = l->getContentSize();
+    ASSERT_GT(ink.size.width, 0);
+    EXPECT_GE(ink.minX(), -0.5f);
+    EXPECT_LE(ink.maxX(), box.width + 0.5f);
+    EXPECT_GE(ink.minY(), -0.5f);
+    EXPECT_LE(ink.maxY(), box.height + 0.5f);
+  }
+  EXPECT_GT(a->inkBounds().minY(), 5) << "a font leaves room below the baseline";
+  EXPECT_LT(g->inkBounds().minY(), a->inkBounds().minY() - 5) << "descenders reach into it";
+  EXPECT_LT(i->inkBounds().size.width, 0.6f * i->getContentSize().width);
+  EXPECT_EQ(Label::create("", "fonts/latin.ttf", 40)->inkBounds().size, (Size{0, 0}));
 }
 
 }  // namespace

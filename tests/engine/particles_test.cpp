@@ -290,6 +290,84 @@ TEST_F(ParticlesTest, LoadsAFileFromTheAssets) {
   EXPECT_EQ(ps->getTotalEmitted(), 8);
 }
 
+TEST_F(ParticlesTest, AFileIsReadOnceAndEachEffectGetsItsOwnCopy) {
+  writeAsset("img/effect/once.plist", plist(R"(
+    <key>emissionRate</key><real>8</real><key>startSize</key><real>20</real>)"));
+  auto first = ParticleSystem::create("img/effect/once.plist");
+  ASSERT_TRUE(first->isValid());
+  first->scaleToFit(0.5f);
+  EXPECT_FLOAT_EQ(first->settings().startSize, 10);
+
+  // The file is gone; the next effect of that path needs it no more.
+  fs::remove(dir_ / "img/effect/once.plist");
+  logs_.clear();
+  auto second = ParticleSystem::create("img/effect/once.plist");
+  EXPECT_TRUE(second->isValid());
+  EXPECT_TRUE(logs_.empty());
+  EXPECT_FLOAT_EQ(second->settings().emissionRate, 8);
+  EXPECT_FLOAT_EQ(second->settings().startSize, 20) << "the first effect's scaling is its own";
+  EXPECT_EQ(second->getName(), "img/effect/once.plist");
+
+  // A missing file is not remembered as missing: once written, it loads.
+  auto none = ParticleSystem::create("img/effect/later.plist");
+  EXPECT_FALSE(none->isValid());
+  writeAsset("img/effect/later.plist", plist("<key>life</key><real>3</real>"));
+  auto later = ParticleSystem::create("img/effect/later.plist");
+  EXPECT_TRUE(later->isValid());
+  EXPECT_FLOAT_EQ(later->settings().life, 3);
+}
+
+TEST_F(ParticlesTest, AnEndlessEffectOutOfSightStandsStill) {
+  // The visible area is 480 x 320 from (0, 0).
+  const struct {
+    const char* name;
+    Vec2 at;
+    bool hiddenParent;
+    float speed, angle;  // particles move this fast (units a second) this way
+    bool emits;
+  } cases[] = {
+      {"on screen", {100, 100}, false, 0, 90, true},
+      {"on the left edge", {0, 50}, false, 0, 90, true},
+      {"far to the right", {900, 100}, false, 0, 90, false},
+      {"far below", {100, -500}, false, 0, 90, false},
+      {"under a hidden parent", {100, 100}, true, 0, 90, false},
+      {"above the top, falling into view", {100, 360}, false, 40, -90, true},
+      {"above the top, rising away", {100, 360}, false, 10, 90, false},
+  };
+  for (const auto& c : cases) {
+    EmitterSettings s = still(10, 2);
+    s.speed = c.speed;
+    s.angle = c.angle;
+    auto ps = ParticleSystem::createWithSettings(s);
+    auto holder = Node::create();
+    holder->setPosition(c.at);
+    holder->setVisible(!c.hiddenParent);
+    holder->addChild(ps);
+    scene_->addChild(holder);
+    run(1);
+    EXPECT_EQ(ps->mayBeSeen(), c.emits) << c.name;
+    EXPECT_EQ(ps->getTotalEmitted(), c.emits ? 10 : 0) << c.name;
+    // Brought into sight, it starts where it stood.
+    holder->setPosition(200, 150);
+    holder->setVisible(true);
+    run(1);
+    EXPECT_EQ(ps->getTotalEmitted(), c.emits ? 20 : 10) << c.name << ", once in sight";
+    holder->removeFromParent();
+  }
+}
+
+TEST_F(ParticlesTest, AFiniteEffectOutOfSightStillPlaysOutAndLeaves) {
+  EmitterSettings s = still(10, 0.25f);
+  s.duration = 0.5f;
+  auto ps = ParticleSystem::createWithSettings(s);
+  ps->setPosition(2000, 2000);
+  scene_->addChild(ps);
+  EXPECT_FALSE(ps->mayBeSeen());
+  run(1);
+  EXPECT_EQ(ps->getTotalEmitted(), 5);
+  EXPECT_EQ(ps->getParent(), nullptr);
+}
+
 // --- emission and lifetime ---
 
 TEST_F(ParticlesTest, EmitsAtItsRateWithinItsBudget) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <ostream>
 #include <cmath>
 #include <iterator>
 #include <set>
@@ -111,6 +113,15 @@ const PairCase kPairs[] = {
     {"thin turned boxes cross", B({100, 2}, {100, 100}, 30), B({100, 2}, {100, 100}, -30), true},
     {"box squashed flat touches nothing", B({20, 20}, {100, 100}, 0, 0, 1), C(10, {100, 100}),
      false},
+    // A mirroring scale turns the corners round; the box must still have its faces outward.
+    {"mirrored box end touches circle", B({40, 10}, {100, 100}, 0, -1, 1), C(5, {124.5f, 100}),
+     true},
+    {"mirrored box misses a circle past its end", B({40, 10}, {100, 100}, 0, -1, 1),
+     C(5, {125.5f, 100}), false},
+    {"box mirrored both ways meets a box", B({20, 10}, {100, 100}, 20, -1, -1),
+     B({20, 10}, {118, 100}), true},
+    {"mirrored turned box misses the circle at its side", B({40, 10}, {100, 100}, 30, 1, -1),
+     C(3, {100, 112}), false},
 };
 
 class PhysicsPairTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
@@ -343,29 +354,49 @@ TEST_F(PhysicsTest, BodiesOutliveTheirSceneAndWorkInTheNext) {
 // Many circles wandering, jumping, switching off and leaving the scene, checked every frame
 // against a brute-force list of overlapping pairs: the contacts begun must be exactly the pairs
 // that overlap now and did not last frame. Positions sit on a half-unit grid and radii end in
-// .3, so no pair is ever within rounding of just touching.
-TEST_F(PhysicsTest, ContactsMatchABruteForceCountFrameByFrame) {
+// .3, so no pair is ever within rounding of just touching. The field is `width` x `height`
+// units; from frame `turnAt` on it is `height` x `width` (the bodies fold over into it), so the
+// direction in which they spread most changes under the world's feet.
+struct Field {
+  const char* name;
+  float width, height;
+  int turnAt;  // -1: never
+};
+
+void PrintTo(const Field& f, std::ostream* os) { *os << f.name; }
+
+class PhysicsFieldTest : public PhysicsTest, public ::testing::WithParamInterface<Field> {};
+
+void matchBruteForce(const Field& field, ScenePtr& scene, PhysicsWorld* world,
+                     std::vector<Contact>& contacts,
+                     const std::function<NodePtr(float, Vec2)>& circle) {
   constexpr int kCount = 60;
   uint32_t seed = 99;
   auto rnd = [&seed](int n) {
     seed = seed * 1664525u + 1013904223u;
     return int((seed >> 8) % uint32_t(n));
   };
+  float w = field.width, h = field.height;
+  auto spot = [&] { return Vec2{rnd(int(2 * w)) * 0.5f, rnd(int(2 * h)) * 0.5f}; };
   std::vector<NodePtr> nodes;
   std::vector<float> radius;
   std::vector<bool> inScene(kCount, true);
   for (int i = 0; i < kCount; ++i) {
     radius.push_back(3 + rnd(10) + 0.3f);
-    nodes.push_back(circle(radius.back(), {rnd(480) * 0.5f, rnd(320) * 0.5f}));
+    nodes.push_back(circle(radius.back(), spot()));
   }
   auto key = [](Node* a, Node* b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); };
   std::set<std::pair<Node*, Node*>> before;
   for (int f = 0; f < 300; ++f) {
+    if (f == field.turnAt) {
+      std::swap(w, h);
+      for (auto& n : nodes) n->setPosition(n->getPositionY(), n->getPositionX());
+    }
     for (int i = 0; i < kCount; ++i) {
       Node& n = *nodes[i];
       int what = rnd(100);
       if (what < 4) {
-        n.setPosition(rnd(480) * 0.5f, rnd(320) * 0.5f);  // a jump
+        n.setPosition(spot());  // a jump
       } else if (what < 7) {
         n.getPhysicsBody()->setEnabled(!n.getPhysicsBody()->isEnabled());
       } else if (what < 9) {
@@ -374,7 +405,7 @@ TEST_F(PhysicsTest, ContactsMatchABruteForceCountFrameByFrame) {
         inScene[i] = !inScene[i];
       } else {
         Vec2 p = n.getPosition() + Vec2{(rnd(17) - 8) * 0.5f, (rnd(17) - 8) * 0.5f};
-        n.setPosition(std::clamp(p.x, 0.0f, 240.0f), std::clamp(p.y, 0.0f, 160.0f));
+        n.setPosition(std::clamp(p.x, 0.0f, w), std::clamp(p.y, 0.0f, h));
       }
     }
     std::set<std::pair<Node*, Node*>> now;
@@ -387,17 +418,40 @@ TEST_F(PhysicsTest, ContactsMatchABruteForceCountFrameByFrame) {
         if (d <= radius[i] + radius[j]) now.insert(key(nodes[i].get(), nodes[j].get()));
       }
     contacts.clear();
-    frame();
+    director().stepFrame(1.0f / 60.0f);
     std::set<std::pair<Node*, Node*>> begun, expected;
     for (auto& c : contacts) begun.insert(key(c.a, c.b));
     std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
                         std::inserter(expected, expected.end()));
-    ASSERT_EQ(begun.size(), contacts.size()) << "frame " << f << ": a pair began twice";
-    ASSERT_EQ(begun, expected) << "frame " << f;
-    ASSERT_EQ(world->touchingPairCount(), now.size()) << "frame " << f;
+    ASSERT_EQ(begun.size(), contacts.size()) << field.name << ", frame " << f << ": a pair began twice";
+    ASSERT_EQ(begun, expected) << field.name << ", frame " << f;
+    ASSERT_EQ(world->touchingPairCount(), now.size()) << field.name << ", frame " << f;
     before = now;
   }
 }
+
+TEST_F(PhysicsTest, ContactsMatchABruteForceCountFrameByFrame) {
+  matchBruteForce({"a wide field", 240, 160, -1}, scene, world, contacts,
+                  [this](float r, Vec2 p) { return circle(r, p); });
+}
+
+TEST_P(PhysicsFieldTest, ContactsMatchABruteForceCountWhateverTheShapeOfTheField) {
+  matchBruteForce(GetParam(), scene, world, contacts,
+                  [this](float r, Vec2 p) { return circle(r, p); });
+}
+
+const Field kFields[] = {
+    {"a tall column", 30, 400, -1},
+    {"a crowded square", 60, 60, -1},
+    {"a wide field turned tall", 300, 40, 150},
+    {"a tall field turned wide", 40, 300, 100},
+};
+INSTANTIATE_TEST_SUITE_P(Fields, PhysicsFieldTest, ::testing::ValuesIn(kFields),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return n;
+                         });
 
 // --- changes from inside the listener ---
 

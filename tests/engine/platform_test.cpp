@@ -16,6 +16,7 @@
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/input.h"
+#include "engine/label.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
@@ -169,21 +170,54 @@ INSTANTIATE_TEST_SUITE_P(
                 {{0, 0, 0, 0}, kLaptop}, {.width = 960, .height = 640, .x = 5, .y = 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WindowToDesignTest, WindowCornersAreDesignCornersOnAnyShape) {
+TEST(FrameWorkTest, TheLoopSumsUpItsFramesInOneLine) {
+  std::vector<std::string> lines;
+  eng::setLogSink([&](eng::LogLevel, const std::string& module, const std::string& m) {
+    lines.push_back(module + ": " + m);
+  });
+  std::vector<float> ms;
+  for (int i = 1; i <= 200; ++i) ms.push_back(float(i % 100) / 10);  // 0.0 to 9.9, twice
+  ms.push_back(31.5f);
+  eng::logFrameWork(ms);
+  eng::logFrameWork({});  // nothing run, nothing said
+  eng::setLogSink(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "platform: 201 frames; work per frame: median 5.0 ms, 99% under 9.9 ms, longest 31.5 ms");
+}
+
+// The design area's corners are where the picture's corners are drawn: the whole window on a
+// 3:2 window, between the bars on any other shape. Points in the bars map outside the area.
+TEST(WindowToDesignTest, PictureCornersAreDesignCornersOnAnyShape) {
   struct Case {
+    const char* name;
     int w, h;
+    float x0, y0, x1, y1;  // the picture's corners in window pixels (top-left, bottom-right)
   };
-  for (Case c : {Case{960, 480}, Case{800, 600}, Case{480, 320}}) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    Size d{480, 320};
-    EXPECT_EQ(windowToDesign(0, 0, c.w, c.h, d), (Vec2{0, 320})) << "top-left";
-    EXPECT_EQ(windowToDesign(float(c.w), float(c.h), c.w, c.h, d), (Vec2{480, 0}));
-    Vec2 mid = windowToDesign(c.w / 2.f, c.h / 2.f, c.w, c.h, d);
-    EXPECT_FLOAT_EQ(mid.x, 240);
-    EXPECT_FLOAT_EQ(mid.y, 160);
-    Vec2 q = windowToDesign(c.w / 4.f, c.h * 0.75f, c.w, c.h, d);
-    EXPECT_FLOAT_EQ(q.x, 120);
-    EXPECT_FLOAT_EQ(q.y, 80);
+  const Case cases[] = {
+      {"3:2", 960, 640, 0, 0, 960, 640},
+      {"2:1, bars left and right", 960, 480, 120, 0, 840, 480},
+      {"4:3, bars above and below", 800, 600, 0, 33, 800, 566.333f},
+      {"16:9", 1920, 1080, 150, 0, 1770, 1080},
+  };
+  const Size d{480, 320};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vec2 tl = windowToDesign(c.x0, c.y0, c.w, c.h, d), br = windowToDesign(c.x1, c.y1, c.w, c.h, d);
+    EXPECT_NEAR(tl.x, 0, 1e-3);
+    EXPECT_NEAR(tl.y, 320, 1e-3);
+    EXPECT_NEAR(br.x, 480, 1e-3);
+    EXPECT_NEAR(br.y, 0, 1e-3);
+    Vec2 mid = windowToDesign((c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2, c.w, c.h, d);
+    EXPECT_NEAR(mid.x, 240, 1e-3);
+    EXPECT_NEAR(mid.y, 160, 1e-3);
+    EXPECT_TRUE(insideDesignArea(mid, d));
+    EXPECT_TRUE(insideDesignArea(tl, d)) << "the edges belong to the area";
+    // A pixel in the bar beside (or above) the picture.
+    Vec2 bar = c.x0 > 0 ? windowToDesign(c.x0 / 2, c.h / 2.f, c.w, c.h, d)
+                        : windowToDesign(c.w / 2.f, c.y0 / 2, c.w, c.h, d);
+    if (c.x0 > 0 || c.y0 > 0) {
+      EXPECT_FALSE(insideDesignArea(bar, d));
+    }
   }
 }
 
@@ -598,3 +632,235 @@ TEST(DesktopWindowTest, LoopFollowsTheWindowAndEndsOnClose) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of w x h white pixels written under dir (a button's face).
+std::string whitePicture(const fs::path& dir, const std::string& name, int w, int h) {
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.rgba.assign(size_t(w) * h * 4, 255);
+  EXPECT_TRUE(writePng(img, (dir / name).string()));
+  return name;
+}
+
+SDL_Event mouseEvent(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x, e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x, e.button.y = y;
+  }
+  return e;
+}
+
+}  // namespace
+
+// On a window of another shape the 480 x 320 picture is drawn undistorted between bars, and a
+// press in a bar reaches nothing, not even a button that covers the whole design area.
+TEST(BarsTest, PictureSitsBetweenBarsThatTakeNoTouches) {
+  struct Case {
+    const char* name;
+    int w, h;
+    int barX, barY;     // a pixel in a bar
+    int insideX, insideY;  // a pixel of the picture near the bar
+  };
+  const Case cases[] = {
+      {"16:9", 1280, 720, 50, 360, 110, 360},
+      {"1:1", 720, 720, 360, 40, 360, 130},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = tempDir("bars");
+    setAssetRoot(dir.string());
+    setDataDir((dir / "data").string());
+    Platform p;
+    ASSERT_TRUE(p.init({.headless = true, .windowWidth = c.w, .windowHeight = c.h}));
+    auto scene = Scene::create();
+    director().runWithScene(scene);
+    auto red = Sprite::createSolid({480, 320}, {255, 0, 0, 255});
+    red->setAnchorPoint({0, 0});
+    scene->addChild(red);
+    auto cover = Button::create(whitePicture(dir, "all.png", 480, 320));
+    cover->setAnchorPoint({0, 0});
+    cover->setOpacity(0);
+    std::vector<TouchEventType> events;
+    cover->addTouchEventListener([&](Node*, TouchEventType t) { events.push_back(t); });
+    scene->addChild(cover);
+
+    p.handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, c.barX, c.barY));
+    p.handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, c.barX, c.barY));
+    EXPECT_TRUE(events.empty()) << "a press in a bar";
+    p.handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, c.insideX, c.insideY));
+    p.handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, c.insideX, c.insideY));
+    EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended}));
+    events.clear();
+    // A press on the picture that is released over a bar ends off the button.
+    p.handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, c.insideX, c.insideY));
+    p.handleEvent(mouseEvent(SDL_MOUSEMOTION, c.barX, c.barY));
+    p.handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, c.barX, c.barY));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), TouchEventType::Canceled);
+
+    std::string shot = (dir / "shot.png").string();
+    ASSERT_TRUE(p.screenshot(shot));
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(s->w, c.w);
+    auto redAt = [&](int x, int y) {
+      const uint8_t* px = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      return px[0] > 200 && px[1] < 50;
+    };
+    EXPECT_FALSE(redAt(c.barX, c.barY)) << "the bar is not the picture";
+    EXPECT_TRUE(redAt(c.insideX, c.insideY));
+    SDL_FreeSurface(s);
+    director().reset();
+    p.shutdown();
+    fs::remove_all(dir);
+  }
+}
+
+// F12's note says where the picture went, on screen for two seconds (never in the picture).
+TEST_F(HeadlessTest, ScreenshotNoteShowsForTwoSeconds) {
+  platform_.shutdown();
+  fs::create_directories(dir_ / "fonts");
+  fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir_ / "fonts/latin.ttf");
+  std::string noted;
+  PlatformCallbacks cb;
+  cb.screenshotNotice = [&](const std::string& path) {
+    noted = path;
+    return Notice{"Saved\n" + path, "fonts/latin.ttf"};
+  };
+  ASSERT_TRUE(platform_.init({.headless = true, .headlessRenderEveryFrame = true}, cb));
+  scene_ = Scene::create();
+  director().runWithScene(scene_);
+  auto red = Sprite::createSolid({480, 320}, {255, 0, 0, 255});
+  red->setAnchorPoint({0, 0});
+  scene_->addChild(red);
+  platform_.advance(1.0 / 60);
+  const int plain = platform_.renderer()->frameStats().drawCalls;
+  EXPECT_EQ(platform_.notice(), nullptr);
+
+  platform_.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_F12));
+  platform_.advance(1.0 / 60);
+  ASSERT_FALSE(noted.empty());
+  EXPECT_EQ(fs::path(noted).parent_path(), dir_ / "data");
+  ASSERT_NE(platform_.notice(), nullptr);
+  EXPECT_NE(platform_.notice()->getString().find(noted), std::string::npos) << "names the file";
+  EXPECT_EQ(platform_.renderer()->frameStats().drawCalls, plain) << "not in the picture's frame";
+  SDL_Surface* s = IMG_Load(noted.c_str());
+  ASSERT_NE(s, nullptr);
+  SDL_FreeSurface(s);
+
+  platform_.advance(1.0 / 60);
+  EXPECT_EQ(platform_.renderer()->frameStats().drawCalls, plain + 1) << "drawn over the game";
+  platform_.advance(1.8);
+  EXPECT_NE(platform_.notice(), nullptr) << "still there before two seconds";
+  platform_.advance(0.3);
+  EXPECT_EQ(platform_.notice(), nullptr);
+  EXPECT_EQ(platform_.renderer()->frameStats().drawCalls, plain);
+}
+
+// Full screen without a window manager: a borderless window over the display, and the window's
+// place and size back after the second F11.
+TEST(FullscreenTest, CoveringTheDisplayAndComingBack) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* w = SDL_CreateWindow("t", 40, 30, 800, 500, SDL_WINDOW_RESIZABLE);
+  ASSERT_NE(w, nullptr);
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+  FullscreenSwitch fs(w, FullscreenSwitch::Way::Cover);
+  EXPECT_FALSE(fs.isOn());
+  ASSERT_TRUE(fs.set(true));
+  EXPECT_TRUE(fs.isOn());
+  EXPECT_TRUE(fs.isCovering());
+  int x = -1, y = -1, ww = 0, hh = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &ww, &hh);
+  EXPECT_EQ(x, display.x);
+  EXPECT_EQ(y, display.y);
+  EXPECT_EQ(ww, display.w);
+  EXPECT_EQ(hh, display.h);
+  EXPECT_TRUE(fs.set(true)) << "asking again changes nothing";
+  ASSERT_TRUE(fs.set(false));
+  EXPECT_FALSE(fs.isOn());
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &ww, &hh);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 30);
+  EXPECT_EQ(ww, 800);
+  EXPECT_EQ(hh, 500);
+  // With a window manager, SDL's own desktop full screen.
+  FullscreenSwitch managed(w, FullscreenSwitch::Way::Manager);
+  ASSERT_TRUE(managed.set(true));
+  EXPECT_TRUE(managed.isOn());
+  EXPECT_FALSE(managed.isCovering());
+  ASSERT_TRUE(managed.set(false));
+  EXPECT_FALSE(managed.isOn());
+  SDL_DestroyWindow(w);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The pointer over a desktop window: the input learns where it is, and it shows a hand over a
+// button that does something, the arrow elsewhere and in the bars.
+TEST(DesktopWindowTest, PointerShowsAHandOverWhatCanBePressed) {
+  fs::path dir = tempDir("pointer");
+  setDataDir(dir.string());
+  setAssetRoot(dir.string());
+  Platform p;
+  ASSERT_TRUE(p.init({.windowWidth = 960, .windowHeight = 540, .vsync = false,
+                      .softwareRenderer = true, .rememberWindow = false}));
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(p.window(), &ww, &wh);
+  Viewport v = fitViewport(float(ww), float(wh), {480, 320});
+  ASSERT_GT(v.x, 10) << "a 16:9 window has bars left and right";
+  auto toWindow = [&](Vec2 d) { return std::pair{int(v.x + d.x * v.scale), int(v.y + v.height - d.y * v.scale)}; };
+  auto scene = Scene::create();
+  director().runWithScene(scene);
+  auto button = Button::create(whitePicture(dir, "bt.png", 100, 100));
+  button->setPosition(240, 160);
+  button->addTouchEventListener([](Node*, TouchEventType) {});
+  scene->addChild(button);
+  SDL_Event enter{};
+  enter.type = SDL_WINDOWEVENT;
+  enter.window.event = SDL_WINDOWEVENT_ENTER;
+  p.handleEvent(enter);
+  struct Case {
+    const char* name;
+    std::pair<int, int> at;  // window pixels
+    bool inside, hand;
+  };
+  const Case cases[] = {
+      {"on the button", toWindow({240, 160}), true, true},
+      {"beside it", toWindow({100, 160}), true, false},
+      {"in the left bar", {int(v.x / 2), wh / 2}, false, false},
+      {"back on the button", toWindow({260, 180}), true, true},
+  };
+  for (const Case& c : cases) {
+    SDL_WarpMouseInWindow(p.window(), c.at.first, c.at.second);
+    p.stepFrame(1.0f / 60);
+    EXPECT_EQ(input().pointer().has_value(), c.inside) << c.name;
+    EXPECT_EQ(p.handCursorShown(), c.hand) << c.name;
+  }
+  ASSERT_TRUE(input().pointer().has_value());
+  Vec2 at = *input().pointer();
+  EXPECT_NEAR(at.x, 260, 1);
+  EXPECT_NEAR(at.y, 180, 1);
+  button->setEnabled(false);
+  p.stepFrame(1.0f / 60);
+  EXPECT_FALSE(p.handCursorShown()) << "a disabled button is not pressable";
+  SDL_Event leave = enter;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  p.handleEvent(leave);
+  p.stepFrame(1.0f / 60);
+  EXPECT_FALSE(input().pointer().has_value()) << "the pointer left the window";
+  director().reset();
+  p.shutdown();
+  fs::remove_all(dir);
+}

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,12 +102,13 @@ class SdlRenderTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  SdlRenderer& open(int w, int h, bool software = true) {
+  SdlRenderer& open(int w, int h, bool software = true, bool background = false) {
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     EXPECT_NE(window_, nullptr) << SDL_GetError();
-    renderer_ = SdlRenderer::create(window_, {.software = software, .vsync = false});
+    renderer_ = SdlRenderer::create(
+        window_, {.software = software, .vsync = false, .decodeInBackground = background});
     EXPECT_NE(renderer_, nullptr);
     return *renderer_;
   }
@@ -126,33 +128,92 @@ class SdlRenderTest : public ::testing::Test {
   std::unique_ptr<SdlRenderer> renderer_;
 };
 
-// The whole design area covers the whole window, whatever its shape; its bottom-left quarter
-// covers exactly the bottom-left quarter of the pixels (independent x and y factors, y up).
-TEST_F(SdlRenderTest, ExactFitMapsDesignCornersToWindowCorners) {
+// The design area keeps its proportions on a window of any shape: drawn as large as fits,
+// centred, with bars on the other sides. The bars stay the clear colour even when something is
+// drawn beyond the design area (a scene sliding in); one scale for x and y, so a square is square.
+TEST_F(SdlRenderTest, ProportionsAreKeptCentredWithBars) {
   struct Case {
+    const char* name;
     int w, h;
+    float scale;
+    int x0, y0, x1, y1;  // the design area in window pixels (x1, y1 one past the end)
   };
-  for (Case c : {Case{960, 480}, Case{640, 480}, Case{960, 640}}) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+  const Case cases[] = {
+      {"3:2, no bars", 960, 640, 2, 0, 0, 960, 640},
+      {"16:9, bars left and right", 1280, 720, 2.25f, 100, 0, 1180, 720},
+      {"1:1, bars above and below", 640, 640, 4 / 3.f, 0, 106, 640, 533},
+      {"2:1", 960, 480, 1.5f, 120, 0, 840, 480},
+      {"tall", 480, 800, 1, 0, 240, 480, 560},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     SdlRenderer& r = open(c.w, c.h);
-    EXPECT_FLOAT_EQ(r.pixelsPerUnitX(), c.w / 480.f);
-    EXPECT_FLOAT_EQ(r.pixelsPerUnitY(), c.h / 320.f);
+    EXPECT_FLOAT_EQ(r.pixelsPerUnitX(), c.scale);
+    EXPECT_FLOAT_EQ(r.pixelsPerUnitY(), c.scale);
+    Viewport v = r.viewport();
+    EXPECT_FLOAT_EQ(v.x, float(c.x0));
+    EXPECT_FLOAT_EQ(v.y, float(c.y0));
     Image img = frame([](Renderer& r) {
+      auto wide = quad({{-300, -300}, {1080, 920}}, {255, 0, 255, 255});  // far past every edge
+      r.drawTriangles(nullptr, wide.data(), int(wide.size()));
       auto q = quad({{0, 0}, {240, 160}}, {255, 0, 0, 255});
       r.drawTriangles(nullptr, q.data(), int(q.size()));
       auto g = quad({{240, 160}, {240, 160}}, {0, 255, 0, 255});
       r.drawTriangles(nullptr, g.data(), int(g.size()));
+      auto sq = quad({{20, 200}, {100, 100}}, {0, 0, 255, 255});
+      r.drawTriangles(nullptr, sq.data(), int(sq.size()));
     });
     ASSERT_EQ(img.width, c.w);
     ASSERT_EQ(img.height, c.h);
-    int W = c.w, H = c.h;
-    EXPECT_TRUE(near(pixel(img, 0, H - 1), kRed)) << "bottom-left corner";
-    EXPECT_TRUE(near(pixel(img, W / 2 - 1, H / 2), kRed)) << "inner corner of the red quarter";
-    EXPECT_TRUE(near(pixel(img, W - 1, 0), kGreen)) << "top-right corner";
-    EXPECT_TRUE(near(pixel(img, W / 2, H / 2 - 1), kGreen)) << "inner corner of the green quarter";
-    EXPECT_TRUE(near(pixel(img, 0, 0), kBlack)) << "top-left stays clear";
-    EXPECT_TRUE(near(pixel(img, W - 1, H - 1), kBlack)) << "bottom-right stays clear";
+    // (A pixel in from the corner: an area of a fractional height ends inside a pixel row.)
+    EXPECT_TRUE(near(pixel(img, c.x0 + 1, c.y1 - 2), kRed)) << "bottom-left corner of the area";
+    EXPECT_TRUE(near(pixel(img, c.x1 - 2, c.y0 + 1), kGreen)) << "top-right corner of the area";
+    int midX = (c.x0 + c.x1) / 2, midY = (c.y0 + c.y1) / 2;
+    EXPECT_TRUE(near(pixel(img, midX - 2, midY + 2), kRed)) << "the red quarter ends at the middle";
+    EXPECT_TRUE(near(pixel(img, midX + 2, midY - 2), kGreen));
+    // Every pixel outside the area is a bar: clear, whatever was drawn there.
+    int drawnInBars = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+        if (!inside && !near(pixel(img, x, y), kBlack)) drawnInBars++;
+      }
+    EXPECT_EQ(drawnInBars, 0);
+    // The blue square is as wide as it is tall.
+    int sx0 = c.w, sx1 = -1, sy0 = c.h, sy1 = -1;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        if (near(pixel(img, x, y), kBlue)) sx0 = std::min(sx0, x), sx1 = std::max(sx1, x),
+                                          sy0 = std::min(sy0, y), sy1 = std::max(sy1, y);
+    ASSERT_GE(sx1, 0);
+    EXPECT_NEAR(sx1 - sx0, sy1 - sy0, 1) << "undistorted";
+    EXPECT_NEAR(sx1 - sx0 + 1, 100 * c.scale, 1.5);
   }
+}
+
+// The fit itself, at the sizes it meets: nothing for an empty output or design.
+TEST(ViewportTest, FitsTheLargestCentredRectangleOfTheDesignsShape) {
+  struct Case {
+    const char* name;
+    float w, h;
+    Viewport want;
+  };
+  const Case cases[] = {
+      {"exact", 480, 320, {0, 0, 480, 320, 1}},
+      {"full HD", 1920, 1080, {150, 0, 1620, 1080, 3.375f}},
+      {"square", 1000, 1000, {0, 166, 1000, 1000 * 320 / 480.f, 1000 / 480.f}},
+      {"odd bar splits down", 481, 320, {0, 0, 480, 320, 1}},
+      {"no output", 0, 320, {}},
+  };
+  for (const Case& c : cases) {
+    Viewport v = fitViewport(c.w, c.h, {480, 320});
+    EXPECT_FLOAT_EQ(v.x, c.want.x) << c.name;
+    EXPECT_FLOAT_EQ(v.y, c.want.y) << c.name;
+    EXPECT_FLOAT_EQ(v.width, c.want.width) << c.name;
+    EXPECT_FLOAT_EQ(v.height, c.want.height) << c.name;
+    EXPECT_FLOAT_EQ(v.scale, c.want.scale) << c.name;
+  }
+  EXPECT_EQ(fitViewport(100, 100, {0, 320}).scale, 0);
 }
 
 // A picture loaded by asset path shows the right way up, rotated clockwise, mirrored, tinted.
@@ -374,6 +435,24 @@ TEST_F(SdlRenderTest, NestedClipsIntersect) {
   r.popClip();
   EXPECT_FALSE(r.clipPixels(x, y, w, h));
   r.endFrame();
+
+  // On a 16:9 window a clip lands where its rectangle is drawn, inside the design area.
+  SdlRenderer& wide = open(1280, 720);
+  wide.beginFrame(colors::black);
+  wide.pushClip({{0, 0}, {100, 100}});
+  ASSERT_TRUE(wide.clipPixels(x, y, w, h));
+  EXPECT_EQ(x, 100) << "the left bar is 100 pixels";
+  EXPECT_EQ(y, 720 - 225);
+  EXPECT_EQ(w, 225);
+  EXPECT_EQ(h, 225);
+  wide.popClip();
+  wide.pushClip({{-50, 0}, {100, 400}});
+  ASSERT_TRUE(wide.clipPixels(x, y, w, h));
+  EXPECT_EQ(x, 100) << "never into a bar";
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(h, 720);
+  wide.popClip();
+  wide.endFrame();
 }
 
 TEST_F(SdlRenderTest, DrawingUnderAnEmptyClipLeavesNothing) {
@@ -422,6 +501,98 @@ TEST_F(SdlRenderTest, FramesAreReadBackOnlyWhenAskedFor) {
   renderer_->beginFrame(colors::red);
   renderer_->endFrame();
   EXPECT_TRUE(near(pixel(renderer_->readPixels(), 10, 10), kBlack));
+}
+
+// One pixel read in the middle of a frame sees what was drawn so far, on both renderers.
+TEST_F(SdlRenderTest, OnePixelReadInAFrameSeesWhatWasDrawnSoFar) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The GL driver's own allocations read as leaks under the sanitizer: software only.
+  const bool kinds[] = {true};
+#else
+  const bool kinds[] = {true, false};
+#endif
+  for (bool software : kinds) {
+    SCOPED_TRACE(software ? "software" : "opengl");
+    SdlRenderer& r = open(480, 320, software);
+    if (r.isSoftware() != software) GTEST_SKIP() << "no offscreen opengl renderer here";
+    r.beginFrame(colors::black);
+    auto q = quad({{0, 0}, {100, 50}}, {255, 0, 0, 255});  // the bottom-left corner
+    r.drawTriangles(nullptr, q.data(), 6);
+    Color4 inside = r.readPixel(10, 310), outside = r.readPixel(200, 100);
+    EXPECT_TRUE(near({inside.r, inside.g, inside.b}, kRed)) << "batched, not yet flushed";
+    EXPECT_TRUE(near({outside.r, outside.g, outside.b}, kBlack));
+    r.endFrame();
+    Color4 between = r.readPixel(10, 310);
+    EXPECT_TRUE(near({between.r, between.g, between.b}, kBlack)) << "no frame, no pixel";
+  }
+}
+
+// Decoded in the background: the texture has its size at once and its pixels a little later; one
+// drawn before they arrive waits for them, so it is never drawn blank.
+TEST_F(SdlRenderTest, PicturesDecodedInTheBackgroundKeepTheirSizeAndPixels) {
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(writePng(solid({255, 0, 0, 255}), (dir_ / ("red" + std::to_string(i) + ".png")).string()));
+  ASSERT_TRUE(writePng(quarters({0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, 16),
+                       (dir_ / "green.png").string()));
+  SdlRenderer& r = open(480, 320, true, true);
+
+  // Drawn at once: the frame waits for this one picture.
+  TexturePtr green = r.texture("green.png");
+  ASSERT_NE(green, nullptr);
+  EXPECT_EQ(green->pixelWidth(), 16);
+  EXPECT_EQ(green->pixelHeight(), 16);
+  EXPECT_EQ(r.texture("green.png"), green) << "one texture per path, pending or not";
+  Image img = frame([&](Renderer& rr) {
+    auto q = quad({{0, 0}, {100, 100}});
+    rr.drawTriangles(green.get(), q.data(), 6);
+  });
+  EXPECT_TRUE(near(pixel(img, 10, 310), kGreen)) << str(pixel(img, 10, 310));
+
+  // Left alone, the others arrive through finishTextures.
+  std::vector<TexturePtr> reds;
+  for (int i = 0; i < 6; ++i) reds.push_back(r.texture("red" + std::to_string(i) + ".png"));
+  EXPECT_GT(r.pendingTextures(), 0);
+  for (int tries = 0; r.pendingTextures() > 0 && tries < 2000; ++tries) {
+    r.finishTextures(0.01);
+    SDL_Delay(1);
+  }
+  EXPECT_EQ(r.pendingTextures(), 0);
+  for (auto& red : reds) {
+    ASSERT_NE(SdlRenderer::sdlTextureOf(red.get()), nullptr);
+    EXPECT_EQ(red->pixelWidth(), 8);
+  }
+  img = frame([&](Renderer& rr) {
+    auto q = quad({{0, 0}, {100, 100}});
+    rr.drawTriangles(reds[5].get(), q.data(), 6);
+  });
+  EXPECT_TRUE(near(pixel(img, 10, 310), kRed)) << str(pixel(img, 10, 310));
+}
+
+TEST_F(SdlRenderTest, ABrokenPictureDecodedInTheBackgroundDrawsNothingAndSaysSo) {
+  // A PNG header that promises a picture, then nothing a decoder can read.
+  ASSERT_TRUE(writePng(solid({255, 0, 0, 255}), (dir_ / "whole.png").string()));
+  std::string bytes;
+  {
+    std::ifstream in(dir_ / "whole.png", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(dir_ / "broken.png", std::ios::binary) << bytes.substr(0, 40) << std::string(64, 'x');
+  std::vector<std::string> lines;
+  setLogSink([&](LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
+  SdlRenderer& r = open(480, 320, true, true);
+  EXPECT_EQ(r.texture("missing.png"), nullptr) << "no header: refused at once, as without workers";
+  TexturePtr broken = r.texture("broken.png");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(broken->pixelWidth(), 8) << "the size its header gives";
+  Image img = frame([&](Renderer& rr) {
+    auto q = quad({{0, 0}, {100, 100}});
+    rr.drawTriangles(broken.get(), q.data(), 6);
+  });
+  EXPECT_TRUE(near(pixel(img, 10, 310), kBlack));
+  EXPECT_EQ(r.pendingTextures(), 0);
+  int naming = 0;
+  for (const auto& l : lines) naming += l.find("broken.png") != std::string::npos;
+  EXPECT_EQ(naming, 1);
 }
 
 TEST_F(SdlRenderTest, PngRoundTrip) {
@@ -526,8 +697,8 @@ TEST(NullRenderTest, DecodesSizesAndCountsLikeTheSdlBackend) {
   setAssetRoot(dir.string());
 
   NullRenderer r(1280, 720);
-  EXPECT_FLOAT_EQ(r.pixelsPerUnitX(), 1280 / 480.f);
-  EXPECT_FLOAT_EQ(r.pixelsPerUnitY(), 720 / 320.f);
+  EXPECT_FLOAT_EQ(r.pixelsPerUnitX(), 2.25f) << "the 16:9 output fits the design by its height";
+  EXPECT_FLOAT_EQ(r.pixelsPerUnitY(), 2.25f);
   TexturePtr t = r.texture("img/a.png");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->pixelWidth(), 12);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <regex>
 
 #include "engine/scenario.h"
 #include "engine/scenario_condition.h"
@@ -91,6 +92,10 @@ const GoodCase kGood[] = {
     {"TapAt", "tap at 0.5 0.25"},
     {"TapOptionalTag", "tap? tag -1"},
     {"TapOptionalName", "tap? name pine"},
+    {"TapNamePattern", "tap name ~ \"pine|oak\""},
+    {"TapOptionalNamePattern", "tap? name ~ \"[0-9]+\\|.*\""},
+    {"TapNearestToName", "tap nearest name ~ \"[0-9]+\\|.*\" to name btMainKata"},
+    {"TapOptionalNearestToTag", "tap? nearest name ~ \"cr.*\" to tag 55"},
     {"PressAt", "press at 0.5 0.25"},
     {"Release", "release"},
     {"DragPoints", "drag 0.2 0.5 0.8 0.5 0.4"},
@@ -106,6 +111,7 @@ const GoodCase kGood[] = {
     {"StoreSetDouble", "store set t double 1.5e3"},
     {"StoreSetString", "store set s string \"a|b\""},
     {"PrintStore", "print store kcoin"},
+    {"PrintLive", "print live"},
     {"DumpStore", "dump store"},
     {"ExpectStorePlain", "expect store kcoin 500"},
     {"ExpectStoreAbsent", "expect store oak absent"},
@@ -138,6 +144,8 @@ const GoodCase kGood[] = {
     {"WaitUntilCount", "wait until count tag 5 >= 2"},
     {"WaitUntilAligned", "wait until aligned spPointer spMark 0.1"},
     {"WaitUntilAlignedWithin", "wait until aligned spPointer spMark 0 within 0"},
+    {"WaitOptionalUntilAligned", "wait? until aligned spPointer spMark 0.1 within 3"},
+    {"WaitOptionalUntilStore", "wait? until store kcoin >= 5"},
     {"ClockSet", "clock set 1767225600"},
     {"ClockAdvance", "clock advance 90000"},
     {"NetworkOff", "network off"},
@@ -150,6 +158,28 @@ const GoodCase kGood[] = {
 std::string goodName(const ::testing::TestParamInfo<GoodCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ScenarioParseGood, ::testing::ValuesIn(kGood), goodName);
+
+TEST(ScenarioParse, RepeatUntilKeepsItsCountConditionAndBlock) {
+  auto s = eng::parseScenario(
+      "repeat 1200 until node laEnd visible\n"
+      "  tap? nearest name ~ \"[0-9]+\\|.*\" to name btMainKata\n"
+      "  wait 0.5\n"
+      "end\n"
+      "repeat 3\n"
+      "end\n");
+  ASSERT_EQ(s.error, "");
+  ASSERT_EQ(s.commands.size(), 2u);
+  const auto& loop = s.commands[0];
+  EXPECT_EQ(loop.count, 1200);
+  ASSERT_NE(loop.condition, nullptr);
+  EXPECT_EQ(loop.condition->kind, eng::ScenarioCondition::Kind::Node);
+  EXPECT_EQ(loop.condition->name, "laEnd");
+  ASSERT_EQ(loop.body.size(), 2u);
+  ASSERT_NE(loop.body[0].pattern, nullptr);
+  EXPECT_TRUE(std::regex_match("3|6|27|27", *loop.body[0].pattern));
+  EXPECT_FALSE(std::regex_match("dead", *loop.body[0].pattern));
+  EXPECT_EQ(s.commands[1].condition, nullptr) << "a plain repeat has no condition";
+}
 
 // --- what a condition reads into ---
 
@@ -239,6 +269,32 @@ const BadCase kBad[] = {
     {"RepeatNegative", "repeat -1\nend\n", "line 1: usage: repeat N"},
     {"RepeatTooMany", "repeat 1000001\nend\n", "line 1: repeat takes at most 1000000"},
     {"RepeatBeyondInt64", "repeat 99999999999999999999\nend\n", "line 1: usage: repeat N"},
+    {"WaitOptionalSeconds", "wait? 2\n", "line 1: usage: wait? until CONDITION [within SECONDS]"},
+    {"WaitOptionalBadWithin", "wait? until scene MainMenu within -1\n",
+     "line 1: within takes a number of seconds from 0 to 1000000"},
+    {"PrintLiveOfWhat", "print live nodes\n", "line 1: usage: print store KEY | print live"},
+    {"PrintNothing", "print\n", "line 1: usage: print store KEY | print live"},
+    {"RepeatUntilNothing", "repeat 5 until\nend\n", "line 1: usage: repeat N until CONDITION"},
+    {"RepeatWhile", "repeat 5 while scene MainMenu\nend\n", "line 1: usage: repeat N until CONDITION"},
+    {"RepeatUntilBadCondition", "repeat 5 until node x shiny\nend\n",
+     "line 1: usage: repeat N until node NAME visible|hidden|exists|absent|enabled|disabled"},
+    {"RepeatUntilAligned", "repeat 5 until aligned a b 0.1\nend\n",
+     "line 1: usage: repeat N until store|text|node|scene|count ..."},
+    {"RepeatUntilBadPattern", "repeat 5 until text lb ~ \"(\"\nend\n",
+     "line 1: bad regular expression \"(\": "},
+    {"RepeatUntilTooMany", "repeat 1000001 until scene MainMenu\nend\n",
+     "line 1: repeat takes at most 1000000"},
+    {"TapPatternBad", "tap name ~ \"[0-9\"\n", "line 1: bad regular expression \"[0-9\": "},
+    {"TapNearestBadPattern", "tap? nearest name ~ \"(\" to name k\n",
+     "line 1: bad regular expression \"(\": "},
+    {"TapNearestNoReference", "tap nearest name ~ \"s.*\"\n",
+     "line 1: usage: tap nearest name ~ \"RE\" to name REF | to tag N"},
+    {"TapNearestWithoutPattern", "tap? nearest name slime to name k\n",
+     "line 1: usage: tap? nearest name ~ \"RE\" to name REF | to tag N"},
+    {"TapNearestToAPoint", "tap nearest name ~ \"s.*\" to at 0.5\n",
+     "line 1: usage: tap nearest name ~ \"RE\" to name REF | to tag N"},
+    {"TapNearestTagWord", "tap nearest name ~ \"s.*\" to tag two\n",
+     "line 1: tap nearest ... to tag needs a whole number"},
     {"StoreKind", "store set kcoin long 5\n", "line 1: store set: kind must be int, bool, double or string"},
     {"StoreIntFraction", "store set kcoin int 5.5\n", "line 1: store set: not a whole number: 5.5"},
     {"StoreIntAbove", "store set kcoin int 2147483648\n",

@@ -15,6 +15,7 @@
 #include "engine/button.h"
 #include "engine/clock.h"
 #include "engine/label.h"
+#include "engine/physics.h"
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/scenario.h"
@@ -211,6 +212,30 @@ TEST_F(ScenarioRunnerTest, ClockNetworkSeedKeysTypingAndScreenshots) {
   EXPECT_EQ(f.message, "line 1: expected a screenshot written to bad.png, got a failure to write it");
 }
 
+TEST_F(ScenarioRunnerTest, PrintLiveCountsTheNodesAndBodiesAliveNow) {
+  auto counts = [&]() {
+    long nodes = -1, bodies = -1;
+    EXPECT_EQ(run("print live\n").exitCode, 0);
+    EXPECT_EQ(std::sscanf(printed.back().c_str(), "live nodes %ld bodies %ld", &nodes, &bodies), 2)
+        << printed.back();
+    return std::pair{nodes, bodies};
+  };
+  auto [nodes, bodies] = counts();
+  // Three nodes, one of them with a body; then all of them released.
+  auto holder = eng::Node::create();
+  auto a = eng::Node::create(), b = eng::Node::create();
+  b->setPhysicsBody(eng::PhysicsBody::createCircle(5));
+  holder->addChild(a);
+  holder->addChild(b);
+  layer->addChild(holder);
+  a.reset();
+  b.reset();
+  EXPECT_EQ(counts(), (std::pair{nodes + 3, bodies + 1}));
+  layer->removeChild(holder);
+  holder.reset();
+  EXPECT_EQ(counts(), (std::pair{nodes, bodies}));
+}
+
 TEST_F(ScenarioRunnerTest, RepeatRunsItsBlockAndStopsAtTheFirstFailure) {
   auto r = run("repeat 3\n  repeat 2\n    wait 0.5\n  end\nend\n");
   EXPECT_EQ(r.exitCode, 0);
@@ -220,6 +245,38 @@ TEST_F(ScenarioRunnerTest, RepeatRunsItsBlockAndStopsAtTheFirstFailure) {
   EXPECT_EQ(r.message, "line 3: expected btHidden visible, got hidden");
   EXPECT_NEAR(advanced, 3.0, 1e-9) << "nothing runs after the failure";
   EXPECT_EQ(std::count(events.begin(), events.end(), eng::TouchEventType::Ended), 1);
+}
+
+TEST_F(ScenarioRunnerTest, RepeatUntilEndsTheBlockAsSoonAsItsConditionHolds) {
+  struct Case {
+    const char* name;
+    int startCoins;      // before the script
+    const char* script;  // a timer pays a coin every frame: 30 for each wait 0.5
+    double seconds;      // simulated time the script ran
+    int code;
+  };
+  const Case cases[] = {
+      {"HoldsAtOnceRunsNoPass", 7, "repeat 10 until store kcoin >= 5\n  wait 0.5\nend\n", 0, 0},
+      {"StopsOnThePassThatMadeItHold", 0, "repeat 10 until store kcoin >= 45\n  wait 0.5\nend\n", 1,
+       0},
+      {"NeverHoldsRunsEveryPassAndGoesOn", 0,
+       "repeat 4 until store kcoin >= 1000\n  wait 0.5\nend\nwait 1\n", 3, 0},
+      {"NestedInnerEndsOuterGoesOn", 0,
+       "repeat 2\n  repeat 10 until store kcoin >= 1\n    wait 0.5\n  end\n  wait 1\nend\n", 2.5, 0},
+      {"AFailureInsideStopsTheScript", 0,
+       "repeat 10 until store kcoin >= 100\n  wait 0.5\n  expect store kcoin < 50\nend\nwait 9\n",
+       1, 1},
+  };
+  layer->schedule([](float) { eng::store().setInt("kcoin", eng::store().getInt("kcoin", 0) + 1); },
+                  0, "pay");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::store().setInt("kcoin", c.startCoins);
+    advanced = 0;
+    auto r = run(c.script);
+    EXPECT_EQ(r.exitCode, c.code) << r.message;
+    EXPECT_NEAR(advanced, c.seconds, 1e-9);
+  }
 }
 
 TEST_F(ScenarioRunnerTest, ABadScriptIsExitTwoAndRunsNothing) {
@@ -291,6 +348,35 @@ TEST_F(ScenarioRunnerTest, WaitUntilTimesOutWithTheLineTheConditionAndTheTimeWai
     EXPECT_EQ(r.message, c.message) << c.name;
     EXPECT_EQ(frameNo() - before, c.frames) << c.name << ": nothing runs after the failure";
   }
+}
+
+TEST_F(ScenarioRunnerTest, WaitQuestionUntilGoesOnWhenTheTimeIsUp) {
+  struct Case {
+    const char* name;
+    const char* script;
+    uint64_t frames;  // run before the tap
+  };
+  const Case cases[] = {
+      {"never holds", "wait? until store oak >= 5 within 0.5\ntap name btOk\n", 30},
+      {"holds at once", "wait? until node btOk visible within 3\ntap name btOk\n", 0},
+      {"missing node", "wait? until aligned btOk spMark 0.1 within 0.25\ntap name btOk\n", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    uint64_t before = frameNo();
+    auto r = run(c.script);
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(frameNo() - before, c.frames);
+    EXPECT_EQ(events.back(), eng::TouchEventType::Ended) << "the next line ran";
+  }
+  // It holds on the frame the condition does, as `wait until` would.
+  eng::store().setInt("kcoin", 0);
+  layer->scheduleOnce([](float) { eng::store().setInt("kcoin", 9); }, 0.5f, "pay");
+  uint64_t before = frameNo();
+  EXPECT_EQ(run("wait? until store kcoin >= 9 within 5\n").exitCode, 0);
+  EXPECT_LE(frameNo() - before, 31u);
+  EXPECT_GE(frameNo() - before, 29u);
 }
 
 TEST_F(ScenarioRunnerTest, AlignedHoldsExactlyOnTheFramesWhereTheNodesLineUp) {
@@ -649,6 +735,116 @@ TEST_F(ScenarioRunnerTest, TapReachesANodeThatIsNotAButtonAtItsCentreClampedOnSc
   auto r = run("tap name slime\ntap tag 77\n");
   EXPECT_EQ(r.exitCode, 0) << r.message;
   EXPECT_EQ(began, (std::vector<eng::Vec2>{{480, 100}, {210, 0}}));
+}
+
+// A battlefield: slimes named by their records, a dead one, and a katana to steer from.
+class ScenarioNearestTest : public ScenarioRunnerTest {
+ protected:
+  void SetUp() override {
+    ScenarioRunnerTest::SetUp();
+    layer->removeChild(ok);
+    layer->getChildByName("backdrop")->setVisible(false);  // let the scene listener hear taps
+    scene->addTouchListener({.began = [this](const eng::Touch& t) {
+                               began.push_back(t.location);
+                               return true;
+                             },
+                             .owner = layer});
+    katana = blob("btMainKata", 100, 100, 7);
+  }
+  eng::NodePtr blob(const std::string& name, float x, float y, int tag = 0) {
+    auto n = eng::Node::create();
+    n->setName(name);
+    n->setTag(tag);
+    n->setContentSize({20, 20});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition(x, y);
+    layer->addChild(n, 9);
+    return n;
+  }
+  eng::NodePtr katana;
+  std::vector<eng::Vec2> began;
+};
+
+TEST_F(ScenarioNearestTest, TapsTheMatchingNodeNearestTheReference) {
+  blob("3|6|27|27", 400, 300);
+  blob("1|2|9|9", 180, 140);    // the nearest live slime
+  blob("dead", 110, 110);       // nearer, but its name does not match
+  blob("2|4|18|18", 120, 100)->setVisible(false);  // nearer, but hidden
+  blob("0|0|0|0", 300, 50);
+  auto r = run("tap nearest name ~ \"[0-9]+\\|.*\" to name btMainKata\n");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(began, (std::vector<eng::Vec2>{{180, 140}}));
+  // The katana moves; the same line now picks another slime. By tag the same.
+  katana->setPosition(310, 60);
+  r = run("tap nearest name ~ \"[0-9]+\\|.*\" to tag 7\n");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(began.back(), (eng::Vec2{300, 50}));
+}
+
+TEST_F(ScenarioNearestTest, TheReferenceItselfNeverCountsAndEqualDistancesGoToTheTopMost) {
+  katana->setName("k1");
+  blob("k2", 150, 100);  // as near as the next one, added first: below it
+  blob("k3", 50, 100);
+  auto r = run("tap nearest name ~ \"k[0-9]\" to name k1\n");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(began, (std::vector<eng::Vec2>{{50, 100}}));
+}
+
+TEST_F(ScenarioNearestTest, MissingTargetsOrReferenceFailTapAndAreSkippedByTapQuestion) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"NoMatch", "tap nearest name ~ \"[0-9]+\\|.*\" to name btMainKata\n", 1,
+       "line 1: expected a visible node with name ~ \"[0-9]+\\|.*\", got none"},
+      {"NoReference", "wait 0\ntap nearest name ~ \"dead\" to name btGone\n", 1,
+       "line 2: expected a visible node with name btGone, got none"},
+      {"NoReferenceTag", "tap nearest name ~ \"dead\" to tag 99\n", 1,
+       "line 1: expected a visible node with tag 99, got none"},
+      {"PatternWithoutMatch", "tap name ~ \"s[0-9]\"\n", 1,
+       "line 1: expected a visible node with name ~ \"s[0-9]\", got none"},
+      {"Optional",
+       "tap? nearest name ~ \"[0-9]+\\|.*\" to name btMainKata\n"
+       "tap? nearest name ~ \"dead\" to name btGone\ntap? name ~ \"s[0-9]\"\n",
+       0, ""},
+  };
+  blob("dead", 110, 110);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    touches.clear();
+    auto r = run(c.script);
+    EXPECT_EQ(r.exitCode, c.code);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_TRUE(touches.empty()) << "no touch without a target";
+  }
+}
+
+TEST_F(ScenarioRunnerTest, TapByANamePatternPicksTheTopMostMatchThatTakesTouches) {
+  auto pine = eng::Button::create("img/10x10.png");
+  pine->setName("pine");
+  pine->setPosition(300, 200);
+  int pinePresses = 0;
+  pine->addTouchEventListener([&](eng::Node*, eng::TouchEventType t) {
+    if (t == eng::TouchEventType::Ended) ++pinePresses;
+  });
+  layer->addChild(pine, 3);
+  auto oakLabel = eng::Node::create();  // above the pine, but takes no touch
+  oakLabel->setName("oak");
+  oakLabel->setContentSize({10, 10});
+  oakLabel->setPosition(50, 50);
+  layer->addChild(oakLabel, 4);
+  auto r = run("tap name ~ \"pine|oak\"\ntap name ~ \"bt.*\"\n");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(pinePresses, 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), eng::TouchEventType::Ended), 1)
+      << "btOk, the visible match that takes touches (btHidden is hidden)";
+  // The whole name must match: "pin" alone is no match.
+  r = run("tap? name ~ \"pin\"\n");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(pinePresses, 1);
 }
 
 TEST_F(ScenarioRunnerTest, ATouchDroppedDuringASceneChangeIsLoggedWithItsLine) {

@@ -1,16 +1,22 @@
 // The vertical scroll view through the real director frames and input dispatch: where the content
 // starts, clamping and bounce after a drag, inertia, a drag taking a press away from a button,
-// hits and drawing clipped to the viewport, and the wheel.
+// hits and drawing clipped to the viewport, the wheel, and rows out of view neither stepped nor
+// drawn until they scroll back in.
 #include "engine/scroll_view.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/actions.h"
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/input.h"
+#include "engine/particles.h"
 #include "engine/render/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -19,7 +25,7 @@ using namespace eng;
 
 namespace {
 
-// Records clip pushes, pops and flat-colour draws in order.
+// Records clip pushes, pops and draws in order, and the colour of each draw's first vertex.
 class ClipRecorder : public Renderer {
  public:
   TexturePtr texture(const std::string&) override { return nullptr; }
@@ -27,8 +33,14 @@ class ClipRecorder : public Renderer {
   void trimCache() override {}
   int outputWidth() const override { return 480; }
   int outputHeight() const override { return 320; }
-  void beginFrame(Color3) override { log.clear(); }
-  void drawTriangles(const Texture*, const Vertex*, int, BlendMode) override { log.push_back("draw"); }
+  void beginFrame(Color3) override {
+    log.clear();
+    drawn.clear();
+  }
+  void drawTriangles(const Texture*, const Vertex* v, int, BlendMode) override {
+    log.push_back("draw");
+    drawn.push_back(v[0].color);
+  }
   void pushClip(const Rect& r) override {
     log.push_back("push");
     clips.push_back(r);
@@ -38,6 +50,12 @@ class ClipRecorder : public Renderer {
   Image readPixels() override { return {}; }
   std::vector<std::string> log;
   std::vector<Rect> clips;
+  std::vector<Color4> drawn;
+  bool drew(Color4 c) const {
+    for (const Color4& d : drawn)
+      if (d == c) return true;
+    return false;
+  }
 };
 
 // A 200 x 100 viewport with its bottom-left corner at (100, 100), over a 400-tall list.
@@ -309,6 +327,215 @@ TEST_F(ScrollViewTest, AViewThatIsNotTouchEnabledNeitherScrollsNorStealsPresses)
   EXPECT_FLOAT_EQ(y(), -300);
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back(), TouchEventType::Ended);
+}
+
+// A row of the list that counts its timer calls and turns by an action while it is stepped.
+struct CountingRow {
+  SpritePtr node;
+  int ticks = 0;
+};
+
+struct RowCase {
+  const char* name;
+  float bottom, height;  // in the content; the view shows content y 300..400 at first
+  float childY;          // a child 10 tall at this height above the row's bottom; < 0: none
+  bool shown;
+};
+
+TEST_F(ScrollViewTest, RowsOutOfViewAreNeitherSteppedNorDrawn) {
+  const RowCase cases[] = {
+      {"inside", 320, 40, -1, true},
+      {"across the bottom edge", 280, 40, -1, true},
+      {"touching the top edge", 400, 40, -1, true},
+      {"wholly below", 250, 40, -1, false},
+      {"wholly above", 410, 40, -1, false},
+      {"below, with a child reaching into view", 200, 40, 150, true},
+      {"below, with a child still below", 200, 40, 60, false},
+  };
+  std::vector<CountingRow> rows(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const RowCase& c = cases[i];
+    Color4 colour{uint8_t(10 + i), 0, 0, 255};
+    rows[i].node = Sprite::createSolid({200, c.height}, colour);
+    rows[i].node->setAnchorPoint({0, 0});
+    rows[i].node->setPosition(0, c.bottom);
+    if (c.childY >= 0) {
+      SpritePtr child = Sprite::createSolid({20, 10}, {uint8_t(10 + i), 1, 0, 255});
+      child->setAnchorPoint({0, 0});
+      child->setPosition(0, c.childY);
+      rows[i].node->addChild(child);
+    }
+    int* ticks = &rows[i].ticks;
+    rows[i].node->schedule([ticks](float) { ++*ticks; }, 0, "count");
+    rows[i].node->runAction(rotateBy(10, 600));
+    view->getInnerContainer()->addChild(rows[i].node);
+  }
+  frames(6);
+  director().render(renderer);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const RowCase& c = cases[i];
+    EXPECT_EQ(view->isRowInView(*rows[i].node), c.shown) << c.name;
+    EXPECT_EQ(rows[i].ticks, c.shown ? 6 : 0) << c.name << ": timer calls";
+    EXPECT_NEAR(rows[i].node->getRotation(), c.shown ? 6.0f : 0.0f, 0.01f) << c.name << ": action";
+    EXPECT_EQ(renderer.drew({uint8_t(10 + i), 0, 0, 255}), c.shown) << c.name << ": drawn";
+  }
+}
+
+TEST_F(ScrollViewTest, ARowScrolledBackInGoesOnWhereItStood) {
+  // One second of turning, a half-second timer and an endless effect, on a row out of view.
+  SpritePtr rowNode = Sprite::createSolid({200, 40}, {200, 0, 0, 255});
+  rowNode->setAnchorPoint({0, 0});
+  rowNode->setPosition(0, 100);
+  int rings = 0;
+  rowNode->schedule([&rings](float) { ++rings; }, 0.5f, "ring");
+  rowNode->runAction(rotateBy(1, 90));
+  EmitterSettings glow;
+  glow.emissionRate = 10;
+  glow.life = 0.5f;
+  auto effect = ParticleSystem::createWithSettings(glow);
+  effect->setPosition(100, 20);
+  rowNode->addChild(effect);
+  view->getInnerContainer()->addChild(rowNode);
+
+  frames(120);
+  EXPECT_EQ(rings, 0);
+  EXPECT_FLOAT_EQ(rowNode->getRotation(), 0);
+  EXPECT_EQ(effect->getTotalEmitted(), 0);
+  EXPECT_EQ(rowNode->getNumberOfRunningActions(), 1) << "kept, not dropped";
+
+  view->setInnerContainerPosition({0, -100});  // content y 100..200 in view
+  frames(30);
+  EXPECT_EQ(rings, 1);
+  EXPECT_NEAR(rowNode->getRotation(), 45, 0.01f) << "half of the turn, from where it stood";
+  EXPECT_EQ(effect->getTotalEmitted(), 5);
+
+  view->setInnerContainerPosition({0, -300});  // out again: everything holds still
+  const long emitted = effect->getTotalEmitted();
+  const int particles = effect->getParticleCount();
+  frames(60);
+  EXPECT_EQ(rings, 1);
+  EXPECT_NEAR(rowNode->getRotation(), 45, 0.01f);
+  EXPECT_EQ(effect->getTotalEmitted(), emitted);
+  EXPECT_EQ(effect->getParticleCount(), particles) << "live particles wait too";
+
+  view->setInnerContainerPosition({0, -100});
+  frames(30);
+  EXPECT_EQ(rings, 2);
+  EXPECT_NEAR(rowNode->getRotation(), 90, 0.01f);
+  EXPECT_EQ(rowNode->getNumberOfRunningActions(), 0) << "the turn is over";
+  EXPECT_EQ(effect->getTotalEmitted(), 10);
+}
+
+TEST_F(ScrollViewTest, AnEffectCountsWithWhereItsParticlesCanReach) {
+  // Particles rising 30 units a second for 2 s (60 units, plus their size) from below the view,
+  // which shows content y 300..400.
+  const struct {
+    const char* name;
+    float y;
+    bool shown;
+  } cases[] = {{"just below: they rise into view", 250, true},
+               {"far below: they die before the view", 150, false}};
+  for (const auto& c : cases) {
+    NodePtr holder = Node::create();
+    holder->setPosition(100, c.y);
+    EmitterSettings rising;
+    rising.emissionRate = 20;
+    rising.life = 2;
+    rising.speed = 30;
+    rising.angle = 90;
+    rising.startSize = 4;
+    auto effect = ParticleSystem::createWithSettings(rising);
+    holder->addChild(effect);
+    view->getInnerContainer()->addChild(holder);
+    frames(30);
+    EXPECT_EQ(view->isRowInView(*holder), c.shown) << c.name;
+    EXPECT_EQ(effect->getTotalEmitted() > 0, c.shown) << c.name;
+    holder->removeFromParent();
+  }
+}
+
+// Rows made on demand: 40 rows of 40 units in a 1600-tall content, a 100-tall view.
+class LazyRowsTest : public ScrollViewTest {
+ protected:
+  void SetUp() override {
+    ScrollViewTest::SetUp();
+    view->setInnerContainerSize({200, 1600});
+    view->setRows(40, 40, [this](size_t row) {
+      ++made[row];
+      SpritePtr s = Sprite::createSolid({200, 40}, {uint8_t(row), 0, 0, 255});
+      s->setAnchorPoint({0, 0});
+      s->setPosition(0, 1600 - 40 * float(row + 1));
+      s->setName("row" + std::to_string(row));
+      view->getInnerContainer()->addChild(s);
+      return std::vector<NodePtr>{s};
+    });
+  }
+  std::vector<size_t> rowsHeld() const {
+    std::vector<size_t> out;
+    for (const auto& c : view->getInnerContainer()->getChildren())
+      out.push_back(std::stoul(c->getName().substr(3)));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::map<size_t, int> made;
+};
+
+TEST_F(LazyRowsTest, OnlyTheRowsNearTheViewAreMade) {
+  // The view shows content 1500..1600 from the top: rows 0 to 2 (row 2 ends at 1480, in the
+  // margin of one row).
+  EXPECT_EQ(view->madeRows(), (std::vector<size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(rowsHeld(), view->madeRows()) << "each made row's nodes are in the content";
+  // Half way down: rows around 20 only.
+  view->setInnerContainerPosition({0, -700});  // shows content 700..800: rows 20 to 22
+  EXPECT_EQ(view->madeRows(), (std::vector<size_t>{19, 20, 21, 22, 23}));
+  EXPECT_EQ(rowsHeld(), view->madeRows());
+  view->scrollToBottom();  // content 0..100: rows 37 to 39
+  EXPECT_EQ(view->madeRows(), (std::vector<size_t>{36, 37, 38, 39}));
+}
+
+TEST_F(LazyRowsTest, RowsComeAndGoAsTheContentGlides) {
+  view->setInnerContainerPosition({0, -1480});  // rows 0..3 in view
+  drag({200, 110}, {200, 190}, 4);  // a flick: the content moves up, later rows come
+  input().touchEnded({200, 190});
+  std::set<size_t> seen;
+  for (int i = 0; i < 120; ++i) {
+    frames(1);
+    // Whatever the view shows is there: the rows touching the viewport are made.
+    float top = 1600 + y() - 100;
+    for (long r = long(top / 40); r <= long((top + 100) / 40) && r < 40; ++r) {
+      ASSERT_TRUE(view->getInnerContainer()->getChildByName("row" + std::to_string(r)))
+          << "row " << r << " at frame " << i;
+      seen.insert(size_t(r));
+    }
+    ASSERT_LE(view->madeRows().size(), 8u) << "never much more than it shows";
+  }
+  EXPECT_GT(seen.size(), 6u) << "the glide went through the list";
+}
+
+TEST_F(LazyRowsTest, ARowLeftAndComeBackIsMadeAgainTheSame) {
+  view->scrollToBottom();
+  EXPECT_TRUE(view->getInnerContainer()->getChildByName("row0") == nullptr);
+  view->scrollToTop();
+  NodePtr row0 = view->getInnerContainer()->getChildByName("row0");
+  ASSERT_TRUE(row0);
+  EXPECT_FLOAT_EQ(row0->getPositionY(), 1560);
+  EXPECT_EQ(made[0], 2) << "made at first and again on the way back";
+  EXPECT_EQ(made[20], 0) << "never near the view";
+}
+
+TEST_F(LazyRowsTest, SettingRowsAgainDropsTheOldOnesAndZeroEndsIt) {
+  view->setRows(2, 40, [this](size_t row) {
+    SpritePtr s = Sprite::createSolid({200, 40}, {0, 255, 0, 255});
+    s->setName("new" + std::to_string(row));
+    view->getInnerContainer()->addChild(s);
+    return std::vector<NodePtr>{s};
+  });
+  ASSERT_EQ(view->getInnerContainer()->getChildrenCount(), 2u);
+  EXPECT_TRUE(view->getInnerContainer()->getChildByName("new1"));
+  view->setRows(0, 40, nullptr);
+  EXPECT_EQ(view->getInnerContainer()->getChildrenCount(), 0u);
+  view->scrollToBottom();
+  EXPECT_TRUE(view->madeRows().empty());
 }
 
 }  // namespace

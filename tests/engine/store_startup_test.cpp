@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
+
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -38,17 +40,8 @@ namespace {
 
 constexpr int64_t kDay1 = 1767225600;  // 2026-01-01 00:00:00 UTC
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using filetest::readFile;
+using filetest::writeFile;
 
 // Every file of the folder (backups included) with its bytes: "nothing changed" compares these.
 // SQLite's working files beside the store (-wal, -shm) are left out: whoever opens the file

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
+
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -34,17 +36,8 @@ namespace {
 constexpr int64_t kDay = 86400;
 constexpr int64_t kDay1 = 1767225600;  // 2026-01-01 00:00:00 UTC
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using filetest::readFile;
+using filetest::writeFile;
 
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;
@@ -319,6 +312,29 @@ TEST_F(StoreTest, EveryWriteIsCommittedBeforeReturning) {
   }
   s.setString("s", "hello");
   EXPECT_EQ(rawValueText(file_, "s"), "hello");
+}
+
+// Waiting for the disk at every commit keeps every promise of the ordinary store.
+TEST_F(StoreTest, WaitingForTheDiskAtEveryCommitKeepsEveryWrite) {
+  {
+    Store s;
+    StoreOptions o = options();
+    o.syncEveryCommit = true;
+    ASSERT_TRUE(s.open(o));
+    for (int i = 0; i < 5; ++i) {
+      s.setInt("n", i);
+      ASSERT_EQ(rawValueText(file_, "n"), std::to_string(i));
+    }
+    s.batch([&] {
+      s.setString("a", "one");
+      s.setString("b", "two");
+    });
+    EXPECT_EQ(rawValueText(file_, "b"), "two");
+  }
+  Store again;
+  ASSERT_TRUE(again.open(options()));
+  EXPECT_EQ(again.getInt("n"), 4);
+  EXPECT_EQ(again.getString("a"), "one");
 }
 
 TEST_F(StoreTest, DefaultPlaceIsTheDataFolder) {

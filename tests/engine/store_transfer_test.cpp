@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
+
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/store.h"
@@ -30,17 +32,8 @@ namespace {
 
 constexpr int64_t kNow = 1767225600 + 3600;  // 2026-01-01 01:00:00 UTC
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using filetest::readFile;
+using filetest::writeFile;
 
 bool execSql(const std::string& file, const std::string& sql) {
   sqlite3* db = nullptr;

@@ -306,12 +306,16 @@ class FastCodeSceneTest : public FastCodeTest {
   eng::ScenePtr scene_;
 };
 
-TEST_F(FastCodeSceneTest, QuickLabelIsWhiteInTheLanguagesFont) {
+TEST_F(FastCodeSceneTest, QuickLabelIsWhiteInTheLanguagesFontWithADarkRim) {
   auto label = fc.fastLB("+500", 35);
   EXPECT_EQ(label->getString(), "+500");
   EXPECT_EQ(label->getFontPath(), "fonts/ger.ttf");
   EXPECT_EQ(label->getFontSize(), 35);
   EXPECT_EQ(label->getColor(), eng::colors::white);
+  // White on a busy picture needs the rim to read.
+  EXPECT_GT(label->getOutlineWidth(), 0);
+  const eng::Color3 rim = label->getOutlineColor();
+  EXPECT_LT(rim.r + rim.g + rim.b, 3 * 60) << "a dark rim";
   EXPECT_EQ(label->getAnchorPoint(), (eng::Vec2{0.5f, 0.5f}));
   EXPECT_EQ(label->getParent(), nullptr);
 }
@@ -335,8 +339,11 @@ TEST_F(FastCodeSceneTest, WaitingAdLayerShowsForOneAndAHalfSeconds) {
   ASSERT_EQ(layer->getChildrenCount(), 1u);
   auto label = std::dynamic_pointer_cast<eng::Label>(layer->getChildren()[0]);
   ASSERT_TRUE(label);
-  EXPECT_EQ(label->getString(), "Waiting ad");
-  EXPECT_EQ(label->getFontPath(), "fonts/Lora-BoldItalic.ttf");
+  // The language's own words and font (German here), rimmed like every message.
+  EXPECT_EQ(label->getString(), LanguageManager::getInstance()->getStringForKey("waitAd"));
+  EXPECT_EQ(label->getString(), "Warte auf Werbung");
+  EXPECT_EQ(label->getFontPath(), "fonts/ger.ttf");
+  EXPECT_GT(label->getOutlineWidth(), 0);
   EXPECT_EQ(label->getFontSize(), 35);
   EXPECT_EQ(label->getColor(), eng::colors::yellow);
   EXPECT_EQ(label->getPosition(), (eng::Vec2{0, 0}));

@@ -8,6 +8,7 @@
 #include "case_name.h"
 #include "engine/particles.h"
 #include "forge_fixture.h"
+#include "caption_check.h"
 
 namespace {
 
@@ -566,6 +567,27 @@ TEST_F(ForgeTest, HelpCoversARunningForgeUntilTapped) {
   EXPECT_FALSE(forge_->getChildByName(names::kHelp));
   tap(bar());
   EXPECT_EQ(state().perfect + state().good + state().miss, 1);
+}
+
+
+// The board's pause button and the pause panel's return and continue: every caption on its
+// button's face, in every language.
+TEST_F(ForgeTest, CaptionsLieOnTheirButtonsInEveryLanguage) {
+  captiontest::Alphas alphas;
+  for (const auto& lang : LanguageManager::languages()) {
+    SCOPED_TRACE(lang.file);
+    setLanguage(lang.number);
+    st().setInt("pine", 1);
+    ASSERT_TRUE(openAndStart("0"));
+    auto board = captiontest::captionsOn(*forge_, alphas);
+    EXPECT_EQ(board.size(), 1u) << "the pause button's caption";
+    tap(*button(names::kPauseButton));
+    frames(1);
+    auto paused = captiontest::captionsOn(*forge_, alphas);
+    EXPECT_EQ(paused.size(), 2u) << "return and continue";
+    for (const auto& list : {board, paused})
+      for (const auto& fit : list) EXPECT_TRUE(fit.onFace) << "\"" << fit.text << "\": " << fit.why;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "battle_fixture.h"
+#include "caption_check.h"
 
 namespace {
 
@@ -236,6 +237,18 @@ TEST_F(GateEndTest, BankingSaturatesAtTheTopOfTheRange) {
   EXPECT_EQ(st().getInt(keys::qTotalCoin, 0), kMax);
 }
 
+// A ten-digit balance on the counter stays on the screen.
+TEST_F(GateEndTest, ALongBalanceStaysInsideTheScreen) {
+  battle(10, "169", 2000000000);
+  pausePanel();
+  auto counter = find(BattleLayer::kCoinLabel);
+  ASSERT_TRUE(counter);
+  EXPECT_EQ(text(BattleLayer::kCoinLabel), "2000000000");
+  const eng::Rect box = counter->getBoundingBox();
+  EXPECT_LE(box.maxX(), W);
+  EXPECT_GE(box.minX(), 0.8f * W - 0.01f);
+}
+
 TEST_F(GateEndTest, TheBackKeyOnThePanelLeavesWithoutBanking) {
   battle(50, "0", 3);
   gate_->level_ = 6;
@@ -249,6 +262,36 @@ TEST_F(GateEndTest, TheBackKeyOnThePanelLeavesWithoutBanking) {
   EXPECT_EQ(st().getInt(keys::kcoin, 0), 3);
   EXPECT_EQ(st().getString("Kt1"), kKata1);
   EXPECT_EQ(st().getInt(keys::lvOut, 0), 6);
+}
+
+
+// The katana choice's go, the pause panel's and the end panel's buttons: every caption
+// on its button's face, in every language.
+TEST_F(GateEndTest, CaptionsLieOnTheirButtonsInEveryLanguage) {
+  captiontest::Alphas alphas;
+  for (const auto& lang : LanguageManager::languages()) {
+    SCOPED_TRACE(lang.file);
+    setLanguage(lang.number);
+    st().setString(keys::kListID, "");
+    own("Kt1", kKata1);
+    gate_ = open<GateProbe>();
+    std::vector<captiontest::Fit> fits = captiontest::captionsOn(*gate_, alphas);
+    ASSERT_EQ(fits.size(), 1u) << "the choice's go (the back button lies under the panel)";
+    EXPECT_EQ(fits[0].text, LanguageManager::getInstance()->getStringForKey("go"));
+    go();
+    pausePanel();
+    auto paused = captiontest::captionsOn(*gate_, alphas);
+    EXPECT_GE(paused.size(), 2u) << "the pause panel: return and continue";
+    fits.insert(fits.end(), paused.begin(), paused.end());
+    tap(*endButton(BattleLayer::kNoAd));  // continue
+    frames(1);
+    gate_->createEndGame();
+    frames(1);
+    auto ended = captiontest::captionsOn(*gate_, alphas);
+    EXPECT_GE(ended.size(), 2u) << "the end panel: repair and sell";
+    fits.insert(fits.end(), ended.begin(), ended.end());
+    for (const auto& fit : fits) EXPECT_TRUE(fit.onFace) << "\"" << fit.text << "\": " << fit.why;
+  }
 }
 
 }  // namespace

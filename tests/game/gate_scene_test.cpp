@@ -54,6 +54,39 @@ TEST_F(GateTest, ChoicePanelListsTheShelfWithTheFirstKatanaChosen) {
   EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Blade of dawn\nHP: 300 \nDamage: 50");
 }
 
+TEST_F(GateTest, AChoiceOfManyKatanasHoldsTheRowsItShowsAndChoosesOneScrolledTo) {
+  std::string list;
+  for (int i = 1; i <= 400; ++i) {
+    const std::string key = "Kt" + std::to_string(i);
+    st().setString(key, std::string(kKata1));
+    list += (i > 1 ? "|" : "") + key;
+  }
+  st().setString(keys::kListID, list);
+  auto* gate = openGate();
+  auto view = std::dynamic_pointer_cast<eng::ScrollView>(find(BattleLayer::kKataList));
+  ASSERT_TRUE(view);
+  EXPECT_LE(view->madeRows().size(), 8u) << "a few rows of four hundred";
+  EXPECT_EQ(gate->chosenKey(), "Kt1");
+  view->scrollToBottom();
+  frames(1);
+  std::vector<eng::NodePtr> rows;
+  collect(*view, [](const eng::Node& n) { return n.getName() == "Kt400"; }, rows);
+  ASSERT_EQ(rows.size(), 2u) << "the last row, made as it came into view";
+  tap(*rows.back());
+  frames(1);
+  EXPECT_EQ(gate->chosenKey(), "Kt400");
+  auto frame = find(BattleLayer::kSelectFrame);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->getPosition(), rows.back()->getPosition()) << "the frame is on it";
+  // Back at the top the first rows are made again; the frame stays where it was put.
+  view->scrollToTop();
+  frames(1);
+  rows.clear();
+  collect(*view, [](const eng::Node& n) { return n.getName() == "Kt1"; }, rows);
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_EQ(find(BattleLayer::kSelectFrame)->getPosition(), frame->getPosition());
+}
+
 struct NoFighterCase {
   const char* name;
   const char* list;
@@ -352,8 +385,28 @@ TEST_F(GateTest, KillsPayCoinsWithTheUpgradeAndBossesRaiseTheLevel) {
   EXPECT_EQ(gate->level(), 2);
   EXPECT_EQ(st().getInt(keys::qTotalLever, 0), 1);
   EXPECT_EQ(st().getInt(keys::qTotalKill, 0), 2);
-  EXPECT_EQ(text(BattleLayer::kLevelLabel), "Lever : 2");
+  EXPECT_EQ(text(BattleLayer::kLevelLabel), "Level : 2");
   EXPECT_EQ(gate->coinsEarned(), 10);  // + 1.2, truncated with the sum
+}
+
+// After a boss the level label says "level" in the player's language (it used to be the
+// English "Lever" in every language).
+TEST_F(GateTest, TheLevelAfterABossIsSaidInThePlayersLanguage) {
+  struct Case {
+    int language;
+    const char* said;
+  };
+  for (const Case& c : {Case{0, "Level : 2"}, Case{4, "Stufe : 2"}, Case{21, "स्तर : 2"}}) {
+    SCOPED_TRACE(c.said);
+    setLanguage(c.language);
+    own("Kt1", kKata1);
+    auto* gate = openGate();
+    go();
+    const eng::Vec2 anchor = stillKatana(*gate);
+    auto boss = slime(*gate, "10|0|0|0", {320, 200}, PlayOut::kBossTag);
+    gate->applyExchange(*gate->katana(), *boss, {anchor.x - 30, anchor.y});
+    EXPECT_EQ(text(BattleLayer::kLevelLabel), c.said);
+  }
 }
 
 TEST_F(GateTest, CashAtLevelHundredIsCertainAndBankedAtOnce) {

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "caption_check.h"
 #include "engine/sprite.h"
 #include "gathering_fixture.h"
 
@@ -118,6 +119,19 @@ TEST_F(GatheringTest, TheLevelLabelFitsInEveryLanguage) {
     EXPECT_EQ(level->getString(), text("level") + ": 123456 (617279/617280)");
     EXPECT_GT(shown(*level).width, 0);
     EXPECT_LE(shown(*level).width, 0.35f * W + 0.01f);
+  }
+}
+
+TEST_F(GatheringTest, TheBackCaptionLiesOnItsButtonInEveryLanguage) {
+  captiontest::Alphas alphas;
+  for (const auto& lang : LanguageManager::languages()) {
+    SCOPED_TRACE(lang.file);
+    setLanguage(lang.number);
+    auto* forest = openGround(Ground::Forest);
+    auto fits = captiontest::captionsOn(*forest, alphas);
+    ASSERT_EQ(fits.size(), 1u) << "the back button's caption";
+    EXPECT_EQ(fits[0].text, text("back"));
+    EXPECT_TRUE(fits[0].onFace) << fits[0].why;
   }
 }
 

@@ -179,6 +179,35 @@ TEST_F(GemDAOTest, CombiningLeavesSocketedGemsWithTheirKatanas) {
   EXPECT_FLOAT_EQ(dao.combineBonus(), 39.0f * 4);
 }
 
+// Picks of mixed pictures in any order, some more than there are free gems of: each takes the
+// earliest free gem of its picture still listed.
+TEST_F(GemDAOTest, MixedPicksTakeTheEarliestFreeGemOfEachPicture) {
+  // Gem1 fire 2, Gem2 water 3, Gem3 fire 2 (socketed), Gem4 fire 2, Gem5 water 3, Gem6 fire 2.
+  const int kinds[] = {0, 1, 0, 0, 1, 0}, levels[] = {2, 3, 2, 2, 3, 2};
+  for (int i = 0; i < 6; ++i) putGem(i + 1, kinds[i], levels[i]);
+  st.setString(keys::klAddedGem, "Gem3");
+  const std::string fire = "lb" + GemDAO::picturePath(0, 2), water = "lb" + GemDAO::picturePath(1, 3);
+  struct Case {
+    const char* name;
+    std::vector<std::string> picks;
+    const char* left;  // the list after (the new gem, Gem7, last)
+    float bonus;
+  } cases[] = {
+      {"fire, water, fire", {fire, water, fire}, "Gem3|Gem5|Gem6|Gem7", 39.0f * 7},
+      {"water twice, fire", {water, fire, water}, "Gem3|Gem4|Gem6|Gem7", 39.0f * 8},
+      {"more fire than is free", {fire, fire, fire, fire}, "Gem2|Gem3|Gem5|Gem7", 39.0f * 6},
+  };
+  const std::string listed = st.getString(keys::kListGemID);
+  const int total = st.getInt(keys::kTotalGem);
+  for (const Case& c : cases) {
+    st.setString(keys::kListGemID, listed);
+    st.setInt(keys::kTotalGem, total);
+    dao.combineGems(c.picks);
+    EXPECT_EQ(st.getString(keys::kListGemID), c.left) << c.name;
+    EXPECT_FLOAT_EQ(dao.combineBonus(), c.bonus) << c.name;
+  }
+}
+
 TEST_F(GemDAOTest, NameMatchingNoGemConsumesNothing) {
   putGem(1, 0, 2);
   putGem(2, 1, 1);

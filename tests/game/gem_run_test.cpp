@@ -6,6 +6,7 @@
 #include "data/records.h"
 #include "engine/physics.h"
 #include "engine/sprite.h"
+#include "caption_check.h"
 #include "gem_scene_fixture.h"
 
 namespace {
@@ -329,6 +330,42 @@ TEST_F(MineRunTest, ThreeRunsEmptyTheEnergyAndAFourthIsRefused) {
   press(kGemStart);
   EXPECT_FALSE(mine->playing());
   EXPECT_EQ(labelText("lbPopup"), "Out of energy");
+}
+
+// The refusal speaks the player's language.
+TEST_F(MineTest, OutOfEnergyIsSaidInThePlayersLanguage) {
+  struct Case {
+    int language;
+    const char* said;
+  };
+  for (const Case& c : {Case{0, "Out of energy"}, Case{4, "Keine Energie mehr"}, Case{9, "エネルギー切れ"}}) {
+    SCOPED_TRACE(c.said);
+    setLanguage(c.language);
+    st().setInt(keys::kCurEnergy, 0);
+    // The next point of energy is still far off.
+    st().setDouble(keys::ktimeCdEnergy, static_cast<double>(scenetest::kNow + 3600));
+    ASSERT_TRUE(openMine());
+    press(kGemStart);
+    EXPECT_FALSE(mine->playing());
+    EXPECT_EQ(labelText("lbPopup"), c.said);
+  }
+}
+
+
+// The end panel's confirm caption lies on its button's face in every language.
+TEST_F(MineRunTest, EndPanelCaptionLiesOnItsButtonInEveryLanguage) {
+  captiontest::Alphas alphas;
+  for (const auto& lang : LanguageManager::languages()) {
+    SCOPED_TRACE(lang.file);
+    setLanguage(lang.number);
+    st().setInt(keys::kCurEnergy, 3);
+    ASSERT_TRUE(openMine());
+    press(kGemStart);
+    waitForTheEnd();
+    auto fits = captiontest::captionsOn(*mine, alphas);
+    EXPECT_GE(fits.size(), 1u);
+    for (const auto& fit : fits) EXPECT_TRUE(fit.onFace) << "\"" << fit.text << "\": " << fit.why;
+  }
 }
 
 }  // namespace

@@ -140,6 +140,22 @@ TEST_F(HubBuildTest, MoneyLabelsAndTheCoinIcon) {
   EXPECT_EQ(coin->getTag(), -1);
 }
 
+// The largest balances end before the upgrades button (its left edge at 0.78 w), and a small one
+// keeps its full size.
+TEST_F(HubBuildTest, LongBalancesEndBeforeTheUpgradesButton) {
+  st().setInt(keys::kcoin, 2147483647);
+  st().setInt(keys::kcash, 2147483647);
+  buildHub();
+  for (const char* name : {"lbCoin", "lbCash"}) {
+    auto money = label(name);
+    ASSERT_TRUE(money) << name;
+    EXPECT_LE(money->getBoundingBox().maxX(), 0.78f * kW) << name;
+  }
+  st().setInt(keys::kcoin, 12);
+  buildHub();
+  EXPECT_EQ(label("lbCoin")->getScale(), 1);
+}
+
 TEST_F(HubBuildTest, MaterialsTrayHasThreeColumnsOfFiveRowsWithTheStock) {
   for (size_t i = 0; i < keys::kMaterialNames.size(); ++i)
     st().setInt(keys::kMaterialNames[i], static_cast<int>(10 * i + 1));
@@ -318,9 +334,9 @@ const BackCase kBackCases[] = {
      {5, kH - 5}, true},
     {"rating", openRating, 0.12f, 10, {5, kH - 5}, true},
     {"gem choice", [](HubTest& t) { return openSlot<hub::kTagGemBag>(t, "gem choice"); }, 0.12f, 10,
-     {5, kH - 5}, false},
-    {"gem detail", openGemDetail, 0.12f, 32, {5, kH - 5}, false},
-    {"combining", openCombine, 0.1f, 32, {5, kH - 5}, false},
+     {5, kH - 5}, true},
+    {"gem detail", openGemDetail, 0.12f, 32, {5, kH - 5}, true},
+    {"combining", openCombine, 0.1f, 32, {5, kH - 5}, true},
     {"quests", openQuests, 0.13f, 32, {0.2f * kW, 0.975f * kH}, true},
 };
 
@@ -358,8 +374,7 @@ TEST_P(HubBackButtons, HeightCornerTagAndCaption) {
   EXPECT_EQ(caption.getColor(), eng::colors::black);
   EXPECT_EQ(caption.getFontSize(), 15);
   EXPECT_EQ(caption.getFontPath(), LanguageManager::getInstance()->getFontPath());
-  EXPECT_EQ(caption.getLocalZOrder(), 3);
-  EXPECT_GT(caption.getLocalZOrder(), back->getLocalZOrder());
+  EXPECT_EQ(caption.getLocalZOrder(), std::max(3, back->getLocalZOrder() + 1));
   EXPECT_NEAR(caption.getPositionX(), back->getPositionX() + 0.5f * bs.width, kTol);
   EXPECT_NEAR(caption.getPositionY(), back->getPositionY() - 0.5f * bs.height, kTol);
   EXPECT_LE(displayed(caption).width, 0.85f * bs.width + kTol);

@@ -3,6 +3,7 @@
 // full-size view that opens and closes.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <ostream>
 
 #include "engine/scroll_view.h"
@@ -116,7 +117,6 @@ TEST_P(CollectionHeight, ContentAndPlanksFollowTheCount) {
     stored += (stored.empty() ? "" : "|") + catalogue[static_cast<size_t>(i)];
   open(stored);
 
-  ASSERT_EQ(static_cast<int>(planks().size()), c.planks);
   const float m = rowHeight();
   const float expected = c.rows > 0 ? c.rows * m : 0.96f * H;
   EXPECT_NEAR(list->getInnerContainerSize().height, expected, 0.01f);
@@ -124,20 +124,32 @@ TEST_P(CollectionHeight, ContentAndPlanksFollowTheCount) {
   EXPECT_NEAR(list->getContentSize().height, 0.8f * H, 0.01f);
   EXPECT_NEAR(shown(*planks().front()).width, 0.475f * W, 0.01f);
 
-  // The first row touches the top; every plank is on a slot of its own.
+  // The first row touches the top.
   float top = 0;
-  std::vector<int> slots;
-  for (const auto& p : planks()) {
-    top = std::max(top, p->getPositionY() + 0.5f * m);
-    slots.push_back(slotOf(*p));
-  }
+  for (const auto& p : planks()) top = std::max(top, p->getPositionY() + 0.5f * m);
   EXPECT_NEAR(top, list->getInnerContainerSize().height, 0.01f);
-  std::sort(slots.begin(), slots.end());
-  for (int j = 0; j < c.planks; ++j) EXPECT_EQ(slots[static_cast<size_t>(j)], j);
-  EXPECT_EQ(static_cast<int>(designs().size()), c.collected);
+
+  // Rows are made as they come into view: scrolled from the top to the bottom a row at a time,
+  // every slot shows up with its plank, each on a slot of its own, and its design.
+  std::map<int, int> planksBySlot;
+  std::map<int, std::string> designsBySlot;
+  const float lowest = list->getContentSize().height - list->getInnerContainerSize().height;
+  for (float y = lowest;; y = std::min(0.0f, y + m)) {
+    list->setInnerContainerPosition({0, y});
+    std::map<int, int> here;
+    for (const auto& p : planks()) ++here[slotOf(*p)];
+    for (const auto& [slot, count] : here) {
+      EXPECT_EQ(count, 1) << "two planks on slot " << slot;
+      planksBySlot[slot] = 1;
+    }
+    for (const auto& d : designs()) designsBySlot[slotOf(*d)] = d->getName();
+    if (y == 0) break;
+  }
+  ASSERT_EQ(static_cast<int>(planksBySlot.size()), c.planks);
+  for (int j = 0; j < c.planks; ++j) EXPECT_TRUE(planksBySlot.count(j)) << "slot " << j;
+  EXPECT_EQ(static_cast<int>(designsBySlot.size()), c.collected);
   // The catalogue's first designs fill the first slots.
-  for (const auto& d : designs())
-    EXPECT_EQ(d->getName(), catalogue[static_cast<size_t>(slotOf(*d))]);
+  for (const auto& [slot, name] : designsBySlot) EXPECT_EQ(name, catalogue[static_cast<size_t>(slot)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CollectionHeight,

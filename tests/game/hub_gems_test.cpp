@@ -7,7 +7,12 @@
 #include "common/codec.h"
 #include "data/gem_dao.h"
 #include "data/records.h"
+#include <SDL_image.h>
+
+#include <cctype>
+
 #include "engine/particles.h"
+#include "engine/sprite.h"
 #include "engine/scroll_view.h"
 #include "hub_scene_fixture.h"
 
@@ -419,6 +424,109 @@ TEST_F(GemPanelTest, SocketWithoutASelectedKatanaDoesNothing) {
   press(35, "Gem1");
   EXPECT_EQ(st().getString("Kt1"), "1|Katana|img/kata/normal/5.png|150|500|500|0|0");
   EXPECT_FALSE(st().has(keys::klAddedGem));
+}
+
+// --- panels over panels ---
+
+// The hub's room, opaque and over the whole screen, under a panel's veil: nothing of the panel
+// below it shows through. Null when the panel has no such cover.
+eng::NodePtr coverOf(const eng::Node& panel) {
+  for (const auto& child : panel.getChildren()) {
+    auto* sprite = dynamic_cast<eng::Sprite*>(child.get());
+    if (!sprite || sprite->getTexturePath() != "img/bg/bg1.png" || !sprite->isVisible()) continue;
+    return child;
+  }
+  return nullptr;
+}
+
+struct CoverCase {
+  const char* name;
+  bool fromKatana;  // the gem slot of a katana's details, else the bag
+  bool detail;      // the gem detail opened on top
+  bool covered;     // what the top panel must hide
+};
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
+class PanelOverPanel : public GemPanelTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(PanelOverPanel, HidesWhatLiesBelowIt) {
+  const CoverCase& c = GetParam();
+  putKata(1, 150);
+  putGem(1, 0, 3);
+  buildHub();
+  if (c.fromKatana) {
+    tap(*find(*shelf()->innerContainer(), "Kt1"));
+    frames(1);
+    tap(*find(*slot("details"), "btGemSlot"));
+  } else {
+    tap(*hubButton(3));
+  }
+  frames(1);
+  ASSERT_TRUE(choice() && choice()->isVisible());
+  eng::NodePtr top = choice();
+  if (c.detail) {
+    tap(*find(*listIn(*choice()), "Gem1"));
+    seconds(0.2f);
+    top = hub->getChildByName("laGemDetail");
+    ASSERT_TRUE(top);
+  }
+  eng::NodePtr cover = coverOf(*top);
+  ASSERT_EQ(cover != nullptr, c.covered);
+  if (!cover) return;
+  // Over the whole screen, below everything else of the panel (its veil included).
+  eng::Size s = shown(*cover);
+  EXPECT_NEAR(s.width, W, 0.5f);
+  EXPECT_NEAR(s.height, H, 0.5f);
+  EXPECT_NEAR(cover->getWorldCenter().x, W / 2, 0.5f);
+  EXPECT_NEAR(cover->getWorldCenter().y, H / 2, 0.5f);
+  for (const auto& child : top->getChildren()) {
+    if (child != cover) {
+      EXPECT_GT(child->getLocalZOrder(), cover->getLocalZOrder()) << child->getName();
+    }
+  }
+  // And the picture itself lets nothing through.
+  SDL_Surface* raw = IMG_Load(eng::assetFullPath("img/bg/bg1.png").c_str());
+  ASSERT_TRUE(raw);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  int least = 255;
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x)
+      least = std::min<int>(least, static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]);
+  SDL_FreeSurface(rgba);
+  EXPECT_EQ(least, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelOverPanel,
+    ::testing::Values(CoverCase{"bag over the hub: the hub shows dimmed", false, false, false},
+                      CoverCase{"socket choice over the details", true, false, true},
+                      CoverCase{"gem detail over the bag", false, true, true},
+                      CoverCase{"gem detail over the socket choice", true, true, true}),
+    [](const auto& info) {
+      std::string name;
+      for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
+
+// With no free gem the combine panel says so inside the list's frame (the velvet tray of the
+// right half, from 0.53 to 0.96 of the width), not across its edge.
+TEST_F(GemPanelTest, NoFreeGemsSitsInsideTheListsFrame) {
+  putGem(1, 0, 2);
+  st().setString(keys::klAddedGem, "Gem1");
+  for (const auto& lang : LanguageManager::languages()) {
+    SCOPED_TRACE(lang.file);
+    setLanguage(lang.number);
+    buildHub();
+    openCombine();
+    auto label = eng::findDescendantAs<eng::Label>(*combineLayer, "lbNoGem");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getString(), text("noGem"));
+    eng::Size s = shown(*label);
+    const float x = label->getWorldCenter().x;
+    EXPECT_GE(x - s.width / 2, 0.53f * W);
+    EXPECT_LE(x + s.width / 2, 0.96f * W);
+  }
 }
 
 }  // namespace

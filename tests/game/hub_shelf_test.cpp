@@ -4,6 +4,7 @@
 // in-memory store with the real assets, fonts and the headless renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,8 +149,64 @@ TEST_F(HubTest, ShelfContentIsFixedUpToFourKatanasThenOneRowEach) {
     ASSERT_TRUE(shelf()) << "the shelf is named \"123\" once built";
     EXPECT_NEAR(shelf()->getInnerContainerSize().height, c.height, 0.01f);
     EXPECT_NEAR(shelf()->getInnerContainerSize().width, 0.45f * W, 0.01f);
-    EXPECT_EQ(shelfButtons().size(), static_cast<size_t>(2 * c.katanas));
+    // The rows the view shows, and one more below, are made; the rest as they come into view.
+    const int shown = std::min(c.katanas, static_cast<int>(0.65f * H / m) + 2);
+    EXPECT_EQ(shelfButtons().size(), static_cast<size_t>(2 * shown));
   }
+}
+
+TEST_F(HubTest, AShelfOfManyKatanasHoldsTheRowsItShowsAndMakesTheRestOnTheWay) {
+  const float m = rowHeight();
+  const int kKatanas = 300;
+  std::vector<std::string> records;
+  for (int i = 1; i <= kKatanas; ++i)
+    records.push_back(plainKata(1 + (i - 1) % 100));
+  // Every third katana carries a gem: its effect is made with its row.
+  for (int i = 0; i < kKatanas; i += 3) records[size_t(i)].replace(records[size_t(i)].size() - 3, 3, "Gem1|img/effect/fireS.plist");
+  storeKatanas(records);
+  buildHub();
+  ASSERT_TRUE(shelf());
+  eng::ScrollView& view = *shelf();
+  const float contentH = m * kKatanas;
+  EXPECT_NEAR(view.getInnerContainerSize().height, contentH, 0.5f);
+  EXPECT_LE(shelfButtons().size(), 12u) << "a few rows, not three hundred";
+
+  struct Stop {
+    const char* where;
+    float y;     // the content's position in the view
+    int katana;  // one katana the view then shows
+  } stops[] = {{"the top", 0.65f * H - contentH, 1},
+               {"the middle", -(contentH / 2), kKatanas / 2},
+               {"the bottom", 0, kKatanas},
+               {"the top again", 0.65f * H - contentH, 1}};
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.where);
+    view.setInnerContainerPosition({0, stop.y});
+    frames(1.0f / 60);
+    auto buttons = shelfButtons();
+    // The rows the view touches (one more when they sit across its edges) and one either side.
+    EXPECT_LE(buttons.size(), size_t(2 * (static_cast<int>(0.65f * H / m) + 4)));
+    const std::string key = "Kt" + std::to_string(stop.katana);
+    int planks = 0, pictures = 0;
+    for (eng::Button* b : buttons) {
+      if (b->getName() != key) continue;
+      (b->getNormalPath() == kPlank ? planks : pictures)++;
+      EXPECT_NEAR(b->getPositionY(), contentH - m / 2 - m * float(stop.katana - 1), 0.01f);
+      EXPECT_TRUE(view.isRowInView(*b));
+      if (b->getNormalPath() != kPlank) {
+        bool effect = false;
+        for (const auto& c : b->getChildren()) effect = effect || dynamic_cast<eng::ParticleSystem*>(c.get());
+        EXPECT_EQ(effect, (stop.katana - 1) % 3 == 0) << key;
+      }
+    }
+    EXPECT_EQ(planks, 1) << key;
+    EXPECT_EQ(pictures, 1) << key;
+  }
+  // A plank made on the way opens its katana's details like any other.
+  view.setInnerContainerPosition({0, -(contentH / 2)});
+  openDetails("Kt" + std::to_string(kKatanas / 2));
+  ASSERT_TRUE(details());
+  EXPECT_TRUE(details()->isVisible());
 }
 
 TEST_F(HubTest, ShelfViewportSitsRightOfTheMaterialsTray) {
@@ -408,6 +465,35 @@ TEST_F(HubTest, RenameCancelledByAnEmptyTextRestoresTheButton) {
 
 // --- the locks ---
 
+// The lock messages speak the player's language and wear the messages' dark rim.
+TEST_F(HubTest, LockMessagesAreSaidInThePlayersLanguage) {
+  struct Case {
+    int language;
+    const char* wood;
+    const char* mine;
+  };
+  const Case cases[] = {
+      {0, "Need lumber skill level 8", "Need mineral skill level 8"},
+      {4, "Holzfäller-Stufe 8 nötig", "Bergbau-Stufe 8 nötig"},
+      {9, "木こりスキル レベル8が必要", "採掘スキル レベル8が必要"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wood);
+    LanguageManager::getInstance()->setLanguage(c.language);
+    MainMenu& hub = buildHub();
+    for (int tag : {1, 2}) {
+      press(hubButton(tag));
+      eng::Label* popup = nullptr;
+      for (const auto& ch : hub.getChildren())
+        if (ch->getName() == "lbPopup") popup = dynamic_cast<eng::Label*>(ch.get());
+      ASSERT_NE(popup, nullptr) << tag;
+      EXPECT_EQ(popup->getString(), tag == 1 ? c.wood : c.mine);
+      EXPECT_GT(popup->getOutlineWidth(), 0) << "readable on the hub's busy picture";
+      popup->removeFromParent();
+    }
+  }
+}
+
 TEST_F(HubTest, MineButtonsAreGreyUpToLevelSevenAndPressesExplainTheLock) {
   struct Case {
     int level;
@@ -430,7 +516,11 @@ TEST_F(HubTest, MineButtonsAreGreyUpToLevelSevenAndPressesExplainTheLock) {
       EXPECT_TRUE(b->isEnabled()) << "a locked mode stays pressable";
     }
     if (!c.grey) continue;
-    const char* texts[] = {"Need lumber skill lever 8", "Need mineral skill lever 8"};
+    // In the language's own words; the English ones say "level".
+    const std::string texts[] = {LanguageManager::getInstance()->getStringForKey("needWood"),
+                                 LanguageManager::getInstance()->getStringForKey("needMine")};
+    EXPECT_EQ(texts[0], "Need lumber skill level 8");
+    EXPECT_EQ(texts[1], "Need mineral skill level 8");
     for (int tag : {1, 2}) {
       auto popups = [&] {
         std::vector<eng::Label*> out;

@@ -125,6 +125,24 @@ TEST_P(LanguageFileTest, EveryValueIsAStringAndNoKeyRepeats) {
   }
 }
 
+// Texts the game fills in: each keeps exactly its one placeholder (the game puts the number or
+// the path in by hand), and no other '%' that could be taken for one.
+TEST_P(LanguageFileTest, FilledInTextsKeepTheirOnePlaceholder) {
+  struct Filled {
+    const char* key;
+    const char* placeholder;
+  };
+  for (const Filled& f : {Filled{"lvN", "%d"}, Filled{"shotSaved", "%s"}}) {
+    auto it = doc_.FindMember(f.key);
+    ASSERT_TRUE(it != doc_.MemberEnd() && it->value.IsString()) << path_ << ": " << f.key;
+    const std::string text(it->value.GetString(), it->value.GetStringLength());
+    size_t at = text.find(f.placeholder);
+    ASSERT_NE(at, std::string::npos) << path_ << ": \"" << f.key << "\" = \"" << text << "\"";
+    EXPECT_EQ(text.find('%', at + 2), std::string::npos) << path_ << ": " << f.key;
+    EXPECT_EQ(text.find('%'), at) << path_ << ": " << f.key;
+  }
+}
+
 TEST_P(LanguageFileTest, TheManagerReadsIt) {
   eng::store().openInMemory();
   eng::setAssetRoot(gametest::sourceAssets());

@@ -50,6 +50,9 @@ TEST(Options, BadCommandLinesSayWhy) {
     std::vector<const char*> args;
     const char* error;
   };
+  // The edges of the window range are accepted.
+  for (const char* size : {"100x100", "16384x16384"})
+    EXPECT_EQ(parse({"--window", size}).error, "") << size;
   const Case cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
       {{"--script"}, "--script needs a value"},
@@ -57,8 +60,10 @@ TEST(Options, BadCommandLinesSayWhy) {
       {{"--seed", "12x"}, "--seed takes a whole number from 0 to 4294967295"},
       {{"--lang", "english"}, "--lang takes a two-letter language code, e.g. en"},
       {{"--clock", "soon"}, "--clock takes seconds since 1970"},
-      {{"--window", "960"}, "--window takes WxH, e.g. 960x640"},
-      {{"--window", "10x10"}, "--window takes WxH, e.g. 960x640"},
+      {{"--window", "960"}, "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
+      {{"--window", "10x10"}, "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
+      {{"--window", "99x640"}, "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
+      {{"--window", "960x16385"}, "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
       {{"--after", "1"}, "--after goes with --screenshot"},
       {{"--screenshot", "a.png", "--after", "-2"}, "--after takes seconds, e.g. 1.0"},
       {{"--script", "a.scn", "--screenshot", "b.png"}, "--script and --screenshot do not go together"},
@@ -118,6 +123,40 @@ TEST(Options, StoreAndRecordMustBeFilesTheGameCanWrite) {
     Options o;
     o.storePath = c.store;
     o.recordPath = c.record;
+    EXPECT_EQ(checkOptionPaths(o), c.error) << c.name;
+  }
+  fs::remove_all(dir);
+}
+
+// An asset folder that is not the game's is refused before the window opens; the reason names
+// the first missing landmark.
+TEST(Options, AssetsMustBeTheGamesAssetFolder) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("options_assets_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  for (const char* sub : {"empty", "pictures/img/bg", "pictures/img/icon", "pictures/language",
+                          "nolang/img/bg", "nolang/img/icon"})
+    fs::create_directories(dir / sub);
+  for (const char* file : {"pictures/img/bg/bg1.png", "pictures/img/icon/btBack.png",
+                           "pictures/language/en.json", "nolang/img/bg/bg1.png",
+                           "nolang/img/icon/btBack.png", "a-file"})
+    std::ofstream(dir / file) << "x";
+  const std::string d = dir.string();
+  struct Case {
+    const char* name;
+    std::string assets, error;
+  };
+  const Case cases[] = {
+      {"the game's folder", d + "/pictures", ""},
+      {"an empty folder", d + "/empty", "--assets " + d + "/empty is not the game's asset folder: it has no img/bg/bg1.png"},
+      {"pictures but no languages", d + "/nolang",
+       "--assets " + d + "/nolang is not the game's asset folder: it has no language/en.json"},
+      {"a file", d + "/a-file", "--assets " + d + "/a-file is not a folder"},
+      {"nothing there", d + "/none", "--assets " + d + "/none is not a folder"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    o.assetDir = c.assets;
     EXPECT_EQ(checkOptionPaths(o), c.error) << c.name;
   }
   fs::remove_all(dir);

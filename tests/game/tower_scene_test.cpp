@@ -241,7 +241,7 @@ TEST_F(TowerTest, TheEleventhSlimeIsABossWhoseKillClimbsAFloor) {
   EXPECT_EQ(st().getInt(keys::qTotalKill, 0), 11);
   EXPECT_EQ(tower_->level(), 2);
   EXPECT_EQ(st().getInt(keys::qTotalLever, 0), 1);
-  EXPECT_EQ(text(BattleLayer::kLevelLabel), "Lever : 2");
+  EXPECT_EQ(text(BattleLayer::kLevelLabel), "Level : 2");
   EXPECT_FALSE(st().has(keys::lvTower));  // saved by the panel, not by the kill
   // The next slime is of floor 2 and keeps the run's count.
   for (int i = 0; i < 60 * 3 && tower_->spawned() < 12; ++i) frames(1);

@@ -53,6 +53,11 @@ void drawLanguageBadges(AssetOut& out); // language/langimg/*.jpg
 void drawEffectTextures(AssetOut& out); // particle textures under img/effect/
 void writeSounds(AssetOut& out);        // sound/*.wav
 
+// Paints the icon img/icon/<name>.png (as drawIcons makes it) centred at (cx, cy), scaled to
+// `height` pixels tall: the help pages show the game's real buttons. False when there is no
+// such icon (a line on stderr). Safe from any thread once called.
+bool paintIcon(cairo_t* cr, const std::string& name, double cx, double cy, double height);
+
 // All pictures on one labelled grid.
 bool drawContactSheet(const AssetOut& out, const std::string& file);
 

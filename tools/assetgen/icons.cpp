@@ -3,7 +3,9 @@
 // Plates that carry captions are plain and dark (white text) or light (black text) as the
 // screens use them; stretched plates keep their detail near the edges.
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 
@@ -17,11 +19,19 @@ using namespace paint;
 const Color kGoldHi = rgb(0xffe9a0), kGold = rgb(0xe0a83a), kGoldLo = rgb(0x9a5e18);
 const Color kWoodHi = rgb(0x8a5634), kWoodLo = rgb(0x4a2816);
 
-void save(AssetOut& out, Canvas& c, const std::string& name) { out.savePng(c.surface, "img/icon/" + name + ".png"); }
+// Where each finished icon goes: written into the asset tree, or kept for another picture that
+// shows it (the help pages show the hub's real buttons).
+class IconSink {
+ public:
+  virtual ~IconSink() = default;
+  virtual void take(Canvas& c, const std::string& name) = 0;
+};
+
+void save(IconSink& out, Canvas& c, const std::string& name) { out.take(c, name); }
 
 // The common button: a medallion filling an s x s square, symbol drawn by `inner` in a frame
 // where the medallion's centre is (0, 0) and its inner radius is 1.
-void medallion(AssetOut& out, const std::string& name, Color face, const std::function<void(cairo_t*)>& inner, int s = 200) {
+void medallion(IconSink& out, const std::string& name, Color face, const std::function<void(cairo_t*)>& inner, int s = 200) {
   Canvas c(s, s);
   cairo_t* cr = c.cr;
   double cx = s / 2.0, cy = s / 2.0, R = s * 0.46;
@@ -345,7 +355,7 @@ void symSoundOff(cairo_t* cr) {
 
 // --- pictures that are not medallions -------------------------------------------------------------
 
-void drawGemMound(AssetOut& out) {
+void drawGemMound(IconSink& out) {
   // Also the play area of gem mining (stretched to a near-square there): a rock mound with gems.
   Canvas c(240, 256);
   cairo_t* cr = c.cr;
@@ -397,7 +407,7 @@ void anvilPath(cairo_t* cr, double x, double y, double w, double h) {
   cairo_close_path(cr);
 }
 
-void drawAnvil(AssetOut& out) {
+void drawAnvil(IconSink& out) {
   // The forge's anvil, stretched wide and low: the hot bar lies on its face.
   Canvas c(840, 240);
   cairo_t* cr = c.cr;
@@ -411,7 +421,7 @@ void drawAnvil(AssetOut& out) {
   save(out, c, "anvil");
 }
 
-void drawCraft(AssetOut& out) {
+void drawCraft(IconSink& out) {
   // Forging: an anvil with a hammer striking a glowing blade, sparks flying.
   Canvas c(400, 320);
   cairo_t* cr = c.cr;
@@ -444,7 +454,7 @@ void drawCraft(AssetOut& out) {
   save(out, c, "btCraft");
 }
 
-void drawTower(AssetOut& out) {
+void drawTower(IconSink& out) {
   // The dungeon tower: tall and narrow, a lit window near the top.
   Canvas c(120, 240);
   cairo_t* cr = c.cr;
@@ -480,7 +490,7 @@ void drawTower(AssetOut& out) {
   save(out, c, "btDungeon");
 }
 
-void drawCoin(AssetOut& out) {
+void drawCoin(IconSink& out) {
   Canvas c(128, 128);
   cairo_t* cr = c.cr;
   circle(cr, 64, 64, 58);
@@ -501,7 +511,7 @@ void drawCoin(AssetOut& out) {
   save(out, c, "coin");
 }
 
-void drawDot(AssetOut& out) {
+void drawDot(IconSink& out) {
   Canvas c(64, 64);
   cairo_t* cr = c.cr;
   circle(cr, 32, 32, 27);
@@ -510,7 +520,7 @@ void drawDot(AssetOut& out) {
   save(out, c, "dot");
 }
 
-void drawShelf2(AssetOut& out) {
+void drawShelf2(IconSink& out) {
   // The materials tray: stretched to 3 columns by 5 rows of cells; grooves mark them.
   Canvas c(270, 420);
   cairo_t* cr = c.cr;
@@ -551,7 +561,7 @@ void plank(cairo_t* cr, double x, double y, double w, double h) {
   stroke(cr, 2.5, withAlpha(rgb(0xf0c070), 0.45));
 }
 
-void drawKataShelf(AssetOut& out) {
+void drawKataShelf(IconSink& out) {
   // One katana's row: a wooden plank with two brass rests; the blade picture lies over it.
   Canvas c(600, 144);
   cairo_t* cr = c.cr;
@@ -564,7 +574,7 @@ void drawKataShelf(AssetOut& out) {
   save(out, c, "btKataShelf");
 }
 
-void drawSelect(AssetOut& out) {
+void drawSelect(IconSink& out) {
   // The selection frame, the same size as a shelf plank: a glowing gold border, open inside.
   Canvas c(600, 144);
   cairo_t* cr = c.cr;
@@ -582,49 +592,72 @@ void drawSelect(AssetOut& out) {
   save(out, c, "btSelect");
 }
 
-void drawBack(AssetOut& out) {
-  // Light parchment arrow pointing left with room for a black caption; mirrored, it reads "go".
-  // Not too wide: in gate defence the help button stands just right of it.
+// The back button: a light parchment plate with a blunt point at its left end and a chevron
+// pressed into it. The face fills the picture to within a few pixels of every edge, so a black
+// caption centred on it and fitted to 85% of its width, or the "go" caption of the mirrored
+// picture fitted to 95%, lies on the face in every language.
+void drawBack(IconSink& out) {
   Canvas c(280, 160);
   cairo_t* cr = c.cr;
-  const std::vector<double> arrowPts = {8, 80, 88, 8, 88, 40, 272, 40, 272, 120, 88, 120, 88, 152};
-  cairo_save(cr);
-  cairo_translate(cr, 3, 5);
-  polygon(cr, arrowPts);
-  setColor(cr, withAlpha(kInk, 0.3));
+  auto tag = [&](double inset, double radius) {
+    const double x0 = 1 + inset, y0 = 1 + inset, x1 = 279 - inset, y1 = 159 - inset;
+    const double neck = 13 + inset * 0.15, r = std::max(2.0, radius - inset);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, 80);
+    cairo_line_to(cr, neck, y0);
+    cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+    cairo_line_to(cr, neck, y1);
+    cairo_close_path(cr);
+  };
+  tag(0, 12);
+  setColor(cr, kInk);
   cairo_fill(cr);
-  cairo_restore(cr);
-  polygon(cr, arrowPts);
-  fillV(cr, rgb(0xfff4d0), rgb(0xe0b860), 8, 152);
-  stroke(cr, 7);
-  polygon(cr, {23, 80, 80, 27, 80, 48, 262, 48, 262, 112, 80, 112, 80, 133});
-  stroke(cr, 2.5, withAlpha(rgb(0xa06a20), 0.6));
+  tag(4, 12);
+  fillV(cr, rgb(0xfff6da), rgb(0xe6c478), 5, 155);
+  gloss(cr, 5, 70, 0.35);
+  cairo_new_path(cr);
+  tag(9, 12);
+  stroke(cr, 2.5, withAlpha(rgb(0xa06a20), 0.5));
+  // Two chevrons at the point say "back" (mirrored: "go") without words; faint, so that black
+  // text reads over them.
+  for (double x : {30.0, 46.0}) {
+    cairo_move_to(cr, x, 40);
+    cairo_line_to(cr, x - 14, 80);
+    cairo_line_to(cr, x, 120);
+  }
+  stroke(cr, 6, withAlpha(rgb(0xc89a48), 0.45));
   save(out, c, "btBack");
 }
 
+// A plate for a white caption: an ink outline, a gold rim and a dark lacquer face that fill the
+// picture edge to edge (small corners, no shadow outside), so a caption placed low on it, as the
+// details' "Keep" and "Sell" are, still lies on the face.
 void captionPlate(Canvas& c, Color top, Color bottom) {
   cairo_t* cr = c.cr;
-  double w = c.w, h = c.h;
-  roundRect(cr, 4, 6, w - 8, h - 10, h * 0.3);
-  setColor(cr, withAlpha(kInk, 0.35));
+  // Small corners: a caption fitted to 95% of the width and laid on the bottom edge keeps its
+  // ends on the plate.
+  double w = c.w, h = c.h, r = 10;
+  roundRect(cr, 0.5, 0.5, w - 1, h - 1, r);
+  setColor(cr, kInk);
   cairo_fill(cr);
-  roundRect(cr, 4, 4, w - 8, h - 12, h * 0.3);
-  fillV(cr, top, bottom, 4, h - 8);
-  gloss(cr, 4, h * 0.45, 0.25);
-  cairo_set_line_width(cr, 6);
-  setColor(cr, kGold);
-  cairo_stroke_preserve(cr);
-  stroke(cr, 2.5);
+  roundRect(cr, 3, 3, w - 6, h - 6, r - 2.5);
+  fillV(cr, kGoldHi, kGoldLo, 3, h - 3);
+  cairo_new_path(cr);
+  roundRect(cr, 7, 7, w - 14, h - 14, r - 5);
+  fillV(cr, top, bottom, 7, h - 7);
+  gloss(cr, 7, h * 0.45, 0.22);
+  stroke(cr, 1.5, withAlpha(kInk, 0.6));
 }
 
-void drawBt1(AssetOut& out) {
+void drawBt1(IconSink& out) {
   // The plain wide caption button: deep red lacquer, gold edge; white captions read on it.
   Canvas c(360, 130);
-  captionPlate(c, rgb(0xc0403a), rgb(0x6a1414));
+  captionPlate(c, rgb(0xa8322c), rgb(0x581010));
   save(out, c, "btBt1");
 }
 
-void drawQbt(AssetOut& out) {
+void drawQbt(IconSink& out) {
   // Quest claim: green plate, the reward text sits on its left part, a chest on the right.
   Canvas c(320, 120);
   captionPlate(c, rgb(0x5ab04a), rgb(0x1e5a20));
@@ -645,7 +678,7 @@ void drawQbt(AssetOut& out) {
   save(out, c, "btQbt");
 }
 
-void drawX2(AssetOut& out) {
+void drawX2(IconSink& out) {
   // Sell for double: "x2" on a gold coin stack.
   Canvas c(200, 170);
   cairo_t* cr = c.cr;
@@ -669,7 +702,7 @@ void drawX2(AssetOut& out) {
   save(out, c, "btX2");
 }
 
-void drawEditBox(AssetOut& out) {
+void drawEditBox(IconSink& out) {
   // Text field: light parchment with an inset edge; black text is typed on it.
   Canvas c(400, 90);
   cairo_t* cr = c.cr;
@@ -681,7 +714,7 @@ void drawEditBox(AssetOut& out) {
   save(out, c, "btEditBox");
 }
 
-void drawGemHold(AssetOut& out) {
+void drawGemHold(IconSink& out) {
   // An empty gem socket with a "+": tap to set a gem.
   Canvas c(160, 160);
   cairo_t* cr = c.cr;
@@ -711,7 +744,7 @@ void drawGemHold(AssetOut& out) {
   save(out, c, "btGemHold");
 }
 
-void drawCombine(AssetOut& out) {
+void drawCombine(IconSink& out) {
   // Combine gems: two arrows chasing round a gem (the button turns for ever).
   medallion(out, "btCombine", rgb(0x5a2a6a), [](cairo_t* cr) {
     for (int i = 0; i < 2; ++i) {
@@ -733,7 +766,7 @@ void drawCombine(AssetOut& out) {
   });
 }
 
-void drawCraftF(AssetOut& out) {
+void drawCraftF(IconSink& out) {
   // Gem combining's fuse button over the flame: a crucible of molten gem light.
   Canvas c(300, 220);
   cairo_t* cr = c.cr;
@@ -757,7 +790,7 @@ void drawCraftF(AssetOut& out) {
   save(out, c, "btCraftF");
 }
 
-void drawUp(AssetOut& out) {
+void drawUp(IconSink& out) {
   // Buy an upgrade: a green key with a white upward arrow.
   Canvas c(160, 160);
   cairo_t* cr = c.cr;
@@ -773,7 +806,7 @@ void drawUp(AssetOut& out) {
   save(out, c, "btUp");
 }
 
-void drawAdd(AssetOut& out) {
+void drawAdd(IconSink& out) {
   // More energy: a round green button with a white plus.
   Canvas c(128, 128);
   cairo_t* cr = c.cr;
@@ -791,7 +824,7 @@ void drawAdd(AssetOut& out) {
   save(out, c, "btAdd");
 }
 
-void drawLine(AssetOut& out) {
+void drawLine(IconSink& out) {
   // A stripe behind every other row of a list: a faint warm band with fine gold edges.
   Canvas c(256, 40);
   cairo_t* cr = c.cr;
@@ -805,7 +838,7 @@ void drawLine(AssetOut& out) {
   save(out, c, "bgLine");
 }
 
-void drawQtray(AssetOut& out) {
+void drawQtray(IconSink& out) {
   // A quest row's plate, stretched across the screen: dark wood with a gold line.
   Canvas c(600, 100);
   cairo_t* cr = c.cr;
@@ -817,7 +850,7 @@ void drawQtray(AssetOut& out) {
   save(out, c, "btQtray");
 }
 
-void drawBonus(AssetOut& out) {
+void drawBonus(IconSink& out) {
   // A bonus for watching: a treasure chest spilling coins, with a play mark.
   medallion(out, "btBonus", rgb(0x1e6a8a), [](cairo_t* cr) {
     roundRect(cr, -0.6, -0.05, 1.2, 0.6, 0.06);
@@ -841,7 +874,7 @@ void drawBonus(AssetOut& out) {
   });
 }
 
-void drawSplash(AssetOut& out) {
+void drawSplash(IconSink& out) {
   // The splash of a gem's power: a white crescent wave (the game tints it and sends it right).
   Canvas c(200, 256);
   cairo_t* cr = c.cr;
@@ -858,7 +891,7 @@ void drawSplash(AssetOut& out) {
   save(out, c, "btSplash");
 }
 
-void drawStar(AssetOut& out) {
+void drawStar(IconSink& out) {
   Canvas c(128, 128);
   cairo_t* cr = c.cr;
   glow(cr, 64, 66, 64, rgb(0xffe070), 0.5);
@@ -871,7 +904,7 @@ void drawStar(AssetOut& out) {
   save(out, c, "btStar");
 }
 
-void drawFence(AssetOut& out) {
+void drawFence(IconSink& out) {
   // The gate the slimes attack: a tall palisade of sharpened logs bound with iron.
   Canvas c(128, 1024);
   cairo_t* cr = c.cr;
@@ -899,7 +932,7 @@ void drawFence(AssetOut& out) {
   save(out, c, "btfence");
 }
 
-void drawHotBar(AssetOut& out) {
+void drawHotBar(IconSink& out) {
   // The hot steel bar; its width is the forging progress, so it reads at any width. It sits low
   // in its frame so that it lies on the anvil's face, its glow rising above it.
   Canvas c(400, 180);
@@ -920,7 +953,7 @@ void drawHotBar(AssetOut& out) {
   save(out, c, "bthotS");
 }
 
-void pointerShape(AssetOut& out, const std::string& name, int w, int h, Color top, Color bottom) {
+void pointerShape(IconSink& out, const std::string& name, int w, int h, Color top, Color bottom) {
   // A marker pointing down at the bar.
   Canvas c(w, h);
   cairo_t* cr = c.cr;
@@ -940,7 +973,8 @@ void pointerShape(AssetOut& out, const std::string& name, int w, int h, Color to
 }
 }  // namespace
 
-void drawIcons(AssetOut& out) {
+namespace {
+void drawAllIcons(IconSink& out) {
   // Hub buttons.
   medallion(out, "btforest", rgb(0x3a6a3a), symTree);
   medallion(out, "btmine", rgb(0x4a4050), symMine);
@@ -990,6 +1024,68 @@ void drawIcons(AssetOut& out) {
   drawHotBar(out);
   pointerShape(out, "btPoint", 120, 150, rgb(0xfff0a0), rgb(0xe08a10));
   pointerShape(out, "btPoint2", 100, 120, rgb(0xb0ff90), rgb(0x2a9a30));
+}
+
+}  // namespace
+
+namespace {
+class FileSink final : public IconSink {
+ public:
+  explicit FileSink(AssetOut& out) : out_(out) {}
+  void take(Canvas& c, const std::string& name) override { out_.savePng(c.surface, "img/icon/" + name + ".png"); }
+
+ private:
+  AssetOut& out_;
+};
+
+class KeepSink final : public IconSink {
+ public:
+  void take(Canvas& c, const std::string& name) override {
+    pictures_[name] = cairo_surface_reference(c.surface);
+  }
+  ~KeepSink() override {
+    for (auto& [name, surface] : pictures_) cairo_surface_destroy(surface);
+  }
+  cairo_surface_t* find(const std::string& name) const {
+    auto it = pictures_.find(name);
+    return it == pictures_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::map<std::string, cairo_surface_t*> pictures_;
+};
+
+// Every icon drawn once for the pictures that show them; drawing them all takes milliseconds.
+const KeepSink& keptIcons() {
+  static const KeepSink* kept = [] {
+    auto* k = new KeepSink;
+    drawAllIcons(*k);
+    return k;
+  }();
+  return *kept;
+}
+}  // namespace
+
+void drawIcons(AssetOut& out) {
+  FileSink sink(out);
+  drawAllIcons(sink);
+}
+
+bool paintIcon(cairo_t* cr, const std::string& name, double cx, double cy, double height) {
+  cairo_surface_t* icon = keptIcons().find(name);
+  if (!icon) {
+    std::fprintf(stderr, "assetgen: no icon \"%s\" to paint\n", name.c_str());
+    return false;
+  }
+  double w = cairo_image_surface_get_width(icon), h = cairo_image_surface_get_height(icon);
+  double k = height / h;
+  cairo_save(cr);
+  cairo_translate(cr, cx - w * k / 2, cy - height / 2);
+  cairo_scale(cr, k, k);
+  cairo_set_source_surface(cr, icon, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return true;
 }
 
 }  // namespace assetgen

@@ -44,6 +44,15 @@ struct Image {
   std::vector<uint8_t> rgba;
 };
 
+// Where the design area lands on an output: the largest rectangle of the design's proportions,
+// centred, in output pixels from the top-left corner. The two bars beside it (or above and below)
+// stay the clear colour and show nothing of the scene. One scale for x and y: nothing is distorted.
+struct Viewport {
+  float x = 0, y = 0, width = 0, height = 0;
+  float scale = 0;  // output pixels per design unit
+};
+Viewport fitViewport(float outputWidth, float outputHeight, Size design);
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -54,12 +63,23 @@ class Renderer {
   virtual TexturePtr createTexture(const Image& image) = 0;
   // Frees cached textures nobody else holds (between scenes).
   virtual void trimCache() = 0;
+  // Pictures asked for whose pixels are still being decoded in the background (a backend that
+  // loads them at once has none). Such a texture has its size at once; drawing it before it is
+  // ready waits for it.
+  virtual int pendingTextures() const { return 0; }
+  // Makes the pictures decoded meanwhile ready to draw, spending up to `budgetSeconds` of this
+  // thread's time. The director calls it at the start of each frame.
+  virtual void finishTextures(double budgetSeconds) { (void)budgetSeconds; }
 
-  // Size of the output in pixels and the design-to-pixel factors (exact fit: independent x, y).
+  // Size of the output in pixels, where the design area lands on it and the design-to-pixel
+  // factors (the same in x and y).
   virtual int outputWidth() const = 0;
   virtual int outputHeight() const = 0;
-  float pixelsPerUnitX() const { return outputWidth() / designWidth; }
-  float pixelsPerUnitY() const { return outputHeight() / designHeight; }
+  Viewport viewport() const {
+    return fitViewport(float(outputWidth()), float(outputHeight()), {designWidth, designHeight});
+  }
+  float pixelsPerUnitX() const { return viewport().scale; }
+  float pixelsPerUnitY() const { return viewport().scale; }
 
   virtual void beginFrame(Color3 clear) = 0;
   // Triangles in design units: `count` vertices, 3 per triangle; tex may be null for flat colour.

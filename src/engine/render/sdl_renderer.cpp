@@ -1,10 +1,13 @@
 #include "engine/render/sdl_renderer.h"
 
+#include "engine/render/sdl_software_batch.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/assets.h"
 #include "engine/log.h"
@@ -21,17 +24,22 @@ class SdlTexture final : public Texture {
     if (!owner) return;  // the renderer is gone and SDL freed the texture with it
     // A batch still waiting to be drawn with this texture goes out first.
     if (owner->batchTexture_ == this) owner->flush();
-    SDL_DestroyTexture(texture_);
+    if (texture_) SDL_DestroyTexture(texture_);
   }
   int pixelWidth() const override { return w_; }
   int pixelHeight() const override { return h_; }
+  // Null while the picture is being decoded, or when it could not be.
   SDL_Texture* sdl() const { return texture_; }
   const SdlRenderer* owner() const { return *owner_; }
+  bool isPending() const { return pending_; }
 
  private:
+  friend class SdlRenderer;
   std::shared_ptr<SdlRenderer*> owner_;
   SDL_Texture* texture_;
   int w_, h_;
+  bool pending_ = false;
+  std::shared_ptr<PictureDecoder::Job> job_;  // while pending
 };
 
 namespace {
@@ -39,77 +47,6 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
   return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
-// SDL's software renderer turns two triangles that form an axis-aligned rectangle into a
-// rectangle copy of its own, and that conversion is wrong in two ways we met: a picture turned
-// by 90 or 270 degrees came out mirrored across its diagonal, and some vertex orders made it read
-// past the end of the picture's pixels (a crash on a full-window background). So in software
-// mode we find those pairs first: a plain one becomes our own rectangle copy (fast, exact), any
-// other (turned, or with colours differing per corner) four triangles around its centre, which
-// take SDL's ordinary triangle path.
-struct AxisRect {
-  float x0, y0, x1, y1;          // pixels, y down
-  SDL_FPoint uv[2][2];           // [x is x1][y is y1]
-  bool plain;                    // u follows x alone and v follows y alone
-  bool uniformColour;
-};
-
-bool axisAlignedPair(const SDL_Vertex* v, AxisRect& r) {
-  float xs[2] = {v[0].position.x, 0}, ys[2] = {v[0].position.y, 0};
-  int nx = 1, ny = 1;
-  for (int i = 1; i < 6; ++i) {
-    float x = v[i].position.x, y = v[i].position.y;
-    if (x != xs[0] && (nx == 1 || x != xs[1])) {
-      if (nx == 2) return false;
-      xs[nx++] = x;
-    }
-    if (y != ys[0] && (ny == 1 || y != ys[1])) {
-      if (ny == 2) return false;
-      ys[ny++] = y;
-    }
-  }
-  if (nx != 2 || ny != 2) return false;
-  r.x0 = std::min(xs[0], xs[1]), r.x1 = std::max(xs[0], xs[1]);
-  r.y0 = std::min(ys[0], ys[1]), r.y1 = std::max(ys[0], ys[1]);
-  bool seen[2][2] = {};
-  r.uniformColour = true;
-  for (int i = 0; i < 6; ++i) {
-    int cx = v[i].position.x == r.x1, cy = v[i].position.y == r.y1;
-    if (seen[cx][cy]) {
-      if (r.uv[cx][cy].x != v[i].tex_coord.x || r.uv[cx][cy].y != v[i].tex_coord.y) return false;
-    }
-    seen[cx][cy] = true;
-    r.uv[cx][cy] = v[i].tex_coord;
-    const SDL_Color &a = v[i].color, &b = v[0].color;
-    r.uniformColour = r.uniformColour && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-  }
-  if (!(seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1])) return false;
-  r.plain = r.uv[0][0].x == r.uv[0][1].x && r.uv[1][0].x == r.uv[1][1].x &&
-            r.uv[0][0].y == r.uv[1][0].y && r.uv[0][1].y == r.uv[1][1].y;
-  return true;
-}
-
-// Appends the rectangle of the pair as four triangles meeting at its centre.
-void appendAroundCentre(const AxisRect& r, const SDL_Vertex* v, std::vector<SDL_Vertex>& out) {
-  SDL_Vertex corner[2][2];
-  for (int i = 0; i < 6; ++i) corner[v[i].position.x == r.x1][v[i].position.y == r.y1] = v[i];
-  SDL_Vertex c{};
-  int sum[4] = {};
-  for (auto& col : corner)
-    for (const SDL_Vertex& k : col) {
-      c.position.x += k.position.x / 4;
-      c.position.y += k.position.y / 4;
-      c.tex_coord.x += k.tex_coord.x / 4;
-      c.tex_coord.y += k.tex_coord.y / 4;
-      sum[0] += k.color.r, sum[1] += k.color.g, sum[2] += k.color.b, sum[3] += k.color.a;
-    }
-  c.color = SDL_Color{Uint8(sum[0] / 4), Uint8(sum[1] / 4), Uint8(sum[2] / 4), Uint8(sum[3] / 4)};
-  const SDL_Vertex* ring[4] = {&corner[0][0], &corner[1][0], &corner[1][1], &corner[0][1]};
-  for (int k = 0; k < 4; ++k) {
-    out.push_back(*ring[k]);
-    out.push_back(*ring[(k + 1) % 4]);
-    out.push_back(c);
-  }
-}
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window,
@@ -135,16 +72,26 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window,
   bool vsync = options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   logInfo("render", std::string("renderer \"") + (info.name ? info.name : "?") + "\"" +
                         (vsync ? " with vsync" : ""));
-  return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, software, vsync));
+  return std::unique_ptr<SdlRenderer>(
+      new SdlRenderer(r, software, vsync, options.decodeInBackground));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software, bool vsync)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software, bool vsync, bool decodeInBackground)
     : renderer_(renderer),
       software_(software),
       vsync_(vsync),
-      self_(std::make_shared<SdlRenderer*>(this)) {}
+      self_(std::make_shared<SdlRenderer*>(this)) {
+  if (decodeInBackground) {
+    // A worker or two, leaving a core to the frame loop.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    decoder_ = std::make_unique<PictureDecoder>(std::clamp(cores - 1, 1, 3));
+  }
+}
 
 SdlRenderer::~SdlRenderer() {
+  decoder_.reset();  // no worker is left holding a job
+  pending_.clear();
+  decoded_.clear();
   batch_.clear();
   batchTexture_ = nullptr;
   cache_.clear();  // frees the textures nobody else holds while the renderer still lives
@@ -163,9 +110,7 @@ TexturePtr SdlRenderer::wrap(SDL_Texture* texture, int w, int h) {
   return std::make_shared<SdlTexture>(self_, texture, w, h);
 }
 
-TexturePtr SdlRenderer::texture(const std::string& assetPath) {
-  auto it = cache_.find(assetPath);
-  if (it != cache_.end()) return it->second;
+TexturePtr SdlRenderer::loadNow(const std::string& assetPath) {
   TexturePtr result;
   SDL_Surface* surface = loadPictureSurface(assetPath);  // logs its own failure
   if (surface) {
@@ -178,8 +123,81 @@ TexturePtr SdlRenderer::texture(const std::string& assetPath) {
     }
     SDL_FreeSurface(surface);
   }
+  return result;
+}
+
+TexturePtr SdlRenderer::texture(const std::string& assetPath) {
+  auto it = cache_.find(assetPath);
+  if (it != cache_.end()) return it->second;
+  TexturePtr result;
+  const std::string full = assetFullPath(assetPath);
+  int64_t w = 0, h = 0;
+  // In the background only what the header promises to be a picture we take; anything else
+  // (missing, refused, another format) goes the way that says why.
+  if (decoder_ && !full.empty() && pictureHeaderSize(full, &w, &h) && w > 0 && h > 0 &&
+      w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= kMaxPicturePixels) {
+    auto t = std::make_shared<SdlTexture>(self_, nullptr, static_cast<int>(w), static_cast<int>(h));
+    t->pending_ = true;
+    t->job_ = decoder_->submit(assetPath, full);
+    pending_.push_back({t->job_, t});
+    result = t;
+  } else {
+    result = loadNow(assetPath);
+  }
   cache_.emplace(assetPath, result);
   return result;
+}
+
+int SdlRenderer::pendingTextures() const {
+  int n = 0;
+  for (const auto& [job, texture] : pending_) n += !texture.expired();
+  return n;
+}
+
+void SdlRenderer::upload(const std::shared_ptr<PictureDecoder::Job>& job) {
+  auto entry = std::find_if(pending_.begin(), pending_.end(),
+                            [&](const auto& p) { return p.first == job; });
+  if (entry == pending_.end()) return;  // uploaded already (it was needed early)
+  std::shared_ptr<SdlTexture> t = entry->second.lock();
+  pending_.erase(entry);
+  if (!t) return;  // nobody wants it any more
+  t->pending_ = false;
+  t->job_.reset();
+  if (!job->surface) {
+    logOnce(LogLevel::Warning, "render", "cannot load picture \"" + job->assetPath + "\"");
+    return;
+  }
+  SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer_, job->surface);
+  if (!sdl) {
+    logOnce(LogLevel::Warning, "render",
+            "cannot make a texture of \"" + job->assetPath + "\": " + SDL_GetError());
+    return;
+  }
+  SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  t->texture_ = sdl;
+  SDL_FreeSurface(job->surface);
+  job->surface = nullptr;
+}
+
+void SdlRenderer::makeReady(SdlTexture& texture) {
+  if (!texture.pending_ || !decoder_) return;
+  std::shared_ptr<PictureDecoder::Job> job = texture.job_;
+  decoder_->wait(job);
+  upload(job);
+}
+
+void SdlRenderer::finishTextures(double budgetSeconds) {
+  if (!decoder_) return;
+  for (auto& job : decoder_->takeFinished()) decoded_.push_back(std::move(job));
+  std::erase_if(pending_, [](const auto& p) { return p.second.expired(); });
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double perSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  size_t done = 0;
+  while (done < decoded_.size() &&
+         static_cast<double>(SDL_GetPerformanceCounter() - start) / perSecond < budgetSeconds)
+    upload(decoded_[done++]);
+  decoded_.erase(decoded_.begin(), decoded_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 TexturePtr SdlRenderer::createTexture(const Image& image) {
@@ -217,13 +235,17 @@ int SdlRenderer::outputHeight() const {
 void SdlRenderer::beginFrame(Color3 clear) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  scaleX_ = w / designWidth;
-  scaleY_ = h / designHeight;
-  frameHeight_ = h;
+  Viewport v = fitViewport(float(w), float(h), {designWidth, designHeight});
+  scale_ = v.scale;
+  originX_ = v.x;
+  originY_ = v.y + v.height;
+  frameRect_ = {int(v.x), int(v.y), int(std::lround(v.width)), int(std::lround(v.height))};
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // The bars too: the whole output starts in the clear colour.
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(renderer_);
+  applyClip();
   stats_ = {};
   batch_.clear();
   batchTexture_ = nullptr;
@@ -245,8 +267,8 @@ void SdlRenderer::drawTriangles(const Texture* tex, const Vertex* vertices, int 
   SDL_Vertex* out = batch_.data() + base;
   for (int i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
-    out[i].position.x = v.pos.x * scaleX_;
-    out[i].position.y = frameHeight_ - v.pos.y * scaleY_;  // y up in design units
+    out[i].position.x = originX_ + v.pos.x * scale_;
+    out[i].position.y = originY_ - v.pos.y * scale_;  // y up in design units
     out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
     out[i].tex_coord.x = v.u;
     out[i].tex_coord.y = v.v;
@@ -263,7 +285,13 @@ void SdlRenderer::flush() {
       batch_.clear();
       return;
     }
+    // Drawn before its picture arrived: it is needed now.
+    if (st->isPending()) makeReady(const_cast<SdlTexture&>(*st));
     t = st->sdl();
+    if (!t) {  // a picture that could not be decoded draws nothing
+      batch_.clear();
+      return;
+    }
     SDL_SetTextureBlendMode(t, sdlBlend(batchBlend_));
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batchBlend_));
@@ -278,54 +306,13 @@ void SdlRenderer::flush() {
 }
 
 void SdlRenderer::drawSoftware(SDL_Texture* t, int texW, int texH) {
-  fixed_.clear();
-  auto sendTriangles = [&] {
-    if (!fixed_.empty()) SDL_RenderGeometry(renderer_, t, fixed_.data(), int(fixed_.size()), nullptr, 0);
-    fixed_.clear();
-  };
-  size_t n = batch_.size();
-  size_t i = 0;
-  AxisRect r;
-  while (i < n) {
-    if (i + 6 <= n && axisAlignedPair(&batch_[i], r)) {
-      if (r.plain && r.uniformColour) {
-        sendTriangles();  // keep the drawing order
-        float uL = r.uv[0][0].x, uR = r.uv[1][0].x, vT = r.uv[0][0].y, vB = r.uv[0][1].y;
-        int sx0 = int(std::lround(std::min(uL, uR) * texW));
-        int sx1 = int(std::lround(std::max(uL, uR) * texW));
-        int sy0 = int(std::lround(std::min(vT, vB) * texH));
-        int sy1 = int(std::lround(std::max(vT, vB) * texH));
-        SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-        SDL_FRect dst{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-        int flip = (uL > uR ? SDL_FLIP_HORIZONTAL : 0) | (vT > vB ? SDL_FLIP_VERTICAL : 0);
-        const SDL_Color& c = batch_[i].color;
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        if (src.w > 0 && src.h > 0) {
-          if (flip) SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
-          else SDL_RenderCopyF(renderer_, t, &src, &dst);
-        }
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-      } else {
-        appendAroundCentre(r, &batch_[i], fixed_);
-      }
-      i += 6;
-    } else {
-      size_t end = std::min(n, i + 3);
-      fixed_.insert(fixed_.end(), batch_.begin() + i, batch_.begin() + end);
-      i = end;
-    }
-  }
-  sendTriangles();
+  drawSoftwareBatch(renderer_, t, texW, texH, batch_, fixed_);
 }
 
 void SdlRenderer::applyClip() {
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
-  }
-  const PixelRect& c = clips_.back();
+  // Without a clip of its own the frame is still clipped to the design area: a scene sliding in
+  // or out never shows in the bars.
+  const PixelRect& c = clips_.empty() ? frameRect_ : clips_.back();
   if (c.w <= 0 || c.h <= 0) return;  // nothing is drawn under an empty clip
   SDL_Rect r{c.x, c.y, c.w, c.h};
   SDL_RenderSetClipRect(renderer_, &r);
@@ -333,17 +320,15 @@ void SdlRenderer::applyClip() {
 
 void SdlRenderer::pushClip(const Rect& designRect) {
   flush();
-  int x0 = int(std::lround(designRect.minX() * scaleX_));
-  int x1 = int(std::lround(designRect.maxX() * scaleX_));
-  int y0 = int(std::lround(frameHeight_ - designRect.maxY() * scaleY_));
-  int y1 = int(std::lround(frameHeight_ - designRect.minY() * scaleY_));
-  if (!clips_.empty()) {
-    const PixelRect& p = clips_.back();
-    x0 = std::max(x0, p.x);
-    y0 = std::max(y0, p.y);
-    x1 = std::min(x1, p.x + p.w);
-    y1 = std::min(y1, p.y + p.h);
-  }
+  int x0 = int(std::lround(originX_ + designRect.minX() * scale_));
+  int x1 = int(std::lround(originX_ + designRect.maxX() * scale_));
+  int y0 = int(std::lround(originY_ - designRect.maxY() * scale_));
+  int y1 = int(std::lround(originY_ - designRect.minY() * scale_));
+  const PixelRect& p = clips_.empty() ? frameRect_ : clips_.back();
+  x0 = std::max(x0, p.x);
+  y0 = std::max(y0, p.y);
+  x1 = std::min(x1, p.x + p.w);
+  y1 = std::min(y1, p.y + p.h);
   clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
   applyClip();
 }
@@ -396,6 +381,16 @@ Image SdlRenderer::readPixels() {
     return {};
   }
   return img;
+}
+
+Color4 SdlRenderer::readPixel(int x, int y) {
+  if (!inFrame_) return {0, 0, 0, 255};
+  flush();
+  uint8_t p[4] = {0, 0, 0, 255};
+  SDL_Rect r{x, y, 1, 1};
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, p, 4) != 0)
+    logOnce(LogLevel::Warning, "render", std::string("cannot read a pixel: ") + SDL_GetError());
+  return {p[0], p[1], p[2], p[3]};
 }
 
 bool writePng(const Image& image, const std::string& path) {

@@ -1,6 +1,7 @@
 // The SDL backend of Renderer: one SDL_Renderer, textured triangles through SDL_RenderGeometry,
-// batched by texture and blend mode. Design units are stretched over the whole output with
-// independent x and y factors, y up. With SDL's software renderer (headless runs) upright
+// batched by texture and blend mode. Design units keep their proportions: the design area is
+// the largest centred rectangle of its shape on the output (y up), bars beside it; nothing is
+// drawn into the bars. With SDL's software renderer (headless runs) upright
 // rectangles go out as rectangle copies of our own, as SDL's conversion of them is faulty.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/picture_decoder.h"
 #include "engine/render/renderer.h"
 
 struct SDL_Renderer;
@@ -18,9 +20,15 @@ struct SDL_Vertex;
 
 namespace eng {
 
+class SdlTexture;
+
 struct SdlRendererOptions {
   bool software = false;  // SDL's software renderer: identical pixels everywhere (headless runs)
   bool vsync = true;      // ask for vsync (only where the renderer has it)
+  // Decode pictures on worker threads: texture() hands out the texture at once with its size
+  // (read from the file's header), and its pixels arrive a few frames later (see
+  // Renderer::pendingTextures). Off: each picture is decoded inside texture().
+  bool decodeInBackground = false;
 };
 
 class SdlRenderer final : public Renderer {
@@ -33,6 +41,8 @@ class SdlRenderer final : public Renderer {
   TexturePtr texture(const std::string& assetPath) override;
   TexturePtr createTexture(const Image& image) override;
   void trimCache() override;
+  int pendingTextures() const override;
+  void finishTextures(double budgetSeconds) override;
 
   int outputWidth() const override;
   int outputHeight() const override;
@@ -45,6 +55,10 @@ class SdlRenderer final : public Renderer {
   void endFrame() override;
 
   Image readPixels() override;
+  // One pixel of the frame being drawn (output pixels from the top left), after everything drawn
+  // so far has gone out: it waits for the GPU to finish the frame up to here. Black outside the
+  // output or between frames.
+  Color4 readPixel(int x, int y);
   void captureNextFrame() override { captureNext_ = true; }
   RenderStats frameStats() const override { return stats_; }
 
@@ -54,7 +68,8 @@ class SdlRenderer final : public Renderer {
   bool hasVsync() const { return vsync_; }
   bool isSoftware() const { return software_; }
   SDL_Renderer* sdl() const { return renderer_; }
-  // The SDL texture behind a texture of this backend; nullptr for any other.
+  // The SDL texture behind a texture of this backend; nullptr for any other, and for one whose
+  // picture is still being decoded.
   static SDL_Texture* sdlTextureOf(const Texture* texture);
 
  private:
@@ -62,8 +77,12 @@ class SdlRenderer final : public Renderer {
   struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
   };
-  SdlRenderer(SDL_Renderer* renderer, bool software, bool vsync);
+  SdlRenderer(SDL_Renderer* renderer, bool software, bool vsync, bool decodeInBackground);
   void flush();
+  TexturePtr loadNow(const std::string& assetPath);
+  // Makes the decoded job's texture (if it is still wanted) and forgets the job.
+  void upload(const std::shared_ptr<PictureDecoder::Job>& job);
+  void makeReady(SdlTexture& texture);
   void drawSoftware(SDL_Texture* texture, int texW, int texH);
   void applyClip();
   TexturePtr wrap(SDL_Texture* texture, int w, int h);
@@ -74,13 +93,19 @@ class SdlRenderer final : public Renderer {
   // Textures reach their renderer through this; it reads nullptr once the renderer is gone.
   std::shared_ptr<SdlRenderer*> self_;
   std::map<std::string, TexturePtr> cache_;  // nullptr entries remember missing paths
+  std::unique_ptr<PictureDecoder> decoder_;  // with decodeInBackground
+  // Textures waiting for their pictures, by decoding job; and jobs finished, not yet uploaded.
+  std::vector<std::pair<std::shared_ptr<PictureDecoder::Job>, std::weak_ptr<SdlTexture>>> pending_;
+  std::vector<std::shared_ptr<PictureDecoder::Job>> decoded_;
   std::vector<SDL_Vertex> batch_;
   std::vector<SDL_Vertex> fixed_;  // software renderer: the triangles between rectangle copies
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
   std::vector<PixelRect> clips_;
-  float scaleX_ = 1, scaleY_ = 1;  // pixels per design unit for the running frame
-  int frameHeight_ = 0;
+  float scale_ = 1;           // pixels per design unit for the running frame
+  float originX_ = 0;         // output pixel of design x = 0
+  float originY_ = 0;         // output pixel row of design y = 0 (the viewport's bottom)
+  PixelRect frameRect_;       // the viewport in whole pixels: every clip stays inside it
   bool inFrame_ = false;
   bool captureNext_ = false;
   Image lastFrame_;

@@ -108,7 +108,7 @@ void BattleLayer::killSlime(eng::Node& slime, const std::vector<std::string>& fi
                                           store_->getInt(keys::KupCoinDrop, 0));
   coinsEarned_ = saturateToInt32(coins + coinsEarned_);
   riseLabel(kit::format("+%.0f", coins), 15, eng::colors::yellow, at, {at.x, at.y + 50}, kCoinUpLabel);
-  lbCoin_->setString(kit::format("%d", coinsEarned_));
+  showCoins(coinsEarned_);
 
   const int32_t cash = battle::cashRoll(cashChance(fields), [this](float q) { return fast_->getranDom(q); });
   if (cash > 0)

@@ -78,8 +78,16 @@ void BattleLayer::buildTopBar() {
 
 void BattleLayer::showLevel(bool afterBoss) {
   if (!lbLevel_) return;
-  lbLevel_->setString(afterBoss ? kit::format("Lever : %d", level_)
-                                : kit::format("%s : %d", lang_->getStringForKey("level").c_str(), level_));
+  // After a boss the language's own "lvN" ("Level : %d"); its one %d is put in by hand, so a
+  // translation's text never goes through printf.
+  if (afterBoss) {
+    std::string text = lang_->getStringForKey("lvN");
+    size_t at = text.find("%d");
+    lbLevel_->setString(at == std::string::npos ? text + " " + std::to_string(level_)
+                                                : text.replace(at, 2, std::to_string(level_)));
+    return;
+  }
+  lbLevel_->setString(kit::format("%s : %d", lang_->getStringForKey("level").c_str(), level_));
 }
 
 std::string BattleLayer::field(size_t index) const { return index < kata_.size() ? kata_[index] : std::string(); }
@@ -196,4 +204,10 @@ void BattleLayer::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
       break;
     default: sceneButton(button->getTag(), *button); break;
   }
+}
+
+void BattleLayer::showCoins(int32_t coins) {
+  lbCoin_->setString(kit::format("%d", coins));
+  lbCoin_->setScale(1);
+  kit::fitWidth(*lbCoin_, visibleSize_.width - lbCoin_->getPositionX() - 3);
 }

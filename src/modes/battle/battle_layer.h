@@ -138,7 +138,7 @@ class BattleLayer : public SceneLayer {
   void leaveToHub();
   // True while the battle runs: started, the panel closed, not leaving.
   bool fighting() const { return started_ && !panelOpen_ && !leaving_; }
-  // "%s : %d" with "level", or "Lever : %d" after a boss.
+  // "%s : %d" with "level", or the language's "lvN" ("Level : %d") after a boss.
   void showLevel(bool afterBoss);
   // The battle copy's field as text ("" when the record is short) and as a number.
   std::string field(size_t index) const;
@@ -174,6 +174,8 @@ class BattleLayer : public SceneLayer {
   void makeKatana(const KatanaPlacement& at);
   void showKataHp();
   void fitHpLabel();
+  // The coin counter shows `coins`, shrunk to the room between it and the screen's right edge.
+  void showCoins(int32_t coins);
   void killSlime(eng::Node& slime, const std::vector<std::string>& fields);
   void hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int32_t damage,
                 int32_t newHp, bool critical);

@@ -36,7 +36,7 @@ void BattleLayer::createEndGame() {
   }
   endLayer_->setName(kEndLayer);
   buildEndPanel(endMode_);
-  lbCoin_->setString(kit::format("%d", store_->getInt(keys::kcoin, 0)));
+  showCoins(store_->getInt(keys::kcoin, 0));
   if (endMode_) {
     katana_->setEnabled(false);
     store_->setInt(rules_.levelKey, level_);
@@ -158,6 +158,6 @@ void BattleLayer::continueBattle(bool afterAd) {
   resumeBattle();
   endLayer_->setVisible(false);
   // The counter showed the balance while the panel was open; the battle's coins again now.
-  lbCoin_->setString(kit::format("%d", coinsEarned_));
+  showCoins(coinsEarned_);
   panelOpen_ = false;
 }

@@ -51,11 +51,14 @@ void BattleLayer::createChoseKata() {
   list->setInnerContainerSize({0.5f * w, inner});
   eng::Node& rows = *list->innerContainer();
 
-  for (size_t i = 0; i < ids.size(); ++i) {
+  // Rows are made as they come into view: a long list costs what its visible rows cost.
+  auto centreOf = [w, inner, q](size_t i) { return eng::Vec2{0.25f * w, inner - 0.5f * q - q * static_cast<float>(i)}; };
+  list->setRows(ids.size(), q, [this, ids, w, centreOf, &rows](size_t i) {
     const std::string& key = ids[i];
-    const eng::Vec2 centre{0.25f * w, inner - 0.5f * q - q * static_cast<float>(i)};
-    kit::addButton(*this, rows, {.picture = kPlank, .position = centre, .width = 0.5f * w, .name = key,
-                                 .z = 2, .tag = kTagChoose});
+    const eng::Vec2 centre = centreOf(i);
+    std::vector<eng::NodePtr> made;
+    made.push_back(kit::addButton(*this, rows, {.picture = kPlank, .position = centre, .width = 0.5f * w,
+                                                .name = key, .z = 2, .tag = kTagChoose}));
     const auto record = codec::splitString(store_->getString(key, ""), '|');
     if (!record.empty()) {
       auto picture = kit::addButton(*this, rows, {.picture = record.size() > kKataPicture ? record[kKataPicture] : "",
@@ -67,13 +70,16 @@ void BattleLayer::createChoseKata() {
       if (KataDAO::hasGem(record) && record.size() > kKataGemEffect && record[kKataGemEffect] != "0" &&
           !record[kKataGemEffect].empty())
         kit::attachGemEffect(*picture, record[kKataGemEffect]);
+      made.push_back(picture);
     }
-    if (i == 0) {
-      selectFrame_ = kit::addSprite(rows, {.picture = "img/icon/btSelect.png", .position = centre,
-                                           .name = kSelectFrame, .z = 5});
-      selectFrame_->setScale(rowScale);
-      chosenKey_ = key;
-    }
+    return made;
+  });
+  // The frame stays whatever rows come and go; it starts on the first katana.
+  if (!ids.empty()) {
+    selectFrame_ = kit::addSprite(rows, {.picture = "img/icon/btSelect.png", .position = centreOf(0),
+                                         .name = kSelectFrame, .z = 5});
+    selectFrame_->setScale(rowScale);
+    chosenKey_ = ids.front();
   }
 
   lbKata_ = kit::addLabel(panel, {.text = " ", .size = 23, .anchor = {0, 0.5f}, .position = {0.55f * w, 0.5f * h},

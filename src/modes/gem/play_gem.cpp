@@ -48,7 +48,7 @@ void PlayGem::firstCreate() {
                          .width = 0.5f * w,
                          .height = 0.8f * h});
 
-  kit::addBackButton(*this, *this, 0.12f, kGemBack, "", 10);
+  kit::addBackCaption(*this, *kit::addBackButton(*this, *this, 0.12f, kGemBack, "", 10), 15, 11);
 
   createEnergyLabels();
 

@@ -31,7 +31,8 @@ void PlayGem::startRun() {
   const int max = gemenergy::countedMax(st.getInt(keys::kMaxEnergy, 3));
   const int cur = gemenergy::countedEnergy(st.getInt(keys::kCurEnergy, 3), max);
   if (cur <= 0) {
-    kit::showPopup(*this, "Out of energy", {0.5f * w, 0.5f * h + 0.15f * h}, 0.85f * w);
+    kit::showPopup(*this, LanguageManager::getInstance()->getStringForKey("noEnergy"),
+                   {0.5f * w, 0.5f * h + 0.15f * h}, 0.85f * w);
     return;
   }
   const bool wasFull = cur == max;

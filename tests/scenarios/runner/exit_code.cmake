@@ -1,9 +1,9 @@
 # Runs the game on a scenario and checks its exit status and what it said:
 # cmake -DGAME=... -DSCRIPT=... -DSTORE_DIR=... -DWANT_CODE=N -DWANT_TEXT=... -P exit_code.cmake
 # Optional: -DSTORE=PATH (default STORE_DIR/store.sqlite), -DRECORD=PATH (--record PATH),
-# -DNESTED=N (the script is N repeat blocks inside each other), -DKEEP=PATH (a file that must
-# still be there afterwards). In SCRIPT, STORE, RECORD, KEEP and WANT_TEXT, @WORK@ is STORE_DIR,
-# @LONG@ a name of 5000 letters and @NAME300@ one of 300.
+# -DASSETS=PATH (--assets PATH), -DNESTED=N (the script is N repeat blocks inside each other),
+# -DKEEP=PATH (a file that must still be there afterwards). In SCRIPT, STORE, RECORD, ASSETS,
+# KEEP and WANT_TEXT, @WORK@ is STORE_DIR, @LONG@ a name of 5000 letters and @NAME300@ one of 300.
 file(REMOVE_RECURSE ${STORE_DIR})
 file(MAKE_DIRECTORY ${STORE_DIR}/folder)
 file(WRITE ${STORE_DIR}/folder/keep.txt "kept\n")
@@ -19,13 +19,16 @@ if(NOT DEFINED STORE)
   set(STORE ${STORE_DIR}/store.sqlite)
 endif()
 set(extra)
-foreach(var SCRIPT STORE RECORD KEEP WANT_TEXT)
+foreach(var SCRIPT STORE RECORD ASSETS KEEP WANT_TEXT)
   string(REPLACE "@WORK@" "${STORE_DIR}" ${var} "${${var}}")
   string(REPLACE "@LONG@" "${long}" ${var} "${${var}}")
   string(REPLACE "@NAME300@" "${name300}" ${var} "${${var}}")
 endforeach()
 if(RECORD)
   set(extra --record ${RECORD})
+endif()
+if(ASSETS)
+  list(APPEND extra --assets ${ASSETS})
 endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

@@ -1,0 +1,85 @@
+// The hub's buttons say their names: with a mouse, a button the pointer rests on (shut or not)
+// shows a short tooltip (from the language files) after a moment, and it goes when the pointer
+// moves off, a panel covers the button or a finger presses. On a touch screen there is no
+// pointer, so none.
+#include <algorithm>
+
+#include "app/panel_kit.h"
+#include "common/fast_code.h"
+#include "engine/input.h"
+#include "engine/sprite.h"
+#include "hub/hub_tags.h"
+#include "hub/main_menu.h"
+#include "i18n/language_manager.h"
+
+namespace {
+
+// The hub's own buttons that have a name to tell, by tag.
+struct Tip {
+  int tag;
+  const char* key;
+};
+constexpr Tip kTips[] = {
+    {hub::kTagForest, "tipForest"},     {hub::kTagMine, "tipMine"},       {hub::kTagGemMining, "tipGem"},
+    {hub::kTagForge, "tipCraft"},       {hub::kTagGate, "tipGate"},       {hub::kTagTower, "tipTower"},
+    {hub::kTagUpgrades, "tipUpdate"},   {hub::kTagLibrary, "tipLibary"},  {hub::kTagGemBag, "tipBag"},
+    {hub::kTagQuests, "tipQuest"},      {hub::kTagSettings, "tipSetting"},
+};
+
+constexpr float kDelay = 0.35f;  // seconds the pointer rests before the name shows
+constexpr int kTipZ = 500;       // over the hub's buttons and money, under every panel
+constexpr float kPad = 4;
+
+const char* tipKeyOf(const eng::Node& button) {
+  for (const Tip& t : kTips)
+    if (t.tag == button.getTag()) return t.key;
+  return nullptr;
+}
+
+}  // namespace
+
+void MainMenu::startTooltips() {
+  schedule([this](float dt) { updateTooltip(dt); }, 0, "tooltips");
+}
+
+void MainMenu::updateTooltip(float dt) {
+  std::optional<eng::Vec2> at = eng::input().pointer();
+  // What a click there would reach, enabled or not (a shut gate tells its name too); only the
+  // hub's own buttons (a panel's button of the same tag is no hub button).
+  eng::NodePtr under = at ? eng::input().touchTargetAt(*at) : nullptr;
+  if (under && (under->getParent() != this || !tipKeyOf(*under))) under = nullptr;
+  if (under != tipButton_.lock()) {
+    tipButton_ = under;
+    tipRest_ = 0;
+    if (tip_) {
+      tip_->removeFromParent();
+      tip_.reset();
+    }
+  }
+  if (!under || tip_) return;
+  tipRest_ += dt;
+  if (tipRest_ >= kDelay) showTooltip(*under);
+}
+
+void MainMenu::showTooltip(const eng::Node& button) {
+  const float w = visibleSize_.width;
+  tip_ = eng::Node::create();
+  tip_->setName("laTip");
+  addChild(tip_, kTipZ);
+  auto label = kit::addLabel(*tip_, {.text = lang_->getStringForKey(tipKeyOf(button)),
+                                     .size = 14,
+                                     .name = "lbTip",
+                                     .z = 1});
+  label->setOutline(FastCode::kMessageOutlineColor, 1.5f);
+  const eng::Size ls = label->getContentSize();
+  const eng::Size plate{ls.width + 2 * kPad, ls.height + kPad};
+  auto back = eng::Sprite::createSolid(plate, {20, 12, 10, 200});
+  tip_->addChild(back, 0);
+  // Under the button, or over it for the buttons at the bottom of the screen; kept on screen.
+  const eng::Vec2 bottom = kit::pointOf(button, {0.5f, 0});
+  float y = bottom.y - plate.height / 2 - 2;
+  if (y - plate.height / 2 < 2) y = kit::pointOf(button, {0.5f, 1}).y + plate.height / 2 + 2;
+  float x = std::clamp(bottom.x, plate.width / 2 + 2, w - plate.width / 2 - 2);
+  back->setPosition(x, y);
+  label->setPosition(x, y);
+}

@@ -1,0 +1,129 @@
+// The bot's rounds as scenarios: templates filled, every row a round records known by its
+// activity, and the real scene templates composing into scripts the game's parser takes.
+#include <gtest/gtest.h>
+
+#include "engine/scenario.h"
+#include "planner.h"
+#include "round_script.h"
+#include "upgrades.h"
+
+namespace {
+
+TEST(RecordedRows, CountsRecordsTimesTheRepeatsAroundThem) {
+  std::string error;
+  EXPECT_EQ(bot::recordedRows("record kcoin\nrepeat 3\n  repeat 2\n    record kcoin\n  end\n  record kcash\nend\n", error), 10);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(bot::recordedRows("repeat 0\n  record kcoin\nend\n", error), 0);
+  // A guard around taps is fine; a record inside one would make the count unknown.
+  EXPECT_EQ(bot::recordedRows("repeat 1 until scene MainMenu\n  wait 1\nend\nrecord k\n", error), 1);
+  EXPECT_EQ(bot::recordedRows("wait 1\nrepeat 5 until scene MainMenu\n  record k\nend\n", error), -1);
+  EXPECT_EQ(error, "line 2: a record inside repeat N until");
+  error.clear();
+  EXPECT_EQ(bot::recordedRows("fly away\n", error), -1);
+  EXPECT_EQ(error, "line 1: unknown command \"fly\"");
+}
+
+TEST(SceneBook, FillsHolesAndIndentsValuesOfSeveralLines) {
+  bot::SceneBook book;
+  book.add("t", "tap name {{KATANA}}\nrepeat 2\n  {{LINES}}\nend\n");
+  std::string error;
+  EXPECT_EQ(book.render("t", {{"KATANA", "Kt7"}, {"LINES", "wait 1\ntap tag 3\n"}}, error),
+            "tap name Kt7\nrepeat 2\n  wait 1\n  tap tag 3\nend\n");
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(book.render("t", {{"KATANA", "Kt7"}}, error), "");
+  EXPECT_EQ(error, "t: no value for {{LINES}}");
+  error.clear();
+  EXPECT_EQ(book.render("nope", {}, error), "");
+  EXPECT_EQ(error, "no scene template \"nope\"");
+  book.add("open", "tap name {{KATANA\n");
+  error.clear();
+  EXPECT_EQ(book.render("open", {{"KATANA", "x"}}, error), "");
+  EXPECT_EQ(error, "open: an unclosed {{");
+}
+
+// A round with everything in it, from the real templates of tools/bot/scenes/.
+class ComposeRound : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(book.load(TESSAVOR_BOT_SCENES, error)) << error;
+    plan.sales = {"Kt2", "Kt4"};
+    plan.sockets = {{"Kt3", "Gem5"}};
+    plan.upgradeTags = {2, 8, 0, 7};
+    plan.gemRuns = 2;
+    plan.gemSlips = {std::vector<bool>(24, false), std::vector<bool>(24, true)};
+    plan.battleKatana = "Kt3";
+    plan.battleBlocks = 20;
+    plan.ground = bot::Ground::Mine;
+    plan.gatherBlocks = 6;
+    plan.forges = {std::vector<bot::Strike>(60, bot::Strike::Good), {bot::Strike::Miss, bot::Strike::Perfect}};
+    plan.katanaColumns = {"Kt3", "Kt5", "Kt6"};
+  }
+  size_t count(const std::vector<std::string>& labels, const std::string& label) {
+    return static_cast<size_t>(std::count(labels.begin(), labels.end(), label));
+  }
+  bot::SceneBook book;
+  bot::RoundPlan plan;
+};
+
+TEST_F(ComposeRound, EveryRowIsKnownByItsActivityAndTheScriptParses) {
+  bot::RoundScript r = bot::composeRound(plan, book, 2);
+  ASSERT_EQ(r.error, "");
+  eng::ScenarioScript parsed = eng::parseScenario(r.text);
+  EXPECT_EQ(parsed.error, "");
+  std::string why;
+  EXPECT_EQ(bot::recordedRows(r.text, why), static_cast<int>(r.rowLabels.size()));
+  // The start, the quests and the end; one row a sale, one for the upgrades, one after gem
+  // mining; 20 blocks and the settlement a battle; 6 blocks of gathering; one a forge.
+  EXPECT_EQ(count(r.rowLabels, "hub"), 2u);
+  EXPECT_EQ(count(r.rowLabels, "quests"), 1u);
+  EXPECT_EQ(count(r.rowLabels, "sale"), 2u);
+  EXPECT_EQ(count(r.rowLabels, "upgrades"), 1u);
+  EXPECT_EQ(count(r.rowLabels, "gem mining"), 1u);
+  EXPECT_EQ(count(r.rowLabels, "gate"), 21u);
+  EXPECT_EQ(count(r.rowLabels, "tower"), 21u);
+  EXPECT_EQ(count(r.rowLabels, "mine"), 6u);
+  EXPECT_EQ(count(r.rowLabels, "forge"), 2u);
+  EXPECT_EQ(r.rowLabels.front(), "hub");
+  EXPECT_EQ(r.rowLabels.back(), "hub");
+  // The round's choices are in it.
+  for (const char* line : {"tap name Kt2\n", "tap name Kt4\n", "tap name Gem5\n", "tap? name Kt3\n",
+                           "tap tag 8\n", "tap tag 2\n", "repeat 2\n", "dump store\n", "print live\n"})
+    EXPECT_NE(r.text.find(line), std::string::npos) << line;
+  EXPECT_NE(r.text.find(" Kt5 Kt6\n"), std::string::npos) << "the record names the katanas";
+}
+
+TEST_F(ComposeRound, UpperUpgradeRowsComeAfterTheListIsDraggedDown) {
+  bot::RoundScript r = bot::composeRound(plan, book, 1);
+  ASSERT_EQ(r.error, "");
+  size_t drag = r.text.find("drag 0.3 0.62 0.3 0.08 0.4");
+  ASSERT_NE(drag, std::string::npos);
+  // Coin drops (row 8) and gathering speed (row 7) before the drag; the material slot and
+  // damage (rows 0 and 2) after it.
+  EXPECT_LT(r.text.find("tap tag 8\nwait 0.3\n"), drag);
+  EXPECT_LT(r.text.find("tap tag 7\nwait 0.3\n"), drag);
+  EXPECT_GT(r.text.find("tap tag 2\nwait 0.3\n", drag), drag);
+  EXPECT_GT(r.text.find("tap tag 0\nwait 0.3\n", drag), drag);
+}
+
+TEST_F(ComposeRound, AQuietRoundIsTheHubTheForestAndAForge) {
+  bot::RoundPlan quiet;
+  quiet.ground = bot::Ground::Forest;
+  quiet.gatherBlocks = 6;
+  quiet.forges = {{bot::Strike::Good}};
+  bot::RoundScript r = bot::composeRound(quiet, book, 1);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.rowLabels, (std::vector<std::string>{"hub", "quests", "forest", "forest", "forest", "forest",
+                                                    "forest", "forest", "forge", "hub"}));
+  EXPECT_EQ(r.text.find("btPLay"), std::string::npos) << "no battle without a katana";
+  EXPECT_EQ(r.text.find("btStartt"), std::string::npos);
+}
+
+TEST_F(ComposeRound, AMissingTemplateIsSaid) {
+  bot::SceneBook partial;
+  partial.add("start", "{{RECORD}}\n");
+  bot::RoundScript r = bot::composeRound(plan, partial, 1);
+  EXPECT_EQ(r.error, "no scene template \"quests\"");
+}
+
+}  // namespace

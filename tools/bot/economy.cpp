@@ -1,0 +1,326 @@
+#include "economy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "common/codec.h"
+#include "data/records.h"
+#include "data/store_keys.h"
+
+namespace bot {
+namespace {
+
+// One CSV line into fields: commas outside quotes split, "" inside quotes is a quote.
+std::vector<std::string> csvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') fields.back() += '"', ++i;
+      else if (c == '"') quoted = false;
+      else fields.back() += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// Reads logical lines: a quoted field may hold line breaks.
+bool nextRecordLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::string part;
+  bool any = false;
+  while (std::getline(in, part)) {
+    any = true;
+    line += part;
+    if (std::count(line.begin(), line.end(), '"') % 2 == 0) return true;
+    line += '\n';
+  }
+  return any;
+}
+
+long number(const std::string& text) {
+  char* end = nullptr;
+  double d = std::strtod(text.c_str(), &end);
+  if (text.empty() || !std::isfinite(d)) return 0;
+  return static_cast<long>(d);
+}
+
+std::string minutesText(double m) {
+  if (m < 0) return "not reached";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f min", m);
+  return buf;
+}
+
+std::string perMinute(double amount, double minutes) {
+  char buf[48];
+  if (minutes <= 0) return "-";
+  std::snprintf(buf, sizeof buf, "%.1f", amount / minutes);
+  return buf;
+}
+
+}  // namespace
+
+bool readRecordFile(const std::string& path, std::vector<RecordTable>& tables, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::string line;
+  int lineNo = 0;
+  while (nextRecordLine(in, line)) {
+    ++lineNo;
+    if (line.empty()) continue;
+    std::vector<std::string> f = csvFields(line);
+    if (f[0] == "time") {
+      tables.push_back({f, {}});
+      continue;
+    }
+    if (tables.empty() || f.size() != tables.back().header.size()) {
+      error = path + ":" + std::to_string(lineNo) + ": a row that does not fit its header";
+      return false;
+    }
+    tables.back().rows.push_back(f);
+  }
+  return true;
+}
+
+bool economyRows(const std::vector<RecordTable>& tables, double offsetSeconds, int day, int round,
+                 const std::vector<std::string>& labels, std::vector<EconomyRow>& out,
+                 std::string& error) {
+  size_t labelIndex = 0;
+  for (const RecordTable& t : tables) {
+    std::map<std::string, size_t> col;
+    for (size_t i = 0; i < t.header.size(); ++i) col[t.header[i]] = i;
+    for (const char* needed : {keys::kcoin, keys::kcash, keys::kListID, keys::kTotalKata})
+      if (!col.count(needed)) {
+        error = std::string("the record has no column ") + needed;
+        return false;
+      }
+    for (const auto& r : t.rows) {
+      auto get = [&](const std::string& key) -> const std::string& {
+        static const std::string none;
+        auto it = col.find(key);
+        return it == col.end() ? none : r[it->second];
+      };
+      auto getOr = [&](const std::string& key, long fallback) {
+        const std::string& v = get(key);
+        return v.empty() ? fallback : number(v);
+      };
+      EconomyRow e;
+      e.minute = (offsetSeconds + std::strtod(r[0].c_str(), nullptr)) / 60;
+      e.day = day;
+      e.round = round;
+      e.activity = labelIndex < labels.size() ? labels[labelIndex] : "?";
+      ++labelIndex;
+      e.coins = getOr(keys::kcoin, 0);
+      e.cash = getOr(keys::kcash, 0);
+      e.gateLevel = getOr(keys::lvOut, 1);
+      e.towerFloor = getOr(keys::lvTower, 1);
+      e.woodLevel = getOr(keys::lvWood, 1);
+      e.mineLevel = getOr(keys::lvMine, 1);
+      e.forged = getOr(keys::kTotalKata, 0);
+      e.gathered = getOr(keys::qTotalMaterial, 0);
+      e.kills = getOr(keys::qTotalKill, 0);
+      e.bosses = getOr(keys::qTotalLever, 0);
+      e.coinsEarned = getOr(keys::qTotalCoin, 0);
+      e.cashEarned = getOr(keys::qTotalCash, 0);
+      for (const char* level : keys::kQuestLevels) e.questClaims += getOr(level, 0);
+      for (const char* material : keys::kMaterialNames) e.stock += std::max(getOr(material, 0), 0L);
+      for (const std::string& key : codec::splitString(get(keys::kListID), '|')) {
+        if (key.empty()) continue;
+        ++e.katanas;
+        std::vector<std::string> f = codec::splitString(get(key), '|');
+        if (f.size() > kKataDamage) e.bestDamage = std::max<long>(e.bestDamage, codec::fieldToInt(f[kKataDamage]));
+        if (f.size() > kKataGemKey && f[kKataGemKey] != "0") ++e.gemmedKatanas;
+      }
+      std::vector<std::string> socketed = codec::splitString(get(keys::klAddedGem), '|');
+      for (const std::string& id : codec::splitString(get(keys::kListGemID), '|'))
+        if (!id.empty() && std::find(socketed.begin(), socketed.end(), id) == socketed.end()) ++e.gems;
+      // A battle that ended early records its remaining blocks at the same moment: one row.
+      if (!out.empty() && out.back().round == round && out.back().activity == e.activity &&
+          out.back().minute == e.minute)
+        out.back() = e;
+      else
+        out.push_back(e);
+    }
+  }
+  return true;
+}
+
+long shelfNodes(const EconomyRow& row) { return 2 * row.katanas + row.gemmedKatanas; }
+
+void addRoundToSoak(SoakFigures& soak, int round, std::pair<long, long> first, const EconomyRow& firstRow,
+                    std::pair<long, long> last, const EconomyRow& lastRow) {
+  if (!soak.haveLive) {
+    soak.nodesFirst = first.first;
+    soak.bodiesFirst = first.second;
+    soak.shelfFirst = shelfNodes(firstRow);
+  }
+  soak.haveLive = true;
+  soak.nodesLast = last.first;
+  soak.bodiesLast = last.second;
+  soak.shelfLast = shelfNodes(lastRow);
+  long nodes = (last.first - shelfNodes(lastRow)) - (first.first - shelfNodes(firstRow));
+  long bodies = last.second - first.second;
+  if (soak.roundsMeasured == 0 || nodes > soak.worstNodeGrowth ||
+      (nodes == soak.worstNodeGrowth && bodies > soak.worstBodyGrowth)) {
+    soak.worstNodeGrowth = nodes;
+    soak.worstBodyGrowth = bodies;
+    soak.worstRound = round;
+  }
+  ++soak.roundsMeasured;
+}
+
+std::string economyCsvHeader() {
+  return "minute,day,round,activity,coins,cash,best_damage,gate_level,tower_floor,wood_level,"
+         "mine_level,quest_claims,katanas,katanas_forged,free_gems,stock,materials_gathered,"
+         "kills,bosses,coins_earned,cash_earned";
+}
+
+bool writeEconomyCsv(const std::string& path, const std::vector<EconomyRow>& rows) {
+  std::ofstream out(path, std::ios::trunc);
+  out << economyCsvHeader() << "\n";
+  char minute[32];
+  for (const EconomyRow& e : rows) {
+    std::snprintf(minute, sizeof minute, "%.3f", e.minute);
+    out << minute << ',' << e.day << ',' << e.round << ',' << e.activity << ',' << e.coins << ','
+        << e.cash << ',' << e.bestDamage << ',' << e.gateLevel << ',' << e.towerFloor << ','
+        << e.woodLevel << ',' << e.mineLevel << ',' << e.questClaims << ',' << e.katanas << ','
+        << e.forged << ',' << e.gems << ',' << e.stock << ',' << e.gathered << ',' << e.kills << ','
+        << e.bosses << ',' << e.coinsEarned << ',' << e.cashEarned << "\n";
+  }
+  return static_cast<bool>(out.flush());
+}
+
+double firstMinute(const std::vector<EconomyRow>& rows, long EconomyRow::*column, long atLeast) {
+  for (const EconomyRow& e : rows)
+    if (e.*column >= atLeast) return e.minute;
+  return -1;
+}
+
+std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& facts,
+                        const SoakFigures& soak) {
+  std::ostringstream s;
+  char line[1024];
+  std::snprintf(line, sizeof line,
+                "Tessavor bot: %.2f simulated hours of play, sessions of %.0f minutes a day apart, "
+                "seed %d, %d rounds\n",
+                facts.hours, facts.sessionMinutes, facts.seed, facts.rounds);
+  s << line;
+  if (rows.empty()) {
+    s << "No rows were recorded.\n";
+  } else {
+    const double end = rows.back().minute;
+    const double mine = firstMinute(rows, &EconomyRow::woodLevel, 8);
+    const double gems = firstMinute(rows, &EconomyRow::mineLevel, 8);
+    const double boss = firstMinute(rows, &EconomyRow::gateLevel, 2);
+    const double floor = firstMinute(rows, &EconomyRow::towerFloor, 2);
+    s << "\nMilestones (minutes of play):\n";
+    s << "  the mine opens (forest level 8):      " << minutesText(mine) << "\n";
+    s << "  gem mining opens (mine level 8):      " << minutesText(gems) << "\n";
+    s << "  the first boss (gate level 2):        " << minutesText(boss) << "\n";
+    s << "  the first tower floor (floor 2):      " << minutesText(floor) << "\n";
+    // Money is stored in 32 bits and saturates there: what is earned beyond it is lost.
+    const long ceiling = 2147483647;
+    s << "  coins reach the 32-bit ceiling:       " << minutesText(firstMinute(rows, &EconomyRow::coins, ceiling)) << "\n";
+    s << "  coins earned (the coin quest's count) reach it: "
+      << minutesText(firstMinute(rows, &EconomyRow::coinsEarned, ceiling)) << "\n";
+
+    // Stages between the milestones that were reached, in time order.
+    std::vector<std::pair<double, std::string>> marks = {{0, "start"}};
+    if (mine >= 0) marks.push_back({mine, "mine open"});
+    if (gems >= 0) marks.push_back({gems, "gem mining open"});
+    if (boss >= 0) marks.push_back({boss, "first boss"});
+    if (floor >= 0) marks.push_back({floor, "first tower floor"});
+    std::stable_sort(marks.begin(), marks.end());
+    marks.push_back({end, "end"});
+    auto at = [&](double minute) -> const EconomyRow& {
+      for (const EconomyRow& e : rows)
+        if (e.minute >= minute) return e;
+      return rows.back();
+    };
+    s << "\nIncome by stage (per minute of play: coins earned from battles and sales, coin\n"
+         "balance, cash earned from battles and quests):\n";
+    for (size_t i = 0; i + 1 < marks.size(); ++i) {
+      const EconomyRow& a = at(marks[i].first);
+      const EconomyRow& b = at(marks[i + 1].first);
+      double minutes = b.minute - a.minute;
+      if (minutes <= 0) continue;
+      std::snprintf(line, sizeof line, "  %-18s -> %-18s %6.1f min  %10s coins  %10s balance  %8s cash\n",
+                    marks[i].second.c_str(), marks[i + 1].second.c_str(), minutes,
+                    perMinute(static_cast<double>(b.coinsEarned - a.coinsEarned), minutes).c_str(),
+                    perMinute(static_cast<double>(b.coins - a.coins), minutes).c_str(),
+                    perMinute(static_cast<double>(b.cashEarned - a.cashEarned), minutes).c_str());
+      s << line;
+    }
+
+    // Time and earnings by activity: each row's change since the row before belongs to it.
+    struct Share {
+      double minutes = 0;
+      long coins = 0, cash = 0;
+    };
+    std::map<std::string, Share> shares;
+    for (size_t i = 1; i < rows.size(); ++i) {
+      Share& sh = shares[rows[i].activity];
+      sh.minutes += rows[i].minute - rows[i - 1].minute;
+      sh.coins += rows[i].coinsEarned - rows[i - 1].coinsEarned;
+      sh.cash += rows[i].cashEarned - rows[i - 1].cashEarned;
+    }
+    s << "\nTime and earnings by activity:\n";
+    for (const auto& [name, sh] : shares) {
+      std::snprintf(line, sizeof line, "  %-11s %6.1f min  %10ld coins (%s a minute)  %6ld cash\n",
+                    name.c_str(), sh.minutes, sh.coins, perMinute(static_cast<double>(sh.coins), sh.minutes).c_str(),
+                    sh.cash);
+      s << line;
+    }
+
+    const EconomyRow& last = rows.back();
+    s << "\nAt the end (" << minutesText(end) << ", day " << last.day << "):\n";
+    std::snprintf(line, sizeof line,
+                  "  %ld coins, %ld cash; best katana damage %ld; gate level %ld, tower floor %ld;\n"
+                  "  forest level %ld, mine level %ld; %ld quest claims; %ld katanas forged, %ld owned;\n"
+                  "  %ld free gems; %ld slimes slain, %ld bosses; %ld materials gathered, %ld in stock\n",
+                  last.coins, last.cash, last.bestDamage, last.gateLevel, last.towerFloor, last.woodLevel,
+                  last.mineLevel, last.questClaims, last.forged, last.katanas, last.gems, last.kills,
+                  last.bosses, last.gathered, last.stock);
+    s << line;
+  }
+
+  s << "\nSoak:\n";
+  std::snprintf(line, sizeof line, "  peak memory of a game process: %.1f MiB (round %d)\n",
+                static_cast<double>(soak.peakKiB) / 1024, soak.peakRound);
+  s << line;
+  if (soak.haveLive) {
+    std::snprintf(line, sizeof line,
+                  "  live nodes / bodies in the hub: %ld / %ld at the start of the first round (%ld of\n"
+                  "  the nodes on the shelf), %ld / %ld at the end of the last (%ld on the shelf)\n"
+                  "  the hub's own nodes, last hub of a round less its first, over %d rounds: at most\n"
+                  "  %+ld nodes and %+ld bodies (round %d)\n",
+                  soak.nodesFirst, soak.bodiesFirst, soak.shelfFirst, soak.nodesLast, soak.bodiesLast,
+                  soak.shelfLast, soak.roundsMeasured, soak.worstNodeGrowth, soak.worstBodyGrowth,
+                  soak.worstRound);
+    s << line;
+  } else {
+    s << "  live node and body counts: not printed by this game\n";
+  }
+  if (!facts.failures.empty()) {
+    s << "\nRounds that did not end well (" << facts.failures.size() << "):\n";
+    for (const std::string& f : facts.failures) s << "  " << f << "\n";
+  }
+  return s.str();
+}
+
+}  // namespace bot
