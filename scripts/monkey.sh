@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The long monkey run: the ASan+UBSan build played by seeded random input for MINUTES simulated
-# minutes per run, from each prepared save (a new player, a rich one, a garbled one), SEEDS seeds
-# each (the seed also picks one of the eight languages), JOBS runs at a time. Every run's log (one line per input, then a summary) and its
-# screenshot at a failure go to build/asan/monkey/<save>-<seed>/. Exits 1 when any run failed,
-# crashed or tripped a sanitizer; a failing seed replays exactly with the line the script prints.
+# minutes per run, from each prepared save (a new player, a rich one, one with 5,000 katanas, a
+# garbled one), SEEDS seeds each (the seed also picks one of the eight languages), JOBS runs at
+# a time. Every run's log (one line per input, then a summary) and its screenshot at a failure
+# go to build/asan/monkey/<save>-<seed>/. Exits 1 when any run failed, crashed or tripped a
+# sanitizer; a failing seed replays exactly with the line the script prints.
 #
 #   bash scripts/monkey.sh [MINUTES] [SEEDS] [JOBS]      (defaults 20, 5, 4)
 set -euo pipefail
@@ -41,15 +42,15 @@ one() {  # save seed
 
 started=$(date +%s)
 for seed in $(seq 1 "$seeds"); do
-  for save in fresh rich garbled; do
+  for save in fresh rich huge garbled; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
     one "$save" "$seed" &
   done
 done
 wait
-echo "== $((3 * seeds)) runs of $minutes simulated minutes in $(( $(date +%s) - started )) s"
+echo "== $((4 * seeds)) runs of $minutes simulated minutes in $(( $(date +%s) - started )) s"
 if grep -l -e 'monkey: FAIL' -e 'ERROR: AddressSanitizer' -e 'runtime error:' "$out"/*/log.txt >/dev/null 2>&1 ||
-   [ "$(grep -l '^monkey: passed' "$out"/*/log.txt | wc -l)" != "$((3 * seeds))" ]; then
+   [ "$(grep -l '^monkey: passed' "$out"/*/log.txt | wc -l)" != "$((4 * seeds))" ]; then
   echo "== some runs failed: see above"
   exit 1
 fi

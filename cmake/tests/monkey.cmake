@@ -1,9 +1,10 @@
 # A short monkey run from each prepared save: the game played headless by seeded random input
-# for two simulated minutes, touring every play mode from the rich and the garbled saves. It
+# for two simulated minutes, touring every play mode from the rich, the huge (5,000 katanas) and
+# the garbled saves. It
 # passes when the run exits 0: no crash, no sanitizer report (the asan preset), the hub always
 # reached again, and no frame that hangs (20 s: a loaded machine never fails it; the long run,
 # scripts/monkey.sh, holds frames to 2 s).
-foreach(save fresh rich garbled)
+foreach(save fresh rich huge garbled)
   set(every --every-scene)
   if(save STREQUAL "fresh")
     set(every "")  # a new player has only the forest and the forge open

@@ -34,7 +34,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessavor_monkey --store PATH [--save fresh|rich|garbled] [--seed N] [--minutes M]\n"
+    "usage: tessavor_monkey --store PATH [--save fresh|rich|huge|garbled] [--seed N] [--minutes M]\n"
     "                       [--slow-frame SECONDS] [--home-within SECONDS] [--every-scene]\n"
     "                       [--draw-every N] [--shots DIR] [--lang CODE] [--language N] [--clock EPOCH] [--assets DIR] [--quiet]\n"
     "  --store PATH       the save to play on; it is started afresh (its folder takes backups)\n"

@@ -27,9 +27,9 @@ void seenEverything(eng::Store& st) {
   st.setBool(keys::isupdate, true);
 }
 
-// A late-game player: money near the int32 limit, every mode unlocked, hundreds of katanas
-// (some carrying gems), hundreds of gems, every design collected, high levels everywhere.
-void richSave(eng::Store& st) {
+// A late-game player: money near the int32 limit, every mode unlocked, `katanas` katanas (a
+// third carrying gems) and twice as many gems, every design collected, high levels everywhere.
+void lateGameSave(eng::Store& st, int katanas) {
   const auto now = double(eng::wallClockNow());
   seenEverything(st);
   st.setInt(keys::showrate, 1);
@@ -66,8 +66,8 @@ void richSave(eng::Store& st) {
 
   auto* kata = KataDAO::getInstance();
   auto* gems = GemDAO::getInstance();
-  for (int i = 1; i <= 600; ++i) gems->getNewGems();
-  for (int i = 1; i <= 300; ++i) {
+  for (int i = 1; i <= 2 * katanas; ++i) gems->getNewGems();
+  for (int i = 1; i <= katanas; ++i) {
     // Powers from a splinter to the largest a record holds.
     const int power = i % 50 == 0 ? kMaxInt : i * 7919 % 2000000 + 1;
     const std::string picture = i % 3 == 0 ? forge::woodDesign(i % forge::kWoodDesigns + 1)
@@ -161,7 +161,9 @@ void garbledSave(eng::Store& st) {
 const std::vector<std::pair<std::string, std::function<void(eng::Store&)>>>& saves() {
   static const std::vector<std::pair<std::string, std::function<void(eng::Store&)>>> table = {
       {"fresh", [](eng::Store&) {}},
-      {"rich", richSave},
+      {"rich", [](eng::Store& st) { lateGameSave(st, 300); }},
+      // As many katanas and gems as the hub's lists are measured with.
+      {"huge", [](eng::Store& st) { lateGameSave(st, 5000); }},
       {"garbled", garbledSave},
   };
   return table;
