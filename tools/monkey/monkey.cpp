@@ -1,14 +1,11 @@
 #include "monkey/monkey.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "engine/button.h"
 #include "engine/clock.h"
@@ -20,6 +17,7 @@
 #include "engine/scenario.h"
 #include "engine/scene.h"
 #include "host/host.h"
+#include "monkey/watchdog.h"
 
 namespace monkey {
 namespace {
@@ -69,50 +67,6 @@ std::string pointText(eng::Vec2 p) {
 
 }  // namespace
 
-// Ends the process when one frame never finishes: a hang inside a frame cannot be seen by the
-// frame loop itself.
-struct Monkey::Watchdog {
-  explicit Watchdog(double stuckSeconds) : limit(stuckSeconds) {
-    thread = std::thread([this] { watch(); });
-  }
-  ~Watchdog() {
-    stop = true;
-    thread.join();
-  }
-  void begin(const std::string& scene) {
-    {
-      std::lock_guard lock(mutex);
-      where = scene;
-    }
-    started.store(Clock::now().time_since_epoch().count());
-  }
-  void end() { started.store(0); }
-
-  void watch() {
-    while (!stop) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      const auto s = started.load();
-      if (s == 0) continue;
-      const double ran = std::chrono::duration<double>(Clock::now().time_since_epoch() -
-                                                       Clock::duration(s)).count();
-      if (ran > limit) {
-        std::lock_guard lock(mutex);
-        std::fprintf(stderr, "monkey: FAIL a frame in %s has run for %.0f s: the game hangs\n",
-                     where.c_str(), ran);
-        std::fflush(stderr);
-        std::_Exit(3);
-      }
-    }
-  }
-
-  double limit;
-  std::atomic<Clock::rep> started{0};
-  std::atomic<bool> stop{false};
-  std::mutex mutex;
-  std::string where;
-  std::thread thread;
-};
-
 Monkey::Monkey(eng::Platform& platform, const MonkeyOptions& options)
     : platform_(platform), options_(options), rng_(options.seed) {
   moves_ = {
@@ -134,7 +88,7 @@ Monkey::Monkey(eng::Platform& platform, const MonkeyOptions& options)
       {"open text box", 3, &Monkey::openTextBox},
   };
   // A frame stuck ten times past the slow limit (and never under half a minute) is a hang.
-  watchdog_ = std::make_unique<Watchdog>(std::max(30.0, options.slowFrameSeconds * 10));
+  watchdog_ = std::make_unique<FrameWatchdog>(std::max(30.0, options.slowFrameSeconds * 10));
 }
 
 Monkey::~Monkey() = default;

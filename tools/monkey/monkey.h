@@ -22,6 +22,8 @@ class Platform;
 
 namespace monkey {
 
+class FrameWatchdog;
+
 struct MonkeyOptions {
   uint32_t seed = 1;
   double minutes = 2;            // simulated minutes of play
@@ -136,8 +138,7 @@ class Monkey {
   std::string lastScene_;
   long leaveAllowedAt_ = 0;  // frame
   std::vector<std::string> scenesSeen_;
-  struct Watchdog;
-  std::unique_ptr<Watchdog> watchdog_;
+  std::unique_ptr<FrameWatchdog> watchdog_;
 };
 
 // The summary a run prints at its end.
