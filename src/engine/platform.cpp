@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/director.h"
+#include "engine/frame_stats.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -585,6 +586,7 @@ int Platform::run() {
       paceByVsync = mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
   }
   int fastFrames = 0;
+  FrameStats smoothness;  // what the player saw: hitches as they come, a summary at the end
   double last = now();
   double deadline = last;  // when the next frame is due (sleeping limiter)
   // The work of each frame (events, step, drawing), summed up in the log at the end: what a
@@ -608,6 +610,7 @@ int Platform::run() {
     if (!std::isfinite(interval)) interval = 1.0 / 60;
     // Real elapsed time, bounded so a stall (a drag of the window) is not one huge step.
     float dt = float(std::clamp(start - last, 0.0, 4 * interval));
+    if (std::string hitch = smoothness.addGap(start - last); !hitch.empty()) logInfo("platform", hitch);
     last = start;
     stepFrame(dt);
     double spent = now() - start;
@@ -629,6 +632,7 @@ int Platform::run() {
     }
   }
   logFrameWork(workMs);
+  logInfo("platform", smoothness.summary());
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -227,6 +228,31 @@ TEST_F(SdlMixerAudioTest, EffectsPlayAndAreCachedByPath) {
   a.playEffect("sound/hit.wav");
   EXPECT_EQ(a.cachedEffects(), 2u);
   EXPECT_EQ(lines_.size(), 0u) << lines_.front();
+}
+
+// A session's log tells which sounds played: each effect once, each track as it starts.
+TEST_F(SdlMixerAudioTest, TheLogNamesEachEffectOnceAndEachTrackAsItStarts) {
+  std::vector<std::string> info;
+  eng::setLogSink([&](eng::LogLevel level, const std::string& module, const std::string& m) {
+    if (level == eng::LogLevel::Info && module == "audio") info.push_back(m);
+  });
+  eng::SdlMixerAudio a;
+  ASSERT_TRUE(a.hasDevice());
+  for (int i = 0; i < 3; ++i) a.playEffect("sound/coin.wav");
+  a.playEffect("sound/hit.wav");
+  a.playMusic("sound/a.wav");
+  a.playMusic("sound/a.wav");  // goes on: no new line
+  a.playMusic("sound/b.wav");
+  auto count = [&](const std::string& part) {
+    return std::count_if(info.begin(), info.end(),
+                         [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(count("effect \"sound/coin.wav\" plays"), 1);
+  EXPECT_EQ(count("effect \"sound/hit.wav\" plays"), 1);
+  EXPECT_EQ(count("music \"sound/a.wav\" plays"), 1);
+  EXPECT_EQ(count("music \"sound/b.wav\" plays"), 1);
+  a.playEffect("sound/missing-effect-3.wav");  // not played: not logged as playing
+  EXPECT_EQ(count("missing-effect-3.wav\" plays"), 0);
 }
 
 TEST_F(SdlMixerAudioTest, MissingFilesLogOnceAndTheGameGoesOn) {

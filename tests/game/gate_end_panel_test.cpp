@@ -2,6 +2,7 @@
 // however the buttons, the back key and contacts meet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "battle_fixture.h"
@@ -276,8 +277,14 @@ TEST_F(GateEndTest, CaptionsLieOnTheirButtonsInEveryLanguage) {
     own("Kt1", kKata1);
     gate_ = open<GateProbe>();
     std::vector<captiontest::Fit> fits = captiontest::captionsOn(*gate_, alphas);
-    ASSERT_EQ(fits.size(), 1u) << "the choice's go (the back button lies under the panel)";
-    EXPECT_EQ(fits[0].text, LanguageManager::getInstance()->getStringForKey("go"));
+    // The back button lies over the choice panel, so that it can be pressed while choosing.
+    ASSERT_EQ(fits.size(), 2u) << "the back button and the choice's go";
+    std::vector<std::string> texts = {fits[0].text, fits[1].text};
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> want = {LanguageManager::getInstance()->getStringForKey("back"),
+                                     LanguageManager::getInstance()->getStringForKey("go")};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(texts, want);
     go();
     pausePanel();
     auto paused = captiontest::captionsOn(*gate_, alphas);

@@ -69,6 +69,7 @@ void SdlMixerAudio::playMusic(const std::string& assetPath, bool loop) {
     return;
   }
   track_ = assetPath;
+  logInfo(kModule, "music \"" + assetPath + "\" plays");
 }
 
 void SdlMixerAudio::stopMusic() {
@@ -119,6 +120,8 @@ void SdlMixerAudio::playEffect(const std::string& assetPath, float gain, float p
   if (!c) return;
   int channel = Mix_PlayChannel(-1, c, 0);
   if (channel < 0) return;  // every channel busy: this effect is skipped
+  // Which sounds a session played, without a line for every coin.
+  logOnce(LogLevel::Info, kModule, "effect \"" + assetPath + "\" plays (logged once)");
   float g = std::isnan(gain) ? 1.0f : std::clamp(gain, 0.0f, 1.0f);
   Mix_Volume(channel, static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
   float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);

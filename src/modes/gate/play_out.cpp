@@ -24,7 +24,9 @@ const BattleRules kGateRules{.levelKey = keys::lvOut,
                              .tipBand = true,
                              .cashText = "+%d $",
                              .deadLinger = 5,
-                             .backZ = 12,
+                             // Over the katana choice (99), as the help button is, so that
+                             // back works while choosing; under the end panel (101).
+                             .backZ = 100,
                              .choiceZ = 99,
                              .endZ = 101,
                              .adReturnVideo = true,
