@@ -32,8 +32,10 @@ namespace eng {
 namespace {
 constexpr const char* kModule = "store";
 constexpr int64_t kDaySeconds = 86400;
-// The background thread folds the log into the database once it holds this many pages.
-constexpr int kCheckpointPages = 256;
+// The background thread folds the log into the database once it holds this many pages (about
+// a megabyte), besides its round every couple of seconds. A write waits while a fold runs (a
+// millisecond or so, for the disk), so in a burst of writes a longer log means fewer waits.
+constexpr int kCheckpointPages = 1024;
 
 // Kind numbers as stored in the table; never renumber.
 enum StoredKind : int { kStoredInt = 0, kStoredBool = 1, kStoredDouble = 2, kStoredString = 3 };
@@ -45,7 +47,7 @@ int32_t saturateToInt(double d) {
   return static_cast<int32_t>(d);  // truncates toward zero
 }
 
-std::string sqliteMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
 
 // What went wrong with the call that just returned rc, while the connection still says so (a
 // rollback afterwards resets the message to "not an error"). `err` is errno right after the
@@ -72,23 +74,17 @@ ValueKind kindOf(const StoreValue& value) {
   }
 }
 
-// The background checkpointer: a second connection that runs passive checkpoints when asked
-// (the log has grown) and every couple of seconds after writes, so the writer never pays for
-// folding the log into the database and the log stays short.
+// The background checkpointer: folds the log into the database on a thread of its own when
+// asked (the log has grown) and every couple of seconds after writes, so that the log stays
+// short and the game's frame seldom pays for it. The game holds its file alone (see connect),
+// so the thread works through the game's own connection, under the store's connection mutex: a
+// write that comes while a checkpoint runs waits for it.
 class Checkpointer {
  public:
-  bool start(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-      logWarn(kModule, "no background checkpoint connection: " + sqliteMessage(db_));
-      sqlite3_close(db_);
-      db_ = nullptr;
-      return false;
-    }
-    // A connection checkpoints only once it has read the file and seen that it is in WAL mode.
-    sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  void start(sqlite3* db, std::mutex* dbMutex) {
+    db_ = db;
+    dbMutex_ = dbMutex;
     thread_ = std::thread([this] { run(); });
-    return true;
   }
 
   void stop() {
@@ -99,7 +95,6 @@ class Checkpointer {
     }
     cv_.notify_one();
     thread_.join();
-    sqlite3_close(db_);
     db_ = nullptr;
     stop_ = wanted_ = false;
   }
@@ -129,13 +124,17 @@ class Checkpointer {
       commitsAtLastRun_ = commits;
       wanted_ = false;
       lock.unlock();
-      int logPages = 0, done = 0;
-      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done);
+      {
+        std::lock_guard connection(*dbMutex_);
+        int logPages = 0, done = 0;
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done);
+      }
       lock.lock();
     }
   }
 
   sqlite3* db_ = nullptr;
+  std::mutex* dbMutex_ = nullptr;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable cv_;
@@ -148,6 +147,8 @@ class Checkpointer {
 struct Store::Impl {
   std::unordered_map<std::string, StoreValue> values;
   sqlite3* db = nullptr;
+  // Held by every use of db while the checkpointer runs (it shares the connection).
+  std::mutex dbMutex;
   sqlite3_stmt* upsert = nullptr;
   std::set<std::string> pending;  // keys whose value in memory is newer than on disk
   int batchDepth = 0;                // nesting of Store::batch calls
@@ -256,19 +257,36 @@ struct Store::Impl {
 
   void persist(const std::string& key, const StoreValue& value) {
     if (!db) return;
+    if (!writeNow(key, value)) failed("writing \"" + key + "\"");
+  }
+
+  // The key's value, with any still waiting, committed; false when that failed. The failure is
+  // told by the caller, outside the connection mutex: the game's handler may write again.
+  bool writeNow(const std::string& key, const StoreValue& value) {
+    std::lock_guard connection(dbMutex);
     if (pending.empty()) {
-      if (writeRow(key, value) || writeRow(key, value)) return committed();
-      pending.insert(key);
-    } else {
-      pending.insert(key);
-      size_t count = pending.size();
-      if (flushPending() || flushPending()) {
-        logInfo(kModule, "writing works again: " + std::to_string(count) +
-                             " value(s) kept in memory are now on disk");
-        return committed();
+      if (!writeRow(key, value) && !writeRow(key, value)) {
+        pending.insert(key);
+        return false;
       }
+      committed();
+      return true;
     }
-    failed("writing \"" + key + "\"");
+    pending.insert(key);
+    size_t count = pending.size();
+    if (!flushPending() && !flushPending()) return false;
+    logInfo(kModule, "writing works again: " + std::to_string(count) +
+                         " value(s) kept in memory are now on disk");
+    committed();
+    return true;
+  }
+
+  // Every pending value committed under the connection mutex (with the daily backup due).
+  bool flushAll() {
+    std::lock_guard connection(dbMutex);
+    if (!flushPending() && !flushPending()) return false;
+    committed();
+    return true;
   }
 
   // Every row into memory; SQLITE_DONE, else the error that stopped the reading.
@@ -331,6 +349,12 @@ struct Store::Impl {
     if (rc != SQLITE_OK) return checkOfError(db, rc, "opening");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, std::max(0, busyTimeoutMs));
+    // The game is its save's only user (the lock file keeps a second copy out), so the
+    // connection keeps its locks from the first read to the close and the log's index lives in
+    // its own memory: a commit is then two writes to the log and no lock calls, half the cost.
+    // Other programs cannot read the file meanwhile: an export waits for the game to close.
+    if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return checkOfError(db, sqlite3_extended_errcode(db), "opening");
     storefile::Check check = storefile::checkDatabase(db, false);
     if (!check.ok()) return check;
     if (sqlite3_db_readonly(db, "main") == 1)
@@ -501,7 +525,7 @@ void Store::batch(const std::function<void()>& fn) {
   if (!im.db) return;
   // The batch joins any values still waiting from failed writes: one transaction for all.
   im.pending.insert(keys.begin(), keys.end());
-  if (im.flushPending() || im.flushPending()) return im.committed();
+  if (im.flushAll()) return;
   im.failed("writing a batch of " + std::to_string(keys.size()) + " value(s)");
 }
 
@@ -594,7 +618,7 @@ bool Store::open(const StoreOptions& options) {
   im.path = file;
   im.pagesAtRequest = 0;
   sqlite3_wal_hook(im.db, &Impl::walHook, &im);
-  im.checkpointer.start(file);
+  im.checkpointer.start(im.db, &im.dbMutex);
   im.takeBackups = options.takeBackups;
   im.changedSinceBackup = false;
   const int64_t now = wallClockNow();
@@ -613,6 +637,7 @@ void Store::openInMemory() {
 
 void Store::close() {
   Impl& im = *impl_;
+  im.checkpointer.stop();  // the connection is ours alone from here on
   if (im.db && !im.pending.empty() && !im.flushPending())
     logWarn(kModule, std::to_string(im.pending.size()) + " value(s) could not be written at close");
   // The exit backup: the session's progress, unless nothing changed since the last copy.

@@ -3,7 +3,8 @@
 // killed or crashing at any moment. It is not waited onto the disk itself (SQLite's WAL with
 // synchronous=NORMAL): a power cut or a crash of the whole system may lose the last writes,
 // never the file. StoreOptions::syncEveryCommit makes each commit wait for the disk as well
-// (safe against a power cut, many times slower). Reads come from memory.
+// (safe against a power cut, many times slower). Reads come from memory. An open store holds
+// its file alone: no other connection or program can read it until it is closed.
 //
 // Reading rules (a key never written always gives the default):
 //   - the numeric kinds (int, bool, double) read as one another: an int or bool read as a double

@@ -78,8 +78,20 @@ TransferResult exportStore(const std::string& storePath, const std::string& dest
   const std::string folder = storefile::folderOf(dest);
   if (!fs::is_directory(folder)) return refuse("The folder \"" + folder + "\" does not exist.");
 
-  // Read-write (though it writes nothing) so that, as the last connection, it tidies the log
-  // files away when it closes; a running game's connection keeps them.
+  // The game's lock, held for the copy: a running game holds its save alone (and a game
+  // started meanwhile waits for the copy to finish).
+  storefile::Lock lock = storefile::lockFile(storePath);
+  if (lock.busy)
+    return refuse("The game is running on the save \"" + storePath +
+                  "\". Close it, then export; nothing was written.");
+  if (lock.fd < 0) return refuse("Cannot read the saved game: " + lock.error + ".");
+  struct Unlock {
+    storefile::Lock& lock;
+    ~Unlock() { storefile::releaseLock(lock); }
+  } unlock{lock};
+
+  // Read-write (though it writes nothing) so that it folds in and removes the log that a
+  // killed game may have left.
   sqlite3* src = nullptr;
   if (sqlite3_open_v2(storePath.c_str(), &src, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     std::string why = src ? sqlite3_errmsg(src) : "out of memory";

@@ -14,7 +14,8 @@ struct TransferResult {
 
 // Writes a consistent copy of the store at `storePath` to `dest` with SQLite's online backup: a
 // plain file readable on its own, checked before it gets its name. `dest` must not exist yet
-// (nothing is overwritten). Works while a game runs on the store.
+// (nothing is overwritten). Refused while a game runs on the store: the game holds its save
+// alone, so the copy is taken once it has closed.
 TransferResult exportStore(const std::string& storePath, const std::string& dest);
 
 // Checks `source` (integrity, the store's table, every value readable) and refuses a bad one

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "disk_value.h"
 #include "engine/log.h"
 #include "engine/store.h"
 
@@ -19,21 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The value column of a key read by a second connection, as another program would see the file.
-std::optional<std::string> valueOnDisk(const std::string& file, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::optional<std::string> out;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return out;
-}
+using filetest::valueOnDisk;
 
 class StoreObserverTest : public ::testing::Test {
  protected:

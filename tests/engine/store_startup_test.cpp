@@ -203,17 +203,6 @@ std::string lockedByAnotherProgram(const StoreStartupTest&, const StoreOptions& 
   return refusedOrWhy(s, o);
 }
 
-// The disk is full: no file may grow past a few bytes (the shared-memory index cannot be made).
-std::string diskFull(const StoreStartupTest&, const StoreOptions& o) {
-  return inChild([&] {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit tight{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &tight);
-    Store s;
-    return refusedOrWhy(s, o);
-  });
-}
-
 // The player has no right to the file (as root, the child gives its rights up first).
 std::string noPermission(const StoreStartupTest& t, const StoreOptions& o) {
   (void)t;
@@ -259,9 +248,33 @@ TEST_P(NotDamageTest, ChangesNoFileAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Causes, NotDamageTest,
     ::testing::Values(NotDamage{"lockedByAnotherProgram", lockedByAnotherProgram, "locked"},
-                      NotDamage{"diskFull", diskFull, "too large"},
                       NotDamage{"noPermission", noPermission, "ermission"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A full disk at start: the save opens as it is (reading needs no room) and nothing changes; a
+// write that finds no room is kept in memory and told, and the save is all there afterwards.
+TEST_F(StoreStartupTest, FullDiskAtStartOpensTheSaveAndChangesNothing) {
+  eng::setWallClock(kDay1);
+  makeSave(20);
+  const auto before = snapshot(dir_);
+  std::string result = inChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit full{1, 1};  // no file may grow
+    setrlimit(RLIMIT_FSIZE, &full);
+    Store s;
+    if (!s.open(options())) return "refused: " + s.lastError();
+    std::string out = "coins " + std::to_string(s.getInt("kcoin"));
+    s.setInt("kcoin", 21);
+    out += s.writesFailing() ? ", write failed: " + s.writeFailure() : ", write went through";
+    if (s.getInt("kcoin") != 21) out += ", value lost";
+    return out;
+  });
+  EXPECT_EQ(result.rfind("coins 20, write failed: ", 0), 0u) << result;
+  EXPECT_NE(result.find("too large"), std::string::npos) << result;
+  EXPECT_EQ(result.find("value lost"), std::string::npos) << result;
+  EXPECT_EQ(changes(before, snapshot(dir_)), "");
+  EXPECT_EQ(coinsAfterOpen(), 20);
+}
 
 // A damaged file on a full disk cannot be copied aside: then it is not touched either.
 TEST_F(StoreStartupTest, DamagedFileThatCannotBeCopiedAsideIsLeftAlone) {

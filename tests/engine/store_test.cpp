@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "disk_value.h"
+#include "failing_disk.h"
 #include "file_bytes.h"
 
 #include "engine/clock.h"
@@ -38,6 +40,7 @@ constexpr int64_t kDay1 = 1767225600;  // 2026-01-01 00:00:00 UTC
 
 using filetest::readFile;
 using filetest::writeFile;
+using filetest::valueOnDisk;
 
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;
@@ -45,24 +48,6 @@ std::vector<std::string> filesIn(const std::string& dir) {
   for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Values read straight from the file, bypassing the store.
-std::optional<std::string> rawValueText(const std::string& file, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::optional<std::string> out;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW)
-        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return out;
 }
 
 class StoreTest : public ::testing::Test {
@@ -291,7 +276,7 @@ TEST_F(StoreTest, InMemoryStoreAndOpening) {
   EXPECT_EQ(s.getInt("disk"), 2);
   EXPECT_FALSE(s.has("memory"));
   // Written while in memory: never reached the file.
-  EXPECT_FALSE(rawValueText(file_, "memory").has_value());
+  EXPECT_FALSE(valueOnDisk(file_, "memory").has_value());
 }
 
 TEST_F(StoreTest, ProcessStoreWorksBeforeOpening) {
@@ -302,16 +287,16 @@ TEST_F(StoreTest, ProcessStoreWorksBeforeOpening) {
   EXPECT_FALSE(eng::store().has("kcoin"));
 }
 
-// Each write is in the file when the call returns, seen by another connection at once.
+// Each write is in the file when the call returns: a kill right after it would keep it.
 TEST_F(StoreTest, EveryWriteIsCommittedBeforeReturning) {
   Store s;
   ASSERT_TRUE(s.open(options()));
   for (int i = 0; i < 50; ++i) {
     s.setInt("n", i);
-    ASSERT_EQ(rawValueText(file_, "n"), std::to_string(i));
+    ASSERT_EQ(valueOnDisk(file_, "n"), std::to_string(i));
   }
   s.setString("s", "hello");
-  EXPECT_EQ(rawValueText(file_, "s"), "hello");
+  EXPECT_EQ(valueOnDisk(file_, "s"), "hello");
 }
 
 // Waiting for the disk at every commit keeps every promise of the ordinary store.
@@ -323,13 +308,13 @@ TEST_F(StoreTest, WaitingForTheDiskAtEveryCommitKeepsEveryWrite) {
     ASSERT_TRUE(s.open(o));
     for (int i = 0; i < 5; ++i) {
       s.setInt("n", i);
-      ASSERT_EQ(rawValueText(file_, "n"), std::to_string(i));
+      ASSERT_EQ(valueOnDisk(file_, "n"), std::to_string(i));
     }
     s.batch([&] {
       s.setString("a", "one");
       s.setString("b", "two");
     });
-    EXPECT_EQ(rawValueText(file_, "b"), "two");
+    EXPECT_EQ(valueOnDisk(file_, "b"), "two");
   }
   Store again;
   ASSERT_TRUE(again.open(options()));
@@ -343,7 +328,7 @@ TEST_F(StoreTest, DefaultPlaceIsTheDataFolder) {
   ASSERT_TRUE(s.open({}));
   EXPECT_EQ(s.path(), dir_ + "/data/store.sqlite");
   s.setInt("x", 1);
-  EXPECT_EQ(rawValueText(dir_ + "/data/store.sqlite", "x"), "1");
+  EXPECT_EQ(valueOnDisk(dir_ + "/data/store.sqlite", "x"), "1");
   EXPECT_EQ(fs::status(dir_ + "/data").permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(fs::status(s.path()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
@@ -383,47 +368,43 @@ TEST_F(StoreTest, CheckpointFoldsTheLogIntoTheFileWhileOpen) {
 
 // ---- failed writes ------------------------------------------------------------------------
 
-// Another connection holding the write lock makes our writes fail (as a full disk would): the
-// value stays readable, waits in memory and reaches the file with the next write that works.
+// A full disk makes our writes fail: the value stays readable, waits in memory and reaches the
+// file with the next write that works.
 TEST_F(StoreTest, FailedWriteIsKeptAndWrittenLater) {
+  filetest::FailingDisk disk;
   Store s;
-  StoreOptions o = options();
-  o.busyTimeoutMs = 10;
-  ASSERT_TRUE(s.open(o));
+  ASSERT_TRUE(s.open(options()));
   s.setInt("before", 1);
 
-  sqlite3* blocker = nullptr;
-  ASSERT_EQ(sqlite3_open(file_.c_str(), &blocker), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  disk.setFull(true);
   s.setInt("kcoin", 100);
   s.setString("kListID", "Kt1");
   EXPECT_EQ(s.getInt("kcoin"), 100);
   EXPECT_EQ(s.getString("kListID"), "Kt1");
   EXPECT_EQ(s.pendingWrites(), 2u);
+  EXPECT_TRUE(s.writesFailing());
   EXPECT_TRUE(warned("kcoin"));
-  ASSERT_EQ(sqlite3_exec(blocker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(blocker);
+  EXPECT_TRUE(warned("disk is full"));
+  disk.setFull(false);
 
-  EXPECT_FALSE(rawValueText(file_, "kcoin").has_value());
+  EXPECT_FALSE(valueOnDisk(file_, "kcoin").has_value());
   s.setInt("kcoin", 150);  // the next write carries the waiting ones with it
   EXPECT_EQ(s.pendingWrites(), 0u);
-  EXPECT_EQ(rawValueText(file_, "kcoin"), "150");
-  EXPECT_EQ(rawValueText(file_, "kListID"), "Kt1");
+  EXPECT_FALSE(s.writesFailing());
+  EXPECT_EQ(valueOnDisk(file_, "kcoin"), "150");
+  EXPECT_EQ(valueOnDisk(file_, "kListID"), "Kt1");
+  EXPECT_EQ(valueOnDisk(file_, "before"), "1");
 }
 
 TEST_F(StoreTest, PendingWritesAreFlushedAtClose) {
   {
+    filetest::FailingDisk disk;
     Store s;
-    StoreOptions o = options();
-    o.busyTimeoutMs = 10;
-    ASSERT_TRUE(s.open(o));
-    sqlite3* blocker = nullptr;
-    ASSERT_EQ(sqlite3_open(file_.c_str(), &blocker), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(s.open(options()));
+    disk.setFull(true);
     s.setInt("late", 9);
     EXPECT_EQ(s.pendingWrites(), 1u);
-    sqlite3_exec(blocker, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(blocker);
+    disk.setFull(false);
   }
   Store s;
   ASSERT_TRUE(s.open(options()));
@@ -491,12 +472,12 @@ TEST_F(StoreTest, BatchCommitsItsWritesTogetherAtItsEnd) {
     s.batch([&] { s.setString("Kt1", ""); });  // an inner batch joins the outer one
     // Reads see the batch's writes; the file sees none of them yet.
     EXPECT_EQ(s.getInt("coins"), 70);
-    EXPECT_EQ(rawValueText(file_, "coins"), "10");
-    EXPECT_EQ(rawValueText(file_, "Kt1"), std::nullopt);
+    EXPECT_EQ(valueOnDisk(file_, "coins"), "10");
+    EXPECT_EQ(valueOnDisk(file_, "Kt1"), std::nullopt);
   });
-  EXPECT_EQ(rawValueText(file_, "coins"), "70");
-  EXPECT_EQ(rawValueText(file_, "list"), "Kt2");
-  EXPECT_EQ(rawValueText(file_, "Kt1"), "");
+  EXPECT_EQ(valueOnDisk(file_, "coins"), "70");
+  EXPECT_EQ(valueOnDisk(file_, "list"), "Kt2");
+  EXPECT_EQ(valueOnDisk(file_, "Kt1"), "");
 }
 
 TEST_F(StoreTest, KillInsideABatchLeavesNoneOfItsWrites) {
@@ -620,8 +601,8 @@ TEST_F(StoreTest, BackupsAtStartAndExitNewestTenKept) {
   }
   EXPECT_EQ(filesIn(dir_ + "/backups"), expected);
   // Each holds the session's last write, and is a plain file readable on its own.
-  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-05-030140.sqlite", "n"), "43");
-  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-03-020140.sqlite", "n"), "22");
+  EXPECT_EQ(valueOnDisk(dir_ + "/backups/store-2026-01-05-030140.sqlite", "n"), "43");
+  EXPECT_EQ(valueOnDisk(dir_ + "/backups/store-2026-01-03-020140.sqlite", "n"), "22");
   EXPECT_FALSE(fs::exists(dir_ + "/backups/store-2026-01-05-030140.sqlite-wal"));
 }
 
@@ -642,7 +623,7 @@ TEST_F(StoreTest, BackupsKeepOneFromAnEarlierDay) {
   std::vector<std::string> names = filesIn(dir_ + "/backups");
   ASSERT_EQ(names.size(), 11u);
   EXPECT_EQ(names.front(), "store-2026-01-01-000140.sqlite");
-  EXPECT_EQ(rawValueText(dir_ + "/backups/" + names.front(), "n"), "1");
+  EXPECT_EQ(valueOnDisk(dir_ + "/backups/" + names.front(), "n"), "1");
   EXPECT_EQ(names.back(), "store-2026-01-02-001400.sqlite");
 }
 
@@ -671,7 +652,7 @@ TEST_F(StoreTest, BackupAtStartOnlyWhenTheStoreChanged) {
   ASSERT_TRUE(s.open(options(true)));
   std::vector<std::string> names = filesIn(dir_ + "/backups");
   ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(rawValueText(dir_ + "/backups/" + names.back(), "n"), "2");
+  EXPECT_EQ(valueOnDisk(dir_ + "/backups/" + names.back(), "n"), "2");
 }
 
 // A game left running past midnight takes the new day's backup with its next write.
@@ -685,7 +666,7 @@ TEST_F(StoreTest, DailyBackupWhileTheGameRuns) {
   s.setInt("n", 2);
   EXPECT_EQ(filesIn(dir_ + "/backups"),
             (std::vector<std::string>{"store-2026-01-02-000030.sqlite"}));
-  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-02-000030.sqlite", "n"), "2");
+  EXPECT_EQ(valueOnDisk(dir_ + "/backups/store-2026-01-02-000030.sqlite", "n"), "2");
   s.setInt("n", 3);
   EXPECT_EQ(filesIn(dir_ + "/backups").size(), 1u);  // once a day, not once a write
 }
@@ -766,7 +747,7 @@ TEST_F(StoreTest, BrokenWithoutBackupStartsANewStore) {
   EXPECT_TRUE(s.all().empty());
   EXPECT_NE(s.startupNotice().find("new game"), std::string::npos) << s.startupNotice();
   s.setInt("kcoin", 1);
-  EXPECT_EQ(rawValueText(file_, "kcoin"), "1");
+  EXPECT_EQ(valueOnDisk(file_, "kcoin"), "1");
 }
 
 TEST_F(StoreTest, BrokenFileNeverOverwritesAnEarlierBrokenFile) {
@@ -813,7 +794,7 @@ TEST_F(StoreTest, EmptyStoreIsNeverBackedUp) {
     ASSERT_TRUE(s.open(options(true)));
     s.setInt("kcoin", 3);
   }
-  EXPECT_EQ(rawValueText(dir_ + "/backups/store-2026-01-01-010000.sqlite", "kcoin"), "3");
+  EXPECT_EQ(valueOnDisk(dir_ + "/backups/store-2026-01-01-010000.sqlite", "kcoin"), "3");
 }
 
 }  // namespace

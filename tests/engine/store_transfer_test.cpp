@@ -1,5 +1,6 @@
 // Export and import of a save: the round trip keeps every value, bad files are refused with
-// nothing changed, a running game is respected, and a killed import leaves one whole save.
+// nothing changed, a running game is respected (both wait for it to close), and a killed import
+// leaves one whole save.
 #include "engine/store_transfer.h"
 
 #include <fcntl.h>
@@ -137,7 +138,9 @@ TEST_F(StoreTransferTest, ExportThenImportKeepsEveryValue) {
 }
 
 // While a game plays on the save, the export is a consistent copy of one moment.
-TEST_F(StoreTransferTest, ExportWhileTheGameWrites) {
+// A running game holds its save alone: the export is refused, with nothing written; once the
+// game is gone (killed mid-play here) the export takes what its last commit left, whole.
+TEST_F(StoreTransferTest, ExportWaitsForTheGameToClose) {
   makeSave(store_, 5);
   int writing[2];
   ASSERT_EQ(pipe(writing), 0);
@@ -160,12 +163,18 @@ TEST_F(StoreTransferTest, ExportWhileTheGameWrites) {
   ASSERT_EQ(read(writing[0], &c, 1), 1);  // the first batch is on disk
   close(writing[0]);
   usleep(20000);
-  eng::TransferResult out = eng::exportStore(store_, dir_ + "/live.sqlite");
+  const std::string dest = dir_ + "/live.sqlite";
+  eng::TransferResult running = eng::exportStore(store_, dest);
+  EXPECT_FALSE(running.ok);
+  EXPECT_NE(running.message.find("The game is running"), std::string::npos) << running.message;
+  EXPECT_FALSE(fs::exists(dest));
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
+
+  eng::TransferResult out = eng::exportStore(store_, dest);
   ASSERT_TRUE(out.ok) << out.message;
   Store s;
-  ASSERT_TRUE(s.open({.path = dir_ + "/live.sqlite", .takeBackups = false}));
+  ASSERT_TRUE(s.open({.path = dest, .takeBackups = false}));
   EXPECT_GE(s.getInt("a", -1), 0);
   EXPECT_EQ(s.getInt("a", -1), s.getInt("b", -1));  // one batch, never half of one
   EXPECT_EQ(s.getInt("kcoin"), 5);

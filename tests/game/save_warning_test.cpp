@@ -1,12 +1,12 @@
 // The player is told once, over the running scene, when progress stops being saved: a real hub
-// on a real store file whose writes another connection blocks (as a full disk would fail them).
+// on a real store file on a disk that the test makes full.
 #include "app/save_warning.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "../engine/failing_disk.h"
 #include "scene_fixture.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ class SaveWarningTest : public scenetest::SceneTest {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     file_ = dir_ + "/store.sqlite";
-    ASSERT_TRUE(st().open({.path = file_, .takeBackups = false, .busyTimeoutMs = 5}));
+    ASSERT_TRUE(st().open({.path = file_, .takeBackups = false}));
     // The fixture's older player, now on the file.
     st().setInt(keys::kTotalKata, 1);
     st().setInt(keys::kUpdate21, 1);
@@ -37,25 +37,17 @@ class SaveWarningTest : public scenetest::SceneTest {
     fs::remove_all(dir_);
     SceneTest::TearDown();
   }
-  // Another connection takes the write lock: every write of the game fails until unblock().
-  void block() {
-    ASSERT_EQ(sqlite3_open(file_.c_str(), &blocker_), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(blocker_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  void unblock() {
-    if (!blocker_) return;
-    sqlite3_exec(blocker_, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(blocker_);
-    blocker_ = nullptr;
-  }
+  // The disk is full: every write of the game fails until unblock().
+  void block() { disk_.setFull(true); }
+  void unblock() { disk_.setFull(false); }
   bool loggedCause() const {
     for (const auto& line : logs)
-      if (line.find("[store]") == 0 && line.find("database is locked") != std::string::npos) return true;
+      if (line.find("[store]") == 0 && line.find("disk is full") != std::string::npos) return true;
     return false;
   }
 
+  filetest::FailingDisk disk_;  // made before the store opens, gone after it closes
   std::string dir_, file_;
-  sqlite3* blocker_ = nullptr;
 };
 
 TEST_F(SaveWarningTest, FailingWritesDuringPlayAreToldOnceOverTheScene) {
@@ -70,7 +62,7 @@ TEST_F(SaveWarningTest, FailingWritesDuringPlayAreToldOnceOverTheScene) {
   auto text = label(savewarning::kTextName);
   ASSERT_NE(text, nullptr) << "no banner after a failed write";
   EXPECT_NE(text->getString().find("not being saved"), std::string::npos) << text->getString();
-  EXPECT_NE(text->getString().find("database is locked"), std::string::npos) << text->getString();
+  EXPECT_NE(text->getString().find("disk is full"), std::string::npos) << text->getString();
   EXPECT_TRUE(shownOnScreen(*text));
   EXPECT_LE(shown(*text).width, W);
   EXPECT_TRUE(loggedCause());
