@@ -121,10 +121,10 @@ class Store {
   // Why the last failed write failed; empty while writing works.
   const std::string& writeFailure() const;
 
-  // Asks the background thread to fold the write-ahead log into the database now (a passive
-  // checkpoint, which never blocks a write); returns at once. The thread also does this as the
-  // log grows and every two seconds after writes, so calling it (at a scene change, say) is
-  // optional. No-op for the in-memory store.
+  // Asks the background thread to fold the write-ahead log into the database now; returns at
+  // once. A write made while a fold runs waits for it (about a millisecond). The thread also
+  // does this as the log grows and every two seconds after writes, so calling it (at a scene
+  // change, say) is optional. No-op for the in-memory store.
   void checkpoint();
 
   struct Impl;
