@@ -100,7 +100,10 @@ class Checkpointer {
   }
 
   // Counts a commit; the thread folds the log in every kIdlePeriod while there were some.
-  void noteCommit() { commits_.fetch_add(1, std::memory_order_relaxed); }
+  void noteCommit() {
+    commits_.fetch_add(1, std::memory_order_relaxed);
+    lastCommit_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+  }
 
   // Any thread; returns at once.
   void request() {
@@ -123,6 +126,12 @@ class Checkpointer {
       if (!wanted_ && commits == commitsAtLastRun_) continue;
       commitsAtLastRun_ = commits;
       wanted_ = false;
+      // A fold keeps the connection for a millisecond or so: wait for a pause in the writing
+      // (a burst of them, a sale or a fight), but not for ever.
+      const auto asked = Clock::now();
+      while (!stop_ && Clock::now() - asked < kLongestWait && Clock::now() - lastWrite() < kQuiet)
+        cv_.wait_for(lock, kQuiet);
+      if (stop_) return;
       lock.unlock();
       {
         std::lock_guard connection(*dbMutex_);
@@ -133,6 +142,11 @@ class Checkpointer {
     }
   }
 
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastWrite() const {
+    return Clock::time_point(Clock::duration(lastCommit_.load(std::memory_order_relaxed)));
+  }
+
   sqlite3* db_ = nullptr;
   std::mutex* dbMutex_ = nullptr;
   std::thread thread_;
@@ -140,8 +154,10 @@ class Checkpointer {
   std::condition_variable cv_;
   bool stop_ = false, wanted_ = false;
   std::atomic<uint64_t> commits_{0};
+  std::atomic<Clock::rep> lastCommit_{0};
   uint64_t commitsAtLastRun_ = 0;
   static constexpr std::chrono::seconds kIdlePeriod{2};
+  static constexpr std::chrono::milliseconds kQuiet{20}, kLongestWait{500};
 };
 
 struct Store::Impl {
