@@ -640,7 +640,10 @@ bool Store::open(const StoreOptions& options) {
   const int64_t now = wallClockNow();
   im.backupDay = now / kDaySeconds;
   // A restored store is its backup already; a new one holds nothing worth a copy.
-  if (im.takeBackups && !rescued) im.takeBackupNow(now);
+  if (im.takeBackups && !rescued) {
+    std::lock_guard connection(im.dbMutex);  // the checkpointer runs already
+    im.takeBackupNow(now);
+  }
   return true;
 }
 
