@@ -250,10 +250,13 @@ void MainMenu::createMateTray() {
   eng::Vec2 cell{x0, ts.height - ch + 5};
   for (const Material& m : kMaterials) {
     kit::addPlainButton(*this, {.picture = materialPicture(m), .anchor = {0, 0}, .position = cell, .width = 0.7f * cw});
+    // A stock of many digits shrinks to stay in its cell, clear of the next column's count.
+    const float countX = cell.x + 0.538f * cw, cellRight = cell.x - 5 + cw;
     kit::addLabel(*this, {.text = "x " + std::to_string(store_->getInt(m.name, 0)),
                           .size = 13,
                           .anchor = {0.5f, 0},
-                          .position = {cell.x + 0.538f * cw, cell.y + 0.538f * ch},
+                          .position = {countX, cell.y + 0.538f * ch},
+                          .fitWidth = 2 * (cellRight - countX),
                           .name = std::string("lbTray") + m.name});  // lets a scenario read the stock
     if ((m.index + 1) % 3 == 0) {
       cell.x = x0;

@@ -197,6 +197,45 @@ TEST_F(HubBuildTest, MaterialsTrayHasThreeColumnsOfFiveRowsWithTheStock) {
   }
 }
 
+// Every count stays inside its own cell of the tray, so the numbers of neighbouring columns
+// never run into each other; a count that fits keeps its full size.
+struct TrayStockCase {
+  const char* name;
+  int stock;
+  bool shrinks;
+};
+void PrintTo(const TrayStockCase& c, std::ostream* os) { *os << c.name; }
+
+class TrayCounts : public HubBuildTest, public ::testing::WithParamInterface<TrayStockCase> {};
+
+TEST_P(TrayCounts, StayInsideTheirCells) {
+  const TrayStockCase& c = GetParam();
+  for (const char* name : keys::kMaterialNames) st().setInt(name, c.stock);
+  buildHub();
+  auto tray = hubButtonShowing("img/icon/btShelf2.png");
+  ASSERT_TRUE(tray);
+  const float cw = displayed(*tray).width / 3;
+  for (size_t i = 0; i < keys::kMaterialNames.size(); ++i) {
+    const std::string name = keys::kMaterialNames[i];
+    SCOPED_TRACE(name);
+    auto count = label("lbTray" + name);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->getString(), "x " + std::to_string(c.stock));
+    const float left = tray->getPositionX() + cw * static_cast<float>(i % 3);
+    const eng::Rect box = count->getBoundingBox();
+    EXPECT_GE(box.minX(), left - kTol);
+    EXPECT_LE(box.maxX(), left + cw + kTol);
+    if (c.shrinks) EXPECT_LT(count->getScale(), 1);
+    else EXPECT_EQ(count->getScale(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stocks, TrayCounts,
+                         ::testing::Values(TrayStockCase{"oneDigit", 7, false},
+                                           TrayStockCase{"fiveDigits", 99999, true},
+                                           TrayStockCase{"theLimit", 2147483647, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HubBuildTest, PanelSlotsStartHiddenAndUnfilledInTheirOrderAndDepths) {
   buildHub();
   // In the order they are made.
