@@ -85,23 +85,30 @@ void measure(TTF_Font* f, const std::vector<std::string>& lines, int& width, int
 int roundedSize(float size) { return std::max(1, int(std::lround(size))); }
 
 // Adds a rendered line's coverage into a plane of width w (keeping the larger value), its top-left
-// at (x0, y0).
+// at (x0, y0). The alpha is read straight from the line's 32-bit pixels: converting the surface
+// first cost as much as the glyphs themselves.
 void blitCoverage(SDL_Surface* line, std::vector<uint8_t>& plane, int w, int h, int x0, int y0) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(line);
-  if (!rgba) return;
-  for (int y = 0; y < rgba->h; ++y) {
-    int ty = y0 + y;
-    if (ty < 0 || ty >= h) continue;
-    const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) {
-      int tx = x0 + x;
-      if (tx < 0 || tx >= w) continue;
-      uint8_t& a = plane[size_t(ty) * w + tx];
-      a = std::max(a, src[x * 4 + 3]);
-    }
+  const SDL_PixelFormat* fmt = line->format;
+  if (fmt->BytesPerPixel != 4 || fmt->Amask == 0) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(line);
+    if (rgba) blitCoverage(rgba, plane, w, h, x0, y0);
+    return;
   }
-  SDL_FreeSurface(rgba);
+  if (SDL_MUSTLOCK(line) && SDL_LockSurface(line) != 0) {
+    SDL_FreeSurface(line);
+    return;
+  }
+  const Uint32 amask = fmt->Amask;
+  const int ashift = fmt->Ashift;
+  const int xa = std::max(0, -x0), xb = std::min(line->w, w - x0);
+  for (int y = std::max(0, -y0); y < line->h && y0 + y < h; ++y) {
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(line->pixels) + y * line->pitch);
+    uint8_t* row = plane.data() + size_t(y0 + y) * w;
+    for (int x = xa; x < xb; ++x) row[x0 + x] = std::max(row[x0 + x], uint8_t((src[x] & amask) >> ashift));
+  }
+  if (SDL_MUSTLOCK(line)) SDL_UnlockSurface(line);
+  SDL_FreeSurface(line);
 }
 
 }  // namespace
@@ -199,20 +206,26 @@ bool Label::renderImage(int hdpi, int vdpi, int pad, Image& img) const {
   img.height = H;
   img.rgba.assign(size_t(W) * H * 4, 255);
   const Color3 oc = outlineColor_;
+  // Values are never negative, so adding a half and truncating rounds as lround does, without a
+  // library call per channel (this loop ran longer than the glyphs' rendering).
+  auto rounded = [](float v) { return uint8_t(v + 0.5f); };
   for (size_t i = 0; i < ink.size(); ++i) {
     uint8_t* p = &img.rgba[i * 4];
-    if (outline.empty()) {
+    if (outline.empty() || ink[i] == 255) {  // plain glyphs, or fully inked: white at that alpha
       p[3] = ink[i];
+      continue;
+    }
+    if ((ink[i] | outline[i]) == 0) {
+      p[3] = 0;
       continue;
     }
     float af = ink[i] / 255.0f, ao = std::max(af, outline[i] / 255.0f);
     float a = af + ao * (1 - af);
-    p[3] = uint8_t(std::lround(a * 255));
-    if (a <= 0) continue;
+    p[3] = rounded(a * 255);
     float under = ao * (1 - af);
-    p[0] = uint8_t(std::lround((255 * af + oc.r * under) / a));
-    p[1] = uint8_t(std::lround((255 * af + oc.g * under) / a));
-    p[2] = uint8_t(std::lround((255 * af + oc.b * under) / a));
+    p[0] = rounded((255 * af + oc.r * under) / a);
+    p[1] = rounded((255 * af + oc.g * under) / a);
+    p[2] = rounded((255 * af + oc.b * under) / a);
   }
   return true;
 }

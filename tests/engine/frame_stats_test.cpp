@@ -23,6 +23,13 @@ TEST(FrameStats, AHitchIsLoggedAtOnceAndCounted) {
   EXPECT_DOUBLE_EQ(stats.longestGap(), 0.312);
 }
 
+TEST(FrameStats, ASingleSlowGapIsOneGap) {
+  eng::FrameStats stats;
+  stats.addGap(1.0 / 60);
+  stats.addGap(0.080);
+  EXPECT_EQ(stats.summary(), "2 frames in 0.1 s (20.7 a second); the longest gap 80 ms; 1 gap over 50 ms");
+}
+
 TEST(FrameStats, HitchLinesStopAfterTheirLimitButCountingGoesOn) {
   eng::FrameStats stats;
   std::string last;
