@@ -2,6 +2,7 @@
 add_library(engine_store STATIC
   src/engine/store.cpp
   src/engine/store_backup.cpp
+  src/engine/store_checkpointer.cpp
   src/engine/store_files.cpp
   src/engine/store_transfer.cpp
 )

@@ -6,17 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <condition_variable>
 #include <filesystem>
 #include <limits>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -24,6 +20,7 @@
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/store_backup.h"
+#include "engine/store_checkpointer.h"
 #include "engine/store_files.h"
 
 namespace fs = std::filesystem;
@@ -46,8 +43,6 @@ int32_t saturateToInt(double d) {
   if (d <= -2147483648.0) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(d);  // truncates toward zero
 }
-
-
 
 // What went wrong with the call that just returned rc, while the connection still says so (a
 // rollback afterwards resets the message to "not an error"). `err` is errno right after the
@@ -73,92 +68,6 @@ ValueKind kindOf(const StoreValue& value) {
     default: return ValueKind::String;
   }
 }
-
-// The background checkpointer: folds the log into the database on a thread of its own when
-// asked (the log has grown) and every couple of seconds after writes, so that the log stays
-// short and the game's frame seldom pays for it. The game holds its file alone (see connect),
-// so the thread works through the game's own connection, under the store's connection mutex: a
-// write that comes while a checkpoint runs waits for it.
-class Checkpointer {
- public:
-  void start(sqlite3* db, std::mutex* dbMutex) {
-    db_ = db;
-    dbMutex_ = dbMutex;
-    thread_ = std::thread([this] { run(); });
-  }
-
-  void stop() {
-    if (!db_) return;
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    cv_.notify_one();
-    thread_.join();
-    db_ = nullptr;
-    stop_ = wanted_ = false;
-  }
-
-  // Counts a commit; the thread folds the log in every kIdlePeriod while there were some.
-  void noteCommit() {
-    commits_.fetch_add(1, std::memory_order_relaxed);
-    lastCommit_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-  }
-
-  // Any thread; returns at once.
-  void request() {
-    {
-      std::lock_guard lock(mutex_);
-      wanted_ = true;
-    }
-    cv_.notify_one();
-  }
-
-  bool running() const { return db_ != nullptr; }
-
- private:
-  void run() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-      cv_.wait_for(lock, kIdlePeriod, [this] { return stop_ || wanted_; });
-      if (stop_) return;
-      uint64_t commits = commits_.load(std::memory_order_relaxed);
-      if (!wanted_ && commits == commitsAtLastRun_) continue;
-      commitsAtLastRun_ = commits;
-      wanted_ = false;
-      // A fold keeps the connection for a millisecond or so: wait for a pause in the writing
-      // (a burst of them, a sale or a fight), but not for ever.
-      const auto asked = Clock::now();
-      while (!stop_ && Clock::now() - asked < kLongestWait && Clock::now() - lastWrite() < kQuiet)
-        cv_.wait_for(lock, kQuiet);
-      if (stop_) return;
-      lock.unlock();
-      {
-        std::lock_guard connection(*dbMutex_);
-        int logPages = 0, done = 0;
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done);
-      }
-      lock.lock();
-    }
-  }
-
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point lastWrite() const {
-    return Clock::time_point(Clock::duration(lastCommit_.load(std::memory_order_relaxed)));
-  }
-
-  sqlite3* db_ = nullptr;
-  std::mutex* dbMutex_ = nullptr;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  bool stop_ = false, wanted_ = false;
-  std::atomic<uint64_t> commits_{0};
-  std::atomic<Clock::rep> lastCommit_{0};
-  uint64_t commitsAtLastRun_ = 0;
-  static constexpr std::chrono::seconds kIdlePeriod{2};
-  static constexpr std::chrono::milliseconds kQuiet{20}, kLongestWait{500};
-};
 
 struct Store::Impl {
   std::unordered_map<std::string, StoreValue> values;

@@ -1,0 +1,51 @@
+// The store's background checkpointer: folds the log into the database on a thread of its own
+// when asked (the log has grown) and every couple of seconds after writes, so that the log stays
+// short and the game's frame seldom pays for it. The game holds its file alone, so the thread
+// works through the game's own connection, under the store's connection mutex: a write that
+// comes while a checkpoint runs waits for it.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+namespace eng {
+
+class Checkpointer {
+ public:
+  // Starts the thread on `db`, which it uses only while holding `dbMutex`.
+  void start(sqlite3* db, std::mutex* dbMutex);
+  // Waits for a running fold and ends the thread; nothing happens when it was not started.
+  void stop();
+  // Counts a commit (called from the log hook after each one); returns at once.
+  void noteCommit();
+  // Asks for a fold soon; any thread, returns at once.
+  void request();
+  bool running() const { return db_ != nullptr; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void run();
+  Clock::time_point lastWrite() const;
+
+  sqlite3* db_ = nullptr;
+  std::mutex* dbMutex_ = nullptr;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool stop_ = false, wanted_ = false;
+  std::atomic<uint64_t> commits_{0};
+  std::atomic<Clock::rep> lastCommit_{0};
+  uint64_t commitsAtLastRun_ = 0;
+  // A round every couple of seconds while there were commits; a fold waits for a pause in the
+  // writing (a burst of them, a sale or a fight), but not for ever.
+  static constexpr std::chrono::seconds kIdlePeriod{2};
+  static constexpr std::chrono::milliseconds kQuiet{20}, kLongestWait{500};
+};
+
+}  // namespace eng
