@@ -87,9 +87,10 @@ class Store {
   // database, corrupt, failing its check) or a database of another program is repaired: copied
   // aside and replaced in one rename by the newest good backup (see startupNotice); an empty or
   // missing file with backups beside it is restored the same way. Any other failure (locked by
-  // another program, no permission, a full disk, an I/O error) changes no file: false, and
-  // lastError() says why in one sentence fit to show the player. After a good start a backup is
-  // taken. The store is then an empty in-memory one.
+  // another program, no permission, no room for a new file, an I/O error) changes no file:
+  // false, and lastError() says why in one sentence fit to show the player; the store is then an
+  // empty in-memory one. A full disk does not fail the opening of a save that is there: its
+  // writes fail and wait, as in play (writesFailing). After a good start a backup is taken.
   bool open(const StoreOptions& options = {});
   // Closes any file and starts an empty store kept in memory only (for tests).
   void openInMemory();
