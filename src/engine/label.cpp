@@ -88,13 +88,12 @@ int roundedSize(float size) { return std::max(1, int(std::lround(size))); }
 // at (x0, y0). The alpha is read straight from the line's 32-bit pixels: converting the surface
 // first cost as much as the glyphs themselves.
 void blitCoverage(SDL_Surface* line, std::vector<uint8_t>& plane, int w, int h, int x0, int y0) {
-  const SDL_PixelFormat* fmt = line->format;
-  if (fmt->BytesPerPixel != 4 || fmt->Amask == 0) {
+  if (line->format->BytesPerPixel != 4 || line->format->Amask == 0) {  // not what SDL_ttf gives
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(line);
-    if (rgba) blitCoverage(rgba, plane, w, h, x0, y0);
-    return;
+    if (!(line = rgba)) return;
   }
+  const SDL_PixelFormat* fmt = line->format;
   if (SDL_MUSTLOCK(line) && SDL_LockSurface(line) != 0) {
     SDL_FreeSurface(line);
     return;

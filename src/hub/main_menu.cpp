@@ -246,12 +246,13 @@ void MainMenu::createMateTray() {
   // Three columns by five rows, filled left to right, top to bottom, in table order.
   const eng::Size ts = kit::displayedSize(*tray);
   const float cw = ts.width / 3, ch = ts.height / 5;
-  const float x0 = tray->getPositionX() + 5;
-  eng::Vec2 cell{x0, ts.height - ch + 5};
+  constexpr float kInset = 5;  // pictures sit this far into their cells
+  const float x0 = tray->getPositionX() + kInset;
+  eng::Vec2 cell{x0, ts.height - ch + kInset};
   for (const Material& m : kMaterials) {
     kit::addPlainButton(*this, {.picture = materialPicture(m), .anchor = {0, 0}, .position = cell, .width = 0.7f * cw});
     // A stock of many digits shrinks to stay in its cell, clear of the next column's count.
-    const float countX = cell.x + 0.538f * cw, cellRight = cell.x - 5 + cw;
+    const float countX = cell.x + 0.538f * cw, cellRight = cell.x - kInset + cw;
     kit::addLabel(*this, {.text = "x " + std::to_string(store_->getInt(m.name, 0)),
                           .size = 13,
                           .anchor = {0.5f, 0},
