@@ -6,6 +6,7 @@
 
 #include "app/app_delegate.h"
 #include "app/options.h"
+#include "app/run_records.h"
 #include "engine/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer_audio.h"
@@ -156,6 +157,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // From here on the run has a log file and a crash leaves a report, both in the data folder.
+  std::string lastCrash = runrecords::start(eng::dataDir(), TESSAVOR_VERSION);
+  struct FinishRecords {
+    ~FinishRecords() { runrecords::finish(); }
+  } finishRecords;
+
   AppDelegate app;
   eng::Platform platform;
   eng::PlatformCallbacks callbacks{
@@ -187,6 +194,9 @@ int main(int argc, char** argv) {
           },
   };
   app.applicationDidFinishLaunching(view);
+  if (!lastCrash.empty())
+    platform.showNotice(runrecords::crashNotice(lastCrash), runrecords::kCrashNoticeSeconds);
+  runrecords::crashIfAsked();
 
   int code = 0;
   if (!opt.script.empty()) {

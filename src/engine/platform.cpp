@@ -54,6 +54,12 @@ int tapKeyCode(SDL_Keycode key) {
     default: return 0;
   }
 }
+// A notice's text on one log line.
+std::string printableNotice(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
 }  // namespace
 
 std::optional<WindowState> loadWindowState(const std::string& path) {
@@ -354,6 +360,7 @@ void Platform::showNotice(const Notice& notice, float seconds) {
   if (w > 0.96f * v.width) label->setScale(0.96f * v.width / w);
   notice_ = label;
   noticeLeft_ = noticeTotal_ = seconds;
+  logInfo("platform", "notice on screen: " + printableNotice(notice.text));
 }
 
 void Platform::drawNotice(float dt) {
