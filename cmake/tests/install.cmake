@@ -52,3 +52,12 @@ set_tests_properties(install.asset_rebuild PROPERTIES RUN_SERIAL TRUE TIMEOUT 30
 add_test(NAME install.no_assets
   COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DWORK=${CMAKE_BINARY_DIR}/install-test/no-assets
     -P ${CMAKE_SOURCE_DIR}/tests/install/no_assets.cmake)
+
+# A crash of the real game (asked for by the variable only tests set) leaves a report that the
+# next start tells of, once.
+foreach(kind segv throw)
+  add_test(NAME install.crash_report.${kind}
+    COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DKIND=${kind}
+      -DWORK=${CMAKE_BINARY_DIR}/install-test/crash-${kind}
+      -P ${CMAKE_SOURCE_DIR}/tests/install/crash_report.cmake)
+endforeach()
