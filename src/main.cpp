@@ -12,7 +12,6 @@
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/clock.h"
 #include "engine/director.h"
-#include "engine/locale.h"
 #include "engine/log.h"
 #include "engine/message_box.h"
 #include "engine/paths.h"
@@ -22,6 +21,7 @@
 #include "engine/store.h"
 #include "engine/store_transfer.h"
 #include "host/host.h"
+#include "i18n/language_manager.h"
 
 #ifndef TESSAVOR_VERSION
 #define TESSAVOR_VERSION "0.0.0"
@@ -95,7 +95,8 @@ int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioSc
 int main(int argc, char** argv) {
   ParsedOptions parsed = parseOptions(argc, argv);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "tessavor: %s\n%s", parsed.error.c_str(), usageText());
+    std::fprintf(stderr, "tessavor: %s\nRun 'tessavor --help' to see the options.\n",
+                 parsed.error.c_str());
     return 2;
   }
   Options opt = parsed.options;
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
   }
   if (opt.seed) eng::seedRandom(*opt.seed);
   if (opt.clock) eng::setWallClock(*opt.clock);
-  if (!opt.lang.empty()) eng::setLanguageOverride(opt.lang);
+  if (!opt.lang.empty()) LanguageManager::setRunLanguage(LanguageManager::numberForChosenCode(opt.lang));
 
   eng::ScenarioScript script;
   if (!opt.script.empty() && !loadScript(opt.script, script)) return 2;

@@ -61,3 +61,9 @@ foreach(kind segv throw)
       -DWORK=${CMAKE_BINARY_DIR}/install-test/crash-${kind}
       -P ${CMAKE_SOURCE_DIR}/tests/install/crash_report.cmake)
 endforeach()
+
+# A bad command line: one line and the hint to run --help.
+add_test(NAME install.option_errors
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor>
+    -DWORK=${CMAKE_BINARY_DIR}/install-test/option-errors
+    -P ${CMAKE_SOURCE_DIR}/tests/install/option_errors.cmake)

@@ -49,7 +49,7 @@ void MainMenu::createlaSetting() {
   kit::addBackCaption(panel, *kit::addBackButton(*this, panel, 0.12f, hub::kTagHide, "btSettingBack"));
 
   auto flag = kit::addButton(*this, panel,
-                             {.picture = lang_->getImgLanguage(st.getInt(keys::lcase, 0)),
+                             {.picture = lang_->getImgLanguage(lang_->currentLanguage()),
                               .anchor = {0, 0.5f},
                               .width = kFlagWidth * w,
                               .height = kFlagHeight * h,
@@ -120,7 +120,7 @@ void MainMenu::createLaLang() {
   outside->setName("btLangOutside");
 
   // The list hangs below the settings' language button, the current language left out.
-  const int current = store_->getInt(keys::lcase, 0);
+  const int current = lang_->currentLanguage();  // this run's (--lang) or the stored one
   int k = 2;
   for (int id : kLanguageOrder) {
     if (id == current) continue;
