@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
       .windowHeight = opt.windowHeight,
       .fullscreen = opt.fullscreen,
       .appId = TESSAVOR_APP_ID,
+      .iconPath = "img/icon/window.png",  // the desktop icon, drawn into the asset tree too
   };
   if (!platform.init(platformOptions, callbacks)) {
     std::fprintf(stderr, "tessavor: cannot open a window (see the log above)\n");
