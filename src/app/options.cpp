@@ -117,7 +117,7 @@ const char* usageText() {
          "  --import FILE         check FILE and make it the save (the current one is kept as a\n"
          "                        backup), then exit; refused while the game runs on the save\n"
          "  --record FILE         the CSV file the scenario command record appends to\n"
-         "  --help, --version\n"
+         "  --help, --version     show these options, or the version, and exit\n"
          "\n"
          "Scenario files: one command a line, # comments, \"strings\" (\\\" \\\\ \\n \\t inside).\n"
          "Exit 0 when all held; 1 with \"line N: expected ..., got ...\"; 2 for a bad script.\n"
