@@ -116,6 +116,9 @@ void onSymbol(void* data, uintptr_t, const char* symname, uintptr_t, uintptr_t) 
   (void)data;
 }
 
+// Without debug information the state still names what the symbol tables hold.
+void onStateError(void*, const char*, int) {}
+
 void onBacktraceError(void*, const char* msg, int) {
   put("  (backtrace: ");
   put(msg);
@@ -304,7 +307,7 @@ bool armCrashReports(const CrashReportOptions& o) {
   // and the state that reads this program's debug info.
   void* warm[2];
   ::backtrace(warm, 2);
-  if (!gBacktrace) gBacktrace = backtrace_create_state(nullptr, 1, nullptr, nullptr);
+  if (!gBacktrace) gBacktrace = backtrace_create_state(nullptr, 1, onStateError, nullptr);
   // A stack of its own, so that a stack overflow is reported too.
   if (!gAltStack) {
     void* stack = ::mmap(nullptr, kAltStackBytes, PROT_READ | PROT_WRITE,
