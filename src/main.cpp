@@ -76,6 +76,9 @@ int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioSc
                                  p);
           },
       .keyBack = [&] { platform.injectBackKey(); },
+      .key = [&](const std::string& k) { platform.injectKey(*eng::keyNamed(k)); },
+      .pad = [&](const std::string& b) { platform.injectPadButton(*eng::padButtonNamed(b)); },
+      .padStick = [&](eng::Vec2 at) { platform.injectPadStick(at); },
       .typeText = [&](const std::string& t) { platform.injectText(t); },
       .screenshot = [&](const std::string& path) { return platform.screenshot(path); },
       .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
