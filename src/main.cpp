@@ -173,6 +173,8 @@ int main(int argc, char** argv) {
       .windowHeight = opt.windowHeight,
       .fullscreen = opt.fullscreen,
       .appId = TESSAVOR_APP_ID,
+      // A player's own controller mappings, beside SDL's built-in ones.
+      .gamepadMappingFiles = {eng::dataDir() + "/gamecontrollerdb.txt"},
   };
   if (!platform.init(platformOptions, callbacks)) {
     std::fprintf(stderr, "tessavor: cannot open a window (see the log above)\n");

@@ -87,6 +87,11 @@ void Gamepads::buttonChanged(PadButton b, bool down) {
   }
 }
 
+void Gamepads::leftStickMoved(Vec2 raw) {
+  left_ = {raw.x, -raw.y};
+  if (auto m = repeat_.step(heldDirection(), 0)) focus().move(*m, InputKind::Pad);
+}
+
 void Gamepads::update(float dt) {
   if (auto m = repeat_.step(heldDirection(), dt)) focus().move(*m, InputKind::Pad);
 }

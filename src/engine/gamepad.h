@@ -52,7 +52,8 @@ class Gamepads {
   // --- from the desktop layer ---
   void buttonChanged(PadButton b, bool down);
   // Raw axes in [-1, 1], y as the pad reports it (down positive); the state keeps it up.
-  void leftStickMoved(Vec2 raw) { left_ = {raw.x, -raw.y}; }
+  // The left stick moves the focus as it crosses into a direction, as the D-pad does.
+  void leftStickMoved(Vec2 raw);
   void rightStickMoved(Vec2 raw) { right_ = {raw.x, -raw.y}; }
   // A pad came or went; when the last goes, nothing stays held.
   void setConnected(int count);
