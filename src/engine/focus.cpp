@@ -277,7 +277,10 @@ bool Focus::focusNode(const NodePtr& node) {
   return true;
 }
 
-void Focus::update() { sync(); }
+void Focus::update() {
+  // While the pointer is used nothing is shown: the focus catches up at the next key.
+  if (last_ != InputKind::Pointer) sync();
+}
 
 bool Focus::ringShown() {
   if (last_ == InputKind::Pointer) return false;

@@ -84,7 +84,8 @@ class Focus {
   // The world rectangle the ring goes round; none when it is not shown.
   std::optional<Rect> ringRect();
 
-  // Once a frame, after the step: keeps focus with the tree (panels opening and closing).
+  // Once a frame, after the step: keeps focus with the tree (panels opening and closing) while
+  // the ring shows; with the pointer in use it waits for the next key.
   void update();
   // Forgets everything (tests, scene teardown).
   void reset();
