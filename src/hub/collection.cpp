@@ -61,7 +61,8 @@ void Collection::build() {
   const int n = static_cast<int>(unlocked.size());
 
   // Centred between the back button and its mirror image, so a long translation stays clear of it.
-  kit::addLabel(panel, {.text = format("%s (%d/%d)", lang_.getStringForKey("Collection").c_str(), n, kWoodDesigns + kMetalDesigns),
+  kit::addLabel(panel, {.text = format("%s (%d/%d)", lang_.getStringForKey("Collection").c_str(), n,
+                                       kWoodDesigns + kMetalDesigns),
                         .size = 35,
                         .color = eng::colors::yellow,
                         .anchor = {0.5f, 1},

@@ -7,7 +7,8 @@
 #include "engine/director.h"
 #include "engine/store.h"
 #include "hub/hub_tags.h"
-#include "hub/main_menu_panels.h"
+#include "hub/main_menu.h"
+#include "hub/panel_set.h"
 #include "i18n/language_manager.h"
 
 namespace {

@@ -27,7 +27,8 @@ constexpr int kMaxPicks = 5;
 
 // Where the picks go, in picking order: one on top, two below, two at the bottom.
 eng::Vec2 pickSpot(int pick, eng::Size v) {
-  constexpr eng::Vec2 kSpots[kMaxPicks] = {{0.25f, 0.9f}, {0.175f, 0.725f}, {0.325f, 0.725f}, {0.125f, 0.525f}, {0.375f, 0.525f}};
+  constexpr eng::Vec2 kSpots[kMaxPicks] = {
+      {0.25f, 0.9f}, {0.175f, 0.725f}, {0.325f, 0.725f}, {0.125f, 0.525f}, {0.375f, 0.525f}};
   return {kSpots[pick].x * v.width, kSpots[pick].y * v.height};
 }
 

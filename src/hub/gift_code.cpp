@@ -77,7 +77,8 @@ void GiftCode::redeemGiftCode() {
 
   const int coins = payCode(box->getText());
   if (coins > 0) {
-    result->setString(format("%s %d %s", lang_.getStringForKey("get").c_str(), coins, lang_.getStringForKey("coin").c_str()));
+    result->setString(format("%s %d %s", lang_.getStringForKey("get").c_str(), coins,
+                             lang_.getStringForKey("coin").c_str()));
     host_.refreshMoney();
     kit::coinRain(host_.scene(), {0.5f * w, 0.5f * h}, 99999);
   } else {

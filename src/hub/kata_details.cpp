@@ -83,8 +83,9 @@ void KataDetails::open(const std::string& key) {
                                              .z = 2});
   picture->setTouchEnabled(false);
 
-  std::string stats = format("%s:%s %s:%s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(), f[kKataId].c_str(),
-                             lang_.getStringForKey("Name").c_str(), f[kKataName].c_str(), lang_.getStringForKey("Hp").c_str(), f[kKataHp].c_str(),
+  std::string stats = format("%s:%s %s:%s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(),
+                             f[kKataId].c_str(), lang_.getStringForKey("Name").c_str(), f[kKataName].c_str(),
+                             lang_.getStringForKey("Hp").c_str(), f[kKataHp].c_str(),
                              lang_.getStringForKey("Dame").c_str(), f[kKataDamage].c_str());
   auto lbKata = kit::addLabel(panel, {.text = stats,
                                       .size = 23,
@@ -120,7 +121,8 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
   // A white caption in the middle of its button, squeezed to the button. (Standing on the
   // button's bottom edge, descenders and Japanese glyphs would hang below the plate.)
   auto caption = [&](const eng::ButtonPtr& button, const std::string& words) {
-    auto label = kit::addLabel(panel, {.text = words, .size = 23, .position = kit::pointOf(*button, {0.5f, 0.5f}), .z = 2});
+    auto label =
+        kit::addLabel(panel, {.text = words, .size = 23, .position = kit::pointOf(*button, {0.5f, 0.5f}), .z = 2});
     squeezeX(*label, 0.95f * displayedSize(*button).width);
   };
   // "+price" hanging under a sale button.

@@ -69,8 +69,9 @@ void LoginReward::open() {
   kit::addBackdrop(host_.scene(), *layer);
 
   int streak = store_.getInt(keys::ContinueLogin, 1);
-  kit::addLabel(*layer, {.text = format("%s %d %s \n%s %d $", lang_.getStringForKey("login").c_str(), streak, lang_.getStringForKey("dir").c_str(),
-                                        lang_.getStringForKey("get").c_str(), store_.getInt(keys::kLoginDue, loginReward())),
+  kit::addLabel(*layer, {.text = format("%s %d %s \n%s %d $", lang_.getStringForKey("login").c_str(), streak,
+                                        lang_.getStringForKey("dir").c_str(), lang_.getStringForKey("get").c_str(),
+                                        store_.getInt(keys::kLoginDue, loginReward())),
                          .size = 35,
                          .color = eng::colors::yellow,
                          .anchor = {0.5f, 1},

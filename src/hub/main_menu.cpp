@@ -13,7 +13,7 @@
 #include "engine/scroll_view.h"
 #include "engine/store.h"
 #include "hub/hub_tags.h"
-#include "hub/main_menu_panels.h"
+#include "hub/panel_set.h"
 
 eng::ScenePtr MainMenu::createScene() { return wrapInScene(create()); }
 
@@ -57,7 +57,7 @@ const MenuButton kMenuButtons[] = {
 
 void MainMenu::firstCreate() {
   hub::HubPanelHost& host = *this;
-  panels_ = std::make_unique<Panels>(*this, host, *store_);
+  panels_ = std::make_unique<hub::PanelSet>(*this, host, *store_);
   QuestDAO::getInstance()->calUpdate();
   FastCode::getInstance()->PlaybgMusic();
 

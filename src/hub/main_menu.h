@@ -18,6 +18,9 @@
 namespace eng {
 class ScrollView;
 }
+namespace hub {
+struct PanelSet;
+}
 
 class MainMenu : public SceneLayer, private hub::HubPanelHost {
  public:
@@ -39,8 +42,6 @@ class MainMenu : public SceneLayer, private hub::HubPanelHost {
   void onKeyReleased(int keyCode) override;
 
  private:
-  struct Panels;
-
   // --- the room and its trays (main_menu.cpp, shelf.cpp) ---
   void createMenuButtons();
   void createMoneyLabels();
@@ -98,7 +99,7 @@ class MainMenu : public SceneLayer, private hub::HubPanelHost {
   void coverRoom(eng::Node& panel) override;
   void goToMode(int tag) override;
 
-  std::unique_ptr<Panels> panels_;
+  std::unique_ptr<hub::PanelSet> panels_;
   std::shared_ptr<eng::ScrollView> kataShelf_;
   std::shared_ptr<eng::Label> lbCoin_, lbCash_;
   std::string selectedKata_;  // set when the shelf opens a katana's details, cleared by the bag

@@ -80,13 +80,19 @@ void MaterialChoice::build() {
                         .fitWidth = w - 2 * (std::max(bs.width, gs.width) + 10),
                         .name = "lbChoseM",
                         .z = 2});
+  addMaterials();
+  panel.setName("laChosemate");
+}
 
+void MaterialChoice::addMaterials() {
+  eng::Node& panel = slot();
+  const float w = visible().width, h = visible().height;
   // Five columns 0.15 W apart, rows 0.25 H apart from 0.65 H down; kinds without stock are left out.
   eng::Vec2 point{0.15f * w, 0.65f * h};
   int placed = 0;
   for (const Material& m : kMaterials) {
     if (store_.getInt(m.name, 0) < 1) continue;
-    auto icon = kit::addButton(hub, panel,
+    auto icon = kit::addButton(host_.scene(), panel,
                                {.picture = materialPicture(m),
                                 .anchor = {0, 0},
                                 .position = point,
@@ -106,8 +112,6 @@ void MaterialChoice::build() {
       point.x += 0.15f * w;
     }
   }
-
-  panel.setName("laChosemate");
 }
 
 void MaterialChoice::addMateUnit(const eng::Button& icon) {
@@ -132,7 +136,8 @@ void MaterialChoice::addMateUnit(const eng::Button& icon) {
       popup(lang_.getStringForKey("oos"));
     }
   } else {
-    popup(format("%s %d %s!!", lang_.getStringForKey("Max").c_str(), st.getInt(keys::kMaxMate, 1), lang_.getStringForKey("mater").c_str()));
+    popup(format("%s %d %s!!", lang_.getStringForKey("Max").c_str(), st.getInt(keys::kMaxMate, 1),
+                 lang_.getStringForKey("mater").c_str()));
   }
   if (accepted) ++choseMateCount_;
   if (counter) counter->setString(format("%d", shown + (accepted ? 1 : 0)));

@@ -24,6 +24,8 @@ class MaterialChoice : public SlotPanel {
 
  private:
   void build();
+  // The owned kinds, each with its counter.
+  void addMaterials();
   void addMateUnit(const eng::Button& icon);
   void goForge();
   void popup(const std::string& message);

@@ -5,10 +5,11 @@
 #include "data/store_keys.h"
 #include "engine/director.h"
 #include "engine/store.h"
-#include "hub/main_menu_panels.h"
+#include "hub/main_menu.h"
+#include "hub/panel_set.h"
 
 void MainMenu::createSlots() {
-  Panels& p = *panels_;
+  hub::PanelSet& p = *panels_;
   // Hidden, unfilled, and where the hub always had them; handed to its panel, if it has one.
   auto slot = [this](hub::SlotPanel* panel, int z, const char* name = "111") {
     auto node = eng::Node::create();
@@ -17,9 +18,9 @@ void MainMenu::createSlots() {
     node->setCascadeOpacityEnabled(true);
     addChild(node, z);
     if (panel) panel->attach(node);
-    return Panels::Slot{node, panel};
+    return hub::PanelSet::Slot{node, panel};
   };
-  const Panels::Slot materials = slot(&p.materialChoice, 999), slot2 = slot(nullptr, 999),
+  const hub::PanelSet::Slot materials = slot(&p.materialChoice, 999), slot2 = slot(nullptr, 999),
                      details = slot(&p.details, 13), upgrades = slot(&p.upgrades, 13),
                      collection = slot(&p.collection, 999), rating = slot(&p.rating, 999),
                      settings = slot(&p.settings, 999);
@@ -31,9 +32,9 @@ void MainMenu::createSlots() {
     store_->setInt(keys::showrate, 1);
   }
 
-  const Panels::Slot languages = slot(&p.languages, 999), giftCode = slot(&p.giftCode, 9999, "LaGiftCode");
+  const hub::PanelSet::Slot languages = slot(&p.languages, 999), giftCode = slot(&p.giftCode, 9999, "LaGiftCode");
   checkLoginTime();
-  const Panels::Slot gemChoice = slot(&p.gemChoice, 111);
+  const hub::PanelSet::Slot gemChoice = slot(&p.gemChoice, 111);
 
   // Whenever a player can have several open (the language list or the gift code over the
   // settings, the gem choice over the details), they lie in this order.
@@ -42,11 +43,11 @@ void MainMenu::createSlots() {
 
 bool MainMenu::isSlot(const eng::Node& node) const {
   return std::any_of(panels_->closingOrder.begin(), panels_->closingOrder.end(),
-                     [&node](const Panels::Slot& s) { return s.node.get() == &node; });
+                     [&node](const hub::PanelSet::Slot& s) { return s.node.get() == &node; });
 }
 
 void MainMenu::HideLa() {
-  for (const Panels::Slot& s : panels_->closingOrder) {
+  for (const hub::PanelSet::Slot& s : panels_->closingOrder) {
     if (!s.node->isVisible()) continue;
     if (s.panel) s.panel->close();
     else s.node->setVisible(false);

@@ -52,8 +52,8 @@ void UpdateBonus::open() {
   addText(lang_.getStringForKey("nVerC"), 30, 0.95f * h, "lbBonusTitle");
   addText(lang_.getStringForKey("tksPUp"), 20, 0.75f * h, "lbBonusThanks");
   std::string gemText = lang_.getStringForKey("gem");
-  addText(format("%s: %d +%d %s \n %s: %d +%d %s", lang_.getStringForKey("tKSm").c_str(), totalKata, k + 1, gemText.c_str(),
-                 lang_.getStringForKey("tAds").c_str(), ads, a, gemText.c_str()),
+  addText(format("%s: %d +%d %s \n %s: %d +%d %s", lang_.getStringForKey("tKSm").c_str(), totalKata, k + 1,
+                 gemText.c_str(), lang_.getStringForKey("tAds").c_str(), ads, a, gemText.c_str()),
           20, 0.385f * h, "lbBonusDetail");
 
   payMoney();

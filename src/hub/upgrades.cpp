@@ -130,7 +130,8 @@ void Upgrades::addRow(eng::Node& content, size_t k, float y) {
   const int level = store_.getInt(u.key, u.panelDefault);
   const double price = u.price(level);
 
-  kit::addLabel(content, {.text = format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ", lang_.getStringForKey(u.nameKey).c_str(), level),
+  kit::addLabel(content, {.text = format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ",
+                                         lang_.getStringForKey(u.nameKey).c_str(), level),
                           .size = 20,
                           .anchor = {0, 0.5f},
                           .position = {0.05f * w, y},

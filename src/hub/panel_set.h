@@ -1,4 +1,4 @@
-// MainMenu's own: the panels of one hub visit and the slots they sit in. Included by MainMenu's
+// The panels of one hub visit and the slots they sit in, owned by MainMenu and included by its
 // files alone; panels never see it.
 #pragma once
 
@@ -14,7 +14,6 @@
 #include "hub/kata_details.h"
 #include "hub/languages.h"
 #include "hub/login_reward.h"
-#include "hub/main_menu.h"
 #include "hub/material_choice.h"
 #include "hub/quests.h"
 #include "hub/rating.h"
@@ -24,8 +23,10 @@
 #include "hub/update_bonus.h"
 #include "hub/upgrades.h"
 
-struct MainMenu::Panels {
-  Panels(MainMenu& hub, hub::HubPanelHost& host, eng::Store& store)
+namespace hub {
+
+struct PanelSet {
+  PanelSet(SceneLayer& hub, HubPanelHost& host, eng::Store& store)
       : materialChoice(host, store),
         details(host, store),
         upgrades(host, store),
@@ -44,27 +45,27 @@ struct MainMenu::Panels {
         storeNotice(host, store),
         tooltips(hub) {}
 
-  hub::MaterialChoice materialChoice;
-  hub::KataDetails details;
-  hub::Upgrades upgrades;
-  hub::Collection collection;
-  hub::GemChoice gemChoice;
-  hub::GemCombine combine;
-  hub::Quests quests;
-  hub::LoginReward loginReward;
-  hub::UpdateBonus updateBonus;
-  hub::Settings settings;
-  hub::Languages languages;
-  hub::HelpPages helpPages;
-  hub::Rating rating;
-  hub::GiftCode giftCode;
-  hub::FirstHelp firstHelp;
-  hub::StoreNotice storeNotice;
-  hub::Tooltips tooltips;
+  MaterialChoice materialChoice;
+  KataDetails details;
+  Upgrades upgrades;
+  Collection collection;
+  GemChoice gemChoice;
+  GemCombine combine;
+  Quests quests;
+  LoginReward loginReward;
+  UpdateBonus updateBonus;
+  Settings settings;
+  Languages languages;
+  HelpPages helpPages;
+  Rating rating;
+  GiftCode giftCode;
+  FirstHelp firstHelp;
+  StoreNotice storeNotice;
+  Tooltips tooltips;
 
   // Every panel: whose buttons a press may be, whose layer may lie on top. The upgrades come
   // first: their buy buttons go by their name, whatever their tag.
-  std::vector<hub::HubPanel*> all() {
+  std::vector<HubPanel*> all() {
     return {&upgrades, &materialChoice, &details,  &collection, &gemChoice, &combine,
             &quests,   &loginReward,    &updateBonus, &settings, &languages, &helpPages,
             &rating,   &giftCode,       &firstHelp, &storeNotice};
@@ -73,8 +74,10 @@ struct MainMenu::Panels {
   // A slot and the panel in it; slot 2 has none (no panel ever used it, but the back key knows it).
   struct Slot {
     eng::NodePtr node;
-    hub::SlotPanel* panel = nullptr;
+    SlotPanel* panel = nullptr;
   };
   // In the fixed order the back buttons and the back key close them.
   std::vector<Slot> closingOrder;
 };
+
+}  // namespace hub
