@@ -83,8 +83,6 @@ void Upgrades::open() {
   if (!unfilled()) panel.removeAllChildren();
   panel.setName("laDetail");
   panel.setVisible(true);
-  // The cash shown follows "kcash"; reading it here keeps a stale copy from pricing the rows.
-  cashShown_ = store_.getInt(keys::kcash, 0);
 
   kit::addBackdrop(host_.scene(), panel);
   auto back = kit::addBackButton(host_.scene(), panel, 0.12f, kTagHide);
@@ -161,7 +159,7 @@ void Upgrades::addRow(eng::Node& content, size_t k, float y) {
                              .z = 2,
                              .tag = u.tag});
   if (u.cash) {
-    if (static_cast<float>(price) > static_cast<float>(cashShown_)) buy->setEnabled(false);
+    if (static_cast<float>(price) > static_cast<float>(store_.getInt(keys::kcash, 0))) buy->setEnabled(false);
   } else if (price > store_.getInt(keys::kcoin, 0)) {
     buy->setEnabled(false);
   }
@@ -192,9 +190,10 @@ void Upgrades::pay(int tag, double price) {
     store_.setInt(keys::kcoin, saturateToInt32(store_.getInt(keys::kcoin, 1) - price));
     return;
   }
-  const int before = tag == kUpCrit ? store_.getInt(keys::kcash, 1) : cashShown_;
-  cashShown_ = saturateToInt32(before - price);
-  store_.setInt(keys::kcash, cashShown_);
+  // From the stored cash, never from a copy that cash earned since would have missed (the
+  // critical chance's row reads an unset balance as 1, as it always has).
+  const int before = store_.getInt(keys::kcash, tag == kUpCrit ? 1 : 0);
+  store_.setInt(keys::kcash, saturateToInt32(before - price));
 }
 
 }  // namespace hub

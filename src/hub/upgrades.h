@@ -33,7 +33,6 @@ class Upgrades : public SlotPanel {
 
   std::shared_ptr<eng::ScrollView> updateList_;
   float updateListY_ = 0;  // where the list was scrolled, kept through its rebuilds
-  int cashShown_ = 0;      // the cash the rows were priced against, read as the panel is built
 };
 
 }  // namespace hub
