@@ -99,11 +99,13 @@ void MainMenu::createMenuButtons() {
 
   // The promotion dot on the settings button's top-right corner.
   if (st.getInt(keys::KpromoKataDun, 0) != 1 && st.getInt(keys::kTotalDayLogin, 0) >= 6 && settings) {
+    // Pressing it does nothing: the keys and the pad pass it by.
     kit::addButton(*this, *this, {.picture = "img/icon/dot.png",
                                   .anchor = {0, 1},
                                   .position = kit::pointOf(*settings, {1, 1}),
                                   .width = 0.03f * w,
-                                  .name = "btNew"});
+                                  .name = "btNew"})
+        ->setFocusRole(eng::FocusRole::Skip);
   }
 }
 
@@ -123,7 +125,8 @@ void MainMenu::createMoneyLabels() {
                                 .anchor = {1, 0.5f},
                                 .position = {lbCoin_->getPositionX() - 5, lbCoin_->getPositionY()},
                                 .height = 0.058f * h,
-                                .z = 99});
+                                .z = 99})
+      ->setFocusRole(eng::FocusRole::Skip);  // pressing it does nothing
   lbCash_ = kit::addLabel(*this, {.text = std::to_string(store_->getInt(keys::kcash, 0)) + " $",
                                   .size = 15,
                                   .color = eng::colors::yellow,
