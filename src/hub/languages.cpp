@@ -4,7 +4,6 @@
 
 #include "app/panel_kit.h"
 #include "app/scenes.h"
-#include "data/store_keys.h"
 #include "engine/director.h"
 #include "engine/store.h"
 #include "hub/hub_panel_host.h"
