@@ -10,5 +10,7 @@ add_library(engine_core STATIC
   src/engine/focus.cpp
   src/engine/focus_ring.cpp
   src/engine/gamepad.cpp
+  src/engine/held_keys.cpp
+  src/engine/window_control.cpp
 )
 target_link_libraries(engine_core PUBLIC engine_base PRIVATE tessavor_warnings)

@@ -277,6 +277,38 @@ bool Focus::focusNode(const NodePtr& node) {
   return true;
 }
 
+std::string Focus::pressFault() {
+  NodePtr n = current_.lock();
+  Director& d = director();
+  ScenePtr scene = d.runningScene();
+  if (last_ == InputKind::Pointer || !n || !scene || d.isInTransition() || scene_.lock() != scene)
+    return "";
+  std::string who = n->getName().empty() ? "a node without a name" : n->getName();
+  if (n->getScene() != scene.get()) return who + ", no longer in the scene";
+  if (!n->isPressable()) return who + ", which cannot be pressed (disabled)";
+  if (n->getDisplayedOpacity() == 0) return who + ", faded out";
+  std::vector<NodePtr> shown = nodesTopMostFirst(*scene);
+  if (std::find(shown.begin(), shown.end(), n) == shown.end()) return who + ", hidden";
+  // A tap somewhere on it (on screen) must reach it, or reach the scroll view it waits in.
+  Rect r = worldRect(*n);
+  const int steps = 8;
+  for (int i = 0; i <= steps; ++i)
+    for (int j = 0; j <= steps; ++j) {
+      Vec2 p{r.minX() + r.size.width * float(i) / steps, r.minY() + r.size.height * float(j) / steps};
+      NodePtr hit = input().touchTargetAt(p);
+      if (hit == n) return "";
+    }
+  for (Node* a = n->getParent(); a; a = a->getParent()) {
+    std::optional<Rect> clip = a->hitClipRect();
+    if (!clip) continue;
+    if (!intersect(r, *clip) || intersect(r, *clip)->size.width <= 0) {
+      NodePtr hit = input().touchTargetAt(centre(*clip));
+      if (hit && isInside(*hit, *a)) return "";
+    }
+  }
+  return who + ", covered: a tap on it reaches something else";
+}
+
 void Focus::update() {
   // While the pointer is used nothing is shown: the focus catches up at the next key.
   if (last_ != InputKind::Pointer) sync();
@@ -296,6 +328,8 @@ void Focus::move(FocusMove m, InputKind kind) {
   bool shown = ringShown();
   last_ = kind;
   Scene* scene = director().getRunningScene();
+  bool arrow = m != FocusMove::Next && m != FocusMove::Previous;
+  if (scene && arrow && scene->takesArrows()) return;  // the scene steers with them
   NodePtr now = current();
   if (!shown || !now || !scene) return;
   std::vector<FocusCandidate> all = focusCandidates(*scene);

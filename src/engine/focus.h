@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -65,7 +66,8 @@ class Focus {
   // Focuses a node by code (a scene's own choice); false when it cannot take focus now.
   bool focusNode(const std::shared_ptr<Node>& node);
 
-  // An arrow, Tab or a pad direction. Shows the ring if it was hidden, else moves. A text box
+  // An arrow, Tab or a pad direction. Shows the ring if it was hidden, else moves; an arrow does
+  // nothing more while the scene takes the arrows (Scene::setTakesArrows). A text box
   // reached so starts editing.
   void move(FocusMove move, InputKind kind);
   // Enter, Space or A going down: a tap's touch began at the focused node through the input's
@@ -83,6 +85,12 @@ class Focus {
   bool ringShown();
   // The world rectangle the ring goes round; none when it is not shown.
   std::optional<Rect> ringRect();
+
+  // Why the node the ring is on could not be pressed by a tap now: hidden, see-through, disabled,
+  // out of the scene, or under another target at every point of it. Empty when it can, when the
+  // ring is hidden or nothing has focus, and during a scene change. A check for tests and
+  // scenarios, made from the tree and the input's dispatch as they stand (no update first).
+  std::string pressFault();
 
   // Once a frame, after the step: keeps focus with the tree (panels opening and closing) while
   // the ring shows; with the pointer in use it waits for the next key.

@@ -11,6 +11,7 @@
 #include "engine/director.h"
 #include "engine/edit_box.h"
 #include "engine/focus.h"
+#include "engine/window_control.h"
 #include "engine/label.h"
 #include "engine/scenario.h"
 #include "engine/scenario_pattern.h"
@@ -373,6 +374,16 @@ std::string parseCondition(const std::vector<std::string>& w, bool allowAligned,
     c.name = w[1];
     return "";
   }
+  if (what == "quit") {
+    c.kind = Kind::Quit;
+    return n == 1 ? "" : "usage: quit";
+  }
+  if (what == "window") {
+    c.kind = Kind::Window;
+    if (n != 2 || (w[1] != "fullscreen" && w[1] != "windowed")) return "usage: window fullscreen|windowed";
+    c.state = w[1];
+    return "";
+  }
   if (what == "aligned" && allowAligned) {
     if (n != 4 || !readNumber(w[3], c.factor) || c.factor < 0)
       return "usage: aligned NAME1 NAME2 F (F a number from 0)";
@@ -381,8 +392,9 @@ std::string parseCondition(const std::vector<std::string>& w, bool allowAligned,
     c.other = w[2];
     return "";
   }
-  return allowAligned ? "usage: wait until store|text|node|scene|count|focus|aligned ... [within SECONDS]"
-                      : "usage: expect store|text|node|scene|count|focus ...";
+  return allowAligned
+             ? "usage: wait until store|text|node|scene|count|focus|quit|window|aligned ... [within SECONDS]"
+             : "usage: expect store|text|node|scene|count|focus|quit|window ...";
 }
 
 ConditionState evaluateCondition(const ScenarioCondition& c) {
@@ -408,6 +420,14 @@ ConditionState evaluateCondition(const ScenarioCondition& c) {
       return s;
     }
     case Kind::Aligned: return alignedState(c, scene);
+    case Kind::Quit: {
+      bool asked = quitRequested();
+      return {asked, "the game asked to end", asked ? "asked" : "the game going on"};
+    }
+    case Kind::Window: {
+      std::string got = isFullscreen() ? "fullscreen" : "windowed";
+      return {got == c.state, "window " + c.state, "window " + got};
+    }
     case Kind::Focus: {
       ConditionState s;
       s.expected = std::string("focus on ") + (c.byTag ? "tag " : "") + c.name;
