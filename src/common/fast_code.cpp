@@ -1,5 +1,6 @@
 #include "common/fast_code.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <rapidjson/document.h>
 
@@ -31,7 +32,22 @@ FastCode* FastCode::getInstance() {
 
 // --- audio ---
 
+namespace {
+int percentStored(const char* key) { return std::clamp(eng::store().getInt(key, 100), 0, 100); }
+}  // namespace
+
+int FastCode::musicVolume() const { return percentStored(keys::kMusicVolume); }
+int FastCode::soundVolume() const { return percentStored(keys::kSoundVolume); }
+
+void FastCode::setMusicVolume(int percent) {
+  eng::store().setInt(keys::kMusicVolume, std::clamp(percent, 0, 100));
+  eng::audio().setMusicVolume(static_cast<float>(musicVolume()) / 100);
+}
+
+void FastCode::setSoundVolume(int percent) { eng::store().setInt(keys::kSoundVolume, std::clamp(percent, 0, 100)); }
+
 void FastCode::PlaybgMusic() {
+  eng::audio().setMusicVolume(static_cast<float>(musicVolume()) / 100);
   if (eng::store().getInt(keys::kmusic, 0) == 0) eng::audio().playMusic(kMusicFile, true);
 }
 
@@ -50,7 +66,9 @@ void FastCode::soundOnOff() {
 }
 
 void FastCode::PlaySoundEffec(const std::string& file) {
-  if (eng::store().getInt(keys::ksound, 0) == 0) eng::audio().playEffect(file, 1.0f, 1.0f, 0.0f);
+  const int volume = soundVolume();
+  if (eng::store().getInt(keys::ksound, 0) == 0 && volume > 0)
+    eng::audio().playEffect(file, static_cast<float>(volume) / 100, 1.0f, 0.0f);
 }
 
 // --- host ---

@@ -29,7 +29,13 @@ class FastCode {
   void PlaybgMusic();                            // plays the looped music while "kmusic" is 0
   void MusicOnOff();                             // flips "kmusic" and starts or stops the music
   void soundOnOff();                             // flips "ksound"
-  void PlaySoundEffec(const std::string& file);  // one shot while "ksound" is 0
+  void PlaySoundEffec(const std::string& file);  // one shot while "ksound" is 0, at the sound volume
+  // The volumes in percent, 0 to 100 ("kMusicVolume", "kSoundVolume"; a stored value outside is
+  // read clamped). The on/off switches still rule: off is silent whatever the volume.
+  int musicVolume() const;
+  int soundVolume() const;
+  void setMusicVolume(int percent);  // clamped, stored, and heard at once
+  void setSoundVolume(int percent);
 
   // --- host ---
   // Counts the request in "qTotalAdsWatched" and asks the host for an advert (one in five

@@ -332,6 +332,11 @@ void Focus::move(FocusMove m, InputKind kind) {
   if (scene && arrow && scene->takesArrows()) return;  // the scene steers with them
   NodePtr now = current();
   if (!shown || !now || !scene) return;
+  if ((m == FocusMove::Left || m == FocusMove::Right) && now->sideArrows()) {
+    auto fn = now->sideArrows();  // a copy: the control may rebuild itself
+    fn(m == FocusMove::Left ? -1 : 1);
+    return;
+  }
   std::vector<FocusCandidate> all = focusCandidates(*scene);
   std::vector<Rect> rects;
   size_t at = all.size();

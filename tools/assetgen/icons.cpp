@@ -824,6 +824,22 @@ void drawAdd(IconSink& out) {
   save(out, c, "btAdd");
 }
 
+void drawLess(IconSink& out) {
+  // Turning a volume down: the plus button's round green face with a white minus.
+  Canvas c(128, 128);
+  cairo_t* cr = c.cr;
+  circle(cr, 64, 64, 56);
+  fillV(cr, rgb(0x8ae06a), rgb(0x1e7a2a), 8, 120);
+  gloss(cr, 8, 60, 0.3);
+  stroke(cr, 6);
+  for (int pass = 0; pass < 2; ++pass) {
+    cairo_move_to(cr, 34, 64);
+    cairo_line_to(cr, 94, 64);
+    stroke(cr, pass ? 12 : 22, pass ? rgb(0xffffff) : kInk);
+  }
+  save(out, c, "btLess");
+}
+
 void drawLine(IconSink& out) {
   // A stripe behind every other row of a list: a faint warm band with fine gold edges.
   Canvas c(256, 40);
@@ -1002,6 +1018,7 @@ void drawAllIcons(IconSink& out) {
   drawCraftF(out);
   drawUp(out);
   drawAdd(out);
+  drawLess(out);
   drawLine(out);
   drawQtray(out);
   drawQbt(out);
