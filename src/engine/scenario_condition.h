@@ -15,7 +15,7 @@ namespace eng {
 enum class CompareOp { Plain, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Matches };
 
 struct ScenarioCondition {
-  enum class Kind { Store, StoreAbsent, Text, Node, Scene, Count, Aligned, Focus, Quit, Window };
+  enum class Kind { Store, StoreAbsent, Text, Node, Scene, Count, Aligned, Focus, Quit, Window, Over };
   Kind kind = Kind::Store;
   std::string name;    // store key, node name, scene name; Aligned: the moving node
   std::string other;   // Aligned: the node it lines up with
