@@ -137,7 +137,7 @@ int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove 
   for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
   Vec2 c0 = centre(from);
   int best = -1;
-  bool bestInCone = false;
+  int bestRank = -1;  // 2: in line with the focused node, 1: in the cone, 0: only ahead
   float bestScore = 0;
   for (size_t i = 0; i < rects.size(); ++i) {
     const Rect& r = rects[i];
@@ -148,12 +148,14 @@ int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove 
     // The gap between the two rectangles across the arrow (0 when they overlap there).
     float gap = dir.x != 0 ? std::max({0.0f, r.minY() - from.maxY(), from.minY() - r.maxY()})
                            : std::max({0.0f, r.minX() - from.maxX(), from.minX() - r.maxX()});
-    bool inCone = gap <= along;
+    // In line: the two overlap across the arrow (a button of the same row or column), so an
+    // arrow along a row never leaves it for a nearer button a row below.
+    int kind = gap <= 0 ? 2 : gap <= along ? 1 : 0;
     float score = along + kCrossWeight * gap;
-    bool better = best < 0 || (inCone && !bestInCone) ||
-                  (inCone == bestInCone &&
+    bool better = best < 0 || kind > bestRank ||
+                  (kind == bestRank &&
                    (score < bestScore || (score == bestScore && rank[i] < rank[size_t(best)])));
-    if (better) best = int(i), bestInCone = inCone, bestScore = score;
+    if (better) best = int(i), bestRank = kind, bestScore = score;
   }
   return best;
 }

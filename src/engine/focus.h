@@ -11,8 +11,9 @@
 // when nothing else can. Node::setFocusRole picks a panel's default or leaves a node out.
 //
 // Arrows go to the nearest candidate in their direction: among those whose centre lies beyond
-// the focused node's edge on that side, the ones within a 45-degree cone (the gap between the two rectangles
-// across the arrow no larger than the distance of the centres along it) come first; the score is
+// the focused node's edge on that side, the ones in line with it (overlapping it across the
+// arrow: the same row or column) come first, then those within a 45-degree cone (the gap between
+// the two rectangles across the arrow no larger than the distance of the centres along it); the score is
 // the distance along the arrow plus twice that gap, the lowest wins, ties in reading order. With
 // nothing in the cone, the best-scoring one ahead; with nothing ahead, focus stays. Tab walks the
 // reading order (top to bottom in lines, each line left to right; see readingOrder), wrapping.
