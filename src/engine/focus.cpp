@@ -190,6 +190,7 @@ void Focus::reset() {
 
 void Focus::take(const FocusCandidate& c) {
   current_ = c.node;
+  lastGroup_ = c.node->getFocusGroup();
   showWhole(*c.node);
   lastRect_ = worldRect(*c.node);
 }
@@ -208,6 +209,7 @@ void Focus::sync() {
   if (now && now->getScene() == scene.get()) {
     // Still pressable (a whole-screen page only while nothing else is): nothing to do.
     if (auto c = candidateFor(now); c && !coversScreen(c->rect)) {
+      lastGroup_ = now->getFocusGroup();
       showWhole(*now);
       lastRect_ = worldRect(*now);
       return;
@@ -236,7 +238,9 @@ void Focus::sync() {
                  covered_.end());
   current_.reset();
   if (now && find(now)) return take(*find(now));  // a page still alone
-  bool alive = now && now->getScene() == scene.get();
+  // Covered (still pressable but under a panel) comes back; a node of a group that can no longer
+  // be pressed (a picked material shrinking away) is as good as gone.
+  bool alive = now && now->getScene() == scene.get() && (now->getFocusGroup() == 0 || now->isPressable());
   if (alive) {
     // Covered (or hidden) by a panel: kept for when it comes back; the panel's default first.
     if (covered_.size() >= kMaxCovered) covered_.erase(covered_.begin());
@@ -253,10 +257,13 @@ void Focus::sync() {
     Vec2 was = centre(lastRect_);
     const FocusCandidate* best = &all.front();
     float bestD = -1;
+    bool bestInGroup = false;
     for (const auto& c : all) {
       Vec2 dv = centre(c.rect) - was;
       float dist = dv.x * dv.x + dv.y * dv.y;
-      if (bestD < 0 || dist < bestD) best = &c, bestD = dist;
+      bool inGroup = lastGroup_ != 0 && c.node->getFocusGroup() == lastGroup_;
+      if (bestD < 0 || (inGroup && !bestInGroup) || (inGroup == bestInGroup && dist < bestD))
+        best = &c, bestD = dist, bestInGroup = inGroup;
     }
     return take(*best);
   }

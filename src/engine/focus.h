@@ -21,7 +21,7 @@
 // When the focused node is covered (a panel opened over it), it is kept aside and focus goes to
 // the panel's default, else its first candidate in reading order; once it can be pressed again
 // (the panel closed), focus goes back to it. A focused node that went away hands focus to the
-// candidate nearest where it was.
+// candidate nearest where it was, one of its focus group first (Node::setFocusGroup).
 //
 // The ring is drawn while the last input was a key or a pad; the mouse or a touch hides it. A
 // key or a pad press while it is hidden only shows it: a move or a press then follows the ring
@@ -106,6 +106,7 @@ class Focus {
   std::weak_ptr<Scene> scene_;
   std::weak_ptr<Node> current_;
   Rect lastRect_;
+  int lastGroup_ = 0;  // the focused node's group, for when it goes
   std::vector<std::weak_ptr<Node>> covered_;  // focused before the panels over them opened
   InputKind last_ = InputKind::Pointer;
   bool pressing_ = false;

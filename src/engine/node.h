@@ -193,6 +193,10 @@ class Node : public std::enable_shared_from_this<Node> {
   FocusRole getFocusRole() const { return focusRole_; }
   // A control that takes Left and Right itself while it has focus (a volume bar): they call
   // `fn` with -1 or +1 instead of moving the focus; Up, Down and Tab still move it.
+  // Nodes of one group (the materials of a field, say; 0 is none): when the focused one goes
+  // away or can no longer be pressed, focus goes to the nearest of its group still there.
+  void setFocusGroup(int group) { focusGroup_ = group; }
+  int getFocusGroup() const { return focusGroup_; }
   void setSideArrows(std::function<void(int step)> fn) { sideArrows_ = std::move(fn); }
   const std::function<void(int)>& sideArrows() const { return sideArrows_; }
   // The class name scenarios compare with "expect scene".
@@ -242,6 +246,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool cullsChildren_ = false;
   FocusRole focusRole_ = FocusRole::Auto;
   std::function<void(int)> sideArrows_;
+  int focusGroup_ = 0;
   uint8_t opacity_ = 255;
   Color3 color_;
 
