@@ -96,7 +96,7 @@ std::optional<HeldKey> heldKeyOf(SDL_Keycode key) {
 
 std::optional<NamedKey> keyNamed(const std::string& name) {
   static const char* const names[] = {"up",      "down",  "left",  "right", "tab",
-                                      "backtab", "enter", "space", "back"};
+                                      "backtab", "enter", "space", "back",  "pause"};
   for (size_t i = 0; i < std::size(names); ++i)
     if (name == names[i]) return NamedKey(i);
   return std::nullopt;
@@ -550,6 +550,7 @@ void Platform::injectKeyChange(NamedKey key, bool down) {
     case NamedKey::BackTab: code = SDLK_TAB; break;
     case NamedKey::Enter: code = SDLK_RETURN; break;
     case NamedKey::Space: code = SDLK_SPACE; break;
+    case NamedKey::Pause: code = SDLK_PAUSE; break;
     case NamedKey::Back: break;
   }
   SDL_Event e{};

@@ -27,8 +27,8 @@ class Label;
 class Renderer;
 class SdlRenderer;
 
-// The keys a scenario presses by name: up down left right tab backtab enter space back.
-enum class NamedKey { Up, Down, Left, Right, Tab, BackTab, Enter, Space, Back };
+// The keys a scenario presses by name: up down left right tab backtab enter space back pause.
+enum class NamedKey { Up, Down, Left, Right, Tab, BackTab, Enter, Space, Back, Pause };
 std::optional<NamedKey> keyNamed(const std::string& name);
 
 // A short note shown over the game (a screenshot's path): its text and the font to show it in.

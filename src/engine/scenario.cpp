@@ -184,7 +184,7 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
     bool held = n >= 3 && w[2] != "back" && keyNamed(w[2]);
     if (n == 3 && held && (w[1] == "press" || w[1] == "release")) return "";
     if (n == 4 && held && w[1] == "hold") return isSeconds(w[3]) ? "" : "key hold takes " + kSecondsRange;
-    return "usage: key up|down|left|right|tab|backtab|enter|space|back | key press|release NAME | "
+    return "usage: key up|down|left|right|tab|backtab|enter|space|back|pause | key press|release NAME | "
            "key hold NAME SECONDS";
   }
   if (verb == "pad") {
