@@ -1,9 +1,10 @@
-# The engine's ground floor: logging, asset access, random engine, wall clock.
+# The engine's ground floor: logging, asset access, random engine, wall clock and calendar.
 add_library(engine_base STATIC
   src/engine/log.cpp
   src/engine/assets.cpp
   src/engine/random.cpp
   src/engine/clock.cpp
+  src/engine/calendar.cpp
   src/engine/paths.cpp
   src/engine/render/renderer.cpp
 )
