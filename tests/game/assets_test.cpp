@@ -3,13 +3,17 @@
 // every run.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 #include <rapidjson/document.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,9 +126,42 @@ std::string checkSound(const std::string& rel) {
   if (spec.format != AUDIO_S16LSB) return "is not 16-bit PCM";
   double seconds = static_cast<double>(len) / (2.0 * spec.channels * spec.freq);
   if (seconds <= 0.05) return "is empty";
-  // The background music loops: it must be long enough not to nag.
-  if (rel == "sound/Eternal-Love.wav" && seconds < 60) return "lasts " + std::to_string(seconds) + " s, under a minute";
   return "";
+}
+
+// The background music: Ogg Vorbis, stereo at 44100 Hz, looped, so long enough not to nag.
+std::string checkMusic(const std::string& rel) {
+  OggVorbis_File vf;
+  if (ov_fopen((kRoot + "/" + rel).c_str(), &vf) != 0) return "is not Ogg Vorbis";
+  const vorbis_info* info = ov_info(&vf, -1);
+  const double seconds = ov_time_total(&vf, -1);
+  std::string problem;
+  if (!info || info->channels != 2 || info->rate != 44100) problem = "is not stereo at 44100 Hz";
+  else if (seconds < 60) problem = "lasts " + std::to_string(seconds) + " s, under a minute";
+  ov_clear(&vf);
+  // What every player downloads first: about a megabyte, as Vorbis keeps a minute of music.
+  const auto bytes = fs::file_size(kRoot + "/" + rel);
+  if (problem.empty() && bytes > 1500000) problem = "is " + std::to_string(bytes) + " bytes, over 1.5 MB";
+  return problem;
+}
+
+// Every sample of an Ogg Vorbis file, interleaved; empty when it does not decode.
+std::vector<float> decodeVorbis(const std::string& file, int& channels, int& rate) {
+  std::vector<float> samples;
+  OggVorbis_File vf;
+  if (ov_fopen(file.c_str(), &vf) != 0) return samples;
+  channels = ov_info(&vf, -1)->channels;
+  rate = static_cast<int>(ov_info(&vf, -1)->rate);
+  for (;;) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n <= 0) break;
+    for (long i = 0; i < n; ++i)
+      for (int c = 0; c < channels; ++c) samples.push_back(pcm[c][i]);
+  }
+  ov_clear(&vf);
+  return samples;
 }
 
 std::string checkFont(const std::string& rel) {
@@ -156,6 +193,7 @@ TEST_F(AssetTree, EveryNamedPathExistsAndLoads) {
     else if (ext == ".png" || ext == ".jpg") problem = checkPicture(rel);
     else if (ext == ".plist") problem = checkParticles(rel);
     else if (ext == ".wav") problem = checkSound(rel);
+    else if (ext == ".ogg") problem = checkMusic(rel);
     else if (ext == ".ttf") problem = checkFont(rel);
     else if (ext == ".json") problem = checkJson(rel);
     else problem = "has a kind this test does not know";
@@ -184,6 +222,47 @@ TEST_F(AssetTree, OverlayPicturesHaveTransparentCorners) {
     EXPECT_TRUE(corner == 0 || far == 0) << rel << " has no transparent corner";
     SDL_FreeSurface(rgba);
   }
+}
+
+// The music loops: it lasts exactly its 20 bars (64 s of samples, no encoder padding left at the
+// end), and the step from its last sample back to its first is no larger than the steps inside
+// the piece, so the loop has no click. Decoded by the same library the game's mixer uses.
+TEST_F(AssetTree, MusicLoopsWithoutASeam) {
+  int channels = 0, rate = 0;
+  const std::vector<float> s = decodeVorbis(kRoot + "/sound/Eternal-Love.ogg", channels, rate);
+  ASSERT_EQ(channels, 2);
+  ASSERT_EQ(rate, 44100);
+  const size_t frames = s.size() / 2;
+  EXPECT_EQ(frames, size_t{20 * 4 * 44100 * 4 / 5}) << "20 bars of 4 beats of 0.8 s";
+  ASSERT_GT(frames, size_t{44100});
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 0.4f, 0.05f) << "the level the music was mixed at";
+  for (int c = 0; c < 2; ++c) {
+    std::vector<float> steps;
+    for (size_t i = 1; i < frames; ++i) steps.push_back(std::fabs(s[2 * i + c] - s[2 * (i - 1) + c]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+    const float large = steps[steps.size() * 999 / 1000];
+    const float seam = std::fabs(s[c] - s[2 * (frames - 1) + c]);
+    EXPECT_LE(seam, large) << "channel " << c << ": the loop jumps " << seam;
+  }
+}
+
+// The game's mixer opens the music as it plays it: Ogg, its whole length.
+TEST_F(AssetTree, TheMixerPlaysTheMusic) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+  Mix_Music* music = Mix_LoadMUS((kRoot + "/sound/Eternal-Love.ogg").c_str());
+  ASSERT_NE(music, nullptr) << Mix_GetError();
+  EXPECT_EQ(Mix_GetMusicType(music), MUS_OGG);
+  EXPECT_NEAR(Mix_MusicDuration(music), 64.0, 0.01);
+  EXPECT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
+  SDL_Delay(50);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  Mix_HaltMusic();
+  Mix_FreeMusic(music);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // The language table: each language file and the font it is shown in.

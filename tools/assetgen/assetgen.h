@@ -51,7 +51,7 @@ void drawIcons(AssetOut& out);          // img/icon/...
 void drawHelpPages(AssetOut& out);      // img/help/h1-5.jpg
 void drawLanguageBadges(AssetOut& out); // language/langimg/*.jpg
 void drawEffectTextures(AssetOut& out); // particle textures under img/effect/
-void writeSounds(AssetOut& out);        // sound/*.wav
+void writeSounds(AssetOut& out);        // sound/*.wav, sound/Eternal-Love.ogg
 
 // Paints the icon img/icon/<name>.png (as drawIcons makes it) centred at (cx, cy), scaled to
 // `height` pixels tall: the help pages show the game's real buttons. False when there is no
