@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/particles.h"
+#include "language_texts.h"
 
 extern char** environ;
 
@@ -31,13 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kRoot = TESSAVOR_ASSET_DIR;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> namedPaths() {
   std::vector<std::string> paths;
@@ -48,25 +42,6 @@ std::vector<std::string> namedPaths() {
 }
 
 std::string extension(const std::string& p) { return fs::path(p).extension().string(); }
-
-// Decodes UTF-8 into code points; a malformed sequence gives U+FFFD so it shows as missing.
-std::vector<uint32_t> codePoints(const std::string& s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = s[i];
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
-}
 
 class AssetTree : public ::testing::Test {
  protected:
@@ -110,7 +85,7 @@ std::string checkPicture(const std::string& rel) {
 std::string checkParticles(const std::string& rel) {
   eng::EmitterSettings settings;
   std::string error;
-  if (!eng::parseEmitterSettings(readFile(kRoot + "/" + rel), settings, error)) return "does not parse: " + error;
+  if (!eng::parseEmitterSettings(langtexts::readFile(kRoot + "/" + rel), settings, error)) return "does not parse: " + error;
   if (settings.texture.empty()) return "names no texture";
   if (!fs::exists(kRoot + "/" + settings.texture)) return "names a missing texture " + settings.texture;
   std::string pic = checkPicture(settings.texture);
@@ -177,7 +152,7 @@ std::string checkFont(const std::string& rel) {
 
 std::string checkJson(const std::string& rel) {
   rapidjson::Document d;
-  d.Parse(readFile(kRoot + "/" + rel).c_str());
+  d.Parse(langtexts::readFile(kRoot + "/" + rel).c_str());
   if (d.HasParseError() || !d.IsObject()) return "is not a JSON object";
   return "";
 }
@@ -265,31 +240,19 @@ TEST_F(AssetTree, TheMixerPlaysTheMusic) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// The language table: each language file and the font it is shown in.
-struct LanguageFont {
-  const char* json;
-  const char* font;
-};
-const LanguageFont kLanguages[] = {
-    {"en.json", "Lora-BoldItalic.ttf"}, {"fr.json", "Franc.ttf"}, {"gr.json", "ger.ttf"},
-    {"es.json", "spain.ttf"},           {"ru.json", "rus.ttf"},   {"jp.json", "jp.ttf"},
-    {"vn.json", "Lora-BoldItalic.ttf"}, {"id.json", "Hindindi.ttf"},
-};
-
 TEST_F(AssetTree, EachFontHasEveryGlyphOfItsLanguageTexts) {
-  for (const LanguageFont& lang : kLanguages) {
+  for (const langtexts::LanguageFont& lang : langtexts::kLanguages) {
     SCOPED_TRACE(lang.json);
-    rapidjson::Document d;
-    d.Parse(readFile(kRoot + "/language/" + lang.json).c_str());
-    ASSERT_TRUE(!d.HasParseError() && d.IsObject()) << "language/" << lang.json << " is not a JSON object";
+    std::vector<std::pair<std::string, std::string>> texts;
+    ASSERT_TRUE(langtexts::readTexts(kRoot + "/language/" + lang.json, texts))
+        << "language/" << lang.json << " is not a JSON object of texts";
     TTF_Font* f = TTF_OpenFont((kRoot + "/fonts/" + lang.font).c_str(), 24);
     ASSERT_NE(f, nullptr) << lang.font << ": " << TTF_GetError();
     std::map<uint32_t, std::string> missing;  // code point -> first key that uses it
-    for (auto it = d.MemberBegin(); it != d.MemberEnd(); ++it) {
-      ASSERT_TRUE(it->value.IsString()) << it->name.GetString() << " is not a text";
-      for (uint32_t cp : codePoints(it->value.GetString())) {
-        if (cp < 0x20 || cp == 0x200C || cp == 0x200D) continue;  // line breaks, joiners
-        if (!TTF_GlyphIsProvided32(f, cp) && !missing.count(cp)) missing[cp] = it->name.GetString();
+    for (const auto& [key, text] : texts) {
+      for (uint32_t cp : langtexts::codePoints(text)) {
+        if (langtexts::needsNoGlyph(cp)) continue;
+        if (!TTF_GlyphIsProvided32(f, cp) && !missing.count(cp)) missing[cp] = key;
       }
     }
     std::string list;
@@ -322,7 +285,7 @@ int runGenerator(const std::vector<std::string>& args) {
 std::map<std::string, std::string> treeBytes(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = readFile(e.path());
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = langtexts::readFile(e.path());
   return files;
 }
 
@@ -344,7 +307,7 @@ TEST(AssetGenerator, SameBytesOnEveryRun) {
       ASSERT_NE(it, second.end()) << rel << " made only once";
       EXPECT_TRUE(bytes == it->second) << rel << " differs between two runs";
       // And the build's own tree holds the very same file.
-      EXPECT_TRUE(bytes == readFile(kRoot + "/" + rel)) << rel << " differs from the built tree";
+      EXPECT_TRUE(bytes == langtexts::readFile(kRoot + "/" + rel)) << rel << " differs from the built tree";
     }
   }
   fs::remove_all(base);
@@ -361,7 +324,7 @@ TEST(AssetGenerator, WholeTreeRepeatsTheBuiltOne) {
   EXPECT_GT(made.size(), 300u);
   std::vector<std::string> differing;
   for (auto& [rel, bytes] : made)
-    if (bytes != readFile(kRoot + "/" + rel)) differing.push_back(rel);
+    if (bytes != langtexts::readFile(kRoot + "/" + rel)) differing.push_back(rel);
   std::string list;
   for (size_t i = 0; i < differing.size() && i < 20; ++i) list += "\n  " + differing[i];
   EXPECT_TRUE(differing.empty()) << differing.size() << " file(s) differ from the built tree:" << list;
