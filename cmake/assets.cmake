@@ -133,3 +133,15 @@ add_custom_command(
   COMMENT "Drawing the desktop icon"
   VERBATIM)
 add_custom_target(tessavor_desktop_icons ALL DEPENDS ${_icons})
+
+# The web app manifest's icons (kWebIconSizes and the maskable one), for the web build to serve.
+set(TESSAVOR_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/web-icons)
+set(_web_icons ${TESSAVOR_WEB_ICON_DIR}/icon-192.png ${TESSAVOR_WEB_ICON_DIR}/icon-512.png
+  ${TESSAVOR_WEB_ICON_DIR}/icon-maskable-512.png)
+add_custom_command(
+  OUTPUT ${_web_icons}
+  COMMAND assetgen --web-icons ${TESSAVOR_WEB_ICON_DIR}
+  DEPENDS assetgen
+  COMMENT "Drawing the web app's icons"
+  VERBATIM)
+add_custom_target(tessavor_web_icons ALL DEPENDS ${_web_icons})

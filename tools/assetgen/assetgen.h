@@ -66,6 +66,14 @@ bool drawContactSheet(const AssetOut& out, const std::string& file);
 inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 bool drawDesktopIcons(const std::string& dir);
 
+// The icons a web app manifest names: DIR/icon-<size>.png for these sizes (the desktop icon, its
+// corners transparent, for "purpose": "any") and DIR/icon-maskable-512.png ("maskable": the sky to
+// every edge, the emblem inside the safe zone, the centred circle of 80% of the side).
+inline constexpr int kWebIconSizes[] = {192, 512};
+bool drawWebIcons(const std::string& dir);
+// The maskable icon's emblem alone, as that icon draws it on a side x side area.
+void paintMaskableEmblem(cairo_t* cr, double side);
+
 // Writes every file of `out`, one relative path a line, to `file`; a file that already says
 // exactly that is left untouched (the build reads it again only when the list changes).
 bool writeManifest(const AssetOut& out, const std::string& file);
