@@ -107,11 +107,13 @@ void MainMenu::firstCreate() {
 
   // The promotion dot on the settings button's top-right corner.
   if (st.getInt(keys::KpromoKataDun, 0) != 1 && st.getInt(keys::kTotalDayLogin, 0) >= 6 && settings) {
+    // Pressing it does nothing: the keys and the pad pass it by.
     kit::addButton(*this, *this, {.picture = "img/icon/dot.png",
                                   .anchor = {0, 1},
                                   .position = kit::pointOf(*settings, {1, 1}),
                                   .width = 0.03f * w,
-                                  .name = "btNew"});
+                                  .name = "btNew"})
+        ->setFocusRole(eng::FocusRole::Skip);
   }
 
   // Money: each label sits its own height's share below the top.
@@ -128,7 +130,8 @@ void MainMenu::firstCreate() {
                                 .anchor = {1, 0.5f},
                                 .position = {lbCoin_->getPositionX() - 5, lbCoin_->getPositionY()},
                                 .height = 0.058f * h,
-                                .z = 99});
+                                .z = 99})
+      ->setFocusRole(eng::FocusRole::Skip);  // pressing it does nothing
   cashShown_ = st.getInt(keys::kcash, 0);
   lbCash_ = kit::addLabel(*this, {.text = std::to_string(cashShown_) + " $",
                                   .size = 15,
