@@ -161,6 +161,15 @@ bool makeDir(const std::string& dir) {
 }
 }  // namespace
 
+void drawWindowIcon(AssetOut& out) {
+  cairo_surface_t* surface = newSurface(kWindowIconSize, kWindowIconSize);
+  cairo_t* cr = cairo_create(surface);
+  drawIcon(cr, kWindowIconSize);
+  cairo_destroy(cr);
+  out.savePng(surface, "img/icon/window.png");
+  cairo_surface_destroy(surface);
+}
+
 bool drawDesktopIcons(const std::string& dir) {
   if (!makeDir(dir)) return false;
   bool ok = true;
