@@ -4,7 +4,7 @@
 // scene leaving and does nothing.
 #include "app/panel_kit.h"
 #include "common/fast_code.h"
-#include "common/numbers.h"
+#include "common/store_add.h"
 #include "data/kata_dao.h"
 #include "data/records.h"
 #include "data/store_keys.h"

@@ -3,7 +3,7 @@
 #include "app/layout.h"
 #include "app/panel_kit.h"
 #include "common/fast_code.h"
-#include "common/numbers.h"
+#include "common/store_add.h"
 #include "data/store_keys.h"
 #include "engine/actions.h"
 #include "engine/particles.h"
