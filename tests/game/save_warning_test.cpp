@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "../engine/failing_disk.h"
+#include "failing_disk.h"
 #include "scene_fixture.h"
 
 namespace fs = std::filesystem;
