@@ -8,7 +8,7 @@
 #                               uses this one, and they are linked
 #     [LINKS <target>...]       linked, and their headers visible to this library's own files
 #                               only (third-party libraries an implementation needs)
-#     [NO_CHECK])               skip the include check (only for the check's own test files)
+#   )
 #
 # Why: every header is reached as "<folder>/<file>.h" from the source root, but no library gets
 # the source root on its include path. Each library's headers are linked into a folder of its
@@ -28,7 +28,7 @@ set(_tessavor_include_check ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
 file(REMOVE_RECURSE ${TESSAVOR_LAYER_ROOT})
 
 function(tessavor_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 L "NO_CHECK" "" "FILES;EXCLUDE;USES;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 L "" "" "FILES;EXCLUDE;USES;LINKS")
   if(L_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tessavor_layer(${name}): unknown arguments ${L_UNPARSED_ARGUMENTS}")
   endif()
@@ -79,21 +79,27 @@ function(tessavor_layer name)
     target_link_libraries(${name} ${scope} ${L_USES})
   endif()
 
-  if(NOT L_NO_CHECK)
-    set(stamp ${TESSAVOR_LAYER_ROOT}/${name}.includes-checked)
-    add_custom_command(
-      OUTPUT ${stamp}
-      COMMAND ${CMAKE_COMMAND} "-DFILES=${files}" -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp}
-        -P ${_tessavor_include_check}
-      DEPENDS ${files} ${_tessavor_include_check}
-      COMMENT "Checking the includes of ${name}"
-      VERBATIM)
-    if(sources)
-      add_custom_target(${name}_includes DEPENDS ${stamp})
-      add_dependencies(${name} ${name}_includes)
-    else()
-      # Nothing compiles a header-only library by itself: check it with every build.
-      add_custom_target(${name}_includes ALL DEPENDS ${stamp})
-    endif()
+  tessavor_check_includes(${name} ${files})
+  if(NOT sources)
+    # Nothing compiles a header-only library by itself: check it with every build.
+    set_target_properties(${name}_includes PROPERTIES EXCLUDE_FROM_ALL FALSE)
+  endif()
+endfunction()
+
+# tessavor_check_includes(<target> <file>...): runs the include check on the files before the
+# target builds (target <target>_includes).
+function(tessavor_check_includes target)
+  set(stamp ${TESSAVOR_LAYER_ROOT}/${target}.includes-checked)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${ARGN}" -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp}
+      -P ${_tessavor_include_check}
+    DEPENDS ${ARGN} ${_tessavor_include_check}
+    COMMENT "Checking the includes of ${target}"
+    VERBATIM)
+  add_custom_target(${target}_includes DEPENDS ${stamp})
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    add_dependencies(${target} ${target}_includes)
   endif()
 endfunction()
