@@ -27,8 +27,8 @@ std::string runningTestName() {
 std::string safeName(const std::string& text) {
   std::string out;
   for (char c : text) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-' || c == '_';
     out += plain ? c : '_';
   }
   return out.substr(0, 100);
@@ -74,10 +74,13 @@ TempFolder::~TempFolder() {
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
   for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
-    if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    if (it->is_directory(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
   fs::remove_all(path_, ec);
-  if (ec) std::cerr << "cannot remove the temporary folder " << path_.string() << ": " << ec.message() << "\n";
+  if (ec)
+    std::cerr << "cannot remove the temporary folder " << path_.string() << ": " << ec.message()
+              << "\n";
 }
 
 }  // namespace testsupport
