@@ -76,6 +76,9 @@ int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioSc
                                  p);
           },
       .keyBack = [&] { platform.injectBackKey(); },
+      .key = [&](const std::string& k) { platform.injectKey(*eng::keyNamed(k)); },
+      .pad = [&](const std::string& b) { platform.injectPadButton(*eng::padButtonNamed(b)); },
+      .padStick = [&](eng::Vec2 at) { platform.injectPadStick(at); },
       .typeText = [&](const std::string& t) { platform.injectText(t); },
       .screenshot = [&](const std::string& path) { return platform.screenshot(path); },
       .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
@@ -170,6 +173,8 @@ int main(int argc, char** argv) {
       .windowHeight = opt.windowHeight,
       .fullscreen = opt.fullscreen,
       .appId = TESSAVOR_APP_ID,
+      // A player's own controller mappings, beside SDL's built-in ones.
+      .gamepadMappingFiles = {eng::dataDir() + "/gamecontrollerdb.txt"},
   };
   if (!platform.init(platformOptions, callbacks)) {
     std::fprintf(stderr, "tessavor: cannot open a window (see the log above)\n");

@@ -135,6 +135,10 @@ const char* usageText() {
          "  drag name A name B S              press at A's centre, a move every frame to B's, release\n"
          "  drag? name A name B S             the same, skipped when either is missing (tag N too)\n"
          "  key back                          the back key\n"
+         "  key up|down|left|right|tab|backtab|enter|space   a key pressed and released (the\n"
+         "                                    first key or pad press only shows the focus)\n"
+         "  pad a|b|x|y|start|back|lb|rb|up|down|left|right  a pad button pressed and released\n"
+         "  pad stick X Y S                   the left stick held at X, Y (-1 to 1, y up) for S s\n"
          "  type \"TEXT\"                       text into the focused text box\n"
          "  store set KEY int|bool|double|string VALUE\n"
          "  print store KEY / dump store      a value / every key, on standard output\n"
@@ -156,6 +160,7 @@ const char* usageText() {
          "  node NAME visible|hidden|exists|absent|enabled|disabled\n"
          "  scene NAME                        the class of the running scene's layer\n"
          "  count NAME OP N | count tag N OP M   nodes of the running scene, shown or not\n"
+         "  focus NAME | focus tag N          the node the keys and the pad have focus on\n"
          "  aligned NAME1 NAME2 F             (wait until only) NAME1's anchor x within F x\n"
          "                                    NAME2's displayed width of NAME2's anchor x\n";
 }
