@@ -11,17 +11,15 @@
 set(TESSAVOR_SCENE_USES game_state engine_core engine_gfx engine_ui engine_particles
   engine_physics engine_store engine_audio)
 
-tessavor_layer(app_kit
-  FILES src/app/scene_layer.* src/app/panel_kit.* src/app/save_warning.* src/app/layout.h
-    src/app/scenes.*
-  USES ${TESSAVOR_SCENE_USES})
+set(_app_kit_files src/app/scene_layer.* src/app/panel_kit.* src/app/save_warning.*
+  src/app/layout.h src/app/scenes.*)
+tessavor_layer(app_kit FILES ${_app_kit_files} USES ${TESSAVOR_SCENE_USES})
 
 tessavor_layer(game_hub FILES src/hub/* USES app_kit ${TESSAVOR_SCENE_USES})
 
 tessavor_layer(game_app
   FILES src/app/*
-  EXCLUDE src/app/scene_layer.* src/app/panel_kit.* src/app/save_warning.* src/app/layout.h
-    src/app/scenes.*
+  EXCLUDE ${_app_kit_files}
   USES app_kit game_hub ${TESSAVOR_MODES} engine_scenario)
 
 add_executable(tessavor ${CMAKE_SOURCE_DIR}/src/main.cpp)

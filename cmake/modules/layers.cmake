@@ -41,6 +41,8 @@ function(tessavor_layer name)
       list(REMOVE_ITEM files ${excluded})
     endif()
   endforeach()
+  # A folder's notes (README.md) are no part of its library.
+  list(FILTER files INCLUDE REGEX "\\.(cpp|h)$")
   if(NOT files)
     message(FATAL_ERROR "tessavor_layer(${name}): no file matches ${L_FILES}")
   endif()
