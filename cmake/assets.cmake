@@ -69,7 +69,8 @@ foreach(rel IN LISTS _asset_data)
   list(APPEND _asset_copies ${TESSAVOR_ASSET_DIR}/${rel})
 endforeach()
 
-# Fonts: the game's names for them, and the system font each is copied from.
+# Fonts: the game's names for them, and the system font each is copied from (the build tree's
+# copies; an install links to the system's files instead, see cmake/modules/install.cmake).
 # name | fontconfig pattern | Debian package that ships it
 set(TESSAVOR_FONTS
   "Lora-BoldItalic.ttf|DejaVu Serif:style=Bold Italic|fonts-dejavu-extra"
@@ -83,6 +84,7 @@ find_program(TESSAVOR_FC_LIST fc-list)
 if(NOT TESSAVOR_FC_LIST)
   message(FATAL_ERROR "fc-list not found: install the Debian package fontconfig")
 endif()
+set(TESSAVOR_FONT_FILES)  # name | the system's font file | its package
 foreach(entry IN LISTS TESSAVOR_FONTS)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
@@ -104,6 +106,9 @@ foreach(entry IN LISTS TESSAVOR_FONTS)
   if(NOT font_file)
     message(FATAL_ERROR "Font for fonts/${name} (${pattern}) not found: install the Debian package ${package}")
   endif()
+  # The file itself, not a link the system may point elsewhere later; the install links to it.
+  file(REAL_PATH ${font_file} font_file)
+  list(APPEND TESSAVOR_FONT_FILES "${name}|${font_file}|${package}")
   add_custom_command(
     OUTPUT ${TESSAVOR_ASSET_DIR}/fonts/${name}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_file} ${TESSAVOR_ASSET_DIR}/fonts/${name}

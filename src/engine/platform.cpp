@@ -19,6 +19,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/render/picture_file.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace eng {
@@ -55,6 +56,13 @@ int tapKeyCode(SDL_Keycode key) {
     case SDLK_KP_ENTER: return kKeyEnter;
     default: return 0;
   }
+}
+
+// A notice's text on one log line.
+std::string printableNotice(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
 }
 
 // The focus move of an arrow or Tab (Shift+Tab goes back); none for other keys.
@@ -241,6 +249,12 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   fullscreen_ = FullscreenSwitch(window_);
   if (!options_.headless) {
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    if (!options_.iconPath.empty()) {
+      if (SDL_Surface* icon = loadPictureSurface(options_.iconPath)) {
+        SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+        SDL_FreeSurface(icon);
+      }
+    }
     // Made windowed first, so that leaving full screen finds the remembered size.
     if (state.fullscreen) fullscreen_.set(true);
     handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -384,6 +398,7 @@ void Platform::showNotice(const Notice& notice, float seconds) {
   if (w > 0.96f * v.width) label->setScale(0.96f * v.width / w);
   notice_ = label;
   noticeLeft_ = noticeTotal_ = seconds;
+  logInfo("platform", "notice on screen: " + printableNotice(notice.text));
 }
 
 void Platform::drawNotice(float dt) {
@@ -394,6 +409,15 @@ void Platform::drawNotice(float dt) {
   }
   // Fades out over its last half second.
   float fade = std::clamp(noticeLeft_ / 0.5f, 0.0f, 1.0f);
+  // On a dark plate, so that it reads over any scene.
+  const Size size = notice_->getContentSize();
+  const float w = size.width * notice_->getScaleX(), h = size.height * notice_->getScaleY();
+  const float pad = 4, x0 = notice_->getPosition().x - 0.5f * w - pad, y0 = notice_->getPosition().y - pad;
+  const float x1 = x0 + w + 2 * pad, y1 = y0 + h + 2 * pad;
+  const Color4 plate{16, 10, 8, uint8_t(std::lround(190 * fade))};
+  const Vertex quad[6] = {{{x0, y0}, plate}, {{x1, y0}, plate}, {{x1, y1}, plate},
+                          {{x0, y0}, plate}, {{x1, y1}, plate}, {{x0, y1}, plate}};
+  renderer_->drawTriangles(nullptr, quad, 6);
   notice_->visit(*renderer_, Affine{}, uint8_t(std::lround(255 * fade)), colors::white);
   noticeLeft_ -= dt;
 }

@@ -45,6 +45,9 @@ struct PlatformOptions {
   // Desktop: the application id the desktop knows the game by (its .desktop file's name), given
   // to the window as its class so launchers and docks match it. Empty: the program's name.
   std::string appId;
+  // Desktop: the asset path of the window's icon (a square PNG), set as the window is made; the
+  // window goes without one (logged) when it cannot be loaded.
+  std::string iconPath;
   bool vsync = true;
   bool softwareRenderer = false;  // desktop: SDL's software renderer (headless always uses it)
   bool rememberWindow = true;  // desktop: read and write "window.ini" in configDir()

@@ -4,7 +4,6 @@
 
 #include "app/panel_kit.h"
 #include "app/scenes.h"
-#include "data/store_keys.h"
 #include "engine/director.h"
 #include "engine/store.h"
 #include "hub/hub_panel_host.h"
@@ -44,7 +43,7 @@ void Languages::open() {
   outside->setName("btLangOutside");
 
   // The list hangs below the settings' language button, the current language left out.
-  const int current = store_.getInt(keys::lcase, 0);
+  const int current = lang_.currentLanguage();  // this run's (--lang) or the stored one
   int k = 2;
   for (int id : kLanguageOrder) {
     if (id == current) continue;

@@ -53,7 +53,7 @@ void Settings::build() {
   kit::addBackCaption(panel, *kit::addBackButton(host_.scene(), panel, 0.12f, kTagHide, "btSettingBack"));
 
   auto flag = kit::addButton(host_.scene(), panel,
-                             {.picture = lang_.getImgLanguage(st.getInt(keys::lcase, 0)),
+                             {.picture = lang_.getImgLanguage(lang_.currentLanguage()),
                               .anchor = {0, 0.5f},
                               .width = Languages::kFlagWidth * w,
                               .height = Languages::kFlagHeight * h,

@@ -65,6 +65,9 @@ bool drawContactSheet(const AssetOut& out, const std::string& file);
 // DIR/scalable.svg. Not part of the asset tree: the install puts them in the icon theme.
 inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 bool drawDesktopIcons(const std::string& dir);
+// The same icon in the asset tree, img/icon/window.png, for the game's window.
+inline constexpr int kWindowIconSize = 128;
+void drawWindowIcon(AssetOut& out);
 
 // Writes every file of `out`, one relative path a line, to `file`; a file that already says
 // exactly that is left untouched (the build reads it again only when the list changes).

@@ -110,6 +110,15 @@ bool writeSvg(const std::string& dir) {
 }
 }  // namespace
 
+void drawWindowIcon(AssetOut& out) {
+  cairo_surface_t* surface = newSurface(kWindowIconSize, kWindowIconSize);
+  cairo_t* cr = cairo_create(surface);
+  drawIcon(cr, kWindowIconSize);
+  cairo_destroy(cr);
+  out.savePng(surface, "img/icon/window.png");
+  cairo_surface_destroy(surface);
+}
+
 bool drawDesktopIcons(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

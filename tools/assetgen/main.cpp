@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
       {"backgrounds", assetgen::drawBackgrounds}, {"loading", assetgen::drawLoading},
       {"icons", assetgen::drawIcons},         {"help", assetgen::drawHelpPages},
       {"badges", assetgen::drawLanguageBadges}, {"effects", assetgen::drawEffectTextures},
-      {"sounds", assetgen::writeSounds},
+      {"sounds", assetgen::writeSounds},     {"window-icon", assetgen::drawWindowIcon},
   };
   // Families are independent files: run them side by side. Each is deterministic on its own.
   std::vector<std::thread> threads;
