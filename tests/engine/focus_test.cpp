@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ const ArrowCase kArrows[] = {
     {"SameColumnIsNotRight", {box(5, 160)}, box(0, 100), FocusMove::Right, -1},
     {"TiesGoInReadingOrder", {box(100, 60), box(100, 140)}, box(0, 100), FocusMove::Right, 1},
     {"TabIsNoArrow", {box(100, 100)}, box(0, 100), FocusMove::Next, -1},
+    {"TheRowBeforeANearerNodeAslant", {box(300, 100), box(60, 40)}, box(0, 100), FocusMove::Right, 0},
+    {"TheColumnBeforeANearerNodeAslant", {box(0, 300), box(50, 150)}, box(0, 100), FocusMove::Up, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, ArrowRule, ::testing::ValuesIn(kArrows),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -339,6 +342,95 @@ TEST_F(FocusTest, AFocusedNodeThatGoesAwayHandsFocusToItsNeighbour) {
   EXPECT_EQ(focused(), "(none)");
   button(*next, "only", 200, 200);
   EXPECT_EQ(focused(), "only");
+}
+
+TEST_F(FocusTest, AControlThatTakesLeftAndRightStepsInsteadOfMoving) {
+  auto bar = button(*scene, "bar", 100, 200);
+  button(*scene, "beside", 200, 200);
+  button(*scene, "below", 100, 100);
+  int value = 0;
+  bar->setSideArrows([&](int step) { value += step; });
+  focus().focusNode(bar);
+  key(FocusMove::Right);  // shows the ring
+  key(FocusMove::Right);
+  key(FocusMove::Right);
+  key(FocusMove::Left);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(focused(), "bar");
+  key(FocusMove::Down);
+  EXPECT_EQ(focused(), "below");
+}
+
+TEST_F(FocusTest, APickedNodeOfAGroupHandsFocusToTheNearestOfItsGroup) {
+  auto first = button(*scene, "first", 100, 100);
+  button(*scene, "plain", 160, 100);
+  auto other = button(*scene, "other", 400, 100);
+  first->setFocusGroup(1);
+  other->setFocusGroup(1);
+  key(FocusMove::Right);
+  ASSERT_TRUE(focus().focusNode(first));
+  first->setEnabled(false);  // picked: still on screen, shrinking away
+  EXPECT_EQ(focused(), "other");
+  // Without a group the nearest takes it.
+  other->setFocusGroup(0);
+  other->setEnabled(false);
+  EXPECT_EQ(focused(), "plain");
+}
+
+TEST_F(FocusTest, ASceneThatTakesTheArrowsKeepsThemAndLeavesTab) {
+  auto a = button(*scene, "a", 10, 280);
+  button(*scene, "b", 100, 280);
+  bool steering = true;
+  scene->setTakesArrows([&] { return steering; });
+  key(FocusMove::Right);
+  key(FocusMove::Right);
+  EXPECT_EQ(focused(), "a");
+  key(FocusMove::Next);
+  EXPECT_EQ(focused(), "b");
+  steering = false;
+  key(FocusMove::Left);
+  EXPECT_EQ(focused(), "a");
+}
+
+// The check scenarios run after every frame: what it says of the ring's node as the tree stands.
+struct FaultCase {
+  const char* name;
+  std::function<void(Button& focused, FocusTest& t)> change;
+  const char* says;  // a part of the reason; empty: no fault
+};
+
+TEST_F(FocusTest, ThePressCheckNamesWhatATapCouldNotPress) {
+  const FaultCase cases[] = {
+      {"Untouched", [](Button&, FocusTest&) {}, ""},
+      {"Hidden", [](Button& b, FocusTest&) { b.setVisible(false); }, "hidden"},
+      {"Disabled", [](Button& b, FocusTest&) { b.setEnabled(false); }, "disabled"},
+      {"FadedOut", [](Button& b, FocusTest&) { b.setOpacity(0); }, "faded out"},
+      {"Removed", [](Button& b, FocusTest&) { b.removeFromParent(); }, "no longer in the scene"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    focus().reset();
+    scene->removeAllChildren();
+    auto b = button(*scene, "target", 100, 100);
+    key(FocusMove::Down);  // shows the ring on it
+    ASSERT_EQ(focused(), "target");
+    c.change(*b, *this);
+    std::string why = focus().pressFault();
+    if (std::string(c.says).empty()) EXPECT_EQ(why, "");
+    else EXPECT_NE(why.find(c.says), std::string::npos) << why;
+  }
+  // Covered by a panel opened over it: a fault until the focus catches up with the tree.
+  focus().reset();
+  scene->removeAllChildren();
+  button(*scene, "under", 100, 100);
+  key(FocusMove::Down);
+  panel(5);
+  EXPECT_NE(focus().pressFault().find("covered"), std::string::npos);
+  focus().update();
+  EXPECT_EQ(focus().pressFault(), "");
+  // The pointer in use hides the ring: nothing to check.
+  focus().noteInput(InputKind::Pointer);
+  EXPECT_EQ(focus().pressFault(), "");
 }
 
 }  // namespace
