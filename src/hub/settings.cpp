@@ -202,8 +202,10 @@ void Settings::showVolume(const VolumeRow& row, int percent) {
 }
 
 void Settings::showFullScreen() {
-  if (fullScreenCaption_)
-    fullScreenCaption_->setString(lang_.getStringForKey(eng::isFullscreen() ? "windowed" : "fullScreen"));
+  if (!fullScreenCaption_) return;
+  fullScreenCaption_->setScale(1);
+  fullScreenCaption_->setString(lang_.getStringForKey(eng::isFullscreen() ? "windowed" : "fullScreen"));
+  kit::fitWidth(*fullScreenCaption_, 0.85f * 0.24f * visible().width);  // within its button
 }
 
 void Settings::toggleMusic(eng::Button& button) {
