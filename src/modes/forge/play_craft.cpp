@@ -85,10 +85,11 @@ void PlayCraft::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
 }
 
 void PlayCraft::onKeyReleased(int keyCode) {
-  // Start (or Pause) pauses the board, and on the pause panel goes on.
+  // Start (or Pause) does what the pause button does (not over the help, which covers it), and
+  // on the pause panel goes on.
   if (keyCode != eng::kKeyPause || leaving_) return;
   if (pausePanel_.isOpen()) continueForge();
-  else if (boardTakesTaps()) pauseForge();
+  else if (!forgehelp::isOpen(*this)) pauseForge();
 }
 
 void PlayCraft::onKeyPressed(int keyCode) {
