@@ -122,19 +122,21 @@ void Settings::buildVolume(VolumeRow& row, bool music, float y) {
   kit::addLabel(panel, {.text = lang_.getStringForKey(music ? "volMusic" : "volSound"),
                         .size = 17,
                         .anchor = {1, 0.5f},
-                        .position = {0.31f * w, y * h},
-                        .fitWidth = 0.2f * w,
+                        .position = {0.17f * w, y * h},
+                        .fitWidth = 0.15f * w,
                         .name = "lb" + name + "Volume",
                         .z = 2});
+  // The row lies under the icons so that Up and Down from each icon come to it: the minus under
+  // the music icon, the bar under all three, the plus under the last.
   const float button = 0.065f * w;
   kit::addButton(host_.scene(), panel,
-                 {.picture = "img/icon/btLess.png", .position = {0.36f * w, y * h}, .width = button,
+                 {.picture = "img/icon/btLess.png", .position = {0.215f * w, y * h}, .width = button,
                   .name = "bt" + name + "Less", .z = 2, .tag = music ? kTagMusicLess : kTagSoundLess});
   kit::addButton(host_.scene(), panel,
-                 {.picture = "img/icon/btAdd.png", .position = {0.74f * w, y * h}, .width = button,
+                 {.picture = "img/icon/btAdd.png", .position = {0.745f * w, y * h}, .width = button,
                   .name = "bt" + name + "More", .z = 2, .tag = music ? kTagMusicMore : kTagSoundMore});
   // The bar: a press target of its own, so the focus can rest on it and Left / Right move it.
-  const float left = 0.405f * w, width = 0.29f * w, height = 0.075f * h;
+  const float left = 0.255f * w, width = 0.45f * w, height = 0.075f * h;
   row.bar = kit::addButton(host_.scene(), panel,
                            {.picture = "img/icon/bgLine.png",
                             .anchor = {0, 0.5f},
@@ -157,7 +159,7 @@ void Settings::buildVolume(VolumeRow& row, bool music, float y) {
                                      .size = 16,
                                      .color = eng::colors::yellow,
                                      .anchor = {0, 0.5f},
-                                     .position = {0.78f * w, y * h},
+                                     .position = {0.785f * w, y * h},
                                      .name = "lb" + name + "Percent",
                                      .z = 2});
   showVolume(row, music ? fast_.musicVolume() : fast_.soundVolume());
