@@ -186,9 +186,26 @@ void Focus::reset() {
   covered_.clear();
   last_ = InputKind::Pointer;
   pressing_ = false;
+  waitingGroup_ = 0;
+}
+
+bool Focus::takeNearestOfGroup(Scene& scene) {
+  const FocusCandidate* best = nullptr;
+  float bestD = 0;
+  std::vector<FocusCandidate> all = focusCandidates(scene);
+  for (const auto& c : all) {
+    if (c.node->getFocusGroup() != waitingGroup_) continue;
+    Vec2 dv = centre(c.rect) - waitingFrom_;
+    float dist = dv.x * dv.x + dv.y * dv.y;
+    if (!best || dist < bestD) best = &c, bestD = dist;
+  }
+  if (!best) return false;
+  take(*best);
+  return true;
 }
 
 void Focus::take(const FocusCandidate& c) {
+  waitingGroup_ = 0;
   current_ = c.node;
   lastGroup_ = c.node->getFocusGroup();
   showWhole(*c.node);
@@ -204,11 +221,14 @@ void Focus::sync() {
     current_.reset();
     covered_.clear();
     lastRect_ = {};
+    waitingGroup_ = 0;
   }
   NodePtr now = current_.lock();
   if (now && now->getScene() == scene.get()) {
-    // Still pressable (a whole-screen page only while nothing else is): nothing to do.
+    // Still pressable (a whole-screen page only while nothing else is): nothing to do, unless
+    // focus only stands in for a group that ran out and one of it has come (a new material).
     if (auto c = candidateFor(now); c && !coversScreen(c->rect)) {
+      if (waitingGroup_ != 0 && takeNearestOfGroup(*scene)) return;
       lastGroup_ = now->getFocusGroup();
       showWhole(*now);
       lastRect_ = worldRect(*now);
@@ -265,7 +285,11 @@ void Focus::sync() {
       if (bestD < 0 || (inGroup && !bestInGroup) || (inGroup == bestInGroup && dist < bestD))
         best = &c, bestD = dist, bestInGroup = inGroup;
     }
-    return take(*best);
+    int group = lastGroup_;
+    take(*best);
+    // None of its group left: the next of the group to come takes focus back (until a key moves it).
+    if (group != 0 && !bestInGroup) waitingGroup_ = group, waitingFrom_ = was;
+    return;
   }
   for (const auto& c : all)
     if (c.node->getFocusRole() == FocusRole::Default) return take(c);

@@ -21,7 +21,9 @@
 // When the focused node is covered (a panel opened over it), it is kept aside and focus goes to
 // the panel's default, else its first candidate in reading order; once it can be pressed again
 // (the panel closed), focus goes back to it. A focused node that went away hands focus to the
-// candidate nearest where it was, one of its focus group first (Node::setFocusGroup).
+// candidate nearest where it was, one of its focus group first (Node::setFocusGroup); when none
+// of its group is left, the next of the group to become pressable takes focus back, unless a key
+// moved it meanwhile.
 //
 // The ring is drawn while the last input was a key or a pad; the mouse or a touch hides it. A
 // key or a pad press while it is hidden only shows it: a move or a press then follows the ring
@@ -102,11 +104,14 @@ class Focus {
  private:
   void sync();
   void take(const FocusCandidate& c);
+  bool takeNearestOfGroup(Scene& scene);
 
   std::weak_ptr<Scene> scene_;
   std::weak_ptr<Node> current_;
   Rect lastRect_;
   int lastGroup_ = 0;  // the focused node's group, for when it goes
+  int waitingGroup_ = 0;  // a group that ran out while focused: its next node takes focus back
+  Vec2 waitingFrom_;
   std::vector<std::weak_ptr<Node>> covered_;  // focused before the panels over them opened
   InputKind last_ = InputKind::Pointer;
   bool pressing_ = false;

@@ -377,6 +377,27 @@ TEST_F(FocusTest, APickedNodeOfAGroupHandsFocusToTheNearestOfItsGroup) {
   EXPECT_EQ(focused(), "plain");
 }
 
+TEST_F(FocusTest, AGroupThatRanOutTakesFocusBackWithItsNextNode) {
+  auto only = button(*scene, "only", 200, 100);
+  button(*scene, "back", 10, 280);
+  only->setFocusGroup(1);
+  key(FocusMove::Right);
+  ASSERT_TRUE(focus().focusNode(only));
+  only->removeFromParent();
+  EXPECT_EQ(focused(), "back");  // nothing else to stand on meanwhile
+  auto next = button(*scene, "next", 300, 150);
+  next->setFocusGroup(1);
+  EXPECT_EQ(focused(), "next");
+  // Moved by a key meanwhile, the focus stays where the player put it.
+  next->removeFromParent();
+  EXPECT_EQ(focused(), "back");
+  button(*scene, "other", 100, 280);
+  key(FocusMove::Right);
+  EXPECT_EQ(focused(), "other");
+  button(*scene, "later", 300, 150)->setFocusGroup(1);
+  EXPECT_EQ(focused(), "other");
+}
+
 TEST_F(FocusTest, ASceneThatTakesTheArrowsKeepsThemAndLeavesTab) {
   auto a = button(*scene, "a", 10, 280);
   button(*scene, "b", 100, 280);
