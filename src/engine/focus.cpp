@@ -200,12 +200,19 @@ bool Focus::takeNearestOfGroup(Scene& scene) {
     if (!best || dist < bestD) best = &c, bestD = dist;
   }
   if (!best) return false;
+  waitingGroup_ = 0;
   take(*best);
   return true;
 }
 
+void Focus::waitForGroup(const std::shared_ptr<Scene>& scene, int group) {
+  waitScene_ = scene;
+  waitingGroup_ = group;
+  Size v = director().getVisibleSize();
+  waitingFrom_ = {v.width / 2, v.height / 2};
+}
+
 void Focus::take(const FocusCandidate& c) {
-  waitingGroup_ = 0;
   current_ = c.node;
   lastGroup_ = c.node->getFocusGroup();
   showWhole(*c.node);
@@ -221,14 +228,15 @@ void Focus::sync() {
     current_.reset();
     covered_.clear();
     lastRect_ = {};
-    waitingGroup_ = 0;
+    if (waitScene_.lock() != scene) waitingGroup_ = 0;  // asked for by another scene
   }
+  // Focus stands in for a group that has none on screen: the first of it to come takes focus.
+  if (waitingGroup_ != 0 && waitScene_.lock() == scene && takeNearestOfGroup(*scene)) return;
   NodePtr now = current_.lock();
   if (now && now->getScene() == scene.get()) {
     // Still pressable (a whole-screen page only while nothing else is): nothing to do, unless
     // focus only stands in for a group that ran out and one of it has come (a new material).
     if (auto c = candidateFor(now); c && !coversScreen(c->rect)) {
-      if (waitingGroup_ != 0 && takeNearestOfGroup(*scene)) return;
       lastGroup_ = now->getFocusGroup();
       showWhole(*now);
       lastRect_ = worldRect(*now);
@@ -288,7 +296,7 @@ void Focus::sync() {
     int group = lastGroup_;
     take(*best);
     // None of its group left: the next of the group to come takes focus back (until a key moves it).
-    if (group != 0 && !bestInGroup) waitingGroup_ = group, waitingFrom_ = was;
+    if (group != 0 && !bestInGroup) waitingGroup_ = group, waitingFrom_ = was, waitScene_ = scene;
     return;
   }
   for (const auto& c : all)
@@ -306,6 +314,7 @@ bool Focus::focusNode(const NodePtr& node) {
   if (!node) return false;
   auto c = candidateFor(node);
   if (!c) return false;
+  waitingGroup_ = 0;
   take(*c);
   return true;
 }
@@ -390,6 +399,7 @@ void Focus::move(FocusMove m, InputKind kind) {
     if (i >= 0 && size_t(i) != at) next = &all[size_t(i)];
   }
   if (!next || next->node == now) return;
+  waitingGroup_ = 0;  // the player chose where the focus goes
   take(*next);
   // A text box reached by a key takes typing at once, as a tap on it would.
   if (dynamic_cast<TextInputTarget*>(next->node.get())) {

@@ -68,6 +68,10 @@ class Focus {
   std::shared_ptr<Node> current();
   // Focuses a node by code (a scene's own choice); false when it cannot take focus now.
   bool focusNode(const std::shared_ptr<Node>& node);
+  // Until a key moves the focus, the next node of `group` to become pressable in `scene` takes
+  // it, nearest the screen's centre first: a field whose targets come and go (the materials of
+  // the forest). Call it once the scene exists; another scene's start forgets it.
+  void waitForGroup(const std::shared_ptr<Scene>& scene, int group);
 
   // An arrow, Tab or a pad direction. Shows the ring if it was hidden, else moves; an arrow does
   // nothing more while the scene takes the arrows (Scene::setTakesArrows). A text box
@@ -112,6 +116,7 @@ class Focus {
   int lastGroup_ = 0;  // the focused node's group, for when it goes
   int waitingGroup_ = 0;  // a group that ran out while focused: its next node takes focus back
   Vec2 waitingFrom_;
+  std::weak_ptr<Scene> waitScene_;
   std::vector<std::weak_ptr<Node>> covered_;  // focused before the panels over them opened
   InputKind last_ = InputKind::Pointer;
   bool pressing_ = false;
