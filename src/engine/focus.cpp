@@ -187,6 +187,7 @@ void Focus::reset() {
   last_ = InputKind::Pointer;
   pressing_ = false;
   waitingGroup_ = 0;
+  emptyWait_ = false;
 }
 
 bool Focus::takeNearestOfGroup(Scene& scene) {
@@ -201,6 +202,7 @@ bool Focus::takeNearestOfGroup(Scene& scene) {
   }
   if (!best) return false;
   waitingGroup_ = 0;
+  emptyWait_ = false;
   take(*best);
   return true;
 }
@@ -208,6 +210,7 @@ bool Focus::takeNearestOfGroup(Scene& scene) {
 void Focus::waitForGroup(const std::shared_ptr<Scene>& scene, int group) {
   waitScene_ = scene;
   waitingGroup_ = group;
+  emptyWait_ = false;
   Size v = director().getVisibleSize();
   waitingFrom_ = {v.width / 2, v.height / 2};
 }
@@ -228,10 +231,14 @@ void Focus::sync() {
     current_.reset();
     covered_.clear();
     lastRect_ = {};
-    if (waitScene_.lock() != scene) waitingGroup_ = 0;  // asked for by another scene
+    if (waitScene_.lock() != scene) waitingGroup_ = 0, emptyWait_ = false;  // another scene's
   }
-  // Focus stands in for a group that has none on screen: the first of it to come takes focus.
-  if (waitingGroup_ != 0 && waitScene_.lock() == scene && takeNearestOfGroup(*scene)) return;
+  // Focus waits for a group that has none on screen: the first of it to come takes focus; after
+  // the last one went, nothing has focus meanwhile (a press then picks nothing by mistake).
+  if (waitingGroup_ != 0 && waitScene_.lock() == scene) {
+    if (takeNearestOfGroup(*scene)) return;
+    if (emptyWait_) return;
+  }
   NodePtr now = current_.lock();
   if (now && now->getScene() == scene.get()) {
     // Still pressable (a whole-screen page only while nothing else is): nothing to do, unless
@@ -293,11 +300,12 @@ void Focus::sync() {
       if (bestD < 0 || (inGroup && !bestInGroup) || (inGroup == bestInGroup && dist < bestD))
         best = &c, bestD = dist, bestInGroup = inGroup;
     }
-    int group = lastGroup_;
-    take(*best);
-    // None of its group left: the next of the group to come takes focus back (until a key moves it).
-    if (group != 0 && !bestInGroup) waitingGroup_ = group, waitingFrom_ = was, waitScene_ = scene;
-    return;
+    if (lastGroup_ != 0 && !bestInGroup) {
+      // None of its group left: nothing has focus until the next of the group comes, or a key.
+      waitingGroup_ = lastGroup_, waitingFrom_ = was, waitScene_ = scene, emptyWait_ = true;
+      return;
+    }
+    return take(*best);
   }
   for (const auto& c : all)
     if (c.node->getFocusRole() == FocusRole::Default) return take(c);
@@ -372,6 +380,12 @@ void Focus::move(FocusMove m, InputKind kind) {
   Scene* scene = director().getRunningScene();
   bool arrow = m != FocusMove::Next && m != FocusMove::Previous;
   if (scene && arrow && scene->takesArrows()) return;  // the scene steers with them
+  if (emptyWait_) {
+    // A key while waiting for a group: the ring comes back on what lies nearest.
+    emptyWait_ = false;
+    waitingGroup_ = 0;
+    lastGroup_ = 0;
+  }
   NodePtr now = current();
   if (!shown || !now || !scene) return;
   if ((m == FocusMove::Left || m == FocusMove::Right) && now->sideArrows()) {

@@ -22,8 +22,8 @@
 // the panel's default, else its first candidate in reading order; once it can be pressed again
 // (the panel closed), focus goes back to it. A focused node that went away hands focus to the
 // candidate nearest where it was, one of its focus group first (Node::setFocusGroup); when none
-// of its group is left, the next of the group to become pressable takes focus back, unless a key
-// moved it meanwhile.
+// of its group is left, nothing has focus (the ring hides) until the next of the group becomes
+// pressable and takes it, or a key brings the ring back on the candidate nearest.
 //
 // The ring is drawn while the last input was a key or a pad; the mouse or a touch hides it. A
 // key or a pad press while it is hidden only shows it: a move or a press then follows the ring
@@ -117,6 +117,7 @@ class Focus {
   int waitingGroup_ = 0;  // a group that ran out while focused: its next node takes focus back
   Vec2 waitingFrom_;
   std::weak_ptr<Scene> waitScene_;
+  bool emptyWait_ = false;  // the group ran out: nothing has focus until its next node or a key
   std::vector<std::weak_ptr<Node>> covered_;  // focused before the panels over them opened
   InputKind last_ = InputKind::Pointer;
   bool pressing_ = false;

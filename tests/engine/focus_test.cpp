@@ -384,18 +384,24 @@ TEST_F(FocusTest, AGroupThatRanOutTakesFocusBackWithItsNextNode) {
   key(FocusMove::Right);
   ASSERT_TRUE(focus().focusNode(only));
   only->removeFromParent();
-  EXPECT_EQ(focused(), "back");  // nothing else to stand on meanwhile
+  // Nothing of the group left: no focus meanwhile, so Enter picks nothing by mistake.
+  EXPECT_EQ(focused(), "(none)");
+  EXPECT_FALSE(focus().ringShown());
+  EXPECT_FALSE(focus().pressBegan(InputKind::Keyboard));
   auto next = button(*scene, "next", 300, 150);
   next->setFocusGroup(1);
   EXPECT_EQ(focused(), "next");
-  // Moved by a key meanwhile, the focus stays where the player put it.
+  // A key while it waits brings the ring back on what lies nearest; from then on the player
+  // leads, and a later node of the group does not take the focus away.
   next->removeFromParent();
-  EXPECT_EQ(focused(), "back");
+  EXPECT_EQ(focused(), "(none)");
   button(*scene, "other", 100, 280);
-  key(FocusMove::Right);
+  key(FocusMove::Right);  // only shows the ring, on the nearest to where the last one was
   EXPECT_EQ(focused(), "other");
+  key(FocusMove::Left);
+  EXPECT_EQ(focused(), "back");
   button(*scene, "later", 300, 150)->setFocusGroup(1);
-  EXPECT_EQ(focused(), "other");
+  EXPECT_EQ(focused(), "back");
 }
 
 TEST_F(FocusTest, ASceneThatTakesTheArrowsKeepsThemAndLeavesTab) {
