@@ -6,6 +6,7 @@
 #include "app/scene_layer.h"
 #include "engine/focus.h"
 #include "engine/held_keys.h"
+#include "i18n/language_manager.h"
 #include "modes/gem/swipe_run.h"
 
 namespace {
@@ -21,6 +22,26 @@ void SwipeCursor::build(SceneLayer& layer) {
                                    .name = kName,
                                    .z = kCursorZ});
   sprite_->setVisible(false);
+  hint_ = kit::addLabel(layer, {.text = "",
+                                .size = 16,
+                                .color = eng::colors::yellow,
+                                .anchor = {0.5f, 0},
+                                .position = {area_.width / 2, 4},
+                                .name = kHint,
+                                .z = kCursorZ});
+  hint_->setVisible(false);
+}
+
+void SwipeCursor::showHint(bool pad) {
+  if (!hint_ || hintFor_ == int(pad)) return;
+  hintFor_ = int(pad);
+  // The key's name as the player's hands know it: the pad's A, or the keyboard's Enter.
+  std::string text = LanguageManager::getInstance()->getStringForKey("swipeKeys");
+  const std::string key = pad ? "A" : "Enter";
+  if (size_t at = text.find("{key}"); at != std::string::npos) text.replace(at, 5, key);
+  hint_->setScale(1);
+  hint_->setString(text);
+  kit::fitWidth(*hint_, 0.9f * area_.width);
 }
 
 eng::Vec2 SwipeCursor::position() const { return sprite_ ? sprite_->getPosition() : eng::Vec2{}; }
@@ -29,6 +50,8 @@ void SwipeCursor::step(SwipeRun& run, float dt) {
   if (!sprite_) return;
   const bool keys = eng::focus().lastInput() != eng::InputKind::Pointer;
   sprite_->setVisible(keys && run.playing());
+  if (hint_) hint_->setVisible(keys && run.playing());
+  if (keys) showHint(eng::focus().lastInput() == eng::InputKind::Pad);
   if (!keys || !run.playing()) {
     if (drawing_) stop(run);
     return;
@@ -51,6 +74,7 @@ void SwipeCursor::step(SwipeRun& run, float dt) {
 void SwipeCursor::stop(SwipeRun& run) {
   if (drawing_) run.liftFinger();
   drawing_ = false;
+  if (hint_) hint_->setVisible(false);
   if (!sprite_) return;
   sprite_->setVisible(false);
   sprite_->setPosition({area_.width / 2, area_.height / 2});
