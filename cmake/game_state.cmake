@@ -4,6 +4,7 @@ add_library(game_codec STATIC
   src/common/codec.cpp
   src/common/percent_roll.cpp
   src/common/numbers.cpp
+  src/common/compact_number.cpp
 )
 target_include_directories(game_codec PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(game_codec PUBLIC engine_base PRIVATE tessavor_warnings)
@@ -15,6 +16,7 @@ add_library(game_state STATIC
   src/data/gem_dao.cpp
   src/data/mons_dao.cpp
   src/data/quest_dao.cpp
+  src/data/purse.cpp
   src/i18n/language_manager.cpp
 )
 target_include_directories(game_state PUBLIC ${CMAKE_SOURCE_DIR}/src PRIVATE ${RAPIDJSON_INCLUDE_DIRS})

@@ -1,5 +1,5 @@
-// Money, counters and times without wrapping: sums saturate at the int32 range, and a double
-// out of range converts to the nearest end instead of being undefined.
+// Amounts, counters and times without wrapping: sums saturate at their range, and a double out of
+// range converts to the nearest end instead of being undefined.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,16 @@ int32_t saturateToInt32(double v);
 int32_t saturatingAdd(int32_t a, int64_t b);
 // The integer part of v (toward zero), saturated at the int64 range; NaN gives 0.
 int64_t saturateToInt64(double v);
+// a + b saturated at the int64 range.
+int64_t saturatingAdd64(int64_t a, int64_t b);
+// a - b saturated at the int64 range.
+int64_t saturatingSub64(int64_t a, int64_t b);
+// a x b saturated at the int64 range.
+int64_t saturatingMul64(int64_t a, int64_t b);
 // A time in seconds read from a double ("LastLogin", "KX2SpeedTime", "ktimeCdEnergy").
 inline int64_t timeFromDouble(double seconds) { return saturateToInt64(seconds); }
 
-// Adds to a stored integer ("kcoin", "kcash", the quest counters...) without wrapping; returns
-// the value written. def is the default of the read.
-int32_t addToStoreInt(const std::string& key, int64_t amount, int32_t def = 0);
-// The same for an amount computed in floating point: the integer part of (stored + amount).
-int32_t addToStoreInt(const std::string& key, double amount, int32_t def = 0);
+// Adds to a stored integer (a lifetime counter, a claim level...) in 64 bits without wrapping;
+// returns the value written. def is the default of the read. Money goes through the purse
+// (data/purse.h), never through this.
+int64_t addToStoreInt(const std::string& key, int64_t amount, int64_t def = 0);

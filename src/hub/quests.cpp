@@ -3,6 +3,7 @@
 #include "app/panel_kit.h"
 #include "common/numbers.h"
 #include "data/quest_dao.h"
+#include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
@@ -97,7 +98,7 @@ void Quests::addRows(eng::Node& content, float W, float r) {
     claim->setEnabled(claimable);
     content.addChild(claim, 2);
 
-    kit::addLabel(content, {.text = format("%d $", quests_.calPrice(q)),
+    kit::addLabel(content, {.text = lang_.numberText(quests_.calPrice(q)) + " $",
                             .size = 20,
                             .anchor = {0, 0.5f},
                             .position = {claim->getPositionX() - 0.8f * displayedSize(*claim).width, y},
@@ -137,16 +138,12 @@ void Quests::onbtPress(eng::Node* sender, eng::TouchEventType type) {
 
 void Quests::payReward(int q) {
   eng::Store& st = store_;
-  const int reward = quests_.calPrice(q);
-  // The sum goes through single precision on its way back, as the cash always has.
-  int64_t sum = int64_t{st.getInt(keys::kcash, 0)} + reward;
-  int cash = saturateToInt32(static_cast<double>(static_cast<float>(sum)));
-  // Paid, claimed and counted together: a claim is never paid twice nor lost.
+  const int64_t reward = quests_.calPrice(q);
+  // Paid, claimed and counted together: a claim is never paid twice nor lost. The cash quest
+  // counts every quest reward, its own too.
   st.batch([&] {
-    st.setInt(keys::kcash, cash);
+    Purse::get().earn(Currency::Cash, reward, EarnReason::Quest);
     quests_.setQuestDone(q);
-    // The cash quest counts every quest reward, its own too.
-    addToStoreInt(keys::qTotalCash, int64_t{reward});
   });
 }
 

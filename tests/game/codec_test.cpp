@@ -89,6 +89,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, FieldToIntTest, ::testing::Values(
     FieldCase{"2147483648", kMax}, FieldCase{"99999999999999999999", kMax},
     FieldCase{"-99999999999", kMin}));
 
+struct Field64Case {
+  const char* field;
+  int64_t value;
+};
+void PrintTo(const Field64Case& c, std::ostream* os) { *os << "field '" << c.field << "'"; }
+
+class FieldToInt64Test : public ::testing::TestWithParam<Field64Case> {};
+
+// Damage and HP past 32 bits read back exactly; what the 32-bit reader reads 0 reads 0 here too.
+TEST_P(FieldToInt64Test, ReadsEveryDigitUpToTheInt64Ends) {
+  EXPECT_EQ(codec::fieldToInt64(GetParam().field), GetParam().value) << GetParam().field;
+}
+
+constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Cases, FieldToInt64Test, ::testing::Values(
+    Field64Case{"", 0}, Field64Case{"abc", 0}, Field64Case{"-", 0}, Field64Case{"185", 185},
+    Field64Case{"-7", -7}, Field64Case{"  42x", 42}, Field64Case{"3.9", 3},
+    Field64Case{"2147483648", 2147483648}, Field64Case{"1000000000000", 1000000000000},
+    Field64Case{"9007199254740993", 9007199254740993},
+    Field64Case{"9223372036854775807", kMax64}, Field64Case{"-9223372036854775808", kMin64},
+    Field64Case{"9223372036854775808", kMax64}, Field64Case{"99999999999999999999999", kMax64},
+    Field64Case{"-9223372036854775809", kMin64}, Field64Case{"-99999999999999999999999", kMin64}));
+
+TEST(Codec, SixtyFourBitFieldsWriteAndReadBackExactly) {
+  for (int64_t v : {int64_t{0}, int64_t{2147483648}, int64_t{9007199254740993}, kMax64, kMin64})
+    EXPECT_EQ(codec::fieldToInt64(codec::formatInt(v)), v) << v;
+}
+
 TEST(Codec, CleanFieldRemovesEverySeparator) {
   EXPECT_EQ(codec::cleanField("Blade|of|dawn|"), "Bladeofdawn");
   EXPECT_EQ(codec::cleanField("|"), "");
@@ -156,6 +186,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaturatingAddTest, ::testing::Values(
     AddCase{kMin + 3, -10, kMin}, AddCase{kMax, kMin, -1},
     AddCase{5, std::numeric_limits<int64_t>::max(), kMax},
     AddCase{-5, std::numeric_limits<int64_t>::min(), kMin}));
+
+struct Add64Case {
+  int64_t a, b, sum, product;
+};
+void PrintTo(const Add64Case& c, std::ostream* os) { *os << c.a << " and " << c.b; }
+
+class Saturating64Test : public ::testing::TestWithParam<Add64Case> {};
+
+TEST_P(Saturating64Test, StopsAtTheInt64Ends) {
+  EXPECT_EQ(saturatingAdd64(GetParam().a, GetParam().b), GetParam().sum);
+  EXPECT_EQ(saturatingMul64(GetParam().a, GetParam().b), GetParam().product);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Saturating64Test, ::testing::Values(
+    Add64Case{2000000000, 241967458, 2241967458, 483934916000000000},
+    Add64Case{kMax64 - 5, 5, kMax64, kMax64}, Add64Case{kMax64, 1, kMax64, kMax64},
+    Add64Case{kMin64, -1, kMin64, kMax64}, Add64Case{kMin64 + 3, -10, kMin64, kMax64},
+    Add64Case{kMax64, kMin64, -1, kMin64}, Add64Case{-3, 4, 1, -12},
+    Add64Case{3037000500, 3037000500, 6074001000, kMax64},
+    Add64Case{-3037000500, 3037000500, 0, kMin64}));
 
 TEST(Numbers, DoublesConvertTowardZeroAndSaturate) {
   EXPECT_EQ(saturateToInt32(212.75), 212);
