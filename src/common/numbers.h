@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // The integer part of v (toward zero), saturated at the int32 range; NaN gives 0.
 int32_t saturateToInt32(double v);
@@ -20,7 +19,3 @@ int64_t saturatingMul64(int64_t a, int64_t b);
 // A time in seconds read from a double ("LastLogin", "KX2SpeedTime", "ktimeCdEnergy").
 inline int64_t timeFromDouble(double seconds) { return saturateToInt64(seconds); }
 
-// Adds to a stored integer (a lifetime counter, a claim level...) in 64 bits without wrapping;
-// returns the value written. def is the default of the read. Money goes through the purse
-// (data/purse.h), never through this.
-int64_t addToStoreInt(const std::string& key, int64_t amount, int64_t def = 0);

@@ -7,6 +7,7 @@
 
 #include "common/codec.h"
 #include "common/numbers.h"
+#include "common/store_add.h"
 #include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/log.h"

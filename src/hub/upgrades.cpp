@@ -6,6 +6,7 @@
 
 #include "app/panel_kit.h"
 #include "common/numbers.h"
+#include "common/store_add.h"
 #include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/log.h"
