@@ -7,6 +7,7 @@
 #include <random>
 
 #include "common/codec.h"
+#include "common/compact_number.h"
 #include "common/numbers.h"
 #include "common/percent_roll.h"
 #include "engine/random.h"
@@ -296,3 +297,59 @@ TEST(PercentRoll, BoundsHoldOverManyDraws) {
 }
 
 }  // namespace
+
+// --- compact numbers ---
+
+struct CompactCase {
+  const char* language;
+  const char* units;
+  const char* decimal;
+  int64_t value;
+  const char* shown;
+};
+void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.language << " " << c.value; }
+
+class CompactTest : public ::testing::TestWithParam<CompactCase> {};
+
+TEST_P(CompactTest, SevenDigitsPlainThenThreeSignificantDigitsCut) {
+  const CompactCase& c = GetParam();
+  EXPECT_EQ(compact::format(c.value, compact::parseUnits(c.units, c.decimal)), c.shown);
+}
+
+constexpr const char* kEn = "6:M|9:B|12:T|15:Qa|18:Qi";
+constexpr const char* kDe = "6: Mio.|9: Mrd.|12: Bio.|15: Brd.|18: Trill.";
+constexpr const char* kJa = "4:万|8:億|12:兆|16:京";
+constexpr const char* kHi = "7: करोड़|9: अरब|11: खरब|13: नील|15: पद्म|17: शंख";
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompactTest, ::testing::Values(
+    CompactCase{"en", kEn, ".", 0, "0"},
+    CompactCase{"en", kEn, ".", 9999999, "9999999"},             // seven digits: as they are
+    CompactCase{"en", kEn, ".", 10000000, "10M"},
+    CompactCase{"en", kEn, ".", 12345678, "12.3M"},
+    CompactCase{"en", kEn, ".", 19999999, "19.9M"},              // cut, never rounded up
+    CompactCase{"en", kEn, ".", 123456789, "123M"},
+    CompactCase{"en", kEn, ".", 2147483647, "2.14B"},
+    CompactCase{"en", kEn, ".", 1000000000000, "1T"},
+    CompactCase{"en", kEn, ".", 1050000000000, "1.05T"},
+    CompactCase{"en", kEn, ".", 9200000000000000000, "9.2Qi"},
+    CompactCase{"en", kEn, ".", INT64_MAX, "9.22Qi"},
+    CompactCase{"en", kEn, ".", -12345678, "-12.3M"},
+    CompactCase{"en", kEn, ".", INT64_MIN, "-9.22Qi"},
+    CompactCase{"de", kDe, ",", 12345678, "12,3 Mio."},
+    CompactCase{"de", kDe, ",", 1000000000000, "1 Bio."},
+    CompactCase{"ja", kJa, ".", 12340000, "1234万"},
+    CompactCase{"ja", kJa, ".", 1000000000000, "1兆"},
+    CompactCase{"ja", kJa, ".", 9200000000000000000, "920京"},
+    CompactCase{"hi", kHi, ".", 12345678, "1.23 करोड़"},
+    CompactCase{"hi", kHi, ".", 1000000000000, "10 खरब"},
+    CompactCase{"hi", kHi, ".", 9200000000000000000, "92 शंख"},
+    // No units (a language file without them): plain digits at any size.
+    CompactCase{"none", "", ".", 9200000000000000000, "9200000000000000000"}));
+
+TEST(Compact, MalformedUnitsAreLeftOut) {
+  const compact::Units u = compact::parseUnits("6:M|x:Z|:Q|9|40:W|3:k|12:T|9:B", "");
+  ASSERT_EQ(u.units.size(), 2u);  // 3:k comes after 6 and would go backwards; 9:B after 12
+  EXPECT_EQ(u.units[0], (std::pair<int, std::string>{6, "M"}));
+  EXPECT_EQ(u.units[1], (std::pair<int, std::string>{12, "T"}));
+  EXPECT_EQ(u.decimal, ".");
+}
