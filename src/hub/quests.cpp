@@ -1,5 +1,7 @@
 #include "hub/quests.h"
 
+#include <algorithm>
+
 #include "app/panel_kit.h"
 #include "common/numbers.h"
 #include "common/store_add.h"
@@ -81,28 +83,30 @@ void Quests::addRows(eng::Node& content, float W, float r) {
   std::weak_ptr<eng::Node> hub = host_.scene().shared_from_this();
   auto addRow = [&](int q, int k, bool claimable) {
     const float y = slotY(k);
+    // The claim button first: the text is fitted to end before the reward over its left part.
+    auto claim = eng::Button::create("img/icon/btQbt.png");
+    kit::place(*claim, {.anchor = {1, 0.5f}, .position = {W, y}, .height = 0.9f * r, .name = format("btQuest%d", k),
+                        .tag = q});
+    const float rewardX = claim->getPositionX() - 0.8f * displayedSize(*claim).width;
     kit::addLabel(content, {.text = quests_.getCaseString(q),
                             .size = 18,
                             .anchor = {0, 0.5f},
                             .position = {0.035f * W, y},
-                            .fitWidth = 0.65f * W,
+                            .fitWidth = std::min(0.65f * W, rewardX - 0.035f * W - 3),
                             .name = format("lbQuest%d", k),
                             .z = 5});
 
     // The panel lives as long as the hub that owns it.
-    auto claim = eng::Button::create("img/icon/btQbt.png");
     claim->addTouchEventListener([hub, this](eng::Node* sender, eng::TouchEventType type) {
       if (hub.lock()) onbtPress(sender, type);
     });
-    kit::place(*claim, {.anchor = {1, 0.5f}, .position = {W, y}, .height = 0.9f * r, .name = format("btQuest%d", k),
-                        .tag = q});
     claim->setEnabled(claimable);
     content.addChild(claim, 2);
 
     kit::addLabel(content, {.text = lang_.numberText(quests_.calPrice(q)) + " $",
                             .size = 20,
                             .anchor = {0, 0.5f},
-                            .position = {claim->getPositionX() - 0.8f * displayedSize(*claim).width, y},
+                            .position = {rewardX, y},
                             .fitWidth = 0.35f * W,
                             .name = format("lbQuestPrice%d", k),
                             .z = 5});
