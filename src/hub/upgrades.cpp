@@ -161,14 +161,6 @@ void Upgrades::addRow(eng::Node& content, size_t k, float y) {
                                             .name = u.priceName});
   const eng::Size ps = priceLabel->getContentSize();
 
-  // The three coin upgrades below the first show a coin before their price.
-  if (k >= 1 && k <= 3)
-    kit::addPlainButton(content, {.picture = "img/icon/coin.png",
-                                  .anchor = {1, 0.5f},
-                                  .position = {0.85f * w - ps.width, y - 0.25f * ps.height},
-                                  .height = 0.45f * ps.height,
-                                  .z = 3});
-
   auto buy = kit::addButton(host_.scene(), content,
                             {.picture = "img/icon/btUp.png",
                              .anchor = {0, 0.5f},
@@ -183,6 +175,14 @@ void Upgrades::addRow(eng::Node& content, size_t k, float y) {
     buy->setEnabled(false);
     priceLabel->setString(lang_.getStringForKey("maxed"));
   }
+  // The three coin upgrades below the first show a coin before their price (not before "maxed").
+  const eng::Size shown = priceLabel->getContentSize();
+  if (k >= 1 && k <= 3 && !ended(store_, u))
+    kit::addPlainButton(content, {.picture = "img/icon/coin.png",
+                                  .anchor = {1, 0.5f},
+                                  .position = {0.85f * w - shown.width, y - 0.25f * shown.height},
+                                  .height = 0.45f * shown.height,
+                                  .z = 3});
 }
 
 void Upgrades::buyUpgrade(int tag) {
