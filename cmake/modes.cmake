@@ -12,9 +12,10 @@
 # core's rules): not the scene graph and not the store. A new file in a mode's folder joins its
 # library at the next build; a new mode is one line here and one door in the app's scene factory.
 
-# What every mode's rules are handed (src/modes/rules_io.*), and the game's own store and random
-# engine behind it for the scenes (src/modes/store_values.*).
-tessavor_layer(modes_rules_io FILES src/modes/rules_io.* LINKS game_codec common_random)
+# What every mode's rules are handed (src/modes/rules_io.*: the dice draw by the random engine's
+# own rules), and the game's own store and random engine behind it for the scenes
+# (src/modes/store_values.*).
+tessavor_layer(modes_rules_io FILES src/modes/rules_io.* LINKS game_codec common_random engine_base)
 tessavor_layer(modes_store_values FILES src/modes/store_values.*
   USES modes_rules_io
   LINKS engine_base engine_store)

@@ -6,7 +6,7 @@
 
 namespace sound {
 
-inline constexpr const char* kMusicFile = "sound/Eternal-Love.wav";
+inline constexpr const char* kMusicFile = "sound/Eternal-Love.ogg";
 
 void playMusic();                          // the looped music, while "kmusic" is 0
 void switchMusic();                        // flips "kmusic" and starts or stops the music

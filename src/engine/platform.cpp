@@ -7,11 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/calendar.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/focus.h"
 #include "engine/frame_stats.h"
@@ -480,9 +481,8 @@ bool Platform::screenshot(const std::string& path) {
 
 void Platform::saveScreenshotToDataDir() {
   screenshotRequested_ = false;
-  std::time_t now = std::time(nullptr);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  // Named in the player's local time.
+  const std::string stamp = formatLocal(realClockNow(), "%Y%m%d-%H%M%S");
   std::string path = dataDir() + "/screenshot-" + stamp + ".png";
   if (!writePng(renderer_->readPixels(), path)) return;
   logInfo("platform", "screenshot written to \"" + path + "\"");
