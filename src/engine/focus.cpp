@@ -241,8 +241,7 @@ void Focus::sync() {
   }
   NodePtr now = current_.lock();
   if (now && now->getScene() == scene.get()) {
-    // Still pressable (a whole-screen page only while nothing else is): nothing to do, unless
-    // focus only stands in for a group that ran out and one of it has come (a new material).
+    // Still pressable (a whole-screen page only while nothing else is): nothing to do.
     if (auto c = candidateFor(now); c && !coversScreen(c->rect)) {
       lastGroup_ = now->getFocusGroup();
       showWhole(*now);
@@ -323,6 +322,7 @@ bool Focus::focusNode(const NodePtr& node) {
   auto c = candidateFor(node);
   if (!c) return false;
   waitingGroup_ = 0;
+  emptyWait_ = false;
   take(*c);
   return true;
 }
@@ -339,8 +339,10 @@ std::string Focus::pressFault() {
   if (n->getDisplayedOpacity() == 0) return who + ", faded out";
   std::vector<NodePtr> shown = nodesTopMostFirst(*scene);
   if (std::find(shown.begin(), shown.end(), n) == shown.end()) return who + ", hidden";
-  // A tap somewhere on it (on screen) must reach it, or reach the scroll view it waits in.
+  // A tap somewhere on it (on screen) must reach it, or reach the scroll view it waits in: where
+  // the ring's press would land first (one walk of the tree on most frames), then a grid over it.
   Rect r = worldRect(*n);
+  if (input().touchTargetAt(centre(r)) == n) return "";
   const int steps = 8;
   for (int i = 0; i <= steps; ++i)
     for (int j = 0; j <= steps; ++j) {
