@@ -129,7 +129,8 @@ std::vector<size_t> readingOrder(const std::vector<Rect>& rects) {
   return out;
 }
 
-int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove arrow) {
+int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove arrow,
+                    std::optional<float> straight) {
   Vec2 dir = direction(arrow);
   if (dir.x == 0 && dir.y == 0) return -1;
   std::vector<size_t> order = readingOrder(rects);
@@ -138,7 +139,7 @@ int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove 
   Vec2 c0 = centre(from);
   int best = -1;
   int bestRank = -1;  // 2: in line with the focused node, 1: in the cone, 0: only ahead
-  float bestScore = 0;
+  float bestScore = 0, bestOffset = 0;
   for (size_t i = 0; i < rects.size(); ++i) {
     const Rect& r = rects[i];
     Vec2 d = centre(r) - c0;
@@ -152,10 +153,14 @@ int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove 
     // arrow along a row never leaves it for a nearer button a row below.
     int kind = gap <= 0 ? 2 : gap <= along ? 1 : 0;
     float score = along + kCrossWeight * gap;
-    bool better = best < 0 || kind > bestRank ||
-                  (kind == bestRank &&
-                   (score < bestScore || (score == bestScore && rank[i] < rank[size_t(best)])));
-    if (better) best = int(i), bestRank = kind, bestScore = score;
+    // Among equals, the one straight ahead: its centre nearest the focused one's across the arrow
+    // (Down from a wide bar goes to the button under its middle).
+    Vec2 c = centre(r);
+    float offset = dir.x != 0 ? std::fabs(c.y - straight.value_or(c0.y)) : std::fabs(c.x - straight.value_or(c0.x));
+    bool tie = kind == bestRank && score == bestScore;
+    bool better = best < 0 || kind > bestRank || (kind == bestRank && score < bestScore) ||
+                  (tie && (offset < bestOffset || (offset == bestOffset && rank[i] < rank[size_t(best)])));
+    if (better) best = int(i), bestRank = kind, bestScore = score, bestOffset = offset;
   }
   return best;
 }
@@ -188,6 +193,7 @@ void Focus::reset() {
   pressing_ = false;
   waitingGroup_ = 0;
   emptyWait_ = false;
+  straight_.reset();
 }
 
 bool Focus::takeNearestOfGroup(Scene& scene) {
@@ -232,6 +238,7 @@ void Focus::sync() {
     covered_.clear();
     lastRect_ = {};
     if (waitScene_.lock() != scene) waitingGroup_ = 0, emptyWait_ = false;  // another scene's
+    straight_.reset();
   }
   // Focus waits for a group that has none on screen: the first of it to come takes focus; after
   // the last one went, nothing has focus meanwhile (a press then picks nothing by mistake).
@@ -411,10 +418,19 @@ void Focus::move(FocusMove m, InputKind kind) {
   } else {
     Rect from = worldRect(*now);
     if (at < all.size()) rects[at] = {{-1e9f, -1e9f}, {0, 0}};  // never itself
-    int i = pickInDirection(from, rects, m);
+    // Arrows one way after another keep the line they started on (the column of Down, Down...),
+    // so a wide control passed on the way does not pull the focus to its middle.
+    bool vertical = m == FocusMove::Up || m == FocusMove::Down;
+    Vec2 c = centre(from);
+    if (!straight_ || straightVertical_ != vertical || straightAt_.lock() != now)
+      straight_ = vertical ? c.x : c.y;
+    straightVertical_ = vertical;
+    int i = pickInDirection(from, rects, m, straight_);
     if (i >= 0 && size_t(i) != at) next = &all[size_t(i)];
   }
+  if (m == FocusMove::Next || m == FocusMove::Previous) straight_.reset();
   if (!next || next->node == now) return;
+  straightAt_ = next->node;  // the run of arrows goes on from there
   waitingGroup_ = 0;  // the player chose where the focus goes
   take(*next);
   // A text box reached by a key takes typing at once, as a tap on it would.

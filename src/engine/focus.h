@@ -14,7 +14,9 @@
 // the focused node's edge on that side, the ones in line with it (overlapping it across the
 // arrow: the same row or column) come first, then those within a 45-degree cone (the gap between
 // the two rectangles across the arrow no larger than the distance of the centres along it); the score is
-// the distance along the arrow plus twice that gap, the lowest wins, ties in reading order. With
+// the distance along the arrow plus twice that gap, the lowest wins; among equals the one whose
+// centre lies straightest ahead (on the line where a run of arrows the same way began), then
+// reading order. With
 // nothing in the cone, the best-scoring one ahead; with nothing ahead, focus stays. Tab walks the
 // reading order (top to bottom in lines, each line left to right; see readingOrder), wrapping.
 //
@@ -60,7 +62,10 @@ std::vector<FocusCandidate> focusCandidates(Scene& scene);
 // Rules on rectangles alone (tests): the reading order as indices into `rects`; the index of the
 // rectangle an arrow goes to from `from` (Next and Previous are not arrows), -1 for none.
 std::vector<size_t> readingOrder(const std::vector<Rect>& rects);
-int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove arrow);
+// `straight`: the line ties are broken towards (x for Up and Down, y for Left and Right); none:
+// the centre of `from`.
+int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove arrow,
+                    std::optional<float> straight = std::nullopt);
 
 class Focus {
  public:
@@ -114,6 +119,9 @@ class Focus {
   std::weak_ptr<Node> current_;
   Rect lastRect_;
   int lastGroup_ = 0;  // the focused node's group, for when it goes
+  std::optional<float> straight_;  // the line arrows one way after another keep (see move)
+  bool straightVertical_ = false;
+  std::weak_ptr<Node> straightAt_;  // where the last arrow took the focus
   int waitingGroup_ = 0;  // a group that ran out while focused: its next node takes focus back
   Vec2 waitingFrom_;
   std::weak_ptr<Scene> waitScene_;

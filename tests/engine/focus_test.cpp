@@ -59,6 +59,8 @@ const ArrowCase kArrows[] = {
     {"SameColumnIsNotRight", {box(5, 160)}, box(0, 100), FocusMove::Right, -1},
     {"TiesGoInReadingOrder", {box(100, 60), box(100, 140)}, box(0, 100), FocusMove::Right, 1},
     {"TabIsNoArrow", {box(100, 100)}, box(0, 100), FocusMove::Next, -1},
+    {"FromAWideBarDownGoesUnderItsMiddle", {box(0, 40), box(100, 40), box(200, 40)},
+     Rect{{0, 100}, {240, 20}}, FocusMove::Down, 1},
     {"TheRowBeforeANearerNodeAslant", {box(300, 100), box(60, 40)}, box(0, 100), FocusMove::Right, 0},
     {"TheColumnBeforeANearerNodeAslant", {box(0, 300), box(50, 150)}, box(0, 100), FocusMove::Up, 0},
 };
@@ -342,6 +344,24 @@ TEST_F(FocusTest, AFocusedNodeThatGoesAwayHandsFocusToItsNeighbour) {
   EXPECT_EQ(focused(), "(none)");
   button(*next, "only", 200, 200);
   EXPECT_EQ(focused(), "only");
+}
+
+TEST_F(FocusTest, DownAndDownAgainKeepTheColumnPastAWideControl) {
+  // Three icons, a bar as wide as all three under them, three icons under it.
+  ButtonPtr right;
+  for (int i = 0; i < 3; ++i) right = button(*scene, "top" + std::to_string(i), 40 + 150 * float(i), 260);
+  button(*scene, "bar", 40, 180, 340, 20);
+  for (int i = 0; i < 3; ++i) button(*scene, "low" + std::to_string(i), 40 + 150 * float(i), 100);
+  focus().focusNode(right);
+  key(FocusMove::Down);  // shows the ring
+  key(FocusMove::Down);
+  EXPECT_EQ(focused(), "bar");
+  key(FocusMove::Down);
+  EXPECT_EQ(focused(), "low2") << "the column Down started in";
+  key(FocusMove::Left);
+  key(FocusMove::Up);
+  key(FocusMove::Down);
+  EXPECT_EQ(focused(), "low1") << "a new run starts from where it is";
 }
 
 TEST_F(FocusTest, AControlThatTakesLeftAndRightStepsInsteadOfMoving) {
