@@ -22,7 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+double ms(Clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 void BM_FocusOnTheHub(benchmark::State& state) {
   const int katanas = static_cast<int>(state.range(0));
@@ -49,7 +51,8 @@ void BM_FocusOnTheHub(benchmark::State& state) {
     benchmark::DoNotOptimize(eng::focus().pressFault());
     checkMs += ms(t2);
     auto t3 = Clock::now();
-    eng::focus().move(forward ? eng::FocusMove::Next : eng::FocusMove::Previous, eng::InputKind::Keyboard);
+    eng::focus().move(forward ? eng::FocusMove::Next : eng::FocusMove::Previous,
+                      eng::InputKind::Keyboard);
     moveMs += ms(t3);
     forward = !forward;  // back and forth between two buttons, the tree unchanged
   }
@@ -73,5 +76,7 @@ BENCHMARK(BM_FocusOnTheHub)
     ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
 
 int main(int argc, char** argv) {
-  return benchspread::runWithSpread(argc, argv, {"update_vs_frame", "check_vs_frame", "move_vs_frame", "frame_ms"});
+  return benchspread::runWithSpread(argc, argv,
+                                    {"update_vs_frame", "check_vs_frame", "move_vs_frame",
+                                     "frame_ms"});
 }

@@ -58,7 +58,8 @@ void SwipeCursor::step(SwipeRun& run, float dt) {
   }
   eng::Vec2 d = eng::heldDirection();
   eng::Vec2 at = sprite_->getPosition();
-  at = {std::clamp(at.x + d.x * kSpeed * dt, 0.0f, area_.width), std::clamp(at.y + d.y * kSpeed * dt, 0.0f, area_.height)};
+  at = {std::clamp(at.x + d.x * kSpeed * dt, 0.0f, area_.width),
+        std::clamp(at.y + d.y * kSpeed * dt, 0.0f, area_.height)};
   sprite_->setPosition(at);
   const bool held = eng::actionHeld();
   sprite_->setColor(held ? eng::Color3{255, 255, 255} : eng::Color3{190, 190, 190});
