@@ -11,7 +11,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 out=build/release/bench-results
 mkdir -p "$out"
-for b in frame_bench store_bench physics_bench hub_bench transition_bench; do
+for b in frame_bench store_bench physics_bench hub_bench transition_bench focus_bench; do
   echo "== $b"
   (cd build/release && "./$b" --benchmark_out="bench-results/$b.json" --benchmark_out_format=json "$@")
 done
