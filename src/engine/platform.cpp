@@ -231,7 +231,9 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   renderer_ = SdlRenderer::create(
       window_, {.software = options_.headless || options_.softwareRenderer,
                 .vsync = options_.vsync && !options_.headless,
-                .decodeInBackground = !options_.headless});
+                .decodeInBackground = !options_.headless,
+                // A window draws only what changed; headless frames are screenshots, drawn whole.
+                .keepFrames = !options_.headless});
   if (!renderer_) {
     shutdown();
     return false;
@@ -490,7 +492,12 @@ void Platform::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MOVED:
           rememberPosition();
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // Uncovered: what the window showed may be gone.
+          if (renderer_) renderer_->invalidateFrame();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (renderer_) renderer_->invalidateFrame();
           // The renderer reads its output size every frame; only the state file needs it.
           if (!isFullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
             windowed_.width = e.window.data1, windowed_.height = e.window.data2;
