@@ -517,6 +517,32 @@ bool SdlRenderer::ensureTarget() {
   return true;
 }
 
+void SdlRenderer::widenForScaledCopies(DirtyRegion& changed) const {
+  // A scaled copy that a changed box would cut is drawn again whole: the box grows over it (and
+  // may then cut another).
+  const auto& states = frame_.states();
+  const auto& verts = frame_.vertices();
+  for (int pass = 0; pass < 8; ++pass) {
+    bool grew = false;
+    for (const DrawCall& c : frame_.calls()) {
+      const DrawState& st = states[c.state];
+      if (!st.texture) continue;
+      bool cut = false, inside = false;
+      for (const PixelBox& b : changed.boxes()) {
+        const PixelBox common = intersect(b, c.bounds);
+        if (common.empty()) continue;
+        if (common == c.bounds) inside = true;
+        else cut = true;
+      }
+      if (!cut || inside) continue;
+      if (!hasScaledCopy(&verts[c.first], c.count, st.textureWidth, st.textureHeight)) continue;
+      changed.add(c.bounds);
+      grew = true;
+    }
+    if (!grew) return;
+  }
+}
+
 void SdlRenderer::drawChanged(const DirtyRegion& changed) {
   SDL_SetRenderTarget(renderer_, target_);
   const Color3 c = frame_.clear();
@@ -586,28 +612,38 @@ void SdlRenderer::endFrame() {
   const bool capture = captureNext_;
   captureNext_ = false;
   DirtyRegion changed;
-  bool comparable = keepFrames_ && lastValid_ && !invalidated_ && drawnCalls_ == 0 && !capture &&
-                    changedPixels(last_, frame_, changed);
+  const bool comparable = keepFrames_ && lastValid_ && !invalidated_ && drawnCalls_ == 0 &&
+                          changedPixels(last_, frame_, changed);
+  if (comparable && software_ && !changed.empty()) widenForScaledCopies(changed);
   const long long area = (long long)frame_.width() * frame_.height();
   bool present = true;
-  if (comparable && changed.empty()) {
+  // A frame like the last needs nothing drawn, unless it is to be read and only the output
+  // (which a present may have spoilt) held it: then it is drawn whole.
+  if (comparable && changed.empty() && (!capture || targetHoldsLast_)) {
     outcome_ = FrameOutcome::Unchanged;
     drawnPixels_ = 0;
-    present = presentStill_ && keepFrames_ && targetHoldsLast_;
+    present = presentStill_ && targetHoldsLast_;
     if (present) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-  } else if (comparable && changed.area() * 2 < area && ensureTarget()) {
-    outcome_ = FrameOutcome::Partial;
-    drawChanged(changed);
-    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    if (capture) {
+      SDL_SetRenderTarget(renderer_, target_);
+      lastFrame_ = readOutput();
+      SDL_SetRenderTarget(renderer_, nullptr);
+    }
   } else {
-    // Changed nearly everywhere (or not comparable): straight to the output.
-    outcome_ = FrameOutcome::Whole;
-    if (drawnCalls_ > 0) replay(nullptr);  // the rest, after a pixel read mid-frame
-    else drawWhole();
-    targetHoldsLast_ = false;
-    drawnPixels_ = area;
+    if (comparable && !changed.empty() && changed.area() * 2 < area && ensureTarget()) {
+      outcome_ = FrameOutcome::Partial;
+      drawChanged(changed);
+      SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    } else {
+      // Changed nearly everywhere (or not comparable): straight to the output.
+      outcome_ = FrameOutcome::Whole;
+      if (drawnCalls_ > 0) replay(nullptr);  // the rest, after a pixel read mid-frame
+      else drawWhole();
+      targetHoldsLast_ = false;
+      drawnPixels_ = area;
+    }
+    if (capture) lastFrame_ = readOutput();
   }
-  if (capture) lastFrame_ = readPixels();
   inFrame_ = false;
   invalidated_ = false;
   lastValid_ = true;
@@ -615,12 +651,10 @@ void SdlRenderer::endFrame() {
   releaseDoomed();
 }
 
-Image SdlRenderer::readPixels() {
-  if (!inFrame_) return lastFrame_;
-  if (drawnCalls_ == 0) drawWhole();
-  else replay(nullptr);
+Image SdlRenderer::readOutput() {
   Image img;
-  SDL_GetRendererOutputSize(renderer_, &img.width, &img.height);
+  // The kept picture is the output's size.
+  if (SDL_GetRendererOutputSize(renderer_, &img.width, &img.height) != 0) return {};
   img.rgba.resize(size_t(img.width) * img.height * 4);
   if (img.rgba.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
                                                img.rgba.data(), img.width * 4) != 0) {
@@ -628,6 +662,13 @@ Image SdlRenderer::readPixels() {
     return {};
   }
   return img;
+}
+
+Image SdlRenderer::readPixels() {
+  if (!inFrame_) return lastFrame_;
+  if (drawnCalls_ == 0) drawWhole();
+  else replay(nullptr);
+  return readOutput();
 }
 
 Color4 SdlRenderer::readPixel(int x, int y) {

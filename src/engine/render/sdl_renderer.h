@@ -113,8 +113,10 @@ class SdlRenderer final : public Renderer {
   void replay(const PixelBox* area);
   void drawWhole();
   void drawChanged(const DirtyRegion& changed);
+  void widenForScaledCopies(DirtyRegion& changed) const;
   bool ensureTarget();
   void releaseDoomed();
+  Image readOutput();  // the pixels of what SDL draws into now (the output or the kept picture)
   void forgetTexture(SDL_Texture* texture);
   TexturePtr loadNow(const std::string& assetPath);
   TexturePtr loadRegion(const std::string& assetPath, const struct AtlasRegion& region);
