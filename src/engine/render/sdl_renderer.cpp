@@ -446,30 +446,89 @@ void SdlRenderer::drawTriangles(const Texture* tex, const Vertex* vertices, int 
   batch_.resize(base);
 }
 
+namespace {
+// How far back a call looks for a batch of its own texture to join.
+constexpr int kLookBack = 24;
+
+bool overlapsAny(const std::vector<uint32_t>& members, const std::vector<DrawCall>& calls,
+                 const PixelBox& box) {
+  for (uint32_t m : members)
+    if (!intersect(calls[m].bounds, box).empty()) return true;
+  return false;
+}
+}  // namespace
+
+void SdlRenderer::groupCalls(const PixelBox* area, size_t from, std::vector<CallGroup>& groups) const {
+  const auto& calls = frame_.calls();
+  const auto& states = frame_.states();
+  groups.clear();
+  for (size_t i = from; i < calls.size(); ++i) {
+    const DrawCall& c = calls[i];
+    if (area && intersect(c.bounds, *area).empty()) continue;
+    const DrawState& st = states[c.state];
+    // A call joins the latest batch drawn with what it is drawn with, over the batches after
+    // that batch that it does not overlap: drawn earlier, it then changes no pixel.
+    int join = -1;
+    for (int g = int(groups.size()) - 1, depth = 0; g >= 0 && depth < kLookBack; --g, ++depth) {
+      const DrawState& gs = states[groups[size_t(g)].state];
+      if (gs.texture == st.texture && gs.sameAs(st)) {
+        join = g;
+        break;
+      }
+      if (!intersect(groups[size_t(g)].bounds, c.bounds).empty() &&
+          overlapsAny(groups[size_t(g)].calls, calls, c.bounds))
+        break;
+    }
+    if (join < 0) {
+      groups.push_back({c.state, {}, {}});
+      join = int(groups.size()) - 1;
+    }
+    CallGroup& g = groups[size_t(join)];
+    g.calls.push_back(uint32_t(i));
+    g.bounds = unite(g.bounds, c.bounds);
+  }
+}
+
+std::vector<SdlBatch> SdlRenderer::frameBatches() const {
+  std::vector<CallGroup> groups;
+  groupCalls(nullptr, 0, groups);
+  std::vector<SdlBatch> out;
+  const auto& calls = frame_.calls();
+  const auto& verts = frame_.vertices();
+  for (const CallGroup& g : groups) {
+    const DrawState& st = frame_.states()[g.state];
+    SdlBatch b{st.texture, st.textureWidth, st.textureHeight, st.blend,
+               {st.clip.x0, st.clip.y0, st.clip.x1 - st.clip.x0, st.clip.y1 - st.clip.y0}, {}};
+    for (uint32_t m : g.calls)
+      b.vertices.insert(b.vertices.end(), verts.begin() + calls[m].first,
+                        verts.begin() + calls[m].first + calls[m].count);
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
 void SdlRenderer::replay(const PixelBox* area) {
   const auto& calls = frame_.calls();
   const auto& states = frame_.states();
   const auto& verts = frame_.vertices();
-  std::vector<char> used(states.size(), 0);
-  size_t i = size_t(drawnCalls_);
-  while (i < calls.size()) {
-    // One batch: the calls of one state in a row (those outside the area left out).
-    const uint32_t s = calls[i].state;
-    batch_.clear();
-    for (; i < calls.size() && calls[i].state == s; ++i) {
-      const DrawCall& c = calls[i];
-      if (area && intersect(c.bounds, *area).empty()) continue;
-      batch_.insert(batch_.end(), verts.begin() + c.first, verts.begin() + c.first + c.count);
-    }
-    if (batch_.empty()) continue;
-    const DrawState& st = states[s];
+  groupCalls(area, size_t(drawnCalls_), groups_);
+  std::vector<const SDL_Texture*> seen;
+  for (const CallGroup& g : groups_) {
+    const DrawState& st = states[g.state];
     const PixelBox clip = area ? intersect(st.clip, *area) : st.clip;
     if (clip.empty()) continue;
+    batch_.clear();
+    for (uint32_t m : g.calls)
+      batch_.insert(batch_.end(), verts.begin() + calls[m].first,
+                    verts.begin() + calls[m].first + calls[m].count);
     SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
     SDL_RenderSetClipRect(renderer_, &r);
     if (st.texture) {
       SDL_SetTextureBlendMode(st.texture, sdlBlend(st.blend));
-      if (!used[s]++) stats_.textures++;
+      if (std::find(seen.begin(), seen.end(), st.texture) == seen.end()) {
+        seen.push_back(st.texture);
+        stats_.textures++;
+      }
     } else {
       SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(st.blend));
     }

@@ -22,14 +22,21 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shelf_packer.h"
 
-struct SDL_Renderer;
-struct SDL_Window;
-struct SDL_Texture;
-struct SDL_Vertex;
+#include <SDL.h>
 
 namespace eng {
 
 class SdlTexture;
+
+// One batch as the backend hands it to SDL: the SDL texture (null: flat colour), its size, the
+// blend mode, the clip in output pixels and the vertices in output pixels.
+struct SdlBatch {
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0, textureHeight = 0;
+  BlendMode blend = BlendMode::Alpha;
+  SDL_Rect clip{};
+  std::vector<SDL_Vertex> vertices;
+};
 
 struct SdlRendererOptions {
   bool software = false;  // SDL's software renderer: identical pixels everywhere (headless runs)
@@ -86,6 +93,8 @@ class SdlRenderer final : public Renderer {
   FrameOutcome lastOutcome() const { return outcome_; }
   // Pixels drawn again by the last frame (all of them for a whole one).
   long long lastDrawnPixels() const { return drawnPixels_; }
+  // The last finished frame's batches, as it sent them (a benchmark's floor sends the same).
+  std::vector<SdlBatch> frameBatches() const;
   // Where a texture's pixels are for SDL: the SDL texture (its atlas page for a packed picture),
   // the picture's uv rectangle on it and the texture's size in pixels. False for a texture of
   // another backend and for one that cannot be drawn.
@@ -110,6 +119,13 @@ class SdlRenderer final : public Renderer {
     int x = 0, y = 0, w = 0, h = 0;
   };
   SdlRenderer(SDL_Renderer* renderer, bool software, const SdlRendererOptions& options, bool vsync);
+  struct CallGroup {
+    uint32_t state;
+    std::vector<uint32_t> calls;
+    PixelBox bounds;
+  };
+  // The frame's calls from `from` on (those touching `area`, when given) in batches.
+  void groupCalls(const PixelBox* area, size_t from, std::vector<CallGroup>& groups) const;
   void replay(const PixelBox* area);
   void drawWhole();
   void drawChanged(const DirtyRegion& changed);
@@ -157,6 +173,7 @@ class SdlRenderer final : public Renderer {
   FrameOutcome outcome_ = FrameOutcome::Whole;
   long long drawnPixels_ = 0;
   std::vector<SDL_Texture*> doomed_;  // textures released during a frame: destroyed after it
+  std::vector<CallGroup> groups_;
   std::vector<SDL_Vertex> batch_;
   std::vector<SDL_Vertex> fixed_;  // software renderer: the triangles between rectangle copies
   std::vector<PixelRect> clips_;
