@@ -599,6 +599,8 @@ int Platform::run() {
   // The work of each frame (events, step, drawing), summed up in the log at the end: what a
   // frame costs on this machine, whatever the pacing.
   std::vector<float> workMs;
+  long long outcomes[3] = {0, 0, 0};  // frames drawn whole, in part, not at all
+  double partShare = 0;               // of the frames drawn in part, the share of pixels drawn
   while (!quit_) {
     if (background_) {
       // Minimised or hidden: sleep in the event queue until something happens.
@@ -620,6 +622,10 @@ int Platform::run() {
     if (std::string hitch = smoothness.addGap(start - last); !hitch.empty()) logInfo("platform", hitch);
     last = start;
     stepFrame(dt);
+    outcomes[int(renderer_->lastOutcome())]++;
+    if (renderer_->lastOutcome() == FrameOutcome::Partial)
+      partShare += double(renderer_->lastDrawnPixels()) /
+                   std::max(1.0, double(renderer_->outputWidth()) * renderer_->outputHeight());
     double spent = now() - start;
     if (workMs.size() < 1000000) workMs.push_back(float(spent * 1000));
     if (paceByVsync) {
@@ -640,6 +646,11 @@ int Platform::run() {
   }
   logFrameWork(workMs);
   logInfo("platform", smoothness.summary());
+  logInfo("platform", std::to_string(outcomes[0]) + " frames drawn whole, " +
+                          std::to_string(outcomes[1]) + " in part (" +
+                          std::to_string(int(std::lround(100 * partShare / std::max(1LL, outcomes[1])))) +
+                          " % of their pixels), " +
+                          std::to_string(outcomes[2]) + " not at all (nothing changed)");
   return 0;
 }
 

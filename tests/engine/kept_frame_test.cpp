@@ -105,10 +105,13 @@ class KeptFrameTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  bool open(Window& w, bool software, bool keep) {
+  bool open(Window& w, bool software, bool keep, bool intoOutput = true) {
     w.window = SDL_CreateWindow("kept", 0, 0, 480, 320, SDL_WINDOW_HIDDEN);
     if (!w.window) return false;
-    w.renderer = SdlRenderer::create(w.window, {.software = software, .vsync = false, .keepFrames = keep});
+    w.renderer = SdlRenderer::create(w.window, {.software = software,
+                                                .vsync = false,
+                                                .keepFrames = keep,
+                                                .drawChangesIntoOutput = intoOutput});
     if (!w.renderer || w.renderer->isSoftware() != software) return false;
     w.background = w.renderer->texture("bg.png");
     w.sheet = w.renderer->texture("sheet.png");
@@ -173,10 +176,15 @@ TEST_F(KeptFrameTest, EveryFrameShownIsTheFrameDrawnWhole) {
 #else
   const bool kinds[] = {true, false};
 #endif
-  for (bool software : kinds) {
+  // Changes drawn into the window itself (where it keeps its pixels, as both of these do), and
+  // the kept picture copied over it each time.
+  for (bool software : kinds)
+  for (bool intoOutput : {true, false}) {
     SCOPED_TRACE(software ? "software" : "opengl");
+    SCOPED_TRACE(intoOutput ? "changes drawn into the window" : "the kept picture copied");
     kept_ = {}, whole_ = {};
-    if (!open(kept_, software, true) || !open(whole_, software, false)) {
+    int drewIntoOutput = 0;
+    if (!open(kept_, software, true, intoOutput) || !open(whole_, software, false)) {
       if (!software) GTEST_SKIP() << "no offscreen opengl renderer here";
       FAIL() << "no software renderer";
     }
@@ -229,12 +237,18 @@ TEST_F(KeptFrameTest, EveryFrameShownIsTheFrameDrawnWhole) {
         writePng(b, "/tmp/kept-" + std::to_string(n) + "-b.png");
       }
       ++n;
+      drewIntoOutput += kept_.renderer->lastDrewIntoOutput();
       if (step.little) {
         EXPECT_LT(kept_.renderer->lastDrawnPixels(), 480 * 320 / 2) << "drew more than what changed";
       }
       if (step.outcome == FrameOutcome::Unchanged) {
         EXPECT_EQ(kept_.renderer->lastDrawnPixels(), 0);
       }
+    }
+    if (intoOutput) {
+      EXPECT_GT(drewIntoOutput, 0) << "the offscreen window keeps its pixels: changes go straight in";
+    } else {
+      EXPECT_EQ(drewIntoOutput, 0);
     }
     for (Window* w : {&kept_, &whole_}) {
       w->texts.clear();
@@ -256,6 +270,36 @@ TEST_F(KeptFrameTest, AnInvalidatedFrameIsDrawnWhole) {
   kept_.renderer->invalidateFrame();
   EXPECT_EQ(drawn(kept_, s), FrameOutcome::Whole);
   EXPECT_EQ(drawn(kept_, s), FrameOutcome::Unchanged);
+}
+
+// A window that does not keep its pixels from one present to the next (as a swapped or cleared
+// buffer does) is found out before anything is drawn into it: the kept picture is copied over it
+// from then on, and what it shows is still the frame drawn whole.
+TEST_F(KeptFrameTest, AWindowThatLosesItsPixelsGetsTheKeptPictureCopied) {
+  ASSERT_TRUE(open(kept_, true, true));
+  ASSERT_TRUE(open(whole_, true, false));
+  Scene s;
+  drawn(kept_, s);
+  s.hero.x += 5;
+  drawn(kept_, s);  // the kept picture fills; the next frames may draw into the window
+  s.hero.x += 5;
+  drawn(kept_, s);
+  ASSERT_TRUE(kept_.renderer->lastDrewIntoOutput());
+  // The window's pixels are lost behind the renderer's back.
+  SDL_Renderer* sdl = kept_.renderer->sdl();
+  SDL_SetRenderDrawColor(sdl, 255, 0, 255, 255);
+  SDL_RenderClear(sdl);
+  for (int i = 0; i < 3; ++i) {
+    s.hero.x += 5;
+    Image a = shown(kept_, s), b = shown(whole_, s);
+    EXPECT_EQ(kept_.renderer->lastOutcome(), FrameOutcome::Partial);
+    EXPECT_FALSE(kept_.renderer->lastDrewIntoOutput());
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    size_t differ = 0;
+    for (size_t k = 0; k < a.rgba.size(); k += 4)
+      differ += a.rgba[k] != b.rgba[k] || a.rgba[k + 1] != b.rgba[k + 1] || a.rgba[k + 2] != b.rgba[k + 2];
+    EXPECT_EQ(differ, 0u);
+  }
 }
 
 // A picture in an atlas keeps its own size and draws exactly as the same picture from its own

@@ -120,7 +120,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software, const SdlRendere
       vsync_(vsync),
       self_(std::make_shared<SdlRenderer*>(this)),
       keepFrames_(options.keepFrames),
-      presentStill_(options.presentStillFrames) {
+      presentStill_(options.presentStillFrames),
+      drawIntoOutput_(options.drawChangesIntoOutput) {
   if (options.decodeInBackground) {
     // A worker or two, leaving a core to the frame loop.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
@@ -602,33 +603,73 @@ void SdlRenderer::widenForScaledCopies(DirtyRegion& changed) const {
   }
 }
 
-void SdlRenderer::drawChanged(const DirtyRegion& changed) {
-  SDL_SetRenderTarget(renderer_, target_);
+void SdlRenderer::drawBoxes(const DirtyRegion& changed) {
   const Color3 c = frame_.clear();
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  drawnPixels_ = 0;
+  for (const PixelBox& box : changed.boxes()) {
+    const PixelBox b = intersect(box, {0, 0, targetW_, targetH_});
+    if (b.empty()) continue;
+    SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &r);  // a clear that keeps to the box
+    drawnCalls_ = 0;
+    replay(&b);
+    drawnPixels_ += b.area();
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::drawChanged(const DirtyRegion& changed, bool intoOutputToo) {
+  SDL_SetRenderTarget(renderer_, target_);
   if (!targetHoldsLast_) {
+    const Color3 c = frame_.clear();
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
     replay(nullptr);
     drawnPixels_ = (long long)targetW_ * targetH_;
   } else {
-    drawnPixels_ = 0;
-    for (const PixelBox& box : changed.boxes()) {
-      const PixelBox b = intersect(box, {0, 0, targetW_, targetH_});
-      if (b.empty()) continue;
-      SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-      SDL_RenderSetClipRect(renderer_, &r);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRect(renderer_, &r);  // a clear that keeps to the box
-      drawnCalls_ = 0;
-      replay(&b);
-      drawnPixels_ += b.area();
-    }
+    drawBoxes(changed);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   targetHoldsLast_ = true;
+  if (intoOutputToo) drawBoxes(changed);
+}
+
+bool SdlRenderer::outputKeepsItsPixels(const DirtyRegion& changed) {
+  // Once trusted, looked at again now and then (a driver may change its mind, say after a resize).
+  if (outputKeeps_ == Keeps::No) return false;
+  if (outputKeeps_ == Keeps::Yes && ++framesSinceCheck_ < kFramesBetweenChecks) return true;
+  framesSinceCheck_ = 0;
+  // Before anything is drawn the places about to change must still show the last frame, as the
+  // kept picture does (a swapped or cleared buffer shows an older frame or nothing there).
+  bool same = true;
+  std::vector<uint8_t> a, b;
+  long long budget = kMaxPixelsChecked;
+  for (const PixelBox& box : changed.boxes()) {
+    const PixelBox p = intersect(box, {0, 0, targetW_, targetH_});
+    if (p.empty() || budget <= 0) continue;
+    SDL_Rect r{p.x0, p.y0, p.x1 - p.x0, std::max(1, int(std::min<long long>(p.y1 - p.y0, budget / (p.x1 - p.x0))))};
+    budget -= (long long)r.w * r.h;
+    a.resize(size_t(r.w) * r.h * 4);
+    b.resize(a.size());
+    const bool readA = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, a.data(), r.w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, target_);
+    const bool readB = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, b.data(), r.w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    for (size_t i = 0; same && i < a.size(); i += 4)  // colour only: the output may have no alpha
+      same = readA && readB && a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2];
+  }
+  if (!same) {
+    outputKeeps_ = Keeps::No;
+    logInfo("render", "the window does not keep its pixels between frames: the kept picture is "
+                      "copied to it whenever something changes");
+    return false;
+  }
+  if (outputKeeps_ == Keeps::Unknown && ++checksPassed_ >= kChecksToTrust) outputKeeps_ = Keeps::Yes;
+  return true;
 }
 
 void SdlRenderer::pushClip(const Rect& designRect) {
@@ -670,6 +711,7 @@ void SdlRenderer::endFrame() {
   }
   const bool capture = captureNext_;
   captureNext_ = false;
+  drewIntoOutput_ = false;
   DirtyRegion changed;
   const bool comparable = keepFrames_ && lastValid_ && !invalidated_ && drawnCalls_ == 0 &&
                           changedPixels(last_, frame_, changed);
@@ -682,7 +724,10 @@ void SdlRenderer::endFrame() {
     outcome_ = FrameOutcome::Unchanged;
     drawnPixels_ = 0;
     present = presentStill_ && targetHoldsLast_;
-    if (present) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    if (present) {
+      SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+      outputHoldsLast_ = true;
+    }
     if (capture) {
       SDL_SetRenderTarget(renderer_, target_);
       lastFrame_ = readOutput();
@@ -691,8 +736,14 @@ void SdlRenderer::endFrame() {
   } else {
     if (comparable && !changed.empty() && changed.area() * 2 < area && ensureTarget()) {
       outcome_ = FrameOutcome::Partial;
-      drawChanged(changed);
-      SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+      // Where the window still shows the last frame, the changed pixels are drawn into it too
+      // and the kept picture need not be copied over it: a full-screen copy costs a software
+      // rasteriser several times what presenting does.
+      const bool direct = drawIntoOutput_ && outputHoldsLast_ && targetHoldsLast_ &&
+                          outputKeepsItsPixels(changed);
+      drawChanged(changed, direct);
+      drewIntoOutput_ = direct;
+      if (!direct) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     } else {
       // Changed nearly everywhere (or not comparable): straight to the output.
       outcome_ = FrameOutcome::Whole;
@@ -701,6 +752,7 @@ void SdlRenderer::endFrame() {
       targetHoldsLast_ = false;
       drawnPixels_ = area;
     }
+    outputHoldsLast_ = true;
     if (capture) lastFrame_ = readOutput();
   }
   inFrame_ = false;

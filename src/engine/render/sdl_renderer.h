@@ -50,6 +50,10 @@ struct SdlRendererOptions {
   // With keepFrames: present a frame like the last anyway (from the kept picture), for a
   // platform that shows garbage when nothing is presented.
   bool presentStillFrames = false;
+  // With keepFrames: where the output is found to keep its pixels from one present to the next
+  // (checked against the kept picture before it is trusted, and now and then after), changed
+  // pixels are drawn straight into it and the kept picture is not copied over it.
+  bool drawChangesIntoOutput = true;
 };
 
 // How the last finished frame went out.
@@ -91,6 +95,8 @@ class SdlRenderer final : public Renderer {
   // The next frame is drawn whole (the window was uncovered or its contents were lost).
   void invalidateFrame() { invalidated_ = true; }
   FrameOutcome lastOutcome() const { return outcome_; }
+  // The last frame drew its changes straight into the output (see drawChangesIntoOutput).
+  bool lastDrewIntoOutput() const { return drewIntoOutput_; }
   // Pixels drawn again by the last frame (all of them for a whole one).
   long long lastDrawnPixels() const { return drawnPixels_; }
   // The last finished frame's batches, as it sent them (a benchmark's floor sends the same).
@@ -128,7 +134,9 @@ class SdlRenderer final : public Renderer {
   void groupCalls(const PixelBox* area, size_t from, std::vector<CallGroup>& groups) const;
   void replay(const PixelBox* area);
   void drawWhole();
-  void drawChanged(const DirtyRegion& changed);
+  void drawChanged(const DirtyRegion& changed, bool intoOutputToo);
+  void drawBoxes(const DirtyRegion& changed);
+  bool outputKeepsItsPixels(const DirtyRegion& changed);
   void widenForScaledCopies(DirtyRegion& changed) const;
   bool ensureTarget();
   void releaseDoomed();
@@ -169,7 +177,13 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* target_ = nullptr;  // the kept picture (keepFrames)
   int targetW_ = 0, targetH_ = 0;
   bool targetHoldsLast_ = false;   // the kept picture shows last_
-  bool keepFrames_ = false, presentStill_ = false;
+  bool keepFrames_ = false, presentStill_ = false, drawIntoOutput_ = true;
+  bool outputHoldsLast_ = false;   // the output (after its last present) shows last_
+  bool drewIntoOutput_ = false;
+  enum class Keeps { Unknown, Yes, No } outputKeeps_ = Keeps::Unknown;
+  static constexpr int kChecksToTrust = 30, kFramesBetweenChecks = 60;
+  static constexpr long long kMaxPixelsChecked = 64 * 1024;
+  int checksPassed_ = 0, framesSinceCheck_ = 0;
   FrameOutcome outcome_ = FrameOutcome::Whole;
   long long drawnPixels_ = 0;
   std::vector<SDL_Texture*> doomed_;  // textures released during a frame: destroyed after it
