@@ -1,5 +1,6 @@
 // What the game costs the machine in a real window, against the least an SDL program showing a
-// window costs, in the same run: the game (an idle hub, a hub panel, a gate-defence battle) and
+// window costs, in the same run: the game (an idle hub with a gem's flames on its shelf, the
+// settings panel over a hub where nothing moves, a gate-defence battle) and
 // the minimal SDL loop (min_sdl_loop: clear and present the same window at the same pacing) are
 // started in turn, each left to settle, then sampled for a few seconds from /proc/<pid>/stat
 // (user and system time of all its threads, the rasteriser's included). "ratio" = the game's
@@ -40,9 +41,11 @@ const std::string gLoop = TESSAVOR_MIN_LOOP;
 constexpr double kSettleSeconds = 3, kSampleSeconds = 5;
 constexpr int kSizes[][2] = {{960, 640}, {1920, 1080}};
 enum Scene { kHub = 0, kPanel = 1, kBattle = 2 };
-const char* kSceneNames[] = {"idle hub", "settings panel", "gate battle"};
+const char* kSceneNames[] = {"idle hub", "still panel", "gate battle"};
 
-// A player past the first run, logged in today, with a strong katana (a gem effect on it).
+// A player past the first run, logged in today, with a strong katana whose gem's flames play on
+// the shelf (the idle hub and the battle); for the still panel the same player without the gem,
+// whose hub then has nothing moving under the settings panel.
 const char* kPrepare = R"(store set kfirstH int 1
 store set kUpdate21 int 1
 store set isupdate bool true
@@ -56,6 +59,9 @@ store set Kt1 string "1|Katana 1|img/kata/normal/12.png|2500|150000|150000|Gem1|
 store set Kt2 string "2|Blade of dawn|img/kata/wood/3.png|50|300|300|0|0"
 store set Gem1 string "1|img/gem/red/r5.png|5|50|0|0"
 store set lvOut int 30
+)";
+const char* kWithoutGem = R"(store set Kt1 string "1|Katana 1|img/kata/normal/12.png|2500|150000|150000|0|0"
+store set Gem1 string ""
 )";
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
@@ -166,7 +172,7 @@ Sample gameCores(Scene scene, int w, int h, const fs::path& dir) {
   const std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + (dir / "config").string(),
                                         "XDG_DATA_HOME=" + (dir / "data").string()};
   {
-    std::ofstream(dir / "prepare.scn") << kPrepare;
+    std::ofstream(dir / "prepare.scn") << kPrepare << (scene == kPanel ? kWithoutGem : "");
     pid_t prep = spawn({gGame, "--headless", "--store", store, "--clock", "1767225600", "--script",
                         (dir / "prepare.scn").string()},
                        {"SDL_VIDEODRIVER=offscreen", env[0], env[1], env[2]}, dir / "game.log");
