@@ -337,6 +337,40 @@ BENCHMARK(BM_StoreBatchOfFourVsFourSingles)
     ->Unit(benchmark::kMillisecond)
     ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
 
+// A new katana in a collection of n: its record, the count and the id list one longer, in one
+// batch, as the katana records make it (the list is one '|'-joined value). Goal: under 0.5 ms
+// at 50,000.
+void BM_AddToLongList(benchmark::State& state) {
+  eng::setLogQuiet(true);
+  const int n = static_cast<int>(state.range(0));
+  const std::string dir = makeTempDir();
+  eng::Store s;
+  s.open({.path = dir + "/store.sqlite", .takeBackups = false});
+  std::string list;
+  for (int i = 1; i <= n; ++i) list += (i > 1 ? "|Kt" : "Kt") + std::to_string(i);
+  s.setString("kListID", list);
+  int next = n + 1;
+  std::vector<double> us;
+  for (auto _ : state) {
+    const std::string key = "Kt" + std::to_string(next);
+    auto t0 = Clock::now();
+    s.batch([&] {
+      s.setString(key, katanaRecord(next, 200));
+      s.setInt("kTotalKata", next);
+      const std::string old = s.getString("kListID");
+      s.setString("kListID", old.empty() ? key : old + "|" + key);
+    });
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    ++next;
+  }
+  s.close();
+  fs::remove_all(dir);
+  report(state, "add", us);
+  state.counters["list_kb"] = static_cast<double>(list.size()) / 1024;
+}
+BENCHMARK(BM_AddToLongList)->Arg(5000)->Arg(50000)->Iterations(300)->Unit(benchmark::kMicrosecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
+
 void BM_StoreRead(benchmark::State& state) {
   eng::Store s;
   const auto k = keys();
@@ -365,5 +399,5 @@ int main(int argc, char** argv) {
       argc, argv,
       {"sqlite_over_store", "p999_over_sqlite", "store_median_us", "sqlite_median_us",
        "store_p999_us", "sqlite_p999_us", "floor_over_store", "floor_median_us", "save_kb",
-       "batch_cost_ratio"});
+       "batch_cost_ratio", "add_median_us", "add_p99_us"});
 }
