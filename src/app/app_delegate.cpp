@@ -4,6 +4,7 @@
 
 #include "app/load_la.h"
 #include "app/save_warning.h"
+#include "app/scene_factory.h"
 #include "engine/audio/audio.h"
 #include "engine/director.h"
 #include "engine/store.h"
@@ -23,9 +24,11 @@ float contentScaleForFrameHeight(float frameHeight) {
   return std::min(chosen.height / kDesignSize.height, chosen.width / kDesignSize.width);
 }
 
-eng::Notice screenshotNotice(const std::string& path) {
+eng::Notice screenshotNotice(const std::string& path) { return pathNotice("shotSaved", path); }
+
+eng::Notice pathNotice(const std::string& key, const std::string& path) {
   LanguageManager* lang = LanguageManager::getInstance();
-  std::string text = lang->getStringForKey("shotSaved");
+  std::string text = lang->getStringForKey(key);
   // The words come from a language file: the path goes where "%s" is, never through printf.
   size_t at = text.find("%s");
   text = at == std::string::npos ? text + "\n" + path : text.replace(at, 2, path);
@@ -45,6 +48,7 @@ bool AppDelegate::applicationDidFinishLaunching(const AppView& view) {
   eng::Size frame = view.frameSizePixels ? view.frameSizePixels() : kDesignSize;
   director.setContentScaleFactor(contentScaleForFrameHeight(frame.height));
   savewarning::install(eng::store());  // the player hears once when progress stops being saved
+  scenes::installFactory();
   director.runWithScene(LoadLa::createScene());
   return true;
 }

@@ -1,7 +1,6 @@
 // Runs a parsed scenario against the running game: the director's scene, the store, the clock
 // and the random engine directly; input, time and screenshots through the hooks.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/number_text.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/scenario.h"
@@ -25,11 +25,7 @@ namespace {
 constexpr int kBegan = 0, kMoved = 1, kEnded = 2;
 
 // Seconds for messages: 20, 0.5, 1.367.
-std::string secondsText(double s) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::round(s * 1000) / 1000);
-  return ec == std::errc() ? std::string(buf, end) : "?";
-}
+std::string secondsText(double s) { return shortestNumberText(std::round(s * 1000) / 1000); }
 
 class Runner {
  public:
@@ -195,7 +191,19 @@ class Runner {
       }
       drag(centreOf(*from), centreOf(*to), seconds);
     } else if (verb == "key") {
-      if (hooks_.keyBack) hooks_.keyBack();
+      if (w[1] == "back") {
+        if (hooks_.keyBack) hooks_.keyBack();
+      } else if (hooks_.key) {
+        hooks_.key(w[1]);
+      }
+    } else if (verb == "pad" && w[1] == "stick") {
+      // Held for the time given, frame by frame, then let go.
+      Vec2 at{static_cast<float>(std::atof(w[2].c_str())), static_cast<float>(std::atof(w[3].c_str()))};
+      if (hooks_.padStick) hooks_.padStick(at);
+      advance(std::atof(w[4].c_str()));
+      if (hooks_.padStick) hooks_.padStick({0, 0});
+    } else if (verb == "pad") {
+      if (hooks_.pad) hooks_.pad(w[1]);
     } else if (verb == "type") {
       if (hooks_.typeText) hooks_.typeText(w[1]);
     } else if (verb == "store") {

@@ -11,6 +11,7 @@
 
 #include "engine/scenario.h"
 #include "engine/scenario_condition.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -103,6 +104,16 @@ const GoodCase kGood[] = {
     {"DragTags", "drag tag 3 tag 4 0.25"},
     {"DragOptional", "drag? name a name b 0"},
     {"KeyBack", "key back"},
+    {"KeyArrow", "key left"},
+    {"KeyBackTab", "key backtab"},
+    {"KeySpace", "key space"},
+    {"PadA", "pad a"},
+    {"PadStart", "pad start"},
+    {"PadDpad", "pad down"},
+    {"PadStick", "pad stick -1 0.5 0.75"},
+    {"ExpectFocusName", "expect focus btPLay"},
+    {"ExpectFocusTag", "expect focus tag -3"},
+    {"WaitUntilFocus", "wait until focus tag 30 within 2"},
     {"Type", "type \"x\""},
     {"StoreSetInt", "store set kcoin int 500"},
     {"StoreSetIntMax", "store set kcoin int 2147483647"},
@@ -279,7 +290,7 @@ const BadCase kBad[] = {
     {"RepeatUntilBadCondition", "repeat 5 until node x shiny\nend\n",
      "line 1: usage: repeat N until node NAME visible|hidden|exists|absent|enabled|disabled"},
     {"RepeatUntilAligned", "repeat 5 until aligned a b 0.1\nend\n",
-     "line 1: usage: repeat N until store|text|node|scene|count ..."},
+     "line 1: usage: repeat N until store|text|node|scene|count|focus ..."},
     {"RepeatUntilBadPattern", "repeat 5 until text lb ~ \"(\"\nend\n",
      "line 1: bad regular expression \"(\": "},
     {"RepeatUntilTooMany", "repeat 1000001 until scene MainMenu\nend\n",
@@ -307,9 +318,9 @@ const BadCase kBad[] = {
     {"StoreDoubleInf", "store set t double -inf\n", "line 1: store set: not a number: -inf"},
     {"NodeState", "expect node x shiny\n",
      "line 1: usage: expect node NAME visible|hidden|exists|absent|enabled|disabled"},
-    {"ExpectNothing", "expect\n", "line 1: usage: expect store|text|node|scene|count ..."},
-    {"ExpectUnknown", "expect weather sunny\n", "line 1: usage: expect store|text|node|scene|count ..."},
-    {"ExpectAligned", "expect aligned a b 0.1\n", "line 1: usage: expect store|text|node|scene|count ..."},
+    {"ExpectNothing", "expect\n", "line 1: usage: expect store|text|node|scene|count|focus ..."},
+    {"ExpectUnknown", "expect weather sunny\n", "line 1: usage: expect store|text|node|scene|count|focus ..."},
+    {"ExpectAligned", "expect aligned a b 0.1\n", "line 1: usage: expect store|text|node|scene|count|focus ..."},
     {"ExpectStoreOperator", "expect store kcoin => 5\n",
      "line 1: unknown operator \"=>\" (one of = != < <= > >= ~)"},
     {"ExpectStoreTooLong", "expect store kcoin = 5 6\n",
@@ -332,9 +343,9 @@ const BadCase kBad[] = {
     {"CountTagWord", "expect count tag x = 1\n", "line 1: count tag needs a whole number"},
     {"CountShape", "expect count slime 3\n", "line 1: usage: expect count NAME OP N | count tag N OP M"},
     {"WaitUntilNothing", "wait until\n",
-     "line 1: usage: wait until store|text|node|scene|count|aligned ... [within SECONDS]"},
+     "line 1: usage: wait until store|text|node|scene|count|focus|aligned ... [within SECONDS]"},
     {"WaitUntilUnknown", "wait until dawn\n",
-     "line 1: usage: wait until store|text|node|scene|count|aligned ... [within SECONDS]"},
+     "line 1: usage: wait until store|text|node|scene|count|focus|aligned ... [within SECONDS]"},
     {"WaitUntilBadNode", "wait until node pine grown within 3\n",
      "line 1: usage: wait until node NAME visible|hidden|exists|absent|enabled|disabled"},
     {"WaitUntilBadOperator", "wait until store kcoin =< 5\n",
@@ -359,7 +370,17 @@ const BadCase kBad[] = {
     {"DragPointsInf", "drag 0 0 1 1 inf\n", "line 1: drag takes a number of seconds from 0 to 1000000"},
     {"DragOptionalPoints", "drag? 0.1 0.5 0.9 0.5 1\n", "line 1: usage: drag? name A name B SECONDS"},
     {"NetworkMaybe", "network maybe\n", "line 1: usage: network on|off"},
-    {"KeyEnter", "key enter\n", "line 1: usage: key back"},
+    {"KeyEscape", "key escape\n", "line 1: usage: key up|down|left|right|tab|backtab|enter|space|back"},
+    {"KeyTwo", "key up down\n", "line 1: usage: key up|down|left|right|tab|backtab|enter|space|back"},
+    {"PadUnknown", "pad z\n",
+     "line 1: usage: pad a|b|x|y|start|back|lb|rb|up|down|left|right | pad stick X Y SECONDS"},
+    {"PadStickBeyond", "pad stick 1.5 0 1\n", "line 1: pad stick takes X and Y from -1 to 1"},
+    {"PadStickWord", "pad stick left 0 1\n", "line 1: pad stick takes X and Y from -1 to 1"},
+    {"PadStickShort", "pad stick 0 1\n",
+     "line 1: usage: pad a|b|x|y|start|back|lb|rb|up|down|left|right | pad stick X Y SECONDS"},
+    {"PadStickForever", "pad stick 0 1 -2\n", "line 1: pad stick takes a number of seconds from 0 to 1000000"},
+    {"FocusShort", "expect focus\n", "line 1: usage: expect focus NAME | focus tag N"},
+    {"FocusTagWord", "expect focus tag x\n", "line 1: focus tag needs a whole number"},
     {"SeedNegative", "seed -1\n", "line 1: usage: seed N (0 to 4294967295)"},
     {"SeedTooBig", "seed 4294967296\n", "line 1: usage: seed N (0 to 4294967295)"},
     {"ClockBeyondInt64", "clock set 9223372036854775808\n",
@@ -425,16 +446,14 @@ TEST(ScenarioParse, PrintableTextEscapesWhatWouldDriveATerminal) {
 class ScenarioFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("scenario_file_test_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tmp_.path();
   }
-  void TearDown() override { fs::remove_all(dir); }
   std::string write(const std::string& name, const std::string& text) {
     std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
+  testsupport::TempFolder tmp_;
   fs::path dir;
 };
 
