@@ -331,6 +331,11 @@ TEST_F(KeptFrameTest, AnAtlasPictureDrawsAsItsOwnFile) {
   size_t differ = 0;
   for (size_t i = 0; i < a.rgba.size(); ++i) differ += a.rgba[i] != b.rgba[i];
   EXPECT_EQ(differ, 0u);
+  // Once nobody holds its pictures, trimming the cache lets the page go too.
+  std::weak_ptr<Texture> pageTexture = kept_.renderer->texture("atlas/page0.png");
+  kept_.atlasPart = kept_.atlasOther = nullptr;
+  kept_.renderer->trimCache();
+  EXPECT_TRUE(pageTexture.expired());
 }
 
 }  // namespace

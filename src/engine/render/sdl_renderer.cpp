@@ -345,7 +345,11 @@ TexturePtr SdlRenderer::createPackedTexture(const Image& image) {
 }
 
 void SdlRenderer::trimCache() {
-  std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() <= 1; });
+  // An atlas page is held by its pictures' entries: it goes in the round after the last of them.
+  for (size_t before = cache_.size() + 1; cache_.size() < before;) {
+    before = cache_.size();
+    std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() <= 1; });
+  }
 }
 
 void SdlRenderer::forgetTexture(SDL_Texture* texture) {
