@@ -178,7 +178,7 @@ class SqliteFloor {
     if (e.isString)
       sqlite3_bind_text(upsert_, 3, e.text.data(), static_cast<int>(e.text.size()), SQLITE_STATIC);
     else
-      sqlite3_bind_int(upsert_, 3, e.number);
+      sqlite3_bind_int64(upsert_, 3, e.number);
     ok_ = sqlite3_step(upsert_) == SQLITE_DONE && ok_;
     sqlite3_reset(upsert_);
   }
