@@ -175,6 +175,7 @@ struct Store::Impl {
   };
   Plan plan(const std::string& key, const StoreValue& value) const {
     Plan p;
+    if (heads.empty() && grownFrom.empty()) return p;  // no long value grows: a write is one row
     auto h = heads.find(key);
     auto g = grownFrom.find(key);
     const auto* text = std::get_if<std::string>(&value);
@@ -196,6 +197,7 @@ struct Store::Impl {
   }
   // Once committed: what the rows now are.
   void wrote(const std::string& key, const Plan& p) {
+    if (heads.empty() && grownFrom.empty() && !p.tail) return;
     grownFrom.erase(key);
     if (p.tail) heads[key] = p.head;
     else heads.erase(key);
@@ -561,9 +563,11 @@ void Store::write(const std::string& key, StoreValue value) {
   auto old = im.values.find(key);
   const auto* now = std::get_if<std::string>(&value);
   const auto* before = old == im.values.end() ? nullptr : std::get_if<std::string>(&old->second);
-  const bool grew = now && before && now->size() > before->size() &&
+  const bool grew = now && before && before->size() >= kTailFrom && now->size() > before->size() &&
                     now->compare(0, before->size(), *before) == 0;
-  if (!grew) im.grownFrom.erase(key);
+  if (!grew) {
+    if (!im.grownFrom.empty()) im.grownFrom.erase(key);
+  }
   else if (!im.grownFrom.count(key) && !im.pending.count(key) && !im.batchKeys.count(key))
     im.grownFrom[key] = before->size();
   auto [it, inserted] = impl_->values.insert_or_assign(key, std::move(value));
