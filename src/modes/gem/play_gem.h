@@ -60,6 +60,8 @@ class PlayGem : public SceneLayer {
  private:
   void createStartButton();
   void endRun();
+  // The start button back in sight, when the end panel closes.
+  void showStart();
   void goHub();
 
   EnergyMeter energy_;
