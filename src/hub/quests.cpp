@@ -40,8 +40,8 @@ void Quests::open() {
   backdrop->setAnchorPoint({0.5f, 0.5f});
   backdrop->setPosition(0.5f * w, 0.5f * h);
   const float sx = backdrop->getScaleX(), sy = backdrop->getScaleY();
-  // The hub beside the frame cannot be used while the panel is open: a light veil says so, as
-  // every other panel's does, instead of leaving its buttons bright at the edges.
+  // The hub beside the frame cannot be used while the panel is open: a veil over the backdrop's
+  // light one says so, near as dark as every other panel's, so its buttons there look asleep.
   auto dim = kit::addSprite(*layer, {.picture = "img/bg/bgB80.png",
                                      .anchor = {0.5f, 0.5f},
                                      .position = {0.5f * w, 0.5f * h},

@@ -1,7 +1,7 @@
 // Every hub panel that covers the whole screen veils the room under it, edges included: the
 // pictures of the panel that span the screen, with their own transparency and their nodes'
-// opacity, darken every point of it by at least a third, so no hub button stands bright beside
-// a panel while it cannot be pressed.
+// opacity, darken every point of it by well over half (the panels' own veil takes 80 %), so no
+// hub button stands bright beside a panel while it cannot be pressed.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -72,7 +72,7 @@ TEST_P(HubVeilsTest, TheRoomUnderThePanelIsVeiledToTheEdges) {
   seconds(0.5f);
   eng::NodePtr layer = hub->getChildByName(GetParam().layer);
   ASSERT_TRUE(layer && layer->isVisible()) << GetParam().layer;
-  EXPECT_LT(lightThrough(*layer), 0.67) << "the hub's buttons stand bright beside the panel";
+  EXPECT_LT(lightThrough(*layer), 0.4) << "the hub's buttons stand bright beside the panel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, HubVeilsTest,
