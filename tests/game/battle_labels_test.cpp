@@ -108,3 +108,51 @@ TEST_F(BattleLabelsTest, CutsAtTwoPlacesKeepTheirOwnPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pause and end panels' title, centred at the top, stays clear of the coin and the level on
+// the right in every language, with a long level number and a long purse.
+struct TitleCase {
+  int language;
+  bool broken;  // the end panel, else the pause panel
+};
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << "language " << c.language << (c.broken ? " end" : " pause"); }
+
+class BattleTitleTest : public battletest::BattleTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(BattleTitleTest, TheTitleEndsBeforeTheCoinAndTheLevel) {
+  setLanguage(GetParam().language);
+  st().setInt(keys::lvOut, 123456);
+  st().setInt(keys::kcoin, 987654321);
+  own("Kt1", GetParam().broken ? "1|K|img/kata/normal/5.png|35|1|185|0|0" : "1|K|img/kata/normal/5.png|35|185|185|0|0");
+  auto* gate = open<PlayOut>();
+  go();
+  if (GetParam().broken) {
+    const eng::Vec2 anchor = stillKatana(*gate);
+    strike(*gate, "900|50|2000000000|2000000000", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+  } else {
+    tap(*button("btBack"));
+    frames(1);
+  }
+  ASSERT_TRUE(gate->panelOpen());
+  auto title = label(BattleLayer::kEndTitle);
+  ASSERT_TRUE(title);
+  const eng::Rect t = eng::transformedBounds(title->nodeToWorldTransform(), title->getContentSize());
+  for (const char* name : {BattleLayer::kLevelLabel, BattleLayer::kCoinLabel}) {
+    auto other = label(name);
+    ASSERT_TRUE(other) << name;
+    const eng::Rect o = eng::transformedBounds(other->nodeToWorldTransform(), other->getContentSize());
+    EXPECT_FALSE(overlap(t, o)) << "\"" << title->getString() << "\" " << describe(t) << " meets \""
+                                << other->getString() << "\" " << describe(o);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BattleTitleTest, ::testing::ValuesIn([] {
+                           std::vector<TitleCase> cases;
+                           for (int language : {0, 2, 4, 5, 7, 9, 20, 21})
+                             for (bool broken : {false, true}) cases.push_back({language, broken});
+                           return cases;
+                         }()));
+
+}  // namespace

@@ -259,8 +259,9 @@ void BattleLayer::createEndGame() {
       .damage = katana_.fieldNumber(kKataDamage),
       .online = FastCode::getInstance()->IsInternetConnect(),
   };
+  topBar_.showCoins(kcoin);  // first: the title is fitted beside the coin it shows
+  content.titleEnd = topBar_.rightColumnLeft();
   endPanel_.open(*this, {kTagReturn, kTagSell, kTagRepair, kTagContinue}, content);
-  topBar_.showCoins(kcoin);
   if (endMode) {
     katana_.node()->setEnabled(false);
     earnings_.saveLevel();
