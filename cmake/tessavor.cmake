@@ -18,9 +18,12 @@ add_library(engine_scenario STATIC
 target_link_libraries(engine_scenario PUBLIC engine_core engine_gfx engine_ui engine_store
   engine_physics PRIVATE tessavor_warnings)
 
-add_executable(tessavor ${CMAKE_SOURCE_DIR}/src/main.cpp)
-target_compile_definitions(tessavor PRIVATE TESSAVOR_VERSION="${PROJECT_VERSION}"
-  TESSAVOR_APP_ID="${TESSAVOR_APP_ID}")
-target_link_libraries(tessavor PRIVATE game_app engine_gfx engine_audio tessavor_host
-  tessavor_warnings)
-add_dependencies(tessavor tessavor_assets)
+# The desktop entry; the browser's is in web.cmake.
+if(NOT EMSCRIPTEN)
+  add_executable(tessavor ${CMAKE_SOURCE_DIR}/src/main.cpp)
+  target_compile_definitions(tessavor PRIVATE TESSAVOR_VERSION="${PROJECT_VERSION}"
+    TESSAVOR_APP_ID="${TESSAVOR_APP_ID}")
+  target_link_libraries(tessavor PRIVATE game_app engine_gfx engine_audio tessavor_host
+    tessavor_warnings)
+  add_dependencies(tessavor tessavor_assets)
+endif()

@@ -1,0 +1,71 @@
+# The browser build (the `web` preset, scripts/web.sh): the game as WebAssembly, its page, service
+# worker and manifest, and the asset tree drawn on the host, packed into one static folder.
+if(NOT EMSCRIPTEN)
+  return()
+endif()
+
+set(TESSAVOR_HOST_ASSET_DIR "" CACHE PATH "The asset tree drawn by a host build (build/<preset>/assets)")
+set(TESSAVOR_WEB_SITE_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the static site is written")
+if(NOT IS_DIRECTORY "${TESSAVOR_HOST_ASSET_DIR}/img")
+  message(FATAL_ERROR "TESSAVOR_HOST_ASSET_DIR must name a drawn asset tree (scripts/web.sh makes one)")
+endif()
+
+# No threads in the browser: the parts that use one on the desktop have a browser file instead.
+function(tessavor_web_swap target desktop_file web_file)
+  get_target_property(sources ${target} SOURCES)
+  list(TRANSFORM sources REPLACE "^.*/${desktop_file}$" "${CMAKE_SOURCE_DIR}/${web_file}")
+  set_target_properties(${target} PROPERTIES SOURCES "${sources}")
+endfunction()
+tessavor_web_swap(engine_store store_checkpointer.cpp src/engine/web/store_checkpointer_web.cpp)
+tessavor_web_swap(engine_render picture_decoder.cpp src/engine/web/picture_decoder_web.cpp)
+tessavor_web_swap(engine_scenario scenario_pattern.cpp src/engine/web/scenario_pattern_web.cpp)
+# The scenario's regular expressions report a bad pattern by exception.
+target_compile_options(engine_scenario PRIVATE -fexceptions)
+
+add_library(engine_web STATIC
+  src/engine/web/web_loop.cpp
+  src/engine/web/web_storage.cpp
+  src/engine/web/web_text_field.cpp
+)
+target_link_libraries(engine_web PUBLIC engine_gfx engine_ui engine_store PRIVATE tessavor_warnings)
+
+add_executable(tessavor src/main_web.cpp)
+target_compile_definitions(tessavor PRIVATE TESSAVOR_VERSION="${PROJECT_VERSION}")
+target_link_libraries(tessavor PRIVATE game_app engine_web engine_gfx engine_audio tessavor_host
+  tessavor_warnings)
+set_target_properties(tessavor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESSAVOR_WEB_SITE_DIR})
+target_link_options(tessavor PRIVATE
+  -fexceptions
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sINVOKE_RUN=0
+  -sEXIT_RUNTIME=0
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall']"
+  "-sEXPORTED_FUNCTIONS=['_main','_tessavor_frame_count','_tessavor_page_hidden','_tessavor_page_shown','_tessavor_page_closing','_tessavor_text_changed','_tessavor_text_done','_tessavor_sync_done','_tessavor_store_writes']"
+  # SDL's browser audio resumes its context through this helper; dynCall runs its callbacks.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  --preload-file "${TESSAVOR_HOST_ASSET_DIR}@/assets"
+  --exclude-file "*.tmp"
+)
+set_property(TARGET tessavor APPEND PROPERTY LINK_DEPENDS ${TESSAVOR_HOST_ASSET_DIR}/img/bg/bg1.png)
+
+# The page, the service worker (its cache named after every file's content) and the manifest, and
+# a compressed copy of each file for servers that send them.
+find_program(TESSAVOR_NODE node REQUIRED)
+set(TESSAVOR_WEB_ICON_DIR "${TESSAVOR_HOST_ASSET_DIR}/../desktop-icons" CACHE PATH
+  "The game's icon as PNGs named by size (the asset generator's)")
+file(GLOB TESSAVOR_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+set(_site_stamp ${CMAKE_BINARY_DIR}/site.stamp)
+add_custom_command(
+  OUTPUT ${_site_stamp}
+  COMMAND ${TESSAVOR_NODE} ${CMAKE_SOURCE_DIR}/tools/web/site.mjs
+    --page ${CMAKE_SOURCE_DIR}/web --site ${TESSAVOR_WEB_SITE_DIR}
+    --icons ${TESSAVOR_WEB_ICON_DIR} --version ${PROJECT_VERSION}
+  COMMAND ${CMAKE_COMMAND} -E touch ${_site_stamp}
+  DEPENDS tessavor ${TESSAVOR_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/tools/web/site.mjs
+  COMMENT "Writing the page, service worker and manifest"
+  VERBATIM)
+add_custom_target(tessavor_site ALL DEPENDS ${_site_stamp})
