@@ -29,7 +29,10 @@ add_library(engine_web STATIC
 )
 target_link_libraries(engine_web PUBLIC engine_gfx engine_ui engine_store PRIVATE tessavor_warnings)
 
-add_executable(tessavor src/main_web.cpp)
+# posix_web.cpp gives link() and flock() their browser meaning for the whole program: an object
+# of the executable's own, so it is taken before the C library's.
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.txt "[\"$autoResumeAudioContext\", \"$dynCall\"]")
+add_executable(tessavor src/main_web.cpp src/engine/web/posix_web.cpp)
 target_compile_definitions(tessavor PRIVATE TESSAVOR_VERSION="${PROJECT_VERSION}")
 target_link_libraries(tessavor PRIVATE game_app engine_web engine_gfx engine_audio tessavor_host
   tessavor_warnings)
@@ -44,9 +47,10 @@ target_link_options(tessavor PRIVATE
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall']"
-  "-sEXPORTED_FUNCTIONS=['_main','_tessavor_frame_count','_tessavor_page_hidden','_tessavor_page_shown','_tessavor_page_closing','_tessavor_text_changed','_tessavor_text_done','_tessavor_sync_done','_tessavor_store_writes']"
-  # SDL's browser audio resumes its context through this helper; dynCall runs its callbacks.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  "-sEXPORTED_FUNCTIONS=['_main','_tessavor_frame_count','_tessavor_page_hidden','_tessavor_page_shown','_tessavor_page_closing','_tessavor_text_changed','_tessavor_text_done','_tessavor_sync_done','_tessavor_sync_pending','_htons','_ntohs']"
+  # SDL's browser audio resumes its context through this helper, and dynCall runs its callbacks
+  # (from a file: a shell would read the names' "$" as its own).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.txt"
   --preload-file "${TESSAVOR_HOST_ASSET_DIR}@/assets"
   --exclude-file "*.tmp"
 )

@@ -172,17 +172,17 @@ web_libs_prefix() {
     return 0
   fi
   web_libs_log "building into $WEB_LIBS_PREFIX ($(echo "$versions" | tr '\n' ' '))"
-  WEB_LIBS_STAGE=$WEB_LIBS_PREFIX.part-$$
+  # Installed where it stays (some packages write their prefix into their CMake files); it
+  # counts as built only once the marker is there, so an interrupted build starts again.
+  WEB_LIBS_STAGE=$WEB_LIBS_PREFIX
   rm -rf "$WEB_LIBS_STAGE" "$WEB_LIBS_WORK/src"
   local pv n=0 total=${#WEB_LIBS_PACKAGES[@]}
   for pv in $versions; do
     n=$((n + 1))
     web_libs_log "[$n/$total] ${pv%%=*} ${pv#*=}"
-    web_libs_unpack "$pv" && web_libs_build_one "${pv%%=*}" || { rm -rf "$WEB_LIBS_STAGE"; return 1; }
+    web_libs_unpack "$pv" && web_libs_build_one "${pv%%=*}" || return 1
   done
-  echo "$versions" >"$WEB_LIBS_STAGE/versions.txt"
-  touch "$WEB_LIBS_STAGE/.complete"
-  rm -rf "$WEB_LIBS_PREFIX"
-  mv "$WEB_LIBS_STAGE" "$WEB_LIBS_PREFIX"
+  echo "$versions" >"$WEB_LIBS_PREFIX/versions.txt"
+  touch "$WEB_LIBS_PREFIX/.complete"
   web_libs_log "done: $WEB_LIBS_PREFIX"
 }

@@ -22,7 +22,10 @@ struct FontKey {
   int hdpi, vdpi;  // 72 = one pixel per point; unequal under the exact fit's unequal factors
   bool devanagari;
   int outline;  // pixels of rim the font draws around its glyphs (0: the plain glyphs)
-  auto operator<=>(const FontKey&) const = default;
+  bool operator<(const FontKey& o) const {
+    return std::tie(path, pointSize, hdpi, vdpi, devanagari, outline) <
+           std::tie(o.path, o.pointSize, o.hdpi, o.vdpi, o.devanagari, o.outline);
+  }
 };
 
 // nullptr remembers a font that cannot be opened. Never destroyed: fonts still open at exit stay

@@ -1,0 +1,202 @@
+// The page around the game: the loading bar while the game downloads, the save's lock and
+// storage, the life cycle (hidden, shown, closing), sound on the first touch, the text field over
+// a text box being edited, full screen, and the service worker.
+//
+// index.html?script=URL plays a scenario file on the simulated clock (the browser tests);
+// &seed=N, &lang=CODE and &clock=EPOCH are passed on as the desktop's options; the run's exit
+// status lands in window.tessavorExit = {code, message}.
+'use strict';
+(() => {
+  const SIZES = @SIZES@;  // uncompressed bytes of each download (tools/web/site.mjs)
+  const params = new URLSearchParams(location.search);
+  const scenario = params.get('script');
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const bar = document.querySelector('#bar > div');
+  const status = document.getElementById('status');
+  const message = document.getElementById('message');
+  const field = document.getElementById('textfield');
+  const fullscreenButton = document.getElementById('fullscreen');
+
+  function showMessage(text) {
+    message.textContent = text;
+    message.classList.add('shown');
+  }
+
+  // ---- the page's side of the game (web_text_field.cpp, main_web.cpp, posix_web.cpp) ----
+  let fieldOpen = false;
+  const page = {
+    holdsSaveLock: false,
+    exited(code, text) {
+      window.tessavorExit = { code, message: text };
+      if (!scenario && code !== 0) showMessage(text || 'The game stopped.');
+    },
+    showTextField(x, y, w, h, text, maxLength, fontPx) {
+      Object.assign(field.style, { left: x + 'px', top: y + 'px', width: w + 'px', height: h + 'px',
+        fontSize: Math.max(12, fontPx) + 'px', display: 'block' });
+      field.value = text;
+      if (maxLength > 0) field.maxLength = maxLength; else field.removeAttribute('maxLength');
+      fieldOpen = true;
+      field.focus({ preventScroll: true });
+      field.setSelectionRange(text.length, text.length);
+    },
+    hideTextField() {
+      fieldOpen = false;
+      field.style.display = 'none';
+      if (document.activeElement === field) canvas.focus({ preventScroll: true });
+    },
+  };
+  const sendText = () => { if (fieldOpen) Module.ccall('tessavor_text_changed', null, ['string'], [field.value]); };
+  const endText = how => { if (fieldOpen) Module._tessavor_text_done(how); };
+  field.addEventListener('input', e => { if (!e.isComposing) sendText(); });
+  field.addEventListener('compositionend', sendText);
+  field.addEventListener('keydown', e => {
+    if (e.isComposing) return;
+    if (e.key === 'Enter') { e.preventDefault(); sendText(); endText(1); }
+    else if (e.key === 'Escape') { e.preventDefault(); endText(2); }
+  });
+  field.addEventListener('blur', () => endText(0));
+
+  // ---- sound: a browser lets it start only on a gesture, and touchstart is none ----
+  const resumeAudio = () => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state !== 'running') context.resume().catch(() => {});
+  };
+  for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown', 'click'])
+    document.addEventListener(type, resumeAudio, { capture: true, passive: true });
+  canvas.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
+
+  // ---- full screen (landscape where the phone allows it) ----
+  const root = document.documentElement;
+  const canFullscreen = !!(root.requestFullscreen || root.webkitRequestFullscreen) && !scenario;
+  const updateFullscreenButton = () => {
+    const on = !!(document.fullscreenElement || document.webkitFullscreenElement);
+    fullscreenButton.style.display = canFullscreen && !on && started ? 'block' : 'none';
+  };
+  fullscreenButton.addEventListener('click', () => {
+    const request = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' })
+                                           : Promise.resolve(root.webkitRequestFullscreen());
+    request.then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+      .catch(() => {});
+    canvas.focus({ preventScroll: true });
+  });
+  document.addEventListener('fullscreenchange', updateFullscreenButton);
+  document.addEventListener('webkitfullscreenchange', updateFullscreenButton);
+
+  // ---- the life cycle ----
+  let started = false;
+  document.addEventListener('visibilitychange', () => {
+    if (!started) return;
+    if (document.visibilityState === 'hidden') Module._tessavor_page_hidden();
+    else Module._tessavor_page_shown();
+  });
+  window.addEventListener('pagehide', () => { if (started) Module._tessavor_page_closing(); });
+  // A page brought back from the history had its save closed when it went: start it afresh.
+  window.addEventListener('pageshow', e => { if (e.persisted) location.reload(); });
+
+  // ---- downloads, with one bar for all of them ----
+  const done = {};
+  const total = Object.values(SIZES).reduce((a, b) => a + b, 0);
+  function progress() {
+    const got = Object.values(done).reduce((a, b) => a + b, 0);
+    const fraction = total ? Math.min(1, got / total) : 0;
+    bar.style.width = (100 * fraction).toFixed(1) + '%';
+    status.textContent = `Loading… ${(got / 1e6).toFixed(1)} / ${(total / 1e6).toFixed(1)} MB`;
+  }
+  async function download(name) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done: end, value } = await reader.read();
+      if (end) break;
+      chunks.push(value);
+      length += value.length;
+      done[name] = length;
+      progress();
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const c of chunks) { bytes.set(c, at); at += c.length; }
+    return bytes.buffer;
+  }
+
+  // ---- the save: this tab's alone (Web Locks), kept by the browser (IndexedDB) ----
+  function takeSaveLock() {
+    if (!navigator.locks) { page.holdsSaveLock = true; return Promise.resolve(); }
+    return new Promise(resolve => {
+      navigator.locks.request('tessavor-save', { ifAvailable: true }, lock => {
+        page.holdsSaveLock = !!lock;
+        resolve();
+        // Held while the page lives; a refused tab starts as soon as the other one goes.
+        if (!lock) {
+          navigator.locks.request('tessavor-save', () => { if (!scenario) location.reload(); });
+          return undefined;
+        }
+        return new Promise(() => {});
+      });
+    });
+  }
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+
+  async function start() {
+    progress();
+    const [wasm, data, script] = await Promise.all([
+      download('tessavor.wasm'), download('tessavor.data'),
+      scenario ? fetch(scenario).then(r => {
+        if (!r.ok) throw new Error(`${scenario}: ${r.status}`);
+        return r.text();
+      }) : null,
+      takeSaveLock(),
+    ]);
+    const args = [];
+    if (scenario) {
+      args.push('--script', '/scenario.scn');
+      for (const [key, option] of [['seed', '--seed'], ['lang', '--lang'], ['clock', '--clock']])
+        if (params.has(key)) args.push(option, params.get(key));
+    }
+    window.Module = {
+      canvas,
+      tessavorPage: page,
+      arguments: args,
+      print: text => console.log(text),
+      printErr: text => console.error(text),
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(wasm, imports).then(r => receive(r.instance, r.module),
+          e => showMessage('The game cannot run in this browser: ' + e));
+        return {};
+      },
+      getPreloadedPackage: () => data,
+      preRun: [() => {
+        for (const dir of ['/data', '/config']) {
+          FS.mkdir(dir);
+          FS.mount(IDBFS, {}, dir);
+        }
+        if (script !== null) FS.writeFile('/scenario.scn', script);
+        Module.addRunDependency('storage');
+        FS.syncfs(true, err => {
+          if (err) console.error('[web] warning: the browser gave no saved game back: ' + err);
+          Module.removeRunDependency('storage');
+        });
+      }],
+      onRuntimeInitialized() {
+        loading.style.display = 'none';
+        started = !scenario;
+        updateFullscreenButton();
+        canvas.focus({ preventScroll: true });
+        Module.callMain(args);
+      },
+      onAbort: what => showMessage('The game stopped: ' + what),
+    };
+    const js = document.createElement('script');
+    js.src = 'tessavor.js';
+    js.onerror = () => showMessage('The game could not be loaded. Check the connection and reload.');
+    document.body.appendChild(js);
+  }
+  start().catch(e => showMessage('The game could not be loaded: ' + e.message + '. Check the connection and reload.'));
+
+  if ('serviceWorker' in navigator && !scenario && params.get('sw') !== '0')
+    navigator.serviceWorker.register('sw.js').catch(e => console.warn('no offline start: ' + e));
+})();
