@@ -47,7 +47,7 @@ target_link_options(tessavor PRIVATE
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall']"
-  "-sEXPORTED_FUNCTIONS=['_main','_tessavor_frame_count','_tessavor_page_hidden','_tessavor_page_shown','_tessavor_page_closing','_tessavor_text_changed','_tessavor_text_done','_tessavor_sync_done','_tessavor_sync_pending','_htons','_ntohs']"
+  "-sEXPORTED_FUNCTIONS=['_main','_tessavor_frame_count','_tessavor_page_hidden','_tessavor_page_shown','_tessavor_page_closing','_tessavor_text_changed','_tessavor_text_done','_tessavor_sync_done','_tessavor_sync_pending']"
   # SDL's browser audio resumes its context through this helper, and dynCall runs its callbacks
   # (from a file: a shell would read the names' "$" as its own).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.txt"

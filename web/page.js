@@ -3,8 +3,8 @@
 // a text box being edited, full screen, and the service worker.
 //
 // index.html?script=URL plays a scenario file on the simulated clock (the browser tests);
-// &seed=N, &lang=CODE and &clock=EPOCH are passed on as the desktop's options; the run's exit
-// status lands in window.tessavorExit = {code, message}.
+// &seed=N, &lang=CODE and &clock=EPOCH are passed on as the desktop's options, &save=URL starts
+// it from that save file; the run's exit status lands in window.tessavorExit = {code, message}.
 'use strict';
 (() => {
   const SIZES = @SIZES@;  // uncompressed bytes of each download (tools/web/site.mjs)
@@ -143,12 +143,15 @@
 
   async function start() {
     progress();
-    const [wasm, data, script] = await Promise.all([
+    const fetchFile = (url, as) => fetch(url).then(r => {
+      if (!r.ok) throw new Error(`${url}: ${r.status}`);
+      return as === 'text' ? r.text() : r.arrayBuffer();
+    });
+    const save = scenario && params.get('save');
+    const [wasm, data, script, saveBytes] = await Promise.all([
       download('tessavor.wasm'), download('tessavor.data'),
-      scenario ? fetch(scenario).then(r => {
-        if (!r.ok) throw new Error(`${scenario}: ${r.status}`);
-        return r.text();
-      }) : null,
+      scenario ? fetchFile(scenario, 'text') : null,
+      save ? fetchFile(save) : null,
       takeSaveLock(),
     ]);
     const args = [];
@@ -178,6 +181,7 @@
         Module.addRunDependency('storage');
         FS.syncfs(true, err => {
           if (err) console.error('[web] warning: the browser gave no saved game back: ' + err);
+          if (saveBytes) FS.writeFile('/data/store.sqlite', new Uint8Array(saveBytes));
           Module.removeRunDependency('storage');
         });
       }],
