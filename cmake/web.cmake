@@ -26,8 +26,10 @@ add_library(engine_web STATIC
   src/engine/web/web_loop.cpp
   src/engine/web/web_storage.cpp
   src/engine/web/web_text_field.cpp
+  src/engine/web/web_inspect.cpp
 )
-target_link_libraries(engine_web PUBLIC engine_gfx engine_ui engine_store PRIVATE tessavor_warnings)
+target_link_libraries(engine_web PUBLIC engine_gfx engine_ui engine_store engine_scenario
+  PRIVATE tessavor_warnings)
 
 # posix_web.cpp gives link() and flock() their browser meaning for the whole program: an object
 # of the executable's own, so it is taken before the C library's.
@@ -47,7 +49,7 @@ target_link_options(tessavor PRIVATE
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall']"
-  "-sEXPORTED_FUNCTIONS=['_main','_tessavor_frame_count','_tessavor_page_hidden','_tessavor_page_shown','_tessavor_page_closing','_tessavor_text_changed','_tessavor_text_done','_tessavor_sync_done','_tessavor_sync_pending']"
+  "-sEXPORTED_FUNCTIONS=['_main','_tessavor_frame_count','_tessavor_page_hidden','_tessavor_page_shown','_tessavor_page_closing','_tessavor_text_changed','_tessavor_text_done','_tessavor_sync_done','_tessavor_sync_pending','_tessavor_inspect']"
   # SDL's browser audio resumes its context through this helper, and dynCall runs its callbacks
   # (from a file: a shell would read the names' "$" as its own).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.txt"

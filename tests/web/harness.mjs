@@ -45,3 +45,59 @@ export async function playScenario(browser, server, script, { page, options, tim
 export async function launch(options) {
   return Browser.launch(options);
 }
+
+// What the game shows of a node ("node NAME", "tag N") or holds for a key ("store KEY"); null
+// when there is none (src/engine/web/web_inspect.h).
+export async function inspect(page, query) {
+  const json = await page.evaluate(
+    `window.Module && Module._tessavor_inspect ? Module.ccall('tessavor_inspect', 'string', ['string'], [${JSON.stringify(query)}]) : 'null'`);
+  return JSON.parse(json);
+}
+
+export async function waitInspect(page, query, test = v => v && (v.visible ?? true), timeoutMs = 30000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await inspect(page, query).catch(() => null);
+    if (test(value)) return value;
+    if (Date.now() > until)
+      throw new Error(`waited ${timeoutMs} ms for ${query}, got ${JSON.stringify(value)}; the page said:\n${page.console.slice(-12).join('\n')}`);
+    await new Promise(r => setTimeout(r, 50));
+  }
+}
+
+export const center = r => [r.x + r.width / 2, r.y + r.height / 2];
+
+// Values written into the save of `context` before the game is played there: a scenario of
+// `store set` lines, no frame played.
+let prepared = 0;
+export async function prepareSave(browser, server, context, lines) {
+  const name = `prepare-${process.pid}-${++prepared}.scn`;
+  fs.writeFileSync(path.join(scratch, name), lines.join('\n') + '\n');
+  const page = await browser.newPage('about:blank', { context });
+  const result = await playScenario(browser, server, `/scratch/${name}`, { page });
+  await page.close();
+  if (result.code !== 0) throw new Error(`preparing the save: ${result.message}`);
+}
+
+// The game played as a player would, in `context` (fresh when not given): the page opened at
+// this viewport, and the hub reached (its fade over).
+export async function playGame(browser, server, { context, viewport = [960, 640], scale = 1, mobile = false,
+  query = 'sw=0', hub = true } = {}) {
+  const page = await browser.newPage('about:blank', { context: context || await browser.newContext() });
+  await page.viewport(viewport[0], viewport[1], { scale, mobile });
+  await page.goto(`${server.url}index.html?${query}`);
+  if (hub) {
+    await waitInspect(page, 'node btPLay', v => v !== null, 60000);
+    await new Promise(r => setTimeout(r, 700));
+  }
+  return page;
+}
+
+// A save with no first-run help and no login reward waiting, so that the hub is free to play.
+export function settledPlayer(extra = []) {
+  const now = Math.floor(Date.now() / 1000);
+  return ['store set kfirstH int 1', 'store set kUpdate21 int 1', 'store set kTotalKata int 1',
+    `store set LastLogin double ${now - 600}`, ...extra];
+}
+
+export const sleep = ms => new Promise(r => setTimeout(r, ms));
