@@ -1,9 +1,12 @@
-# The engine's ground floor: logging, asset access, random engine, wall clock.
+# The engine's ground floor: logging, asset access, random engine, wall clock, calendar and
+# numbers as text.
 add_library(engine_base STATIC
   src/engine/log.cpp
   src/engine/assets.cpp
   src/engine/random.cpp
   src/engine/clock.cpp
+  src/engine/calendar.cpp
+  src/engine/number_text.cpp
   src/engine/paths.cpp
   src/engine/render/renderer.cpp
 )

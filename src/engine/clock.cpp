@@ -8,11 +8,12 @@ bool gFixed = false;
 int64_t gNow = 0;
 }  // namespace
 
-int64_t wallClockNow() {
-  if (gFixed) return gNow;
+int64_t realClockNow() {
   using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  return static_cast<int64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
+
+int64_t wallClockNow() { return gFixed ? gNow : realClockNow(); }
 
 void setWallClock(int64_t epochSeconds) {
   gFixed = true;

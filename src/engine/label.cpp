@@ -22,6 +22,7 @@ struct FontKey {
   int hdpi, vdpi;  // 72 = one pixel per point; unequal under the exact fit's unequal factors
   bool devanagari;
   int outline;  // pixels of rim the font draws around its glyphs (0: the plain glyphs)
+  // Spelled out: some standard libraries have no operator<=> for std::string to default from.
   bool operator<(const FontKey& o) const {
     return std::tie(path, pointSize, hdpi, vdpi, devanagari, outline) <
            std::tie(o.path, o.pointSize, o.hdpi, o.vdpi, o.devanagari, o.outline);

@@ -345,8 +345,7 @@ void ParticleSystem::stopSystem() {
 
 float ParticleSystem::var(float base, float variance) {
   if (variance == 0) return base;
-  std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-  return base + variance * d(rng_);
+  return base + variance * uniformFloat(rng_, -1.0f, 1.0f);
 }
 
 namespace {

@@ -10,11 +10,11 @@
 #pragma once
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/random.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -146,7 +146,7 @@ class ParticleSystem : public Node {
   // for Free particles); empty when none.
   Vec2 particleMin_, particleMax_;
   std::vector<Vertex> vertices_;
-  std::mt19937 rng_;
+  RandomEngine rng_;
   TexturePtr texture_;
   bool textureLoaded_ = false;
 };

@@ -7,11 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/calendar.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/frame_stats.h"
 #include "engine/label.h"
@@ -418,9 +419,9 @@ bool Platform::screenshot(const std::string& path) {
 
 void Platform::saveScreenshotToDataDir() {
   screenshotRequested_ = false;
-  std::time_t now = std::time(nullptr);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  // Named in the player's local time.
+  const int64_t now = realClockNow();
+  const std::string stamp = formatUtc(now + localOffsetSeconds(now), "%Y%m%d-%H%M%S");
   std::string path = dataDir() + "/screenshot-" + stamp + ".png";
   if (!writePng(renderer_->readPixels(), path)) return;
   logInfo("platform", "screenshot written to \"" + path + "\"");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -193,10 +194,11 @@ int64_t countNodes(const Node& node, const ScenarioCondition& c) {
   return n;
 }
 
+// Four significant digits, as printf's %.4g writes them.
 std::string numberText(double v) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 4);
-  return ec == std::errc() ? std::string(buf, end) : "?";
+  std::snprintf(buf, sizeof buf, "%.4g", v);
+  return buf;
 }
 
 ConditionState storeState(const ScenarioCondition& c) {

@@ -1,7 +1,6 @@
 // Runs a parsed scenario against the running game: the director's scene, the store, the clock
 // and the random engine directly; input, time and screenshots through the hooks.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/number_text.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/scenario.h"
@@ -25,11 +25,7 @@ namespace {
 constexpr int kBegan = 0, kMoved = 1, kEnded = 2;
 
 // Seconds for messages: 20, 0.5, 1.367.
-std::string secondsText(double s) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::round(s * 1000) / 1000);
-  return ec == std::errc() ? std::string(buf, end) : "?";
-}
+std::string secondsText(double s) { return shortestNumberText(std::round(s * 1000) / 1000); }
 
 class Runner {
  public:

@@ -1,10 +1,10 @@
 #include "engine/scenario_values.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/number_text.h"
 #include "engine/scenario.h"
 
 namespace eng {
@@ -13,11 +13,7 @@ std::string storeValuePlain(const StoreValue& v) {
   switch (v.index()) {
     case 0: return std::to_string(std::get<int32_t>(v));
     case 1: return std::get<bool>(v) ? "true" : "false";
-    case 2: {
-      char buf[64];
-      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::get<double>(v));
-      return ec == std::errc() ? std::string(buf, end) : "?";
-    }
+    case 2: return shortestNumberText(std::get<double>(v));
     default: return std::get<std::string>(v);
   }
 }

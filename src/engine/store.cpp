@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/calendar.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 namespace eng {
 namespace {
 constexpr const char* kModule = "store";
-constexpr int64_t kDaySeconds = 86400;
 // The background thread folds the log into the database once it holds this many pages (about
 // a megabyte), besides its round every couple of seconds. A write waits while a fold runs (a
 // millisecond or so, for the disk), so in a burst of writes a longer log means fewer waits.
@@ -160,7 +160,7 @@ struct Store::Impl {
     }
     if (takeBackups) {
       int64_t now = wallClockNow();
-      if (now / kDaySeconds != backupDay) takeBackupNow(now);
+      if (dayNumber(now) != backupDay) takeBackupNow(now);
     }
   }
 
@@ -174,7 +174,7 @@ struct Store::Impl {
   }
 
   void takeBackupNow(int64_t now) {
-    backupDay = now / kDaySeconds;
+    backupDay = dayNumber(now);
     if (values.empty()) return;  // an empty store is no backup: it could hide a real one
     if (!storefile::takeBackup(db, storefile::backupDirFor(path), now).empty())
       changedSinceBackup = false;
@@ -547,7 +547,7 @@ bool Store::open(const StoreOptions& options) {
   im.takeBackups = options.takeBackups;
   im.changedSinceBackup = false;
   const int64_t now = wallClockNow();
-  im.backupDay = now / kDaySeconds;
+  im.backupDay = dayNumber(now);
   // A restored store is its backup already; a new one holds nothing worth a copy.
   if (im.takeBackups && !rescued) {
     std::lock_guard connection(im.dbMutex);  // the checkpointer runs already

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/store_files.h"
@@ -21,18 +21,6 @@ namespace fs = std::filesystem;
 namespace eng::storefile {
 namespace {
 constexpr const char* kModule = "store";
-constexpr int64_t kDaySeconds = 86400;
-
-std::tm utc(int64_t epochSeconds) {
-  std::time_t t = static_cast<std::time_t>(epochSeconds);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  return tm;
-}
-
-int64_t dayOf(int64_t epochSeconds) {
-  return epochSeconds >= 0 ? epochSeconds / kDaySeconds : (epochSeconds - kDaySeconds + 1) / kDaySeconds;
-}
 
 bool digits(const std::string& s, size_t from, size_t count) {
   if (from + count > s.size()) return false;
@@ -51,17 +39,17 @@ bool parseBackupName(const std::string& name, BackupFile& out) {
   if (!digits(mid, 0, 4) || mid[4] != '-' || !digits(mid, 5, 2) || mid[7] != '-' ||
       !digits(mid, 8, 2))
     return false;
-  std::tm tm{};
-  tm.tm_year = std::stoi(mid.substr(0, 4)) - 1900;
-  tm.tm_mon = std::stoi(mid.substr(5, 2)) - 1;
-  tm.tm_mday = std::stoi(mid.substr(8, 2));
+  CivilTime when;
+  when.year = std::stoi(mid.substr(0, 4));
+  when.month = std::stoi(mid.substr(5, 2));
+  when.day = std::stoi(mid.substr(8, 2));
   int serial = 1;
   size_t at = 10;
   if (at < mid.size()) {
     if (mid[at] != '-' || !digits(mid, at + 1, 6)) return false;
-    tm.tm_hour = std::stoi(mid.substr(at + 1, 2));
-    tm.tm_min = std::stoi(mid.substr(at + 3, 2));
-    tm.tm_sec = std::stoi(mid.substr(at + 5, 2));
+    when.hour = std::stoi(mid.substr(at + 1, 2));
+    when.minute = std::stoi(mid.substr(at + 3, 2));
+    when.second = std::stoi(mid.substr(at + 5, 2));
     at += 7;
     if (at < mid.size()) {
       if (mid[at] != '-' || mid.size() - at - 1 > 4 || !digits(mid, at + 1, mid.size() - at - 1))
@@ -71,7 +59,7 @@ bool parseBackupName(const std::string& name, BackupFile& out) {
     }
   }
   out.name = name;
-  out.time = static_cast<int64_t>(timegm(&tm));
+  out.time = epochFromCivil(when);
   out.serial = serial;
   return true;
 }
@@ -132,26 +120,16 @@ std::vector<BackupFile> listBackups(const std::string& backupDir) {
   return list;
 }
 
-std::string dayText(int64_t epochSeconds) {
-  std::tm tm = utc(epochSeconds);
-  char day[16];
-  std::strftime(day, sizeof day, "%Y-%m-%d", &tm);
-  return day;
-}
+std::string dayText(int64_t epochSeconds) { return formatUtc(epochSeconds, "%Y-%m-%d"); }
 
-std::string timeText(int64_t epochSeconds) {
-  std::tm tm = utc(epochSeconds);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &tm);
-  return text;
-}
+std::string timeText(int64_t epochSeconds) { return formatUtc(epochSeconds, "%Y-%m-%d %H:%M UTC"); }
 
 void pruneBackups(const std::string& backupDir, int64_t now, int keep) {
   std::vector<BackupFile> list = listBackups(backupDir);
   keep = std::max(keep, 1);
   bool earlierDayKept = false;
   for (size_t i = 0; i < list.size(); ++i) {
-    bool earlierDay = dayOf(list[i].time) < dayOf(now);
+    bool earlierDay = dayNumber(list[i].time) < dayNumber(now);
     if (static_cast<int>(i) < keep || (earlierDay && !earlierDayKept)) {
       earlierDayKept = earlierDayKept || earlierDay;
       continue;
@@ -162,10 +140,7 @@ void pruneBackups(const std::string& backupDir, int64_t now, int keep) {
 
 std::string takeBackup(sqlite3* db, const std::string& backupDir, int64_t now) {
   if (!makePrivateDir(backupDir)) return {};
-  std::tm tm = utc(now);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &tm);
-  const std::string base = backupDir + "/store-" + stamp;
+  const std::string base = backupDir + "/store-" + formatUtc(now, "%Y-%m-%d-%H%M%S");
   const std::string tmp = base + ".sqlite.tmp";
   if (!writeCheckedCopy(db, tmp)) {
     logWarn(kModule, "could not write a backup in \"" + backupDir + "\"; the game goes on");

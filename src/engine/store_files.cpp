@@ -8,13 +8,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "engine/calendar.h"
 #include "engine/log.h"
 
 namespace fs = std::filesystem;
@@ -251,12 +251,7 @@ void releaseLock(Lock& lock) {
 // ---- files ---------------------------------------------------------------------------------
 
 std::string copyAside(const std::string& path, int64_t now, std::string* why) {
-  std::time_t t = static_cast<std::time_t>(now);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  const std::string base = path + ".broken-" + stamp;
+  const std::string base = path + ".broken-" + formatUtc(now, "%Y%m%d-%H%M%S");
   const bool haveLog = pathExists(path + "-wal");
   for (int n = 1; n < 1000; ++n) {
     std::string target = n == 1 ? base : base + "-" + std::to_string(n);

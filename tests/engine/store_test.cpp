@@ -671,6 +671,37 @@ TEST_F(StoreTest, DailyBackupWhileTheGameRuns) {
   EXPECT_EQ(filesIn(dir_ + "/backups").size(), 1u);  // once a day, not once a write
 }
 
+// Past 2038 (and over a leap day) backups are named, sorted, kept and taken daily as before.
+TEST_F(StoreTest, BackupsPast2038) {
+  constexpr int64_t k2040Feb28 = 2214000000;  // 2040-02-28 00:00:00 UTC
+  eng::setWallClock(k2040Feb28 + 100);
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));
+    s.setInt("n", 1);
+  }
+  for (int session = 0; session < 12; ++session) {
+    eng::setWallClock(k2040Feb28 + kDay + session * 60);  // 29 February
+    Store s;
+    ASSERT_TRUE(s.open(options(true)));
+    s.setInt("n", 100 + session);
+  }
+  std::vector<std::string> names = filesIn(dir_ + "/backups");
+  ASSERT_EQ(names.size(), 11u);
+  EXPECT_EQ(names.front(), "store-2040-02-28-000140.sqlite") << "the earlier day's copy stays";
+  EXPECT_EQ(valueOnDisk(dir_ + "/backups/" + names.front(), "n"), "1");
+  EXPECT_EQ(names.back(), "store-2040-02-29-001100.sqlite");
+  // Left running over midnight into March: the new day's backup comes with the next write.
+  eng::setWallClock(k2040Feb28 + 2 * kDay - 30);
+  Store s;
+  ASSERT_TRUE(s.open(options(true)));
+  s.setInt("n", 500);
+  eng::advanceWallClock(60);
+  s.setInt("n", 501);
+  EXPECT_EQ(filesIn(dir_ + "/backups").back(), "store-2040-03-01-000030.sqlite");
+  EXPECT_EQ(valueOnDisk(dir_ + "/backups/store-2040-03-01-000030.sqlite", "n"), "501");
+}
+
 // ---- broken files -------------------------------------------------------------------------
 
 // Ways a file gets damaged, each applied to a store holding data.

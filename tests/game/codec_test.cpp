@@ -1,6 +1,7 @@
 // The '|' codec, field reading, name cleaning, saturating sums and the percentage roll.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iomanip>
 #include <limits>
 #include <ostream>
@@ -176,21 +177,30 @@ TEST(Numbers, TimesKeepSixtyFourBitsPast2038) {
 
 // --- the percentage roll ---
 
-TEST(PercentRoll, TwoOutputsMakeTheSameUnitAsTheStandardDistribution) {
-  for (uint32_t seed : {1u, 7u, 5489u, 20261223u, 4294967295u}) {
-    std::mt19937 ours(seed), theirs(seed);
-    for (int i = 0; i < 200; ++i) {
-      uint32_t first = ours(), second = ours();
-      double expected = std::uniform_real_distribution<double>(0.0, 1.0)(theirs);
-      ASSERT_EQ(unitFromTwoOutputs(first, second), expected) << "seed " << seed << " draw " << i;
-    }
-    EXPECT_EQ(ours, theirs) << "the distribution takes exactly two outputs";
+TEST(PercentRoll, KnownRollsForAKnownSeed) {
+  // Seed 5489's first two outputs make u = 0.1354770042967805 (the engine's real rule), so
+  // r = 0.001 + u * 99.99900000001 = 13.548565 in single precision.
+  const struct {
+    float percent;
+    bool success;
+  } cases[] = {{13.549f, true}, {13.548f, false}, {100.0f, true}, {0.001f, false}};
+  for (const auto& c : cases) {
+    eng::seedRandom(5489);
+    EXPECT_EQ(percentRoll(c.percent), c.success) << c.percent;
   }
 }
 
-TEST(PercentRoll, UnitStaysBelowOne) {
-  EXPECT_EQ(unitFromTwoOutputs(0, 0), 0.0);
-  EXPECT_LT(unitFromTwoOutputs(0xFFFFFFFFu, 0xFFFFFFFFu), 1.0);
+TEST(PercentRoll, EachRollUsesTheEngineUnitOfItsTwoOutputs) {
+  for (uint32_t seed : {1u, 7u, 20261223u}) {
+    eng::seedRandom(seed);
+    std::mt19937 raw(seed);
+    for (int i = 0; i < 500; ++i) {
+      const uint64_t first = raw(), second = raw();
+      const double u = std::ldexp(static_cast<double>((second << 32) | first), -64);
+      const float percent = static_cast<float>(i % 101);
+      ASSERT_EQ(percentRoll(percent), percentRollWith(u, percent)) << "seed " << seed << " roll " << i;
+    }
+  }
 }
 
 TEST(PercentRoll, DrawTakesTwoEngineOutputs) {
@@ -217,7 +227,7 @@ TEST_P(RollBoundsTest, SucceedsWhenTheSinglePrecisionDrawIsBelowThePercent) {
       << "u " << GetParam().u << " percent " << GetParam().percent;
 }
 
-const double kLastU = unitFromTwoOutputs(0xFFFFFFFFu, 0xFFFFFFFFu);
+const double kLastU = eng::unitFromOutputs(0xFFFFFFFFu, 0xFFFFFFFFu);
 
 INSTANTIATE_TEST_SUITE_P(Cases, RollBoundsTest, ::testing::Values(
     RollCase{0.0, 0.0f, false},        // the smallest draw is 0.001

@@ -110,8 +110,8 @@ TEST_F(FastCodeTest, EveryAdvertRequestCountsOnce) {
 TEST_F(FastCodeTest, AdvertSourceIsDrawnFromOneToFive) {
   // The request draws one integer in 1..5 from the shared engine, nothing more.
   eng::seedRandom(11);
-  std::mt19937 copy = eng::randomEngine();
-  std::uniform_int_distribution<int>(1, 5)(copy);
+  eng::RandomEngine copy = eng::randomEngine();
+  eng::uniformInt(copy, 1, 5);
   fc.showRVideoAds();
   EXPECT_EQ(eng::randomEngine(), copy);
 }
@@ -121,8 +121,8 @@ TEST_F(FastCodeTest, OneRequestInFiveGoesToTheRewardedSource) {
   int rewarded = 0;
   constexpr int kRequests = 1000;
   for (int i = 0; i < kRequests; ++i) {
-    std::mt19937 copy = eng::randomEngine();
-    const bool expectRewarded = std::uniform_int_distribution<int>(1, 5)(copy) == 5;
+    eng::RandomEngine copy = eng::randomEngine();
+    const bool expectRewarded = eng::uniformInt(copy, 1, 5) == 5;
     logs.clear();
     fc.showRVideoAds();
     ASSERT_EQ(logsContaining("showRewardedAdmobVideo"), expectRewarded ? 1u : 0u) << i;

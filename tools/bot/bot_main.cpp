@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <sstream>
 
 #include "economy.h"
@@ -156,7 +155,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::mt19937 rng(static_cast<uint32_t>(opt.seed));
+  eng::RandomEngine rng(static_cast<uint32_t>(opt.seed));
   bot::Policy policy;
   bot::StoreDump dump;  // a new player: nothing stored yet
   std::vector<bot::EconomyRow> economy;

@@ -44,11 +44,10 @@ std::vector<Socketing> chooseSockets(const std::vector<Katana>& kept, std::vecto
   return sockets;
 }
 
-std::vector<Strike> drawStrikes(const Policy& policy, std::mt19937& rng) {
-  std::uniform_real_distribution<double> u(0, 1);
+std::vector<Strike> drawStrikes(const Policy& policy, eng::RandomEngine& rng) {
   std::vector<Strike> strikes;
   for (int i = 0; i < policy.strikesPlanned; ++i) {
-    double r = u(rng);
+    double r = eng::uniformReal(rng, 0, 1);
     strikes.push_back(r < policy.perfectShare                      ? Strike::Perfect
                       : r < 1 - policy.missShare                   ? Strike::Good
                                                                    : Strike::Miss);
@@ -100,7 +99,7 @@ std::vector<int> chooseUpgrades(std::array<int, 10> levels, int coins, int cash,
 }
 
 RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, int64_t now, int round,
-                    const Policy& policy, std::mt19937& rng) {
+                    const Policy& policy, eng::RandomEngine& rng) {
   RoundPlan plan;
   plan.sales = chooseSales(p, policy.keepKatanas);
   std::vector<Katana> kept = p.byStrength();
@@ -114,8 +113,8 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, int64_t 
   if (p.mineLevel >= kUnlockLevel) plan.gemRuns = energyAt(p, now);
   for (int i = 0; i < plan.gemRuns; ++i) {
     std::vector<bool> slips;
-    std::bernoulli_distribution slip(policy.gemSlipShare);
-    for (int r = 0; r < policy.gemRowsPlanned; ++r) slips.push_back(slip(rng));
+    for (int r = 0; r < policy.gemRowsPlanned; ++r)
+      slips.push_back(eng::uniformReal(rng, 0, 1) < policy.gemSlipShare);
     plan.gemSlips.push_back(slips);
   }
 

@@ -6,10 +6,10 @@
 
 #include <array>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/random.h"
 #include "player.h"
 
 namespace bot {
@@ -50,7 +50,7 @@ struct RoundPlan {
 
 // Upgrade levels in the panel's row order (upgradeLevels).
 RoundPlan planRound(const Player& player, const std::array<int, 10>& upgradeLevels, int64_t now,
-                    int round, const Policy& policy, std::mt19937& rng);
+                    int round, const Policy& policy, eng::RandomEngine& rng);
 
 // The upgrade buttons to press, in order, with `coins` and `cash` to spend: coins go first to
 // more materials per forge, then to the cheapest of damage, HP and speed, always keeping

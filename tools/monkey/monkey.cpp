@@ -200,7 +200,7 @@ bool Monkey::reachable(const eng::NodePtr& node) const {
 eng::NodePtr Monkey::pickPressable(std::vector<eng::NodePtr> from) {
   if (from.empty()) return nullptr;
   if (between(0, 6) == 0) return pick(from);
-  std::shuffle(from.begin(), from.end(), rng_);
+  eng::shuffle(rng_, from.begin(), from.end());
   for (size_t i = 0; i < from.size() && i < 40; ++i)
     if (reachable(from[i])) return from[i];
   return from.front();

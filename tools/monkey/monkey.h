@@ -9,12 +9,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/geometry.h"
 #include "engine/node.h"
+#include "engine/random.h"
 
 namespace eng {
 class Platform;
@@ -117,10 +117,10 @@ class Monkey {
 
   template <typename T>
   T pick(const std::vector<T>& from) {
-    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng_)];
+    return from[static_cast<size_t>(eng::uniformInt(rng_, 0, static_cast<int>(from.size()) - 1))];
   }
-  double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
-  int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  double uniform(double lo, double hi) { return eng::uniformReal(rng_, lo, hi); }
+  int between(int lo, int hi) { return eng::uniformInt(rng_, lo, hi); }
   void count(const char* kind);
   // A player stays a while in a mode before leaving it: the way back is left alone until then.
   bool mayLeave() const;
@@ -128,7 +128,7 @@ class Monkey {
 
   eng::Platform& platform_;
   MonkeyOptions options_;
-  std::mt19937 rng_;
+  eng::RandomEngine rng_;
   MonkeyReport report_;
   std::vector<Move> moves_;
   std::vector<size_t> doorsTried_;  // this round of the hub's doors
