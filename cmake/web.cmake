@@ -9,6 +9,30 @@ set(TESSAVOR_WEB_SITE_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the st
 if(NOT IS_DIRECTORY "${TESSAVOR_HOST_ASSET_DIR}/img")
   message(FATAL_ERROR "TESSAVOR_HOST_ASSET_DIR must name a drawn asset tree (scripts/web.sh makes one)")
 endif()
+set(TESSAVOR_WEB_FONT_DIR "${TESSAVOR_HOST_ASSET_DIR}/../web-fonts/fonts" CACHE PATH
+  "The fonts cut to the game's texts (a host build's tessavor_web_fonts), laid over the tree's")
+
+# What the page downloads: the host's tree with the cut fonts in place of the whole ones.
+set(TESSAVOR_WEB_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+set(_assets_stamp ${CMAKE_BINARY_DIR}/assets.stamp)
+file(GLOB_RECURSE _host_assets CONFIGURE_DEPENDS ${TESSAVOR_HOST_ASSET_DIR}/*)
+set(_lay_fonts)
+if(IS_DIRECTORY "${TESSAVOR_WEB_FONT_DIR}")
+  file(GLOB _web_fonts CONFIGURE_DEPENDS ${TESSAVOR_WEB_FONT_DIR}/*.ttf)
+  set(_lay_fonts COMMAND ${CMAKE_COMMAND} -E copy ${_web_fonts} ${TESSAVOR_WEB_ASSET_DIR}/fonts/)
+else()
+  message(WARNING "No cut fonts in ${TESSAVOR_WEB_FONT_DIR}: the page downloads the whole fonts")
+endif()
+add_custom_command(
+  OUTPUT ${_assets_stamp}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${TESSAVOR_WEB_ASSET_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TESSAVOR_HOST_ASSET_DIR} ${TESSAVOR_WEB_ASSET_DIR}
+  ${_lay_fonts}
+  COMMAND ${CMAKE_COMMAND} -E touch ${_assets_stamp}
+  DEPENDS ${_host_assets} ${_web_fonts}
+  COMMENT "Laying out the browser's asset tree"
+  VERBATIM)
+add_custom_target(tessavor_web_assets DEPENDS ${_assets_stamp})
 
 # No threads in the browser: the parts that use one on the desktop have a browser file instead.
 function(tessavor_web_swap target desktop_file web_file)
@@ -53,10 +77,11 @@ target_link_options(tessavor PRIVATE
   # SDL's browser audio resumes its context through this helper, and dynCall runs its callbacks
   # (from a file: a shell would read the names' "$" as its own).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.txt"
-  --preload-file "${TESSAVOR_HOST_ASSET_DIR}@/assets"
+  --preload-file "${TESSAVOR_WEB_ASSET_DIR}@/assets"
   --exclude-file "*.tmp"
 )
-set_property(TARGET tessavor APPEND PROPERTY LINK_DEPENDS ${TESSAVOR_HOST_ASSET_DIR}/img/bg/bg1.png)
+add_dependencies(tessavor tessavor_web_assets)
+set_property(TARGET tessavor APPEND PROPERTY LINK_DEPENDS ${_assets_stamp})
 
 # The page, the service worker (its cache named after every file's content) and the manifest, and
 # a compressed copy of each file for servers that send them.

@@ -24,15 +24,24 @@ build() {
   if [[ ! -f $host/CMakeCache.txt ]]; then
     echo "== web: configuring the host build that draws the assets ($host)"
     cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSAVOR_BUILD_TESTS=OFF \
-      -DTESSAVOR_BUILD_BENCH=OFF >/dev/null
+      -DTESSAVOR_BUILD_BENCH=OFF -DTESSAVOR_WEB_FONTS=ON >/dev/null
   fi
   echo "== web: drawing the asset tree"
-  cmake --build "$host" --target tessavor_assets tessavor_desktop_icons -j "$(nproc)"
+  local targets=(tessavor_assets tessavor_desktop_icons)
+  # The fonts cut to the game's texts, where the host build makes them.
+  if ninja -C "$host" -t targets all 2>/dev/null | grep -q '^tessavor_web_fonts:'; then
+    targets+=(tessavor_web_fonts)
+  fi
+  cmake --build "$host" --target "${targets[@]}" -j "$(nproc)"
   export TESSAVOR_WEB_PREFIX=$WEB_LIBS_PREFIX TESSAVOR_HOST_ASSETS=$host/assets
   echo "== web: building the game for the browser"
-  cmake --preset web -DTESSAVOR_HOST_ASSET_DIR="$TESSAVOR_HOST_ASSETS" \
-    -DTESSAVOR_WEB_ICON_DIR="$host/desktop-icons" \
+  # Libraries found in another prefix than last time are looked for afresh.
+  local fresh=() stamp=$root/build/web-build/libraries-prefix.txt
+  [[ -f $stamp && $(cat "$stamp") == "$WEB_LIBS_PREFIX" ]] || fresh=(--fresh)
+  cmake --preset web "${fresh[@]}" -DTESSAVOR_HOST_ASSET_DIR="$TESSAVOR_HOST_ASSETS" \
+    -DTESSAVOR_WEB_ICON_DIR="$host/desktop-icons" -DTESSAVOR_WEB_FONT_DIR="$host/web-fonts/fonts" \
     -DTESSAVOR_WARNINGS_AS_ERRORS="${TESSAVOR_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
+  echo "$WEB_LIBS_PREFIX" >"$stamp"
   cmake --build --preset web -j "$(nproc)"
   node tools/web/site.mjs --report "$site"
 }

@@ -11,5 +11,3 @@ find_package(Ogg CONFIG REQUIRED)
 find_package(Vorbis CONFIG REQUIRED)
 target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE Vorbis::vorbisfile Vorbis::vorbis Ogg::ogg)
 
-# What the browser's C++ library lacks, given to every file.
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/engine/web/libcxx_shim.h")

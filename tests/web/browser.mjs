@@ -54,8 +54,10 @@ export class Browser {
         this.dispatch(message);
       }
     });
-    child.once('exit', () => {
-      for (const { reject } of this.pending.values()) reject(new Error('the browser exited'));
+    child.stdio[3].on('error', () => {});  // a write after the browser went; its call fails above
+    child.once('exit', (code, signal) => {
+      for (const { reject, method } of this.pending.values())
+        reject(new Error(`${method}: the browser exited (${code ?? signal})\n${this.stderr.slice(-2000)}`));
       this.pending.clear();
     });
   }
@@ -72,12 +74,20 @@ export class Browser {
     for (const listener of this.listeners) listener(message);
   }
 
-  send(method, params = {}, sessionId) {
+  // One command; it fails (never hangs) when the browser is gone or does not answer in time.
+  send(method, params = {}, sessionId, timeoutMs = 120000) {
+    if (this.child.exitCode !== null || this.child.signalCode !== null)
+      return Promise.reject(new Error(`${method}: the browser exited (${this.child.exitCode ?? this.child.signalCode})\n${this.stderr.slice(-2000)}`));
     const id = this.nextId++;
     const message = { id, method, params };
     if (sessionId) message.sessionId = sessionId;
     return new Promise((resolve, reject) => {
-      this.pending.set(id, { resolve, reject, method });
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`${method}: no answer within ${timeoutMs} ms`));
+      }, timeoutMs);
+      const done = f => v => { clearTimeout(timer); f(v); };
+      this.pending.set(id, { resolve: done(resolve), reject: done(reject), method });
       this.child.stdio[3].write(JSON.stringify(message) + '\0');
     });
   }

@@ -86,7 +86,9 @@ export function startServer({ root, port = 0, mounts = {}, host = '127.0.0.1' })
     server.once('error', fail);
     server.listen(port, host, () => {
       const { port: bound } = server.address();
-      ok({ server, requests, url: `http://${host}:${bound}/`, close: () => new Promise(r => server.close(r)) });
+      // Closing cuts every connection too, as a server that goes away does.
+      const close = () => new Promise(r => { server.close(r); server.closeAllConnections(); });
+      ok({ server, requests, url: `http://${host}:${bound}/`, close });
     });
   });
 }

@@ -5,7 +5,9 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/store.h"
@@ -31,7 +33,11 @@ void frame(void*) {
   while (SDL_PollEvent(&e)) l.platform->handleEvent(e);
   if (l.platform->inBackground() || l.platform->quitRequested()) return;
   const double now = emscripten_get_now();
-  const double interval = 1.0 / 60;
+  double interval = std::clamp(double(director().getAnimationInterval()), 1.0 / 240, 1.0);
+  if (!std::isfinite(interval)) interval = 1.0 / 60;
+  // A display faster than 60 Hz gives more animation frames than the game draws: the extra ones
+  // are let go (with a little slack for the display's jitter).
+  if (now - l.last < interval * 1000 - 2) return;
   // Bounded, so that a tab given back after a stall does not take one huge step.
   const float dt = float(std::clamp((now - l.last) / 1000.0, 0.0, 4 * interval));
   l.last = now;
