@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/store.h"
+#include "hub/collection.h"
 #include "hub/main_menu.h"
 
 namespace hubbench {
@@ -75,7 +76,7 @@ inline void prepareStore(int katanas, int gems) {
   st.setString(keys::klAddedGem, socketed);
   // The whole collection.
   std::string unlocked;
-  for (const std::string& path : MainMenu::libraryCatalogue())
+  for (const std::string& path : hub::Collection::libraryCatalogue())
     unlocked += (unlocked.empty() ? "" : "|") + path;
   st.setString(keys::kListUnlock, unlocked);
   // Every quest claimable.

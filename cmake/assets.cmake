@@ -4,6 +4,8 @@
 pkg_check_modules(STB IMPORTED_TARGET stb)
 # Text on pictures is shaped by HarfBuzz and drawn by cairo from FreeType outlines.
 pkg_check_modules(ASSETGEN_TEXT REQUIRED IMPORTED_TARGET harfbuzz freetype2 cairo-ft)
+# The music is written as Ogg Vorbis.
+pkg_check_modules(ASSETGEN_VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
 # One file per family of assets.
 set(TESSAVOR_ASSETGEN_SOURCES
@@ -24,7 +26,7 @@ endif()
 add_executable(assetgen ${TESSAVOR_ASSETGEN_SOURCES})
 target_include_directories(assetgen PRIVATE ${CMAKE_SOURCE_DIR}/tools/assetgen)
 target_link_libraries(assetgen PRIVATE assetgen_stb PkgConfig::CAIRO PkgConfig::ASSETGEN_TEXT PkgConfig::FONTCONFIG
-  Threads::Threads tessavor_warnings)
+  PkgConfig::ASSETGEN_VORBIS Threads::Threads tessavor_warnings)
 # Drawing is the slow part of a build: keep the generator optimised and unsanitised in every
 # build type (these come after the build type's and the preset's own flags, so they win).
 target_compile_options(assetgen PRIVATE -O2 -fno-sanitize=all)
@@ -69,7 +71,8 @@ foreach(rel IN LISTS _asset_data)
   list(APPEND _asset_copies ${TESSAVOR_ASSET_DIR}/${rel})
 endforeach()
 
-# Fonts: the game's names for them, and the system font each is copied from.
+# Fonts: the game's names for them, and the system font each is copied from (the build tree's
+# copies; an install links to the system's files instead, see cmake/modules/install.cmake).
 # name | fontconfig pattern | Debian package that ships it
 set(TESSAVOR_FONTS
   "Lora-BoldItalic.ttf|DejaVu Serif:style=Bold Italic|fonts-dejavu-extra"
@@ -83,6 +86,7 @@ find_program(TESSAVOR_FC_LIST fc-list)
 if(NOT TESSAVOR_FC_LIST)
   message(FATAL_ERROR "fc-list not found: install the Debian package fontconfig")
 endif()
+set(TESSAVOR_FONT_FILES)  # name | the system's font file | its package
 foreach(entry IN LISTS TESSAVOR_FONTS)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
@@ -104,6 +108,9 @@ foreach(entry IN LISTS TESSAVOR_FONTS)
   if(NOT font_file)
     message(FATAL_ERROR "Font for fonts/${name} (${pattern}) not found: install the Debian package ${package}")
   endif()
+  # The file itself, not a link the system may point elsewhere later; the install links to it.
+  file(REAL_PATH ${font_file} font_file)
+  list(APPEND TESSAVOR_FONT_FILES "${name}|${font_file}|${package}")
   add_custom_command(
     OUTPUT ${TESSAVOR_ASSET_DIR}/fonts/${name}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_file} ${TESSAVOR_ASSET_DIR}/fonts/${name}
@@ -131,3 +138,15 @@ add_custom_command(
   COMMENT "Drawing the desktop icon"
   VERBATIM)
 add_custom_target(tessavor_desktop_icons ALL DEPENDS ${_icons})
+
+# The web app manifest's icons (kWebIconSizes and the maskable one), for the web build to serve.
+set(TESSAVOR_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/web-icons)
+set(_web_icons ${TESSAVOR_WEB_ICON_DIR}/icon-192.png ${TESSAVOR_WEB_ICON_DIR}/icon-512.png
+  ${TESSAVOR_WEB_ICON_DIR}/icon-maskable-512.png)
+add_custom_command(
+  OUTPUT ${_web_icons}
+  COMMAND assetgen --web-icons ${TESSAVOR_WEB_ICON_DIR}
+  DEPENDS assetgen
+  COMMENT "Drawing the web app's icons"
+  VERBATIM)
+add_custom_target(tessavor_web_icons ALL DEPENDS ${_web_icons})

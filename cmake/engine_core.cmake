@@ -7,5 +7,8 @@ add_library(engine_core STATIC
   src/engine/input.cpp
   src/engine/sprite.cpp
   src/engine/button.cpp
+  src/engine/focus.cpp
+  src/engine/focus_ring.cpp
+  src/engine/gamepad.cpp
 )
 target_link_libraries(engine_core PUBLIC engine_base PRIVATE tessavor_warnings)

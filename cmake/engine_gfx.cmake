@@ -4,6 +4,7 @@ add_library(engine_gfx STATIC
   src/engine/label.cpp
   src/engine/locale.cpp
   src/engine/platform.cpp
+  src/engine/gamepad_sdl.cpp
   src/engine/frame_stats.cpp
   src/engine/fullscreen.cpp
   src/engine/message_box.cpp

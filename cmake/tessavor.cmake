@@ -5,7 +5,7 @@ file(GLOB_RECURSE TESSAVOR_APP_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/modes/*.cpp)
 add_library(game_app STATIC ${TESSAVOR_APP_SOURCES})
 target_include_directories(game_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(game_app PUBLIC game_state engine_scenario engine_physics engine_ui
+target_link_libraries(game_app PUBLIC game_state engine_scenario engine_physics engine_ui engine_diagnostics
   engine_particles PRIVATE tessavor_warnings)
 
 add_library(engine_scenario STATIC
@@ -26,4 +26,7 @@ if(NOT EMSCRIPTEN)
   target_link_libraries(tessavor PRIVATE game_app engine_gfx engine_audio tessavor_host
     tessavor_warnings)
   add_dependencies(tessavor tessavor_assets)
+  # The game's own functions in its dynamic symbol table, so that a crash report names them even
+  # in a build stripped of its debug information (the package's).
+  set_target_properties(tessavor PROPERTIES ENABLE_EXPORTS ON)
 endif()

@@ -42,10 +42,11 @@ chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEN
   sh -c "apt-get update -q && apt-get install -y -q ./tmp/$name"
 
 echo "== tessavor --headless --screenshot /tmp/x.png --after 3, as a player (no build tree)"
-chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+# A player's PATH on Debian has the games folder.
+chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root \
   SDL_VIDEODRIVER=offscreen sh -c 'rm -f /tmp/x.png && cd /root && tessavor --headless --screenshot /tmp/x.png --after 3 && ls -l /tmp/x.png'
 cp "$root/tmp/x.png" build/release/deb-check-screenshot.png
 echo "== the launcher, icon and entry the package put in place"
-chroot "$root" sh -c "ls /usr/share/applications /usr/share/metainfo /usr/share/icons/hicolor/*/apps | head -40; dpkg -s tessavor | grep -E '^(Version|Depends|Installed-Size):'"
+chroot "$root" sh -c "ls /usr/share/applications /usr/share/metainfo /usr/share/icons/hicolor/*/apps | head -40; ls -l /usr/share/tessavor/fonts /usr/share/man/man6/tessavor.6.gz /usr/share/doc/tessavor; dpkg -s tessavor | grep -E '^(Version|Depends|Installed-Size):'"
 echo "check-deb: the package installs and the game runs on a fresh Debian 12"
 echo "(its screenshot: build/release/deb-check-screenshot.png)"

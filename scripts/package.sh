@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the release build and makes the Debian package
-# (build/release/tessavor_<version>_<arch>.deb) and the software-centre screenshots
+# (build/release/tessavor_<version>-<revision>_<arch>.deb), checks it with lintian as Debian
+# checks its own packages, and takes the software-centre screenshots
 # (build/release/packaging/screenshots/*.png, to publish where the metainfo points).
 # Install the package with: sudo apt-get install ./build/release/tessavor_*.deb
 set -euo pipefail
@@ -11,4 +12,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 cmake --build --preset release --target tessavor_screenshots
 cmake --build --preset release --target package
-ls -l build/release/tessavor_*.deb
+deb=$(ls -t build/release/tessavor_*.deb | head -1)
+echo "== lintian --pedantic --display-info $deb"
+lintian --pedantic --display-info --fail-on error,warning,pedantic "$deb"
+ls -l "$deb"

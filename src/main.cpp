@@ -6,12 +6,12 @@
 
 #include "app/app_delegate.h"
 #include "app/options.h"
+#include "app/run_records.h"
 #include "engine/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/clock.h"
 #include "engine/director.h"
-#include "engine/locale.h"
 #include "engine/log.h"
 #include "engine/message_box.h"
 #include "engine/paths.h"
@@ -21,6 +21,7 @@
 #include "engine/store.h"
 #include "engine/store_transfer.h"
 #include "host/host.h"
+#include "i18n/language_manager.h"
 
 #ifndef TESSAVOR_VERSION
 #define TESSAVOR_VERSION "0.0.0"
@@ -76,6 +77,9 @@ int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioSc
                                  p);
           },
       .keyBack = [&] { platform.injectBackKey(); },
+      .key = [&](const std::string& k) { platform.injectKey(*eng::keyNamed(k)); },
+      .pad = [&](const std::string& b) { platform.injectPadButton(*eng::padButtonNamed(b)); },
+      .padStick = [&](eng::Vec2 at) { platform.injectPadStick(at); },
       .typeText = [&](const std::string& t) { platform.injectText(t); },
       .screenshot = [&](const std::string& path) { return platform.screenshot(path); },
       .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
@@ -94,7 +98,8 @@ int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioSc
 int main(int argc, char** argv) {
   ParsedOptions parsed = parseOptions(argc, argv);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "tessavor: %s\n%s", parsed.error.c_str(), usageText());
+    std::fprintf(stderr, "tessavor: %s\nRun 'tessavor --help' to see the options.\n",
+                 parsed.error.c_str());
     return 2;
   }
   Options opt = parsed.options;
@@ -119,7 +124,7 @@ int main(int argc, char** argv) {
   }
   if (opt.seed) eng::seedRandom(*opt.seed);
   if (opt.clock) eng::setWallClock(*opt.clock);
-  if (!opt.lang.empty()) eng::setLanguageOverride(opt.lang);
+  if (!opt.lang.empty()) LanguageManager::setRunLanguage(LanguageManager::numberForChosenCode(opt.lang));
 
   eng::ScenarioScript script;
   if (!opt.script.empty() && !loadScript(opt.script, script)) return 2;
@@ -156,6 +161,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // From here on the run has a log file and a crash leaves a report, both in the data folder.
+  std::string lastCrash = runrecords::start(eng::dataDir(), TESSAVOR_VERSION);
+  struct FinishRecords {
+    ~FinishRecords() { runrecords::finish(); }
+  } finishRecords;
+
   AppDelegate app;
   eng::Platform platform;
   eng::PlatformCallbacks callbacks{
@@ -170,6 +181,9 @@ int main(int argc, char** argv) {
       .windowHeight = opt.windowHeight,
       .fullscreen = opt.fullscreen,
       .appId = TESSAVOR_APP_ID,
+      .iconPath = "img/icon/window.png",  // the desktop icon, drawn into the asset tree too
+      // A player's own controller mappings, beside SDL's built-in ones.
+      .gamepadMappingFiles = {eng::dataDir() + "/gamecontrollerdb.txt"},
   };
   if (!platform.init(platformOptions, callbacks)) {
     std::fprintf(stderr, "tessavor: cannot open a window (see the log above)\n");
@@ -187,6 +201,9 @@ int main(int argc, char** argv) {
           },
   };
   app.applicationDidFinishLaunching(view);
+  if (!lastCrash.empty())
+    platform.showNotice(runrecords::crashNotice(lastCrash), runrecords::kCrashNoticeSeconds);
+  runrecords::crashIfAsked();
 
   int code = 0;
   if (!opt.script.empty()) {

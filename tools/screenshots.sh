@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 
 # language folder, --lang code, stored language number
-for entry in "en en 0" "de de 4" "jp ja 9" "hi en 21"; do
+for entry in "en en 0" "de de 4" "jp ja 9" "hi hi 21"; do
   set -- $entry
   out="$shots/$1"
   mkdir -p "$out"

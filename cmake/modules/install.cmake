@@ -1,11 +1,18 @@
 # What `cmake --install` lays out under the prefix:
-#   bin/tessavor                                    the game
+#   games/tessavor                                  the game (TESSAVOR_INSTALL_BINDIR)
 #   share/tessavor/                                 the built asset tree (found as ../share/tessavor
-#                                                   from the game's own folder)
+#                                                   from the game's own folder); its fonts are links
+#                                                   to the system's font files
 #   share/applications/<app id>.desktop             the launcher, in the eight languages
 #   share/icons/hicolor/<N>x<N>/apps/<app id>.png   the icon, and scalable/apps/<app id>.svg
 #   share/metainfo/<app id>.metainfo.xml            the software-centre entry
+#   share/man/man6/tessavor.6.gz                    the manual page, made from --help
+#   share/doc/tessavor/                             copyright, changelog.Debian.gz (package.cmake)
 # The folder names are fixed (not GNUInstallDirs): the game finds its assets by this very layout.
+
+# Games go to games/, as Debian keeps them (/usr/games, /usr/local/games are on its players'
+# PATH); -DTESSAVOR_INSTALL_BINDIR=bin for a prefix such as ~/.local.
+set(TESSAVOR_INSTALL_BINDIR games CACHE STRING "Where under the prefix the game is installed")
 
 set(TESSAVOR_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 
@@ -58,8 +65,49 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tessavor_screenshots DEPENDS ${_shots})
 
-install(TARGETS tessavor RUNTIME DESTINATION bin)
-install(DIRECTORY ${TESSAVOR_ASSET_DIR}/ DESTINATION share/tessavor)
+# The manual page, from the game's own --help at every build of the game.
+set(TESSAVOR_MANPAGE ${TESSAVOR_PACKAGING_DIR}/tessavor.6)
+add_custom_command(
+  OUTPUT ${TESSAVOR_MANPAGE} ${TESSAVOR_MANPAGE}.gz
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor>
+    -DTEMPLATE=${CMAKE_SOURCE_DIR}/packaging/tessavor.6.in -DOUT=${TESSAVOR_MANPAGE}
+    -DPROJECT_VERSION=${PROJECT_VERSION} -DTESSAVOR_RELEASE_DATE=${TESSAVOR_RELEASE_DATE}
+    -DTESSAVOR_BUGTRACKER=${TESSAVOR_BUGTRACKER}
+    -P ${CMAKE_SOURCE_DIR}/cmake/modules/manpage.cmake
+  DEPENDS tessavor ${CMAKE_SOURCE_DIR}/packaging/tessavor.6.in
+    ${CMAKE_SOURCE_DIR}/cmake/modules/manpage.cmake
+  COMMENT "Making the manual page from tessavor --help"
+  VERBATIM)
+add_custom_target(tessavor_manpage ALL DEPENDS ${TESSAVOR_MANPAGE}.gz)
+
+install(TARGETS tessavor RUNTIME DESTINATION ${TESSAVOR_INSTALL_BINDIR})
+# A stripped install (the package's) also drops what Debian's own stripping drops.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TESSAVOR_INSTALL_BINDIR}/tessavor\")
+endif()")
+install(FILES ${TESSAVOR_MANPAGE}.gz DESTINATION share/man/man6)
+install(DIRECTORY ${TESSAVOR_ASSET_DIR}/ DESTINATION share/tessavor PATTERN fonts EXCLUDE)
+
+# The fonts are Debian's: each is a link to the font package's own file (the package depends on
+# those packages), relative where the file lies under the prefix (/usr), else absolute.
+foreach(entry IN LISTS TESSAVOR_FONT_FILES)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 font_file)
+  install(CODE "
+    set(_dir \"\${CMAKE_INSTALL_PREFIX}/share/tessavor/fonts\")
+    set(_target \"${font_file}\")
+    string(FIND \"${font_file}\" \"\${CMAKE_INSTALL_PREFIX}/\" _at)
+    if(_at EQUAL 0)
+      file(RELATIVE_PATH _target \"\${_dir}\" \"${font_file}\")
+    endif()
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${_dir}\")
+    file(REMOVE \"\$ENV{DESTDIR}\${_dir}/${name}\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${_dir}/${name} -> \${_target}\")
+    file(CREATE_LINK \"\${_target}\" \"\$ENV{DESTDIR}\${_dir}/${name}\" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_dir}/${name}\")")
+endforeach()
 install(FILES ${TESSAVOR_DESKTOP_FILE} DESTINATION share/applications)
 install(FILES ${TESSAVOR_METAINFO_FILE} DESTINATION share/metainfo)
 foreach(size IN LISTS TESSAVOR_ICON_SIZES)
@@ -69,19 +117,3 @@ endforeach()
 install(FILES ${TESSAVOR_ICON_DIR}/scalable.svg
   DESTINATION share/icons/hicolor/scalable/apps RENAME ${TESSAVOR_APP_ID}.svg)
 
-# The fonts travel in the asset tree, and their licences with them: the copyright file of each
-# Debian font package they come from (TESSAVOR_FONTS in cmake/assets.cmake).
-set(TESSAVOR_FONT_PACKAGES)
-foreach(entry IN LISTS TESSAVOR_FONTS)
-  string(REPLACE "|" ";" parts "${entry}")
-  list(GET parts 2 package)
-  list(APPEND TESSAVOR_FONT_PACKAGES ${package})
-endforeach()
-list(REMOVE_DUPLICATES TESSAVOR_FONT_PACKAGES)
-foreach(package IN LISTS TESSAVOR_FONT_PACKAGES)
-  set(copyright /usr/share/doc/${package}/copyright)
-  if(NOT EXISTS ${copyright})
-    message(FATAL_ERROR "${copyright} not found: install the Debian package ${package}")
-  endif()
-  install(FILES ${copyright} DESTINATION share/doc/tessavor/fonts RENAME ${package}.copyright)
-endforeach()

@@ -8,3 +8,10 @@ tessavor_test(assetgen_items_test OPTIMISE
     tools/assetgen/monsters.cpp
   INCLUDES tools/assetgen
   LIBS assetgen_stb PkgConfig::CAIRO Threads::Threads)
+
+# The web app's icons, drawn straight into a scratch folder.
+tessavor_test(web_icons_test
+  SOURCES tests/tools/web_icons_test.cpp
+    tools/assetgen/output.cpp tools/assetgen/paint.cpp tools/assetgen/desktop_icons.cpp
+  INCLUDES tools/assetgen
+  LIBS assetgen_stb PkgConfig::CAIRO PkgConfig::ASSETGEN_TEXT PkgConfig::FONTCONFIG Threads::Threads)

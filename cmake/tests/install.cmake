@@ -10,8 +10,8 @@ set(_install_prefix ${CMAKE_BINARY_DIR}/install-test/usr)
 add_test(NAME install.tree
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPREFIX=${_install_prefix}
     -DAPP_ID=${TESSAVOR_APP_ID} "-DICON_SIZES=${TESSAVOR_ICON_SIZES}"
-    -DSCENARIO=${CMAKE_SOURCE_DIR}/tests/install/hub_opens.scn
-    "-DFONT_PACKAGES=${TESSAVOR_FONT_PACKAGES}"
+    -DSCENARIO=${CMAKE_SOURCE_DIR}/tests/install/hub_opens.scn -DBINDIR=${TESSAVOR_INSTALL_BINDIR}
+    "-DFONT_FILES=${TESSAVOR_FONT_FILES}"
     -P ${CMAKE_SOURCE_DIR}/tests/install/install_tree.cmake)
 set_tests_properties(install.tree PROPERTIES FIXTURES_SETUP installed TIMEOUT 300)
 
@@ -52,3 +52,44 @@ set_tests_properties(install.asset_rebuild PROPERTIES RUN_SERIAL TRUE TIMEOUT 30
 add_test(NAME install.no_assets
   COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DWORK=${CMAKE_BINARY_DIR}/install-test/no-assets
     -P ${CMAKE_SOURCE_DIR}/tests/install/no_assets.cmake)
+
+# A crash of the real game (asked for by the variable only tests set) leaves a report that the
+# next start tells of, once.
+foreach(kind segv throw)
+  add_test(NAME install.crash_report.${kind}
+    COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DKIND=${kind}
+      -DWORK=${CMAKE_BINARY_DIR}/install-test/crash-${kind}
+      -P ${CMAKE_SOURCE_DIR}/tests/install/crash_report.cmake)
+endforeach()
+
+# A bad command line: one line and the hint to run --help.
+add_test(NAME install.option_errors
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor>
+    -DWORK=${CMAKE_BINARY_DIR}/install-test/option-errors
+    -P ${CMAKE_SOURCE_DIR}/tests/install/option_errors.cmake)
+
+# The Debian package made from this build, through lintian (scripts/packages.txt installs it).
+find_program(TESSAVOR_LINTIAN lintian)
+if(TESSAVOR_LINTIAN)
+  add_test(NAME install.lintian
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DLINTIAN=${TESSAVOR_LINTIAN}
+      -DWORK=${CMAKE_BINARY_DIR}/install-test/lintian
+      -P ${CMAKE_SOURCE_DIR}/tests/install/lintian.cmake)
+  set_tests_properties(install.lintian PROPERTIES TIMEOUT 600)
+else()
+  add_test(NAME install.lintian COMMAND ${CMAKE_COMMAND} -E echo
+    "lintian not found: install the Debian package lintian (bash scripts/setup.sh)")
+  set_tests_properties(install.lintian PROPERTIES WILL_FAIL TRUE)
+endif()
+
+# The manual page made from --help: clean for man, and naming all that --help names.
+find_program(TESSAVOR_MAN man)
+if(TESSAVOR_MAN)
+  add_test(NAME install.manpage
+    COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DPAGE=${TESSAVOR_MANPAGE}
+      -DMAN=${TESSAVOR_MAN} -P ${CMAKE_SOURCE_DIR}/tests/install/manpage.cmake)
+else()
+  add_test(NAME install.manpage COMMAND ${CMAKE_COMMAND} -E echo
+    "man not found: install the Debian package man-db (bash scripts/setup.sh)")
+  set_tests_properties(install.manpage PROPERTIES WILL_FAIL TRUE)
+endif()

@@ -1,4 +1,5 @@
-# Every tests/scenarios/*.scn file is a test: the game plays it headless on a fresh store.
+# Every tests/scenarios/*.scn file is a test: the game plays it headless on a fresh store, on a
+# device set to English (--lang would outrank the language a scenario chooses or stores).
 file(GLOB TESSAVOR_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scn)
 foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   get_filename_component(name ${scn} NAME_WE)
@@ -6,7 +7,8 @@ foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   add_test(NAME scenario.${name}
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
       XDG_DATA_HOME=${work}/data XDG_CONFIG_HOME=${work}/config
-      $<TARGET_FILE:tessavor> --headless --seed 1 --lang en --clock 1767225600
+      --unset=LANGUAGE --unset=LC_ALL --unset=LC_MESSAGES LANG=en_US.UTF-8
+      $<TARGET_FILE:tessavor> --headless --seed 1 --clock 1767225600
       --store ${work}/store.sqlite --script ${scn}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   # Each run starts from an empty store.

@@ -23,9 +23,11 @@ float contentScaleForFrameHeight(float frameHeight) {
   return std::min(chosen.height / kDesignSize.height, chosen.width / kDesignSize.width);
 }
 
-eng::Notice screenshotNotice(const std::string& path) {
+eng::Notice screenshotNotice(const std::string& path) { return pathNotice("shotSaved", path); }
+
+eng::Notice pathNotice(const std::string& key, const std::string& path) {
   LanguageManager* lang = LanguageManager::getInstance();
-  std::string text = lang->getStringForKey("shotSaved");
+  std::string text = lang->getStringForKey(key);
   // The words come from a language file: the path goes where "%s" is, never through printf.
   size_t at = text.find("%s");
   text = at == std::string::npos ? text + "\n" + path : text.replace(at, 2, path);

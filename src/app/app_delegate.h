@@ -19,6 +19,8 @@ float contentScaleForFrameHeight(float frameHeight);
 
 // The note shown after F12: where the screenshot went, in the player's language and font.
 eng::Notice screenshotNotice(const std::string& path);
+// The text of that language key with the path where its "%s" is (after it when it has none).
+eng::Notice pathNotice(const std::string& key, const std::string& path);
 
 class AppDelegate {
  public:

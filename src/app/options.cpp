@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/scenario.h"
+#include "i18n/language_manager.h"
 
 namespace {
 
@@ -102,7 +104,8 @@ const char* usageText() {
          "  --assets DIR          the asset tree (default: assets/ beside the program, else\n"
          "                        ../share/tessavor from its folder)\n"
          "  --seed N              seed the random engine\n"
-         "  --lang CODE           device language as a two-letter code (en, fr, de, es, ru, ja...)\n"
+         "  --lang CODE           play this run in that language: en, fr, de, es, ru, ja, vi\n"
+         "                        or hi (the language chosen in the game stays as it is)\n"
          "  --clock EPOCH         fix the wall clock (seconds since 1970)\n"
          "  --window WxH          window size in pixels, each side 100 to 16384 (a window is at\n"
          "                        least 480x320; default 960x640 or the remembered one)\n"
@@ -114,7 +117,7 @@ const char* usageText() {
          "  --import FILE         check FILE and make it the save (the current one is kept as a\n"
          "                        backup), then exit; refused while the game runs on the save\n"
          "  --record FILE         the CSV file the scenario command record appends to\n"
-         "  --help, --version\n"
+         "  --help, --version     show these options, or the version, and exit\n"
          "\n"
          "Scenario files: one command a line, # comments, \"strings\" (\\\" \\\\ \\n \\t inside).\n"
          "Exit 0 when all held; 1 with \"line N: expected ..., got ...\"; 2 for a bad script.\n"
@@ -135,6 +138,10 @@ const char* usageText() {
          "  drag name A name B S              press at A's centre, a move every frame to B's, release\n"
          "  drag? name A name B S             the same, skipped when either is missing (tag N too)\n"
          "  key back                          the back key\n"
+         "  key up|down|left|right|tab|backtab|enter|space   a key pressed and released (the\n"
+         "                                    first key or pad press only shows the focus)\n"
+         "  pad a|b|x|y|start|back|lb|rb|up|down|left|right  a pad button pressed and released\n"
+         "  pad stick X Y S                   the left stick held at X, Y (-1 to 1, y up) for S s\n"
          "  type \"TEXT\"                       text into the focused text box\n"
          "  store set KEY int|bool|double|string VALUE\n"
          "  print store KEY / dump store      a value / every key, on standard output\n"
@@ -156,6 +163,7 @@ const char* usageText() {
          "  node NAME visible|hidden|exists|absent|enabled|disabled\n"
          "  scene NAME                        the class of the running scene's layer\n"
          "  count NAME OP N | count tag N OP M   nodes of the running scene, shown or not\n"
+         "  focus NAME | focus tag N          the node the keys and the pad have focus on\n"
          "  aligned NAME1 NAME2 F             (wait until only) NAME1's anchor x within F x\n"
          "                                    NAME2's displayed width of NAME2's anchor x\n";
 }
@@ -169,11 +177,20 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)name;
-      return argv[++i];
+    // "--name=value" is "--name value" in one word.
+    std::optional<std::string> given;
+    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      given = a.substr(eq + 1);
+      a.resize(eq);
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (given) return given;
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
     };
+    bool isFlag = a == "--help" || a == "-h" || a == "--version" || a == "--headless" ||
+                  a == "--fullscreen";
+    if (isFlag && given) return fail(a + " takes no value");
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -185,13 +202,14 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     } else if (a == "--script" || a == "--store" || a == "--assets" || a == "--lang" ||
                a == "--screenshot" || a == "--seed" || a == "--clock" || a == "--window" ||
                a == "--after" || a == "--record") {
-      const char* v = value(a.c_str());
-      if (!v) return fail(a + " needs a value");
+      std::optional<std::string> got = value();
+      if (!got) return fail(a + " needs a value");
+      const std::string& v = *got;
       int64_t n = 0;
       bool isPath = a == "--script" || a == "--store" || a == "--assets" || a == "--screenshot" ||
                     a == "--record";
       if (isPath) {
-        if (!*v) return fail(a + " needs a value");
+        if (v.empty()) return fail(a + " needs a value");
         if (std::string why = pathTooLong(a, v); !why.empty()) return fail(why);
       }
       if (a == "--script") o.script = v;
@@ -201,34 +219,34 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       else if (a == "--screenshot") o.screenshot = v;
       else if (a == "--lang") {
         std::string code = v;
-        if (code.size() != 2 || !std::isalpha(static_cast<unsigned char>(code[0])) ||
-            !std::isalpha(static_cast<unsigned char>(code[1])))
-          return fail("--lang takes a two-letter language code, e.g. en");
-        code[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(code[0])));
-        code[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(code[1])));
+        for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (LanguageManager::numberForChosenCode(code) < 0)
+          return fail("--lang takes one of " + LanguageManager::chosenCodes());
         o.lang = code;
       } else if (a == "--seed") {
-        if (!parseInt64(v, n) || n < 0 || n > 0xFFFFFFFFLL) return fail("--seed takes a whole number from 0 to 4294967295");
+        if (!parseInt64(v.c_str(), n) || n < 0 || n > 0xFFFFFFFFLL)
+          return fail("--seed takes a whole number from 0 to 4294967295");
         o.seed = static_cast<uint32_t>(n);
       } else if (a == "--clock") {
-        if (!parseInt64(v, n) || n < 0) return fail("--clock takes seconds since 1970");
+        if (!parseInt64(v.c_str(), n) || n < 0) return fail("--clock takes seconds since 1970");
         o.clock = n;
       } else if (a == "--window") {
-        if (!parseSize(v, o.windowWidth, o.windowHeight)) return fail(std::string("--window takes WxH, each side from ") +
+        if (!parseSize(v, o.windowWidth, o.windowHeight))
+          return fail(std::string("--window takes WxH, each side from ") +
                       std::to_string(kWindowSideMin) + " to " + std::to_string(kWindowSideMax) +
                       " pixels, e.g. 960x640");
       } else if (a == "--after") {
         char* end = nullptr;
-        double d = std::strtod(v, &end);
-        if (!end || *end != '\0' || !(d >= 0) || !std::isfinite(d))
+        double d = std::strtod(v.c_str(), &end);
+        if (v.empty() || !end || *end != '\0' || !(d >= 0) || !std::isfinite(d))
           return fail("--after takes seconds, e.g. 1.0");
         o.after = d;
       }
     } else if (a == "--export" || a == "--import") {
-      const char* v = value(a.c_str());
-      if (!v || !*v) return fail(a + " needs a file");
-      if (std::string why = pathTooLong(a, v); !why.empty()) return fail(why);
-      (a == "--export" ? o.exportPath : o.importPath) = v;
+      std::optional<std::string> v = value();
+      if (!v || v->empty()) return fail(a + " needs a file");
+      if (std::string why = pathTooLong(a, *v); !why.empty()) return fail(why);
+      (a == "--export" ? o.exportPath : o.importPath) = *v;
     } else {
       return fail("unknown option " + eng::printableText(a));
     }

@@ -11,7 +11,7 @@ struct Options {
   std::string storePath;              // --store PATH
   std::string assetDir;               // --assets DIR
   std::optional<uint32_t> seed;       // --seed N
-  std::string lang;                   // --lang CODE (two letters)
+  std::string lang;                   // --lang CODE: one of the eight languages, for this run
   std::optional<int64_t> clock;       // --clock EPOCH
   int windowWidth = 0, windowHeight = 0;  // --window WxH (0 = remembered or default)
   bool fullscreen = false;

@@ -43,6 +43,10 @@ eng::ButtonPtr SceneLayer::makeButton(const std::string& picture, int tag) {
 void SceneLayer::attachToScene(eng::Scene& scene) {
   // The scene holds the callbacks; they reach the layer only while it lives.
   std::weak_ptr<eng::Node> self = shared_from_this();
+  scene.setTakesActionKeys([self] {
+    auto layer = std::static_pointer_cast<SceneLayer>(self.lock());
+    return layer && layer->takesActionKeys();
+  });
   scene.setKeyReleasedCallback([self](int code) {
     if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock())) layer->onKeyReleased(code);
   });

@@ -45,6 +45,9 @@ class SceneLayer : public eng::Node {
   virtual void onKeyReleased(int keyCode) { (void)keyCode; }
   // Space and Enter as they go down (eng::kKeySpace, eng::kKeyEnter); auto-repeat never arrives.
   virtual void onKeyPressed(int keyCode) { (void)keyCode; }
+  // True while a scene acts on Space and Enter itself (asked at each key): they (and the pad's
+  // A, as Enter) then come to onKeyPressed and never press the focused button.
+  virtual bool takesActionKeys() const { return false; }
   // A contact between two physics bodies of this scene began; true accepts it.
   virtual bool onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
     (void)a; (void)b; (void)point;

@@ -15,7 +15,7 @@
 
 class FastCode {
  public:
-  static constexpr const char* kMusicFile = "sound/Eternal-Love.wav";
+  static constexpr const char* kMusicFile = "sound/Eternal-Love.ogg";
   static constexpr const char* kGiftCodeFile = "data/giftcodes.json";
   // The dark rim of messages laid over pictures (pop-ups, lock messages, the ad overlay), so
   // that they read on any background.

@@ -53,8 +53,12 @@ CivilTime civilFromEpoch(int64_t epochSeconds) {
 }
 
 int64_t epochFromCivil(const CivilTime& t) {
-  return daysFromCivil(t.year, t.month, t.day) * kDaySeconds + int64_t{t.hour} * 3600 +
-         int64_t{t.minute} * 60 + t.second;
+  // In 128 bits: the first day of the range starts before the first second int64 holds.
+  const __int128 seconds = __int128{daysFromCivil(t.year, t.month, t.day)} * kDaySeconds +
+                           int64_t{t.hour} * 3600 + int64_t{t.minute} * 60 + t.second;
+  if (seconds > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+  if (seconds < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(seconds);
 }
 
 std::string formatUtc(int64_t epochSeconds, const char* pattern) {

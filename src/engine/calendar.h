@@ -19,7 +19,8 @@ int64_t dayNumber(int64_t epochSeconds);
 // The UTC date and time of a moment, over the whole int64 range (proleptic Gregorian calendar).
 CivilTime civilFromEpoch(int64_t epochSeconds);
 // The moment of a UTC date and time. Fields out of their range carry over as a calendar would
-// (month 13 is January of the next year, day 0 the last of the month before).
+// (month 13 is January of the next year, day 0 the last of the month before); a moment beyond
+// the int64 range gives its nearest end.
 int64_t epochFromCivil(const CivilTime& t);
 
 // The moment in UTC as text: %Y (four digits at least), %m, %d, %H, %M, %S (two digits) and %%;

@@ -1,6 +1,11 @@
 #include "engine/clock.h"
 
 #include <chrono>
+#include <cmath>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace eng {
 namespace {
@@ -9,8 +14,13 @@ int64_t gNow = 0;
 }  // namespace
 
 int64_t realClockNow() {
+#ifdef __EMSCRIPTEN__
+  // The browser's clock in milliseconds: the C library's time_t there is 32 bits, and ends in 2038.
+  return static_cast<int64_t>(std::floor(emscripten_date_now() / 1000.0));
+#else
   using namespace std::chrono;
   return static_cast<int64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+#endif
 }
 
 int64_t wallClockNow() { return gFixed ? gNow : realClockNow(); }

@@ -1,5 +1,5 @@
 // The device language as a two-letter code ("en", "ja", "hi"...), from SDL's preferred locales,
-// then LANG, then "en"; a run may override it (--lang CODE).
+// then LANG, then "en"; tests and tools may stand in for the device (setLanguageOverride).
 #pragma once
 
 #include <string>

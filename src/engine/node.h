@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ using ActionPtr = std::shared_ptr<Action>;
 
 class Node;
 using NodePtr = std::shared_ptr<Node>;
+
+// How the keyboard and pad focus treats a node that can be pressed (see focus.h).
+enum class FocusRole : uint8_t {
+  Auto,     // takes focus when a tap could press it
+  Skip,     // never takes focus (a press the keys have another way to, such as the back key)
+  Default,  // takes focus first when its panel opens, before the reading order's first
+};
 
 class Node : public std::enable_shared_from_this<Node> {
  public:
@@ -175,6 +183,14 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual bool clipsHit(Vec2 world) const { (void)world; return true; }
   // Mouse wheel over this node; true when it used the wheel.
   virtual bool onWheel(Vec2 world, float dy) { (void)world; (void)dy; return false; }
+  // The world rectangle outside which this node's descendants cannot be hit (a scroll view's
+  // viewport); none for a node that clips nothing.
+  virtual std::optional<Rect> hitClipRect() const { return std::nullopt; }
+  // Moves this node's content so that the world rectangle (a descendant's) shows inside
+  // hitClipRect; a node that clips nothing does nothing.
+  virtual void scrollToShow(const Rect& world) { (void)world; }
+  void setFocusRole(FocusRole role) { focusRole_ = role; }
+  FocusRole getFocusRole() const { return focusRole_; }
   // The class name scenarios compare with "expect scene".
   virtual std::string typeName() const { return "Node"; }
   // Called when the node joins / leaves a running scene: this node first, then its children.
@@ -220,6 +236,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool paused_ = false;
   bool running_ = false;
   bool cullsChildren_ = false;
+  FocusRole focusRole_ = FocusRole::Auto;
   uint8_t opacity_ = 255;
   Color3 color_;
 

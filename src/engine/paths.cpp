@@ -15,10 +15,14 @@ std::string& current() {
   return dir;
 }
 
-// $VAR/tessavor when VAR is set and not empty, else ~/<fallback>/tessavor.
+// $VAR/tessavor when VAR holds an absolute path, else ~/<fallback>/tessavor: the XDG rules say
+// a relative one is to be ignored (it would name a folder that moves with the working folder).
 std::string xdgFolder(const char* var, const char* fallback) {
   const char* xdg = std::getenv(var);
-  if (xdg && *xdg) return std::string(xdg) + "/tessavor";
+  if (xdg && *xdg == '/') return std::string(xdg) + "/tessavor";
+  if (xdg && *xdg)
+    logOnce(LogLevel::Warning, "paths",
+            std::string(var) + " is not an absolute path (\"" + xdg + "\"); it is ignored");
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/" + fallback + "/tessavor";
 }

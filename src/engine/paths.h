@@ -6,7 +6,8 @@
 
 namespace eng {
 
-// $XDG_DATA_HOME/tessavor (else ~/.local/share/tessavor), made owner-only on first use. A run can
+// $XDG_DATA_HOME/tessavor (else ~/.local/share/tessavor; a relative $XDG_DATA_HOME is ignored,
+// as the XDG rules say), made owner-only on first use. A run can
 // put it elsewhere (the folder of --store PATH) with setDataDir.
 const std::string& dataDir();
 // Uses `dir` as the data folder from now on. It is made when missing, but a folder that exists

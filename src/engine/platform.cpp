@@ -14,10 +14,13 @@
 #include "engine/calendar.h"
 #include "engine/clock.h"
 #include "engine/director.h"
+#include "engine/focus.h"
 #include "engine/frame_stats.h"
+#include "engine/gamepad_sdl.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/render/picture_file.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace eng {
@@ -55,7 +58,34 @@ int tapKeyCode(SDL_Keycode key) {
     default: return 0;
   }
 }
+
+// A notice's text on one log line.
+std::string printableNotice(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
+// The focus move of an arrow or Tab (Shift+Tab goes back); none for other keys.
+std::optional<FocusMove> focusMoveOf(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_UP: return FocusMove::Up;
+    case SDLK_DOWN: return FocusMove::Down;
+    case SDLK_LEFT: return FocusMove::Left;
+    case SDLK_RIGHT: return FocusMove::Right;
+    case SDLK_TAB: return (k.mod & KMOD_SHIFT) ? FocusMove::Previous : FocusMove::Next;
+    default: return std::nullopt;
+  }
+}
 }  // namespace
+
+std::optional<NamedKey> keyNamed(const std::string& name) {
+  static const char* const names[] = {"up",      "down",  "left",  "right", "tab",
+                                      "backtab", "enter", "space", "back"};
+  for (size_t i = 0; i < std::size(names); ++i)
+    if (name == names[i]) return NamedKey(i);
+  return std::nullopt;
+}
 
 std::optional<WindowState> loadWindowState(const std::string& path) {
   std::ifstream in(path);
@@ -150,7 +180,7 @@ bool insideDesignArea(Vec2 p, Size size) {
   return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
 }
 
-Platform::Platform() = default;
+Platform::Platform() : pads_(std::make_unique<GamepadDevices>()) {}
 Platform::~Platform() { shutdown(); }
 
 std::string Platform::stateFilePath() const { return configDir() + "/" + kStateFile; }
@@ -220,6 +250,12 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   fullscreen_ = FullscreenSwitch(window_);
   if (!options_.headless) {
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    if (!options_.iconPath.empty()) {
+      if (SDL_Surface* icon = loadPictureSurface(options_.iconPath)) {
+        SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+        SDL_FreeSurface(icon);
+      }
+    }
     // Made windowed first, so that leaving full screen finds the remembered size.
     if (state.fullscreen) fullscreen_.set(true);
     handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -247,6 +283,9 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
     if (focused) SDL_StartTextInput();
     else SDL_StopTextInput();
   });
+  focus().reset();
+  gamepads().reset();
+  if (!options_.headless || options_.gamepadsWhenHeadless) pads_->open(options_.gamepadMappingFiles);
   return true;
 }
 
@@ -260,6 +299,7 @@ void Platform::shutdown() {
   }
   input().setTextFocusListener(nullptr);
   input().setPointer(std::nullopt);
+  pads_->close();
   notice_.reset();
   if (handCursor_) SDL_FreeCursor(handCursor_);
   if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
@@ -326,6 +366,9 @@ void Platform::enterForeground() {
 
 void Platform::stepFrame(float dt) {
   director().stepFrame(dt);
+  gamepads().update(dt);
+  focus().update();
+  seconds_ += dt;
   frames_++;
   if (!options_.headless) updatePointer();
   if (!options_.headless || options_.headlessRenderEveryFrame || screenshotRequested_) {
@@ -335,6 +378,7 @@ void Platform::stepFrame(float dt) {
     if (capture) renderer_->captureNextFrame();
     renderer_->beginFrame(director().getClearColor());
     director().drawScenes(*renderer_);
+    drawFocus();
     // The note is ours, not the game's: it stays out of the picture being taken.
     if (!capture) drawNotice(dt);
     renderer_->endFrame();
@@ -355,6 +399,7 @@ void Platform::showNotice(const Notice& notice, float seconds) {
   if (w > 0.96f * v.width) label->setScale(0.96f * v.width / w);
   notice_ = label;
   noticeLeft_ = noticeTotal_ = seconds;
+  logInfo("platform", "notice on screen: " + printableNotice(notice.text));
 }
 
 void Platform::drawNotice(float dt) {
@@ -365,8 +410,22 @@ void Platform::drawNotice(float dt) {
   }
   // Fades out over its last half second.
   float fade = std::clamp(noticeLeft_ / 0.5f, 0.0f, 1.0f);
+  // On a dark plate, so that it reads over any scene.
+  const Size size = notice_->getContentSize();
+  const float w = size.width * notice_->getScaleX(), h = size.height * notice_->getScaleY();
+  const float pad = 4, x0 = notice_->getPosition().x - 0.5f * w - pad, y0 = notice_->getPosition().y - pad;
+  const float x1 = x0 + w + 2 * pad, y1 = y0 + h + 2 * pad;
+  const Color4 plate{16, 10, 8, uint8_t(std::lround(190 * fade))};
+  const Vertex quad[6] = {{{x0, y0}, plate}, {{x1, y0}, plate}, {{x1, y1}, plate},
+                          {{x0, y0}, plate}, {{x1, y1}, plate}, {{x0, y1}, plate}};
+  renderer_->drawTriangles(nullptr, quad, 6);
   notice_->visit(*renderer_, Affine{}, uint8_t(std::lround(255 * fade)), colors::white);
   noticeLeft_ -= dt;
+}
+
+void Platform::drawFocus() {
+  if (director().isInTransition()) return;
+  if (std::optional<Rect> ring = focus().ringRect()) drawFocusRing(*renderer_, *ring, seconds_);
 }
 
 Vec2 Platform::toDesign(int x, int y) const {
@@ -411,7 +470,10 @@ bool Platform::screenshot(const std::string& path) {
   renderer_->designWidth = director().getVisibleSize().width;
   renderer_->designHeight = director().getVisibleSize().height;
   renderer_->captureNextFrame();
-  director().render(*renderer_);
+  renderer_->beginFrame(director().getClearColor());
+  director().drawScenes(*renderer_);
+  drawFocus();
+  renderer_->endFrame();
   bool ok = writePng(renderer_->readPixels(), path);
   if (ok) logInfo("platform", "screenshot written to \"" + path + "\"");
   return ok;
@@ -429,6 +491,7 @@ void Platform::saveScreenshotToDataDir() {
 }
 
 void Platform::injectTouch(TouchPhase phase, Vec2 design) {
+  focus().noteInput(InputKind::Pointer);
   switch (phase) {
     case TouchPhase::Began: input().touchBegan(design); break;
     case TouchPhase::Moved: input().touchMoved(design); break;
@@ -441,8 +504,64 @@ void Platform::injectBackKey() { backKey(); }
 
 void Platform::backKey() {
   // While a text box is being edited the back key cancels the edit and goes no further.
-  if (input().hasTextFocus()) input().editKey(EditKey::Escape);
-  else input().keyReleased(kKeyBack);
+  focus().noteInput(InputKind::Keyboard);
+  sendBackKey();
+}
+
+void Platform::injectKey(NamedKey key) {
+  if (key == NamedKey::Back) return backKey();
+  SDL_Keycode code = SDLK_UNKNOWN;
+  switch (key) {
+    case NamedKey::Up: code = SDLK_UP; break;
+    case NamedKey::Down: code = SDLK_DOWN; break;
+    case NamedKey::Left: code = SDLK_LEFT; break;
+    case NamedKey::Right: code = SDLK_RIGHT; break;
+    case NamedKey::Tab:
+    case NamedKey::BackTab: code = SDLK_TAB; break;
+    case NamedKey::Enter: code = SDLK_RETURN; break;
+    case NamedKey::Space: code = SDLK_SPACE; break;
+    case NamedKey::Back: break;
+  }
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = code;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+  e.key.keysym.mod = key == NamedKey::BackTab ? KMOD_LSHIFT : KMOD_NONE;
+  handleEvent(e);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  handleEvent(e);
+}
+
+void Platform::injectPadButton(PadButton button) {
+  static const SDL_GameControllerButton sdl[kPadButtonCount] = {
+      SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
+      SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_Y,
+      SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_BACK,
+      SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+      SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = Uint8(sdl[size_t(button)]);
+  e.cbutton.state = SDL_PRESSED;
+  handleEvent(e);
+  e.type = SDL_CONTROLLERBUTTONUP;
+  e.cbutton.state = SDL_RELEASED;
+  handleEvent(e);
+}
+
+void Platform::injectPadStick(Vec2 at) {
+  auto value = [](float v) { return Sint16(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767)); };
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  e.caxis.value = value(at.x);
+  handleEvent(e);
+  e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  e.caxis.value = value(-at.y);  // SDL's y points down
+  handleEvent(e);
 }
 void Platform::injectText(const std::string& utf8) { input().textInput(utf8); }
 void Platform::injectWheel(Vec2 design, float dy) { input().wheel(design, dy); }
@@ -454,6 +573,7 @@ void Platform::pumpEvents() {
 
 void Platform::handleEvent(const SDL_Event& e) {
   const Size design = director().getVisibleSize();
+  if (pads_->handleEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -504,6 +624,7 @@ void Platform::handleEvent(const SDL_Event& e) {
     // finger events themselves are left alone.
     // A press in a bar beside the picture reaches nothing.
     case SDL_MOUSEBUTTONDOWN:
+      focus().noteInput(InputKind::Pointer);
       if (e.button.button == SDL_BUTTON_LEFT) {
         Vec2 p = toDesign(e.button.x, e.button.y);
         if (!insideDesignArea(p, design)) break;
@@ -514,6 +635,8 @@ void Platform::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       // A touch screen's synthesised mouse has no pointer to show.
       if (e.motion.which != SDL_TOUCH_MOUSEID) mouseInWindow_ = true;
+      // The pointer moving hides the focus ring until the next key.
+      if (e.motion.xrel != 0 || e.motion.yrel != 0) focus().noteInput(InputKind::Pointer);
       if (fingerDown_) input().touchMoved(toDesign(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
@@ -537,7 +660,13 @@ void Platform::handleEvent(const SDL_Event& e) {
         setFullscreen(!isFullscreen());
       } else if (key == SDLK_F12 && !e.key.repeat) {
         screenshotRequested_ = true;  // written from the next drawn frame
+      } else if (auto move = focusMoveOf(e.key.keysym);
+                 move && input().hasTextFocus() && key != SDLK_LEFT && key != SDLK_RIGHT) {
+        // Up, Down and Tab leave the text box (its edit kept, as a tap elsewhere does).
+        input().clearTextFocus();
+        focus().move(*move, InputKind::Keyboard);
       } else if (input().hasTextFocus()) {
+        focus().noteInput(InputKind::Keyboard);
         switch (key) {
           case SDLK_BACKSPACE: input().editKey(EditKey::Backspace); break;
           case SDLK_DELETE: input().editKey(EditKey::Delete); break;
@@ -549,8 +678,14 @@ void Platform::handleEvent(const SDL_Event& e) {
           case SDLK_KP_ENTER: input().editKey(EditKey::Enter); break;
           default: break;
         }
-      } else if (int code = tapKeyCode(key); code != 0 && !e.key.repeat) {
-        input().keyPressed(code);
+      } else if (move) {
+        focus().move(*move, InputKind::Keyboard);  // held, the system's key repeat moves on
+      } else if (int code = tapKeyCode(key); code != 0) {
+        if (e.key.repeat) break;
+        if (keyPressing_ == 0 && focus().pressBegan(InputKind::Keyboard)) keyPressing_ = code;
+        else input().keyPressed(code);
+      } else {
+        focus().noteInput(InputKind::Keyboard);
       }
       break;
     }
@@ -559,7 +694,11 @@ void Platform::handleEvent(const SDL_Event& e) {
       // Escape is the back key (or cancels an edit); Backspace only while no text box takes it.
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) backKey();
       else if (key == SDLK_BACKSPACE && !input().hasTextFocus()) input().keyReleased(kKeyBack);
-      else if (int code = tapKeyCode(key); code != 0 && !input().hasTextFocus()) input().keyReleased(code);
+      else if (key == SDLK_PAUSE) input().keyReleased(kKeyPause);
+      else if (int code = tapKeyCode(key); code != 0 && code == keyPressing_) {
+        keyPressing_ = 0;
+        focus().pressEnded();
+      } else if (code != 0 && !input().hasTextFocus()) input().keyReleased(code);
       break;
     }
     case SDL_TEXTINPUT:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/fullscreen.h"
+#include "engine/gamepad.h"
 #include "engine/geometry.h"
 #include "engine/input.h"
 
@@ -21,9 +22,14 @@ union SDL_Event;
 
 namespace eng {
 
+class GamepadDevices;
 class Label;
 class Renderer;
 class SdlRenderer;
+
+// The keys a scenario presses by name: up down left right tab backtab enter space back.
+enum class NamedKey { Up, Down, Left, Right, Tab, BackTab, Enter, Space, Back };
+std::optional<NamedKey> keyNamed(const std::string& name);
 
 // A short note shown over the game (a screenshot's path): its text and the font to show it in.
 struct Notice {
@@ -39,11 +45,18 @@ struct PlatformOptions {
   // Desktop: the application id the desktop knows the game by (its .desktop file's name), given
   // to the window as its class so launchers and docks match it. Empty: the program's name.
   std::string appId;
+  // Desktop: the asset path of the window's icon (a square PNG), set as the window is made; the
+  // window goes without one (logged) when it cannot be loaded.
+  std::string iconPath;
   bool vsync = true;
   bool softwareRenderer = false;  // desktop: SDL's software renderer (headless always uses it)
   bool rememberWindow = true;  // desktop: read and write "window.ini" in configDir()
   // Headless runs draw only the frames a screenshot needs unless this is set.
   bool headlessRenderEveryFrame = false;
+  // Game controllers are read in a window; headless runs (scenarios, tests) leave the machine's
+  // pads alone unless this is set. Mapping files are read from these paths when they exist.
+  bool gamepadsWhenHeadless = false;
+  std::vector<std::string> gamepadMappingFiles;
 };
 
 // What the application asks for before the rendering surface exists (bits per channel, buffers).
@@ -155,6 +168,14 @@ class Platform {
   void injectBackKey();
   void injectText(const std::string& utf8);
   void injectWheel(Vec2 design, float dy);
+  // A key pressed and released, as SDL key events through handleEvent (Back: the back key).
+  void injectKey(NamedKey key);
+  // A pad's button pressed and released, and the left stick (y up, each in [-1, 1]), as SDL
+  // game-controller events through handleEvent.
+  void injectPadButton(PadButton button);
+  void injectPadStick(Vec2 at);
+  // The game controllers (none headless unless asked for).
+  GamepadDevices& gamepadDevices() { return *pads_; }
 
   // Handles one SDL event as the desktop loop does (public for tests).
   void handleEvent(const SDL_Event& event);
@@ -170,11 +191,15 @@ class Platform {
   // The pointer's shape and the input's pointer from the mouse's place, once a frame.
   void updatePointer();
   void drawNotice(float dt);
+  void drawFocus();
 
   PlatformOptions options_;
   PlatformCallbacks callbacks_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<GamepadDevices> pads_;
+  int keyPressing_ = 0;  // the key code (Enter, Space) whose press went to the focus
+  double seconds_ = 0;   // time stepped, for the ring's pulse
   FullscreenSwitch fullscreen_;
   SDL_Cursor* handCursor_ = nullptr;
   SDL_Cursor* arrowCursor_ = nullptr;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <set>
 
+#include "engine/gamepad.h"
+#include "engine/platform.h"
 #include "engine/scenario_condition.h"
 
 namespace eng {
@@ -177,7 +179,20 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
     if (verb == "drag?") return "usage: drag? name A name B SECONDS";
     return "usage: drag X1 Y1 X2 Y2 SECONDS | drag name A name B SECONDS";
   }
-  if (verb == "key") return n == 2 && w[1] == "back" ? "" : "usage: key back";
+  if (verb == "key") {
+    if (n == 2 && keyNamed(w[1])) return "";
+    return "usage: key up|down|left|right|tab|backtab|enter|space|back";
+  }
+  if (verb == "pad") {
+    if (n == 2 && padButtonNamed(w[1])) return "";
+    if (n == 5 && w[1] == "stick") {
+      double x = 0, y = 0;
+      if (!readNumber(w[2], x) || !readNumber(w[3], y) || x < -1 || x > 1 || y < -1 || y > 1)
+        return "pad stick takes X and Y from -1 to 1";
+      return isSeconds(w[4]) ? "" : "pad stick takes " + kSecondsRange;
+    }
+    return "usage: pad a|b|x|y|start|back|lb|rb|up|down|left|right | pad stick X Y SECONDS";
+  }
   if (verb == "type") return need(2, "type \"TEXT\"");
   if (verb == "store") {
     if (n == 5 && w[1] == "set") {

@@ -60,6 +60,9 @@ struct ScenarioHooks {
   std::function<void(double seconds)> advance;
   std::function<void(int phase, Vec2 design)> touch;      // 0 began, 1 moved, 2 ended
   std::function<void()> keyBack;
+  std::function<void(const std::string& key)> key;        // key NAME other than back
+  std::function<void(const std::string& button)> pad;     // pad BUTTON
+  std::function<void(Vec2 at)> padStick;                  // the left stick, y up; (0, 0) rests
   std::function<void(const std::string&)> typeText;       // into the focused text box
   std::function<bool(const std::string& path)> screenshot;
   std::function<void(bool online)> setNetwork;

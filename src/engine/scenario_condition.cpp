@@ -11,6 +11,7 @@
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/edit_box.h"
+#include "engine/focus.h"
 #include "engine/label.h"
 #include "engine/scenario.h"
 #include "engine/scenario_pattern.h"
@@ -359,6 +360,21 @@ std::string parseCondition(const std::vector<std::string>& w, bool allowAligned,
     if (!readInteger(c.value, count)) return "count compares with a whole number, not " + c.value;
     return "";
   }
+  if (what == "focus") {
+    c.kind = Kind::Focus;
+    if (n == 3 && w[1] == "tag") {
+      int64_t tag = 0;
+      if (!readInteger(w[2], tag) || tag < INT32_MIN || tag > INT32_MAX)
+        return "focus tag needs a whole number";
+      c.byTag = true;
+      c.tag = static_cast<int>(tag);
+      c.name = w[2];
+      return "";
+    }
+    if (n != 2) return "usage: focus NAME | focus tag N";
+    c.name = w[1];
+    return "";
+  }
   if (what == "aligned" && allowAligned) {
     if (n != 4 || !readNumber(w[3], c.factor) || c.factor < 0)
       return "usage: aligned NAME1 NAME2 F (F a number from 0)";
@@ -367,8 +383,8 @@ std::string parseCondition(const std::vector<std::string>& w, bool allowAligned,
     c.other = w[2];
     return "";
   }
-  return allowAligned ? "usage: wait until store|text|node|scene|count|aligned ... [within SECONDS]"
-                      : "usage: expect store|text|node|scene|count ...";
+  return allowAligned ? "usage: wait until store|text|node|scene|count|focus|aligned ... [within SECONDS]"
+                      : "usage: expect store|text|node|scene|count|focus ...";
 }
 
 ConditionState evaluateCondition(const ScenarioCondition& c) {
@@ -394,6 +410,20 @@ ConditionState evaluateCondition(const ScenarioCondition& c) {
       return s;
     }
     case Kind::Aligned: return alignedState(c, scene);
+    case Kind::Focus: {
+      ConditionState s;
+      s.expected = std::string("focus on ") + (c.byTag ? "tag " : "") + c.name;
+      NodePtr now = scene ? focus().current() : nullptr;
+      if (!now) {
+        s.got = "no focus";
+        return s;
+      }
+      s.holds = c.byTag ? now->getTag() == c.tag : now->getName() == c.name;
+      s.got = "focus on " + (now->getName().empty() ? std::string("a node without a name")
+                                                    : now->getName()) +
+              " (tag " + std::to_string(now->getTag()) + ")";
+      return s;
+    }
   }
   return {};
 }

@@ -191,7 +191,19 @@ class Runner {
       }
       drag(centreOf(*from), centreOf(*to), seconds);
     } else if (verb == "key") {
-      if (hooks_.keyBack) hooks_.keyBack();
+      if (w[1] == "back") {
+        if (hooks_.keyBack) hooks_.keyBack();
+      } else if (hooks_.key) {
+        hooks_.key(w[1]);
+      }
+    } else if (verb == "pad" && w[1] == "stick") {
+      // Held for the time given, frame by frame, then let go.
+      Vec2 at{static_cast<float>(std::atof(w[2].c_str())), static_cast<float>(std::atof(w[3].c_str()))};
+      if (hooks_.padStick) hooks_.padStick(at);
+      advance(std::atof(w[4].c_str()));
+      if (hooks_.padStick) hooks_.padStick({0, 0});
+    } else if (verb == "pad") {
+      if (hooks_.pad) hooks_.pad(w[1]);
     } else if (verb == "type") {
       if (hooks_.typeText) hooks_.typeText(w[1]);
     } else if (verb == "store") {

@@ -54,6 +54,13 @@ class Scene : public Node {
   void setKeyPressedCallback(std::function<void(int keyCode)> fn) { keyPressed_ = std::move(fn); }
   const std::function<void(int)>& keyPressedCallback() const { return keyPressed_; }
 
+  // A scene that acts on Space and Enter itself (a timing game) keeps them while `when` says
+  // so (asked at each key): they then never press the focused node, and the pad's A arrives as
+  // Enter. A panel over the game (pause, result) answers false and its buttons are pressed.
+  void setTakesActionKeys(std::function<bool()> when) { takesActionKeys_ = std::move(when); }
+  void setTakesActionKeys(bool on) { takesActionKeys_ = [on] { return on; }; }
+  bool takesActionKeys() const { return takesActionKeys_ && takesActionKeys_(); }
+
   // Registers a listener; returns the handle to remove it with.
   TouchListenerPtr addTouchListener(TouchListener listener);
   void removeTouchListener(const TouchListenerPtr& listener);
@@ -76,6 +83,7 @@ class Scene : public Node {
  private:
   std::function<void(int)> keyReleased_;
   std::function<void(int)> keyPressed_;
+  std::function<bool()> takesActionKeys_;
   std::vector<TouchListenerPtr> listeners_;
   std::vector<std::shared_ptr<SceneSystem>> systems_;
 };

@@ -71,6 +71,19 @@ void ScrollView::setInnerContainerPosition(Vec2 position) {
   updateRows();
 }
 
+std::optional<Rect> ScrollView::hitClipRect() const {
+  return transformedBounds(nodeToWorldTransform(), getContentSize());
+}
+
+void ScrollView::scrollToShow(const Rect& world) {
+  Rect local = transformedBounds(worldToNodeTransform(), world);
+  float view = getContentSize().height;
+  float y = inner_->getPositionY();
+  if (local.maxY() > view || local.size.height > view) y -= local.maxY() - view;  // its top shows
+  else if (local.minY() < 0) y -= local.minY();
+  if (y != inner_->getPositionY()) setInnerContainerPosition({0, y});
+}
+
 void ScrollView::scrollToTop() { setInnerContainerPosition({0, minY()}); }
 void ScrollView::scrollToBottom() { setInnerContainerPosition({0, 0}); }
 

@@ -63,6 +63,10 @@ class ScrollView : public Node {
   void onTouch(TouchPhase phase, const Touch& touch) override;
   bool interceptTouch(TouchPhase phase, const Touch& touch) override;
   bool clipsHit(Vec2 world) const override { return hitTest(world); }
+  std::optional<Rect> hitClipRect() const override;
+  // Scrolls (at once, clamped) so that the world rectangle shows; one taller than the view shows
+  // its top. Rows the focus moves to come into view so.
+  void scrollToShow(const Rect& world) override;
   bool onWheel(Vec2 world, float dy) override;
   void visit(Renderer& r, const Affine& parentWorld, uint8_t parentOpacity,
              Color3 parentColor) override;

@@ -1,45 +1,40 @@
-// The hub: the screen between the play modes. Rebuilt from the store on every entry and keeping
-// nothing between visits. One class; each panel lives in its own source file (the sections
-// below). Panels are built from the shared panel kit (app/panel_kit.h); every hub button reports
-// to buttonPressed, which decides by its tag (hub/hub_tags.h); records are read by field name
-// (data/records.h) and their rules live in KataDAO and GemDAO. Everything but the scene's own
-// surface is private: tests reach the hub as a player does, through node names, the store and
-// the input, as the scenarios do.
+// The hub: the screen between the play modes, rebuilt from the store on every entry and keeping
+// nothing between visits. MainMenu keeps the room (its background, menu buttons and money), the
+// two trays (materials, katana shelf), the doors into the modes and the order of panels: which
+// one is on top, which the back key closes, the ten slots' fixed closing order. Each panel is a
+// class of its own in src/hub (hub_panel.h), opened by the entry points below and handed the
+// presses of its own buttons; panels reach the hub only through HubPanelHost. Tests reach the
+// hub as a player does, through node names, the store and the input, as the scenarios do.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/scene_layer.h"
 #include "engine/button.h"
 #include "engine/label.h"
+#include "hub/hub_panel_host.h"
 
 namespace eng {
-class Label;
 class ScrollView;
-class EditBox;
-}  // namespace eng
-class FastCode;
-class KataDAO;
-class QuestDAO;
-class GemDAO;
-class LanguageManager;
+}
+namespace hub {
+struct PanelSet;
+}
 
-class MainMenu : public SceneLayer {
+class MainMenu : public SceneLayer, private hub::HubPanelHost {
  public:
   // A new scene with a physics world holding one new hub (scenes::create builds it).
   static eng::ScenePtr createScene();
   static std::shared_ptr<MainMenu> create();
+  MainMenu();
+  ~MainMenu() override;
   std::string typeName() const override { return "MainMenu"; }
-  bool init() override;
 
-  // Every button of the hub and its panels reports here (but the quest claims, onbtPress): acts
-  // when the finger lifts over the button, by the button's tag (hub::Tag, hub::UpgradeTag).
+  // Every button of the hub and of its panels reports here (but the quest claims): acts when
+  // the finger lifts over the button, by its tag (hub::Tag; upgrade buttons, named
+  // hub::kUpgradeButtonName, by hub::UpgradeTag). A panel's own buttons go to that panel.
   void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
-
-  // The designs the collection walks, in its order: wood 1 to 28, then metal 1 to 115.
-  static std::vector<std::string> libraryCatalogue();
 
  protected:
   std::string backgroundPath() const override { return "img/bg/bg1.png"; }
@@ -47,120 +42,65 @@ class MainMenu : public SceneLayer {
   void onKeyReleased(int keyCode) override;
 
  private:
-  // --- the hub itself (main_menu.cpp) ---
+  // --- the room and its trays (main_menu.cpp, shelf.cpp) ---
+  void createMenuButtons();
+  void createMoneyLabels();
   void createMateTray();
+  void createKataTray();
   // Shows a balance on the coin or cash label, shrunk to end before the upgrades button.
   void setMoneyText(eng::Label& label, const std::string& text);
-  // Closes the first open slot panel in its fixed order (the buttons of tag 10).
+  // The panels that may open by themselves as the hub is built, in their order.
+  void showArrivalPanels();
+  // The daily login reward and the expiry of the double-speed boost.
+  void checkLoginTime();
+
+  // --- the order of panels (panel_order.cpp) ---
+  // The ten slots, made hidden and unfilled ("111") in the order and at the depths the hub
+  // always had, each handed to its panel; the first-run checks come between them.
+  void createSlots();
+  // Closes the first open slot panel in the slots' fixed order (the buttons of tag 10).
   void HideLa();
-  // Hides one slot panel, with what closing it undoes (the material choice's picks, the
-  // details' rename caption).
-  void hideSlot(eng::Node& slot);
-  // The back key: closes the panel the player sees on top, slot or not (see main_menu.cpp).
+  // The back key: closes the panel the player sees on top, slot or not.
   void closeTopPanel();
-  // The first-run help over the hub.
-  void createFirstHelp();
-  // A damaged save file was repaired at start: say so once a run (tap to close).
-  void showStoreNotice();
-  // The hub's room stretched under a panel's veil, for a panel that opens over another one:
-  // what lies below stays hidden instead of showing through the veil.
-  void coverPanelsBelow(eng::Node& panel);
+  bool isSlot(const eng::Node& node) const;
 
-  // --- the buttons' names under the mouse pointer (tooltips.cpp) ---
-  void startTooltips();
-  void updateTooltip(float dt);
-  void showTooltip(const eng::Node& button);
-
-  // --- dispatch (dispatch.cpp) ---
-  // Opens the play mode of that mode button's tag (scenes::go).
-  void goToMode(int tag);
-
-  // --- katana shelf, details, selling (shelf.cpp) ---
-  void createKataTray();
-  void createlaDetails(const std::string& key);
-  void sellKatas(float dt);
-  void startRename(eng::Button* button);
-  void confirmRename(eng::Button* button);
-  void sellKata(const std::string& key, bool doubled);
-
-  // --- forging material choice (material_choice.cpp) ---
+  // --- the doors and the panels' entry points (dispatch.cpp) ---
+  // The mode doors (forest, mine, gem mining, gate, tower) and their locks; false for any
+  // other tag.
+  bool enterDoor(int tag);
+  // The buttons that open a panel; false for any other.
+  bool openPanelOf(const eng::Button& button);
   void createChoseMAte();
-  void addMateUnit(eng::Button* icon);
-  void goForge();
-  // The name of the counter of the material at `index` (materials.h): "lb<index>".
-  static std::string materialCounterName(int index);
-
-  // --- collection (collection.cpp) ---
+  void createlaDetails(const std::string& key);
   void createlaLibary();
   void createlaKataImg(const std::string& path);
-
-  // --- gem panels (gem_panels.cpp) ---
   void createlaChoseGem(const std::string& unused);
   void createlaAddGemDetail(const std::string& kataKey, const std::string& gemId);
-  void socketGem(const std::string& gemId);
-
-  // --- upgrades (upgrades.cpp) ---
+  void createLaCombineGem();
   void createlaUpdate();
-  void buyUpgrade(int tag);
-
-  // --- quests (quests.cpp) ---
   void createQuestLa();
-  // The callback of the quest claim buttons (their tag is the quest).
-  void onbtPress(eng::Node* sender, eng::TouchEventType type);
-
-  // --- daily login, update bonus, boost expiry (login_bonus.cpp) ---
-  void checkLoginTime();
   void createLALoginBouns();
   void createUpdateBonusLa();
-  int loginReward() const;
-  void collectLoginReward();
-
-  // --- settings, language, help, rating, gift codes (side_panels.cpp) ---
   void createlaSetting();
   void createLaLang();
   void createLaHelp();
   void createlaRate();
   void createLaGiftCode();
-  void toggleMusic(eng::Button* button);
-  void toggleSound(eng::Button* button);
-  void rateGame();
-  void moreGames();
-  void switchLanguage(eng::Button* button);
-  void redeemGiftCode();
-  void nextHelpPage(eng::Button* page);
+  void createFirstHelp();
+  void showStoreNotice();
 
-  // --- gem combining (gem_combine.cpp) ---
-  void createLaCombineGem();
-  void createLaNewGem(const std::string& gemId);
-  void pickCombineGem(eng::Button* gem);
-  void combinePickedGems(eng::Button* combine);
+  // --- what the panels may ask (HubPanelHost) ---
+  SceneLayer& scene() override { return *this; }
+  void refreshMoney() override;
+  void rebuildShelf() override { createKataTray(); }
+  void closeTopSlot() override { HideLa(); }
+  void openDetails(const std::string& kataKey) override { createlaDetails(kataKey); }
+  const std::string& selectedKata() const override { return selectedKata_; }
+  void coverRoom(eng::Node& panel) override;
+  void goToMode(int tag) override;
 
-  // Hub state (one visit).
-  std::vector<std::string> addedGems_;     // socketed gem ids ("klAddedGem")
-  eng::NodePtr laChoseMate_, laSlot2_, laUpdate_, laDetail_, laLibary_, laChoseGem_, laRate_,
-      laGiftCode_, laSetting_, laLang_;    // the ten panel slots
-  int choseMateCount_ = 0;
-  int helpPage_ = 1;
-  int cashShown_ = 0;
-  int pickCount_ = 0;
+  std::unique_ptr<hub::PanelSet> panels_;
   std::shared_ptr<eng::ScrollView> kataShelf_;
-  std::shared_ptr<eng::ScrollView> updateList_;
-  float updateListY_ = 0;
   std::shared_ptr<eng::Label> lbCoin_, lbCash_;
-  std::shared_ptr<eng::EditBox> renameBox_;
-  std::string selectedKata_;
-  std::vector<eng::Vec2> pickSpots_;
-  std::vector<eng::NodePtr> pickList_;
-  std::weak_ptr<eng::Node> tipButton_;  // the hub button the pointer rests on
-  float tipRest_ = 0;                   // for how long
-  eng::NodePtr tip_;                    // its name, once shown
-
-  FastCode* fast_ = nullptr;
-  KataDAO* kata_ = nullptr;
-  QuestDAO* quest_ = nullptr;
-  GemDAO* gem_ = nullptr;
-  LanguageManager* lang_ = nullptr;
-
-  // The panel slots, which no node name tells apart while they are unfilled ("111"): tests only.
-  friend class MainMenuTestAccess;
+  std::string selectedKata_;  // set when the shelf opens a katana's details, cleared by the bag
 };

@@ -1,49 +1,69 @@
-// The material choice before a forge: the owned kinds in a grid, one unit a tap up to the
-// material-slot upgrade, handed to the forge in "klistCraftMate" (the stock is the forge's to
-// take).
+#include "hub/material_choice.h"
+
 #include <algorithm>
 
 #include "app/panel_kit.h"
 #include "common/codec.h"
-#include "common/fast_code.h"
 #include "data/materials.h"
 #include "data/store_keys.h"
 #include "engine/label.h"
 #include "engine/store.h"
+#include "hub/hub_panel_host.h"
 #include "hub/hub_tags.h"
-#include "hub/main_menu.h"
 #include "i18n/language_manager.h"
+
+namespace hub {
 
 using kit::displayedSize;
 using kit::format;
 
-std::string MainMenu::materialCounterName(int index) { return format("lb%d", index); }
+std::string MaterialChoice::materialCounterName(int index) { return format("lb%d", index); }
 
-void MainMenu::createChoseMAte() {
-  eng::Node& panel = *laChoseMate_;
-  if (panel.getName() != "111") {
-    panel.setVisible(true);
-    return;
-  }
-  const float w = visibleSize_.width, h = visibleSize_.height;
+bool MaterialChoice::handles(const eng::Button& button) const {
+  return button.getTag() == kTagMaterial || button.getTag() == kTagGoForge;
+}
+
+void MaterialChoice::buttonPressed(eng::Button& button) {
+  if (button.getTag() == kTagMaterial) addMateUnit(button);
+  else goForge();
+}
+
+void MaterialChoice::open() {
+  if (unfilled()) build();
+  slot().setVisible(true);
+}
+
+void MaterialChoice::close() {
+  SlotPanel::close();
+  choseMateCount_ = 0;
+  // Kinds without stock have no counter.
+  for (const Material& m : kMaterials)
+    if (auto lb = eng::findDescendantAs<eng::Label>(slot(), materialCounterName(m.index))) lb->setString("0");
+  store_.setString(keys::klistCraftMate, "");
+}
+
+void MaterialChoice::build() {
+  eng::Node& panel = slot();
+  SceneLayer& hub = host_.scene();
+  const float w = visible().width, h = visible().height;
 
   // A list left from a visit that never reached the forge would go to the forge on top of
   // this choice: a new panel starts with nothing chosen, in the store as on its counters.
-  if (!store_->getString(keys::klistCraftMate, "").empty()) store_->setString(keys::klistCraftMate, "");
+  if (!store_.getString(keys::klistCraftMate, "").empty()) store_.setString(keys::klistCraftMate, "");
 
-  kit::addBackdrop(*this, panel);
-  auto back = kit::addBackButton(*this, panel, 0.15f, hub::kTagHide);
+  kit::addBackdrop(hub, panel);
+  auto back = kit::addBackButton(hub, panel, 0.15f, kTagHide);
   kit::addBackCaption(panel, *back);
   const eng::Size bs = displayedSize(*back);
 
   // The go button: the back arrow turned to the right, in the top-right corner.
-  auto go = kit::addButton(*this, panel,
+  auto go = kit::addButton(hub, panel,
                            {.picture = "img/icon/btBack.png", .anchor = {0.5f, 1}, .height = 0.15f * h, .z = 2,
-                            .tag = hub::kTagGoForge});
+                            .tag = kTagGoForge});
   go->setFlippedX(true);
   const eng::Size gs = displayedSize(*go);
   go->setPosition(w - 0.5f * gs.width - 5, h - 5);
-  kit::addLabel(panel, {.text = lang_->getStringForKey("go"),
+  kit::addLabel(panel, {.text = lang_.getStringForKey("go"),
                         .size = 20,
                         .color = eng::colors::black,
                         .anchor = {0.5f, 1},
@@ -52,7 +72,7 @@ void MainMenu::createChoseMAte() {
                         .z = 3});
 
   // The title keeps clear of the two buttons beside it, whatever the language.
-  kit::addLabel(panel, {.text = lang_->getStringForKey("choseM"),
+  kit::addLabel(panel, {.text = lang_.getStringForKey("choseM"),
                         .size = 30,
                         .color = eng::colors::yellow,
                         .anchor = {0.5f, 1},
@@ -60,19 +80,25 @@ void MainMenu::createChoseMAte() {
                         .fitWidth = w - 2 * (std::max(bs.width, gs.width) + 10),
                         .name = "lbChoseM",
                         .z = 2});
+  addMaterials();
+  panel.setName("laChosemate");
+}
 
+void MaterialChoice::addMaterials() {
+  eng::Node& panel = slot();
+  const float w = visible().width, h = visible().height;
   // Five columns 0.15 W apart, rows 0.25 H apart from 0.65 H down; kinds without stock are left out.
   eng::Vec2 point{0.15f * w, 0.65f * h};
   int placed = 0;
   for (const Material& m : kMaterials) {
-    if (store_->getInt(m.name, 0) < 1) continue;
-    auto icon = kit::addButton(*this, panel,
+    if (store_.getInt(m.name, 0) < 1) continue;
+    auto icon = kit::addButton(host_.scene(), panel,
                                {.picture = materialPicture(m),
                                 .anchor = {0, 0},
                                 .position = point,
                                 .width = 0.1f * w,
                                 .name = std::to_string(m.index),
-                                .tag = hub::kTagMaterial});
+                                .tag = kTagMaterial});
     kit::addLabel(panel, {.text = "0",
                           .size = 18,
                           .anchor = {0.5f, 0},
@@ -86,21 +112,16 @@ void MainMenu::createChoseMAte() {
       point.x += 0.15f * w;
     }
   }
-
-  panel.setName("laChosemate");
-  panel.setVisible(true);
 }
 
-void MainMenu::addMateUnit(eng::Button* icon) {
-  const float w = visibleSize_.width, h = visibleSize_.height;
-  const std::string& name = icon->getName();
+void MaterialChoice::addMateUnit(const eng::Button& icon) {
+  const std::string& name = icon.getName();
   const Material* kind = materialAt(codec::fieldToInt(name));
   if (!kind || name != std::to_string(kind->index)) return;
 
-  eng::Store& st = *store_;
-  auto counter = eng::childAs<eng::Label>(*laChoseMate_, materialCounterName(kind->index));
+  eng::Store& st = store_;
+  auto counter = eng::childAs<eng::Label>(slot(), materialCounterName(kind->index));
   int shown = counter ? codec::fieldToInt(counter->getString()) : 0;
-  const eng::Vec2 target{0.5f * w, 0.58f * h};  // messages are fitted so long translations stay on screen
 
   std::string list = st.getString(keys::klistCraftMate, "");
   bool accepted = false;
@@ -112,23 +133,28 @@ void MainMenu::addMateUnit(eng::Button* icon) {
       st.setString(keys::klistCraftMate, format("%s|%s", list.c_str(), name.c_str()));
       accepted = true;
     } else {
-      kit::showPopup(*this, lang_->getStringForKey("oos"), target, 0.85f * w);
+      popup(lang_.getStringForKey("oos"));
     }
   } else {
-    kit::showPopup(*this,
-                   format("%s %d %s!!", lang_->getStringForKey("Max").c_str(), st.getInt(keys::kMaxMate, 1),
-                          lang_->getStringForKey("mater").c_str()),
-                   target, 0.85f * w);
+    popup(format("%s %d %s!!", lang_.getStringForKey("Max").c_str(), st.getInt(keys::kMaxMate, 1),
+                 lang_.getStringForKey("mater").c_str()));
   }
   if (accepted) ++choseMateCount_;
   if (counter) counter->setString(format("%d", shown + (accepted ? 1 : 0)));
 }
 
-void MainMenu::goForge() {
-  const float w = visibleSize_.width, h = visibleSize_.height;
+void MaterialChoice::goForge() {
   if (choseMateCount_ > 0) {
-    goToMode(hub::kTagGoForge);
+    host_.goToMode(kTagGoForge);
     return;
   }
-  kit::showPopup(*this, lang_->getStringForKey("choseMa"), {0.5f * w, 0.58f * h}, 0.85f * w);
+  popup(lang_.getStringForKey("choseMa"));
 }
+
+void MaterialChoice::popup(const std::string& message) {
+  // Fitted, so that long translations stay on the screen.
+  const float w = visible().width, h = visible().height;
+  kit::showPopup(host_.scene(), message, {0.5f * w, 0.58f * h}, 0.85f * w);
+}
+
+}  // namespace hub

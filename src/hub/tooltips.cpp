@@ -1,16 +1,16 @@
-// The hub's buttons say their names: with a mouse, a button the pointer rests on (shut or not)
-// shows a short tooltip (from the language files) after a moment, and it goes when the pointer
-// moves off, a panel covers the button or a finger presses. On a touch screen there is no
-// pointer, so none.
+#include "hub/tooltips.h"
+
 #include <algorithm>
+#include <optional>
 
 #include "app/panel_kit.h"
 #include "common/fast_code.h"
 #include "engine/input.h"
 #include "engine/sprite.h"
 #include "hub/hub_tags.h"
-#include "hub/main_menu.h"
 #include "i18n/language_manager.h"
+
+namespace hub {
 
 namespace {
 
@@ -20,10 +20,10 @@ struct Tip {
   const char* key;
 };
 constexpr Tip kTips[] = {
-    {hub::kTagForest, "tipForest"},     {hub::kTagMine, "tipMine"},       {hub::kTagGemMining, "tipGem"},
-    {hub::kTagForge, "tipCraft"},       {hub::kTagGate, "tipGate"},       {hub::kTagTower, "tipTower"},
-    {hub::kTagUpgrades, "tipUpdate"},   {hub::kTagLibrary, "tipLibary"},  {hub::kTagGemBag, "tipBag"},
-    {hub::kTagQuests, "tipQuest"},      {hub::kTagSettings, "tipSetting"},
+    {kTagForest, "tipForest"},     {kTagMine, "tipMine"},       {kTagGemMining, "tipGem"},
+    {kTagForge, "tipCraft"},       {kTagGate, "tipGate"},       {kTagTower, "tipTower"},
+    {kTagUpgrades, "tipUpdate"},   {kTagLibrary, "tipLibary"},  {kTagGemBag, "tipBag"},
+    {kTagQuests, "tipQuest"},      {kTagSettings, "tipSetting"},
 };
 
 constexpr float kDelay = 0.35f;  // seconds the pointer rests before the name shows
@@ -38,16 +38,16 @@ const char* tipKeyOf(const eng::Node& button) {
 
 }  // namespace
 
-void MainMenu::startTooltips() {
-  schedule([this](float dt) { updateTooltip(dt); }, 0, "tooltips");
+void Tooltips::start() {
+  hub_.schedule([this](float dt) { update(dt); }, 0, "tooltips");
 }
 
-void MainMenu::updateTooltip(float dt) {
+void Tooltips::update(float dt) {
   std::optional<eng::Vec2> at = eng::input().pointer();
   // What a click there would reach, enabled or not (a shut gate tells its name too); only the
   // hub's own buttons (a panel's button of the same tag is no hub button).
   eng::NodePtr under = at ? eng::input().touchTargetAt(*at) : nullptr;
-  if (under && (under->getParent() != this || !tipKeyOf(*under))) under = nullptr;
+  if (under && (under->getParent() != &hub_ || !tipKeyOf(*under))) under = nullptr;
   if (under != tipButton_.lock()) {
     tipButton_ = under;
     tipRest_ = 0;
@@ -58,15 +58,15 @@ void MainMenu::updateTooltip(float dt) {
   }
   if (!under || tip_) return;
   tipRest_ += dt;
-  if (tipRest_ >= kDelay) showTooltip(*under);
+  if (tipRest_ >= kDelay) show(*under);
 }
 
-void MainMenu::showTooltip(const eng::Node& button) {
-  const float w = visibleSize_.width;
+void Tooltips::show(const eng::Node& button) {
+  const float w = hub_.visibleSize().width;
   tip_ = eng::Node::create();
   tip_->setName("laTip");
-  addChild(tip_, kTipZ);
-  auto label = kit::addLabel(*tip_, {.text = lang_->getStringForKey(tipKeyOf(button)),
+  hub_.addChild(tip_, kTipZ);
+  auto label = kit::addLabel(*tip_, {.text = LanguageManager::getInstance()->getStringForKey(tipKeyOf(button)),
                                      .size = 14,
                                      .name = "lbTip",
                                      .z = 1});
@@ -83,3 +83,5 @@ void MainMenu::showTooltip(const eng::Node& button) {
   back->setPosition(x, y);
   label->setPosition(x, y);
 }
+
+}  // namespace hub

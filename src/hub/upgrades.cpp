@@ -1,19 +1,20 @@
-// The upgrades panel: ten permanent levels bought with coins or cash. Each purchase pays, raises
-// its level by one and rebuilds the list where the player left it.
+#include "hub/upgrades.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "app/panel_kit.h"
-#include "common/fast_code.h"
 #include "common/numbers.h"
 #include "data/store_keys.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "engine/store.h"
+#include "hub/hub_panel_host.h"
 #include "hub/hub_tags.h"
-#include "hub/main_menu.h"
 #include "i18n/language_manager.h"
+
+namespace hub {
 
 using kit::displayedSize;
 using kit::format;
@@ -21,7 +22,7 @@ using kit::format;
 namespace {
 
 struct Upgrade {
-  hub::UpgradeTag tag;   // the buy button's tag
+  UpgradeTag tag;        // the buy button's tag
   const char* key;       // the level in the store
   int panelDefault;      // the level shown for an unset key
   const char* nameKey;   // the name's text key
@@ -35,25 +36,25 @@ struct Upgrade {
 
 // In list order, top to bottom.
 const Upgrade kUpgrades[] = {
-    {hub::kUpMaterials, keys::kMaxMate, 1, "upMs", "lbMSlot", "lbMSlot2", "+ 1\n%.0f", false, 0,
+    {kUpMaterials, keys::kMaxMate, 1, "upMs", "lbMSlot", "lbMSlot2", "+ 1\n%.0f", false, 0,
      [](int l) { return std::pow(250.0, l); }},
-    {hub::kUpHp, keys::kUpHp, 1, "upHp", "lbhP", "lbhP2", "+ 5%%\n%0.f", false, 0,
+    {kUpHp, keys::kUpHp, 1, "upHp", "lbhP", "lbhP2", "+ 5%%\n%0.f", false, 0,
      [](int l) { return std::pow(1.5, l + 1) + 10.0 * l + 10; }},
-    {hub::kUpDamage, keys::kUpDame, 1, "upDame", "lbDame", "lbDame2", "+ 5%%\n%.0f", false, 0,
+    {kUpDamage, keys::kUpDame, 1, "upDame", "lbDame", "lbDame2", "+ 5%%\n%.0f", false, 0,
      [](int l) { return std::pow(1.5, l) + 10.0 * l; }},
-    {hub::kUpSpeed, keys::KKataSpeed, 1, "upSp", "lbSpeed", "lbSpeed2", "+ 10%%\n%.0f", false, 0,
+    {kUpSpeed, keys::KKataSpeed, 1, "upSp", "lbSpeed", "lbSpeed2", "+ 10%%\n%.0f", false, 0,
      [](int l) { return std::pow(100.0, l); }},
-    {hub::kUpCrit, keys::kUpCrit, 0, "upCrit", "lbCrit", "lbCrit2", "+ 5%%\n%.0f $", true, 15,
+    {kUpCrit, keys::kUpCrit, 0, "upCrit", "lbCrit", "lbCrit2", "+ 5%%\n%.0f $", true, 15,
      [](int l) { return 10.0 * l + 10; }},
-    {hub::kUpCritDamage, keys::kUpCritDame, 0, "upCritD", "lbCritD", "lbCritD2", "+ 10%%\n%.0f $", true, 0,
+    {kUpCritDamage, keys::kUpCritDame, 0, "upCritD", "lbCritD", "lbCritD2", "+ 10%%\n%.0f $", true, 0,
      [](int l) { return 5.0 * l + 5; }},
-    {hub::kUpMateRare, keys::KupMateC, 0, "mrare", "lbMRare", "lbMRare2", "+ 5%%\n%.0f $", true, 0,
+    {kUpMateRare, keys::KupMateC, 0, "mrare", "lbMRare", "lbMRare2", "+ 5%%\n%.0f $", true, 0,
      [](int l) { return 5.0 * l + 5; }},
-    {hub::kUpMateRate, keys::KupMateRate, 0, "msppe", "lbMSpeed", "lbMSpeed2", "- 5%%\n%.0f $", true, 10,
+    {kUpMateRate, keys::KupMateRate, 0, "msppe", "lbMSpeed", "lbMSpeed2", "- 5%%\n%.0f $", true, 10,
      [](int l) { return 8.0 * l + 8; }},
-    {hub::kUpCoinDrop, keys::KupCoinDrop, 0, "cfc", "lbCDrop", "lbCDrop2", "+ 10%%\n%.0f $", true, 0,
+    {kUpCoinDrop, keys::KupCoinDrop, 0, "cfc", "lbCDrop", "lbCDrop2", "+ 10%%\n%.0f $", true, 0,
      [](int l) { return 5.0 * l + 5; }},
-    {hub::kUpCashDrop, keys::KupCashDrop, 0, "cfcc", "lbDCash", "lbDCash2", "+ 3%%\n%.0f $", true, 0,
+    {kUpCashDrop, keys::KupCashDrop, 0, "cfcc", "lbDCash", "lbDCash2", "+ 3%%\n%.0f $", true, 0,
      [](int l) { return 5.0 * l + 5; }},
 };
 
@@ -65,32 +66,38 @@ const Upgrade* upgradeForTag(int tag) {
 
 }  // namespace
 
-void MainMenu::createlaUpdate() {
-  const float w = visibleSize_.width, h = visibleSize_.height;
-  eng::Node& panel = *laUpdate_;
-  if (panel.getName() != "111") panel.removeAllChildren();
+bool Upgrades::handles(const eng::Button& button) const { return button.getName() == kUpgradeButtonName; }
+
+void Upgrades::buttonPressed(eng::Button& button) {
+  const int tag = button.getTag();
+  if (tag < kUpDamage || tag > kUpCashDrop) return;
+  if (updateList_) updateListY_ = updateList_->getInnerContainerPosition().y;
+  buyUpgrade(tag);
+}
+
+void Upgrades::refresh() { open(); }
+
+void Upgrades::open() {
+  const float w = visible().width, h = visible().height;
+  eng::Node& panel = slot();
+  if (!unfilled()) panel.removeAllChildren();
   panel.setName("laDetail");
   panel.setVisible(true);
-  eng::Store& st = *store_;
-  const int balance = st.getInt(keys::kcoin, 0);
-  // The cash shown follows "kcash"; reading it here keeps a stale copy from pricing the rows.
-  cashShown_ = st.getInt(keys::kcash, 0);
-  const std::string& font = lang_->getFontPath();
 
-  kit::addBackdrop(*this, panel);
-  auto back = kit::addBackButton(*this, panel, 0.12f, hub::kTagHide);
+  kit::addBackdrop(host_.scene(), panel);
+  auto back = kit::addBackButton(host_.scene(), panel, 0.12f, kTagHide);
   kit::addBackCaption(panel, *back);
   const eng::Size bs = displayedSize(*back);
 
   // Kept between the back button and the money labels in every language.
-  kit::addLabel(panel, {.text = format("%s", lang_->getStringForKey("upd").c_str()),
+  kit::addLabel(panel, {.text = format("%s", lang_.getStringForKey("upd").c_str()),
                         .size = 28,
                         .position = {0.4f * w, 0.9f * h},
                         .fitWidth = 2 * std::min(0.4f * w - bs.width - 10, 0.2f * w),
                         .name = "lbUpd"});
 
   // A row is a little taller than two lines of the price's size.
-  const float r = 1.1f * eng::Label::measureText("123\n123", font, 13).height;
+  const float r = 1.1f * eng::Label::measureText("123\n123", lang_.getFontPath(), 13).height;
   const float contentH = 10.5f * r;
   updateList_ = eng::ScrollView::create({w, 0.8f * h});
   updateList_->setName("KTscrollView");
@@ -111,76 +118,82 @@ void MainMenu::createlaUpdate() {
                                   .width = w,
                                   .height = r});
 
-  for (size_t k = 0; k < std::size(kUpgrades); ++k) {
-    const Upgrade& u = kUpgrades[k];
-    const float y = contentH - (static_cast<float>(k) + 0.5f) * r;
-    const int level = st.getInt(u.key, u.panelDefault);
-    const double price = u.price(level);
+  for (size_t k = 0; k < std::size(kUpgrades); ++k)
+    addRow(content, k, contentH - (static_cast<float>(k) + 0.5f) * r);
+}
 
-    kit::addLabel(content, {.text = format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ",
-                                           lang_->getStringForKey(u.nameKey).c_str(), level),
-                            .size = 20,
-                            .anchor = {0, 0.5f},
-                            .position = {0.05f * w, y},
-                            .fitWidth = 0.7f * w,
-                            .name = u.levelName});
-    auto priceLabel = kit::addLabel(content, {.text = format(u.costFormat, price),
-                                              .size = 13,
-                                              .anchor = {1, 0.5f},
-                                              .position = {0.85f * w, y},
-                                              .name = u.priceName});
-    const eng::Size ps = priceLabel->getContentSize();
+void Upgrades::addRow(eng::Node& content, size_t k, float y) {
+  const float w = visible().width;
+  const Upgrade& u = kUpgrades[k];
+  const int level = store_.getInt(u.key, u.panelDefault);
+  const double price = u.price(level);
 
-    // The three coin upgrades below the first show a coin before their price.
-    if (k >= 1 && k <= 3)
-      kit::addPlainButton(content, {.picture = "img/icon/coin.png",
-                                    .anchor = {1, 0.5f},
-                                    .position = {0.85f * w - ps.width, y - 0.25f * ps.height},
-                                    .height = 0.45f * ps.height,
-                                    .z = 3});
+  kit::addLabel(content, {.text = format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ",
+                                         lang_.getStringForKey(u.nameKey).c_str(), level),
+                          .size = 20,
+                          .anchor = {0, 0.5f},
+                          .position = {0.05f * w, y},
+                          .fitWidth = 0.7f * w,
+                          .name = u.levelName});
+  auto priceLabel = kit::addLabel(content, {.text = format(u.costFormat, price),
+                                            .size = 13,
+                                            .anchor = {1, 0.5f},
+                                            .position = {0.85f * w, y},
+                                            .name = u.priceName});
+  const eng::Size ps = priceLabel->getContentSize();
 
-    auto buy = kit::addButton(*this, content,
-                              {.picture = "img/icon/btUp.png",
-                               .anchor = {0, 0.5f},
-                               .position = {0.85f * w + 10, y},
-                               .height = 0.95f * ps.height,
-                               .name = hub::kUpgradeButtonName,
-                               .z = 2,
-                               .tag = u.tag});
-    if (u.cash) {
-      if (static_cast<float>(price) > static_cast<float>(cashShown_)) buy->setEnabled(false);
-    } else if (price > balance) {
-      buy->setEnabled(false);
-    }
-    if (u.limit > 0 && st.getInt(u.key, 1) >= u.limit) {
-      buy->setEnabled(false);
-      priceLabel->setString(lang_->getStringForKey("maxed"));
-    }
+  // The three coin upgrades below the first show a coin before their price.
+  if (k >= 1 && k <= 3)
+    kit::addPlainButton(content, {.picture = "img/icon/coin.png",
+                                  .anchor = {1, 0.5f},
+                                  .position = {0.85f * w - ps.width, y - 0.25f * ps.height},
+                                  .height = 0.45f * ps.height,
+                                  .z = 3});
+
+  auto buy = kit::addButton(host_.scene(), content,
+                            {.picture = "img/icon/btUp.png",
+                             .anchor = {0, 0.5f},
+                             .position = {0.85f * w + 10, y},
+                             .height = 0.95f * ps.height,
+                             .name = kUpgradeButtonName,
+                             .z = 2,
+                             .tag = u.tag});
+  if (u.cash) {
+    if (static_cast<float>(price) > static_cast<float>(store_.getInt(keys::kcash, 0))) buy->setEnabled(false);
+  } else if (price > store_.getInt(keys::kcoin, 0)) {
+    buy->setEnabled(false);
+  }
+  if (u.limit > 0 && store_.getInt(u.key, 1) >= u.limit) {
+    buy->setEnabled(false);
+    priceLabel->setString(lang_.getStringForKey("maxed"));
   }
 }
 
-void MainMenu::buyUpgrade(int tag) {
+void Upgrades::buyUpgrade(int tag) {
   const Upgrade* u = upgradeForTag(tag);
   if (!u) return;
-  eng::Store& st = *store_;
+  eng::Store& st = store_;
   // Counted, paid and raised together: a purchase is never paid without its level.
   st.batch([&] {
     st.setInt(keys::qTotalUpdate, saturatingAdd(st.getInt(keys::qTotalUpdate, 0), 1));
-
     const int level = st.getInt(u->key, u->panelDefault);
-    const double price = u->price(level);
-    if (!u->cash) {
-      // Truncated toward zero: a fractional price costs its next whole number.
-      int coins = saturateToInt32(st.getInt(keys::kcoin, 1) - price);
-      st.setInt(keys::kcoin, coins);
-      setMoneyText(*lbCoin_, format("%d", coins));
-    } else {
-      int before = tag == hub::kUpCrit ? st.getInt(keys::kcash, 1) : cashShown_;
-      cashShown_ = saturateToInt32(before - price);
-      st.setInt(keys::kcash, cashShown_);
-      setMoneyText(*lbCash_, format("%d $", st.getInt(keys::kcash, 0)));
-    }
+    pay(tag, u->price(level));
     st.setInt(u->key, saturatingAdd(level, 1));
   });
-  createlaUpdate();
+  host_.refreshMoney();
+  refresh();
 }
+
+void Upgrades::pay(int tag, double price) {
+  // Truncated toward zero: a fractional price costs its next whole number.
+  if (!upgradeForTag(tag)->cash) {
+    store_.setInt(keys::kcoin, saturateToInt32(store_.getInt(keys::kcoin, 1) - price));
+    return;
+  }
+  // From the stored cash, never from a copy that cash earned since would have missed (the
+  // critical chance's row reads an unset balance as 1, as it always has).
+  const int before = store_.getInt(keys::kcash, tag == kUpCrit ? 1 : 0);
+  store_.setInt(keys::kcash, saturateToInt32(before - price));
+}
+
+}  // namespace hub

@@ -48,14 +48,14 @@ LanguageManager::~LanguageManager() = default;
 
 const std::vector<LanguageManager::Language>& LanguageManager::languages() {
   static const std::vector<Language> table = {
-      {0, "en.json", "fonts/Lora-BoldItalic.ttf", "language/langimg/eng.jpg"},
-      {2, "fr.json", "fonts/Franc.ttf", "language/langimg/fra.jpg"},
-      {4, "gr.json", "fonts/ger.ttf", "language/langimg/ger.jpg"},
-      {5, "es.json", "fonts/spain.ttf", "language/langimg/es.jpg"},
-      {7, "ru.json", "fonts/rus.ttf", "language/langimg/rus.jpg"},
-      {9, "jp.json", "fonts/jp.ttf", "language/langimg/jp.jpg"},
-      {20, "vn.json", "fonts/Lora-BoldItalic.ttf", "language/langimg/vn.jpg"},
-      {21, "id.json", "fonts/Hindindi.ttf", "language/langimg/hindi.jpg"},
+      {0, "en.json", "fonts/Lora-BoldItalic.ttf", "language/langimg/eng.jpg", "en"},
+      {2, "fr.json", "fonts/Franc.ttf", "language/langimg/fra.jpg", "fr"},
+      {4, "gr.json", "fonts/ger.ttf", "language/langimg/ger.jpg", "de"},
+      {5, "es.json", "fonts/spain.ttf", "language/langimg/es.jpg", "es"},
+      {7, "ru.json", "fonts/rus.ttf", "language/langimg/rus.jpg", "ru"},
+      {9, "jp.json", "fonts/jp.ttf", "language/langimg/jp.jpg", "ja"},
+      {20, "vn.json", "fonts/Lora-BoldItalic.ttf", "language/langimg/vn.jpg", "vi"},
+      {21, "id.json", "fonts/Hindindi.ttf", "language/langimg/hindi.jpg", "hi"},
   };
   return table;
 }
@@ -76,6 +76,24 @@ int LanguageManager::numberForLanguageCode(const std::string& code) {
   return -1;
 }
 
+int LanguageManager::numberForChosenCode(const std::string& code) {
+  for (const auto& row : languages())
+    if (code == row.code) return row.number;
+  return -1;
+}
+
+std::string LanguageManager::chosenCodes() {
+  std::string codes;
+  for (const auto& row : languages()) codes += (codes.empty() ? "" : ", ") + std::string(row.code);
+  return codes;
+}
+
+namespace {
+int gRunLanguage = -1;
+}  // namespace
+
+void LanguageManager::setRunLanguage(int number) { gRunLanguage = number; }
+
 LanguageManager* LanguageManager::getInstance() {
   static LanguageManager* instance = [] {
     auto* m = new LanguageManager();
@@ -86,12 +104,23 @@ LanguageManager* LanguageManager::getInstance() {
 }
 
 void LanguageManager::start() {
+  if (gRunLanguage != -1) {
+    eng::logInfo(kLog, std::string("this run is in ") + languageFor(gRunLanguage).code +
+                           " (--lang); the stored choice stays as it is");
+    use(gRunLanguage, false);
+    return;
+  }
   const int stored = eng::store().getInt(keys::lcase, -1);
   setLanguage(stored != -1 ? stored
                            : numberForLanguageCode(eng::currentLanguageCode()));
 }
 
 void LanguageManager::setLanguage(int number) {
+  gRunLanguage = -1;  // the player's own choice outlasts the run's
+  use(number, true);
+}
+
+void LanguageManager::use(int number, bool store) {
   bool known = false;
   for (const auto& row : languages())
     if (row.number == number) known = true;
@@ -100,7 +129,7 @@ void LanguageManager::setLanguage(int number) {
 
   font_ = row.font;
   number_ = row.number;
-  eng::store().setInt(keys::lcase, row.number);
+  if (store) eng::store().setInt(keys::lcase, row.number);
 
   doc_ = loadFile(row.file);
   english_.reset();  // read again on the next missing key (the asset root may have changed)

@@ -17,20 +17,30 @@ class LanguageManager {
     const char* file;     // under "language/"
     const char* font;     // the labels' font
     const char* picture;  // the flag shown in the language panel
+    const char* code;     // its two-letter code, as --lang takes it
   };
   // The supported languages; the first row is English, used for every other number.
   static const std::vector<Language>& languages();
   // The row of that number, or English.
   static const Language& languageFor(int number);
-  // The number of a two-letter device language code ("de" -> 4); -1 for one not supported.
+  // The number of a two-letter device language code ("de" -> 4); -1 for one the device cannot
+  // choose (the game's own languages are chosen only in its list).
   static int numberForLanguageCode(const std::string& code);
+  // The number of any of the eight languages' codes (en fr de es ru ja vi hi); -1 otherwise.
+  static int numberForChosenCode(const std::string& code);
+  // Those codes, "en, fr, ...", for messages.
+  static std::string chosenCodes();
+  // A language chosen for this run only (--lang): start() takes it over "lcase" and leaves the
+  // stored choice as it is. -1 clears it; so does the player's own choice (setLanguage).
+  static void setRunLanguage(int number);
 
   // The one manager, made on first use (reads "lcase", else the device language), never
   // destroyed.
   static LanguageManager* getInstance();
 
-  // Chooses the language from "lcase" (-1: the device's language, see eng::currentLanguageCode)
-  // as at first creation. Also for tests that change the store or the asset root.
+  // Chooses the language as at first creation: this run's (setRunLanguage), else "lcase", else
+  // (-1) the device's language (see eng::currentLanguageCode), stored. Also for tests that
+  // change the store or the asset root.
   void start();
   // Makes that language current: font, "lcase" (0 for a number not supported) and its file.
   void setLanguage(int number);
@@ -53,6 +63,8 @@ class LanguageManager {
 
  private:
   LanguageManager();
+  // Font, number and file of that number's row; `store` writes "lcase" too.
+  void use(int number, bool store);
   std::unique_ptr<Doc> doc_;      // the current file
   std::unique_ptr<Doc> english_;  // en.json, read when a key is missing from another file
   bool englishTried_ = false;

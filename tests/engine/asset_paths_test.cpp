@@ -82,6 +82,10 @@ TEST(DataDir, FollowsXdgDataHomeThenHomeAndIsOwnerOnly) {
       {true, (base / "xdg").string(), (base / "home1").string(), base / "xdg/tessavor"},
       {true, "", (base / "home2").string(), base / "home2/.local/share/tessavor"},  // empty
       {false, "", (base / "home3").string(), base / "home3/.local/share/tessavor"},
+      // Relative values are ignored, as the XDG rules say.
+      {true, "relative/xdg", (base / "home4").string(), base / "home4/.local/share/tessavor"},
+      {true, "./xdg", (base / "home5").string(), base / "home5/.local/share/tessavor"},
+      {true, "~/xdg", (base / "home6").string(), base / "home6/.local/share/tessavor"},
   };
   for (const auto& c : cases) {
     pid_t pid = fork();

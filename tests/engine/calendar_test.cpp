@@ -97,6 +97,9 @@ TEST(Calendar, TheEndsOfTheRangeConvertWithoutOverflow) {
   }
   EXPECT_EQ(eng::formatUtc(std::numeric_limits<int64_t>::max(), "%Y-%m-%d %H:%M:%S"),
             "292277026596-12-04 15:30:07");
+  // Dates past either end give that end.
+  EXPECT_EQ(eng::epochFromCivil({.year = 292277026597}), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(eng::epochFromCivil({.year = -292277026597}), std::numeric_limits<int64_t>::min());
 }
 
 TEST(Calendar, FormatPatterns) {

@@ -758,7 +758,7 @@ TEST_F(HeadlessTest, ScreenshotNoteShowsForTwoSeconds) {
   SDL_FreeSurface(s);
 
   platform_.advance(1.0 / 60);
-  EXPECT_EQ(platform_.renderer()->frameStats().drawCalls, plain + 1) << "drawn over the game";
+  EXPECT_EQ(platform_.renderer()->frameStats().drawCalls, plain + 2) << "drawn over the game, on its plate";
   platform_.advance(1.8);
   EXPECT_NE(platform_.notice(), nullptr) << "still there before two seconds";
   platform_.advance(0.3);

@@ -10,6 +10,7 @@
 
 #include "app/app_delegate.h"
 #include "app/load_la.h"
+#include "common/fast_code.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/director.h"
 #include "engine/input.h"
@@ -131,7 +132,7 @@ TEST_F(StartUp, LoadingScreenLayoutAndItsTwoSecondsToTheHub) {
 
 TEST_F(StartUp, TheBackgroundStopsTheClockAndTheMusicAndTheForegroundResumesBoth) {
   start(960, 640);
-  audio_->playMusic("sound/Eternal-Love.wav");
+  audio_->playMusic(FastCode::kMusicFile);
   platform_.advance(1.0);
   app_.applicationDidEnterBackground();
   EXPECT_TRUE(eng::director().isPaused());
@@ -148,7 +149,7 @@ TEST_F(StartUp, TheBackgroundStopsTheClockAndTheMusicAndTheForegroundResumesBoth
 
 TEST_F(StartUp, MusicSwitchedOffStaysSilentAfterTheForeground) {
   start(960, 640);
-  audio_->playMusic("sound/Eternal-Love.wav");
+  audio_->playMusic(FastCode::kMusicFile);
   audio_->stopMusic();  // what switching the music off does
   app_.applicationDidEnterBackground();
   app_.applicationWillEnterForeground();

@@ -3,13 +3,17 @@
 // every run.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 #include <rapidjson/document.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "engine/particles.h"
+#include "language_texts.h"
 
 extern char** environ;
 
@@ -27,13 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kRoot = TESSAVOR_ASSET_DIR;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> namedPaths() {
   std::vector<std::string> paths;
@@ -44,25 +42,6 @@ std::vector<std::string> namedPaths() {
 }
 
 std::string extension(const std::string& p) { return fs::path(p).extension().string(); }
-
-// Decodes UTF-8 into code points; a malformed sequence gives U+FFFD so it shows as missing.
-std::vector<uint32_t> codePoints(const std::string& s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = s[i];
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
-}
 
 class AssetTree : public ::testing::Test {
  protected:
@@ -106,7 +85,7 @@ std::string checkPicture(const std::string& rel) {
 std::string checkParticles(const std::string& rel) {
   eng::EmitterSettings settings;
   std::string error;
-  if (!eng::parseEmitterSettings(readFile(kRoot + "/" + rel), settings, error)) return "does not parse: " + error;
+  if (!eng::parseEmitterSettings(langtexts::readFile(kRoot + "/" + rel), settings, error)) return "does not parse: " + error;
   if (settings.texture.empty()) return "names no texture";
   if (!fs::exists(kRoot + "/" + settings.texture)) return "names a missing texture " + settings.texture;
   std::string pic = checkPicture(settings.texture);
@@ -122,9 +101,42 @@ std::string checkSound(const std::string& rel) {
   if (spec.format != AUDIO_S16LSB) return "is not 16-bit PCM";
   double seconds = static_cast<double>(len) / (2.0 * spec.channels * spec.freq);
   if (seconds <= 0.05) return "is empty";
-  // The background music loops: it must be long enough not to nag.
-  if (rel == "sound/Eternal-Love.wav" && seconds < 60) return "lasts " + std::to_string(seconds) + " s, under a minute";
   return "";
+}
+
+// The background music: Ogg Vorbis, stereo at 44100 Hz, looped, so long enough not to nag.
+std::string checkMusic(const std::string& rel) {
+  OggVorbis_File vf;
+  if (ov_fopen((kRoot + "/" + rel).c_str(), &vf) != 0) return "is not Ogg Vorbis";
+  const vorbis_info* info = ov_info(&vf, -1);
+  const double seconds = ov_time_total(&vf, -1);
+  std::string problem;
+  if (!info || info->channels != 2 || info->rate != 44100) problem = "is not stereo at 44100 Hz";
+  else if (seconds < 60) problem = "lasts " + std::to_string(seconds) + " s, under a minute";
+  ov_clear(&vf);
+  // What every player downloads first: about a megabyte, as Vorbis keeps a minute of music.
+  const auto bytes = fs::file_size(kRoot + "/" + rel);
+  if (problem.empty() && bytes > 1500000) problem = "is " + std::to_string(bytes) + " bytes, over 1.5 MB";
+  return problem;
+}
+
+// Every sample of an Ogg Vorbis file, interleaved; empty when it does not decode.
+std::vector<float> decodeVorbis(const std::string& file, int& channels, int& rate) {
+  std::vector<float> samples;
+  OggVorbis_File vf;
+  if (ov_fopen(file.c_str(), &vf) != 0) return samples;
+  channels = ov_info(&vf, -1)->channels;
+  rate = static_cast<int>(ov_info(&vf, -1)->rate);
+  for (;;) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n <= 0) break;
+    for (long i = 0; i < n; ++i)
+      for (int c = 0; c < channels; ++c) samples.push_back(pcm[c][i]);
+  }
+  ov_clear(&vf);
+  return samples;
 }
 
 std::string checkFont(const std::string& rel) {
@@ -140,7 +152,7 @@ std::string checkFont(const std::string& rel) {
 
 std::string checkJson(const std::string& rel) {
   rapidjson::Document d;
-  d.Parse(readFile(kRoot + "/" + rel).c_str());
+  d.Parse(langtexts::readFile(kRoot + "/" + rel).c_str());
   if (d.HasParseError() || !d.IsObject()) return "is not a JSON object";
   return "";
 }
@@ -156,6 +168,7 @@ TEST_F(AssetTree, EveryNamedPathExistsAndLoads) {
     else if (ext == ".png" || ext == ".jpg") problem = checkPicture(rel);
     else if (ext == ".plist") problem = checkParticles(rel);
     else if (ext == ".wav") problem = checkSound(rel);
+    else if (ext == ".ogg") problem = checkMusic(rel);
     else if (ext == ".ttf") problem = checkFont(rel);
     else if (ext == ".json") problem = checkJson(rel);
     else problem = "has a kind this test does not know";
@@ -186,31 +199,60 @@ TEST_F(AssetTree, OverlayPicturesHaveTransparentCorners) {
   }
 }
 
-// The language table: each language file and the font it is shown in.
-struct LanguageFont {
-  const char* json;
-  const char* font;
-};
-const LanguageFont kLanguages[] = {
-    {"en.json", "Lora-BoldItalic.ttf"}, {"fr.json", "Franc.ttf"}, {"gr.json", "ger.ttf"},
-    {"es.json", "spain.ttf"},           {"ru.json", "rus.ttf"},   {"jp.json", "jp.ttf"},
-    {"vn.json", "Lora-BoldItalic.ttf"}, {"id.json", "Hindindi.ttf"},
-};
+// The music loops: it lasts exactly its 20 bars (64 s of samples, no encoder padding left at the
+// end), and the step from its last sample back to its first is no larger than the steps inside
+// the piece, so the loop has no click. Decoded by the same library the game's mixer uses.
+TEST_F(AssetTree, MusicLoopsWithoutASeam) {
+  int channels = 0, rate = 0;
+  const std::vector<float> s = decodeVorbis(kRoot + "/sound/Eternal-Love.ogg", channels, rate);
+  ASSERT_EQ(channels, 2);
+  ASSERT_EQ(rate, 44100);
+  const size_t frames = s.size() / 2;
+  EXPECT_EQ(frames, size_t{20 * 4 * 44100 * 4 / 5}) << "20 bars of 4 beats of 0.8 s";
+  ASSERT_GT(frames, size_t{44100});
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 0.4f, 0.05f) << "the level the music was mixed at";
+  for (int c = 0; c < 2; ++c) {
+    std::vector<float> steps;
+    for (size_t i = 1; i < frames; ++i) steps.push_back(std::fabs(s[2 * i + c] - s[2 * (i - 1) + c]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+    const float large = steps[steps.size() * 999 / 1000];
+    const float seam = std::fabs(s[c] - s[2 * (frames - 1) + c]);
+    EXPECT_LE(seam, large) << "channel " << c << ": the loop jumps " << seam;
+  }
+}
+
+// The game's mixer opens the music as it plays it: Ogg, its whole length.
+TEST_F(AssetTree, TheMixerPlaysTheMusic) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+  Mix_Music* music = Mix_LoadMUS((kRoot + "/sound/Eternal-Love.ogg").c_str());
+  ASSERT_NE(music, nullptr) << Mix_GetError();
+  EXPECT_EQ(Mix_GetMusicType(music), MUS_OGG);
+  EXPECT_NEAR(Mix_MusicDuration(music), 64.0, 0.01);
+  EXPECT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
+  SDL_Delay(50);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  Mix_HaltMusic();
+  Mix_FreeMusic(music);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 TEST_F(AssetTree, EachFontHasEveryGlyphOfItsLanguageTexts) {
-  for (const LanguageFont& lang : kLanguages) {
+  for (const langtexts::LanguageFont& lang : langtexts::kLanguages) {
     SCOPED_TRACE(lang.json);
-    rapidjson::Document d;
-    d.Parse(readFile(kRoot + "/language/" + lang.json).c_str());
-    ASSERT_TRUE(!d.HasParseError() && d.IsObject()) << "language/" << lang.json << " is not a JSON object";
+    std::vector<std::pair<std::string, std::string>> texts;
+    ASSERT_TRUE(langtexts::readTexts(kRoot + "/language/" + lang.json, texts))
+        << "language/" << lang.json << " is not a JSON object of texts";
     TTF_Font* f = TTF_OpenFont((kRoot + "/fonts/" + lang.font).c_str(), 24);
     ASSERT_NE(f, nullptr) << lang.font << ": " << TTF_GetError();
     std::map<uint32_t, std::string> missing;  // code point -> first key that uses it
-    for (auto it = d.MemberBegin(); it != d.MemberEnd(); ++it) {
-      ASSERT_TRUE(it->value.IsString()) << it->name.GetString() << " is not a text";
-      for (uint32_t cp : codePoints(it->value.GetString())) {
-        if (cp < 0x20 || cp == 0x200C || cp == 0x200D) continue;  // line breaks, joiners
-        if (!TTF_GlyphIsProvided32(f, cp) && !missing.count(cp)) missing[cp] = it->name.GetString();
+    for (const auto& [key, text] : texts) {
+      for (uint32_t cp : langtexts::codePoints(text)) {
+        if (langtexts::needsNoGlyph(cp)) continue;
+        if (!TTF_GlyphIsProvided32(f, cp) && !missing.count(cp)) missing[cp] = key;
       }
     }
     std::string list;
@@ -243,7 +285,7 @@ int runGenerator(const std::vector<std::string>& args) {
 std::map<std::string, std::string> treeBytes(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = readFile(e.path());
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = langtexts::readFile(e.path());
   return files;
 }
 
@@ -265,7 +307,7 @@ TEST(AssetGenerator, SameBytesOnEveryRun) {
       ASSERT_NE(it, second.end()) << rel << " made only once";
       EXPECT_TRUE(bytes == it->second) << rel << " differs between two runs";
       // And the build's own tree holds the very same file.
-      EXPECT_TRUE(bytes == readFile(kRoot + "/" + rel)) << rel << " differs from the built tree";
+      EXPECT_TRUE(bytes == langtexts::readFile(kRoot + "/" + rel)) << rel << " differs from the built tree";
     }
   }
   fs::remove_all(base);
@@ -282,7 +324,7 @@ TEST(AssetGenerator, WholeTreeRepeatsTheBuiltOne) {
   EXPECT_GT(made.size(), 300u);
   std::vector<std::string> differing;
   for (auto& [rel, bytes] : made)
-    if (bytes != readFile(kRoot + "/" + rel)) differing.push_back(rel);
+    if (bytes != langtexts::readFile(kRoot + "/" + rel)) differing.push_back(rel);
   std::string list;
   for (size_t i = 0; i < differing.size() && i < 20; ++i) list += "\n  " + differing[i];
   EXPECT_TRUE(differing.empty()) << differing.size() << " file(s) differ from the built tree:" << list;

@@ -33,14 +33,15 @@ class BackKeyTest : public HubTest {
   }
 
  public:
-  // What is open, top-most first: slots by their table names, other layers by their own.
+  // What is open, top-most first: slot panels by their names in kPanelMarks, other layers by
+  // their own.
   std::vector<std::string> open() const {
     std::vector<std::string> out;
     const auto& children = hub->getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       if (!(*it)->isVisible()) continue;
-      for (const auto& s : MainMenuTestAccess::slots(*hub))
-        if (s.node == *it) out.push_back(s.name);
+      for (const hubtest::PanelMark& mark : hubtest::kPanelMarks)
+        if (panel(mark.panel) == *it) out.push_back(mark.panel);
       for (const char* layer : kLayers)
         if ((*it)->getName() == layer) out.push_back(layer);
     }
@@ -173,10 +174,10 @@ TEST_F(BackKeyTest, TheAdvertsOverlayIsLeftToGoByItself) {
   ASSERT_TRUE(hub->getChildByName("laWaitAd"));
   keyBack();
   EXPECT_TRUE(hub->getChildByName("laWaitAd"));
-  EXPECT_TRUE(slot("details")->isVisible()) << "nothing under the overlay closes";
+  EXPECT_TRUE(isOpen("details")) << "nothing under the overlay closes";
   seconds(1.6f);
   EXPECT_FALSE(hub->getChildByName("laWaitAd"));
-  EXPECT_FALSE(slot("details")->isVisible());
+  EXPECT_FALSE(isOpen("details"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "data/store_keys.h"
@@ -236,34 +237,75 @@ INSTANTIATE_TEST_SUITE_P(Stocks, TrayCounts,
                                            TrayStockCase{"theLimit", 2147483647, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The ten slots are empty hidden layers ("111", the gift code's "LaGiftCode") at their depths;
+// each panel, once opened, fills the slot made for it, and among equal depths the slots lie in
+// the order they were made.
 TEST_F(HubBuildTest, PanelSlotsStartHiddenAndUnfilledInTheirOrderAndDepths) {
+  // The rating panel opens by itself on the build after every fifth katana: not yet.
+  st().setInt(keys::kTotalKata, 4);
+  st().setString("Kt1", "1|Dawn|img/kata/normal/12.png|120|480|480|0|0");
+  st().setString(keys::kListID, "Kt1");
   buildHub();
-  // In the order they are made.
-  const struct {
-    const char* slot;
-    int z;
-    const char* name;
-  } slots[] = {{"material choice", 999, "111"}, {"slot 2", 999, "111"},    {"details", 13, "111"},
-               {"upgrades", 13, "111"},         {"collection", 999, "111"}, {"rating", 999, "111"},
-               {"settings", 999, "111"},        {"languages", 999, "111"},  {"gift code", 9999, "LaGiftCode"},
-               {"gem choice", 111, "111"}};
-  const auto& children = hub->getChildren();
-  long last = -1;
-  for (const auto& s : slots) {
-    const eng::NodePtr node = slot(s.slot);
-    ASSERT_TRUE(node) << s.slot;
-    EXPECT_EQ(node->getParent(), hub.get()) << s.slot;
-    EXPECT_FALSE(node->isVisible()) << s.slot;
-    EXPECT_EQ(node->getName(), s.name) << s.slot;
-    EXPECT_EQ(node->getLocalZOrder(), s.z) << s.slot;
-    EXPECT_TRUE(node->getChildren().empty()) << s.slot;
-    // Made in this order: among equal depths the later one lies on top.
-    long at = std::find(children.begin(), children.end(), node) - children.begin();
-    if (s.z == 999) {
-      EXPECT_GT(at, last) << s.slot;
-      last = at;
+  std::vector<eng::NodePtr> slots;
+  for (const auto& child : hub->getChildren())
+    if (typeid(*child) == typeid(eng::Node) && (child->getName() == "111" || child->getName() == "LaGiftCode"))
+      slots.push_back(child);
+  ASSERT_EQ(slots.size(), 10u);
+  std::vector<int> depths;
+  for (const eng::NodePtr& node : slots) {
+    EXPECT_FALSE(node->isVisible()) << node->getName();
+    EXPECT_TRUE(node->getChildren().empty()) << node->getName();
+    depths.push_back(node->getLocalZOrder());
+    if (node->getName() == "LaGiftCode") {
+      EXPECT_EQ(node->getLocalZOrder(), 9999);
     }
   }
+  std::sort(depths.begin(), depths.end());
+  EXPECT_EQ(depths, (std::vector<int>{13, 13, 111, 999, 999, 999, 999, 999, 999, 9999}));
+
+  // Each panel its buttons open fills one of those slots, at its depth. (The rating opens by
+  // itself only, on another build: its slot stays empty here.)
+  press(hub::kTagForge);
+  press(hub::kTagKatana, "Kt1");
+  press(hub::kTagUpgrades);
+  press(hub::kTagLibrary);
+  press(hub::kTagSettings);
+  press(hub::kTagLanguages);
+  press(hub::kTagGiftCode);
+  press(hub::kTagGemBag);
+  const struct {
+    const char* panel;
+    int z;
+  } made[] = {{"material choice", 999}, {"details", 13},     {"upgrades", 13},  {"collection", 999},
+              {"settings", 999},        {"languages", 999}, {"gift code", 9999}, {"gem choice", 111}};
+  long last999 = -1;
+  for (const auto& m : made) {
+    const eng::NodePtr node = panel(m.panel);
+    ASSERT_TRUE(node) << m.panel;
+    EXPECT_NE(std::find(slots.begin(), slots.end(), node), slots.end()) << m.panel << " fills a slot of its own";
+    EXPECT_EQ(node->getLocalZOrder(), m.z) << m.panel;
+    // Among equal depths the later one lies on top.
+    const auto& children = hub->getChildren();
+    long at = std::find(children.begin(), children.end(), node) - children.begin();
+    if (m.z == 999) {
+      EXPECT_GT(at, last999) << m.panel;
+      last999 = at;
+    }
+  }
+  // Two slots of depth 999 are left: slot 2, which no panel fills, made second, and the
+  // rating's, made after the collection's and before the settings'.
+  std::vector<long> left;
+  const auto& children = hub->getChildren();
+  for (long i = 0; i < static_cast<long>(children.size()); ++i)
+    if (children[i]->getName() == "111" && typeid(*children[i]) == typeid(eng::Node)) left.push_back(i);
+  ASSERT_EQ(left.size(), 2u);
+  const long materials = std::find(children.begin(), children.end(), panel("material choice")) - children.begin();
+  const long collection = std::find(children.begin(), children.end(), panel("collection")) - children.begin();
+  const long settings = std::find(children.begin(), children.end(), panel("settings")) - children.begin();
+  EXPECT_LT(materials, left[0]);
+  EXPECT_LT(left[0], collection) << "slot 2 comes right after the material choice";
+  EXPECT_LT(collection, left[1]);
+  EXPECT_LT(left[1], settings) << "the rating's slot comes between the collection's and the settings'";
 }
 
 // A new player: the first-run help over everything, its text fitted in every language.
@@ -335,18 +377,18 @@ struct BackCase {
 
 void PrintTo(const BackCase& c, std::ostream* os) { *os << c.panel; }
 
-// Opens a panel with the hub button of that tag and returns the panel's slot.
+// Opens a panel with the hub button of that tag and returns the panel's layer.
 template <int Tag>
 eng::NodePtr openSlot(HubTest& t, const char* slot) {
   t.tapTag(Tag);
-  return t.slot(slot);
+  return t.panel(slot);
 }
 // The rating panel has no button: it opens by itself on the build after every fifth katana.
 eng::NodePtr openRating(HubTest& t) {
   t.st().setInt(keys::kTotalKata, 5);
   t.st().setInt(keys::showrate, 0);
   t.buildHub();
-  return t.slot("rating");
+  return t.panel("rating");
 }
 // The gem detail of a gem in browse mode (no katana chosen), as the bag's gems open it.
 eng::NodePtr openGemDetail(HubTest& t) {

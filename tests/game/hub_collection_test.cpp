@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "engine/scroll_view.h"
+#include "hub/collection.h"
 #include "hub_scene_fixture.h"
 
 namespace {
@@ -110,7 +111,7 @@ class CollectionHeight : public CollectionTest, public ::testing::WithParamInter
 
 TEST_P(CollectionHeight, ContentAndPlanksFollowTheCount) {
   const HeightCase& c = GetParam();
-  std::vector<std::string> catalogue = MainMenu::libraryCatalogue();
+  std::vector<std::string> catalogue = hub::Collection::libraryCatalogue();
   // Stored newest first, the way it never is shown.
   std::string stored;
   for (int i = c.collected - 1; i >= 0; --i)
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, CollectionHeight,
                                            HeightCase{29, 15, 29}));
 
 TEST_F(CollectionTest, ElevenDesignsLeaveTheLastRowHalfFilledAtTheBottom) {
-  std::vector<std::string> catalogue = MainMenu::libraryCatalogue();
+  std::vector<std::string> catalogue = hub::Collection::libraryCatalogue();
   std::string stored = catalogue[0];
   for (int i = 1; i < 11; ++i) stored += "|" + catalogue[static_cast<size_t>(i)];
   open(stored);

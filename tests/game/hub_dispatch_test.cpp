@@ -63,7 +63,7 @@ TEST_F(HubDispatchTest, OnlyAFingerLiftedOverTheButtonActs) {
   for (auto phase : {eng::TouchEventType::Began, eng::TouchEventType::Moved, eng::TouchEventType::Canceled}) {
     hub->buttonPressed(settings, phase);
     EXPECT_FALSE(find("LaSetting")) << static_cast<int>(phase);
-    EXPECT_FALSE(slot("settings")->isVisible()) << static_cast<int>(phase);
+    EXPECT_FALSE(isOpen("settings")) << static_cast<int>(phase);
   }
 
   // Pressed, slid off to an empty spot and lifted there: nothing opens.
@@ -96,8 +96,13 @@ TEST_F(HubDispatchTest, BackKeyClosesTheSlotsOneAtATimeInTheirOrder) {
   press(hub::kTagUpgrades);
   press(hub::kTagKatana, "Kt1");
   press(hub::kTagGemBag);
-  slot("slot 2")->setVisible(true);  // no panel fills it, but the back key knows it
   press(hub::kTagForge);
+  // Slot 2: no panel fills it, so once every other one is open it is the hub's one layer still
+  // named "111" (the shelf is "123"); the back key knows it all the same.
+  const eng::NodePtr slot2 = hub->getChildByName("111");
+  ASSERT_TRUE(slot2);
+  slot2->setVisible(true);
+  auto slot = [&](const std::string& name) { return name == "slot 2" ? slot2 : panel(name); };
   ASSERT_TRUE(slot("details")->getChildByName("lbbtedit"));
   auto pine = std::dynamic_pointer_cast<eng::Button>(slot("material choice")->getChildByName("0"));
   ASSERT_TRUE(pine);

@@ -349,7 +349,7 @@ TEST_P(Socketing, RaisesDamageByTheGemsShareTruncatedAndWritesGemAndEffect) {
   ASSERT_TRUE(kata);
   tap(*kata);
   frames(1);
-  const eng::NodePtr details = slot("details");
+  const eng::NodePtr details = panel("details");
   auto gemSlot = find(*details, "btGemSlot");
   ASSERT_TRUE(gemSlot && gemSlot->isVisible());
   tap(*gemSlot);
@@ -457,7 +457,7 @@ TEST_P(PanelOverPanel, HidesWhatLiesBelowIt) {
   if (c.fromKatana) {
     tap(*find(*shelf()->innerContainer(), "Kt1"));
     frames(1);
-    tap(*find(*slot("details"), "btGemSlot"));
+    tap(*find(*panel("details"), "btGemSlot"));
   } else {
     tap(*hubButton(3));
   }

@@ -1,5 +1,6 @@
 // Shared by the hub panel tests: a real hub on the headless game of headless_fixture.h, with
-// taps through the real input dispatch.
+// taps through the real input dispatch, reached as a player reaches it: by node names, taps,
+// keys and the store.
 #pragma once
 
 #include <memory>
@@ -11,32 +12,24 @@
 #include "headless_fixture.h"
 #include "hub/main_menu.h"
 
-// The hub's panel slots by the names of the slot table: the one piece of the hub's own state that
-// tests reach directly, since every slot is named "111" until it is filled.
-class MainMenuTestAccess {
- public:
-  struct Slot {
-    const char* name;
-    eng::NodePtr node;
-  };
-  // The ten slots in the slot table's order.
-  static std::vector<Slot> slots(const MainMenu& hub) {
-    return {{"material choice", hub.laChoseMate_}, {"slot 2", hub.laSlot2_},   {"upgrades", hub.laUpdate_},
-            {"details", hub.laDetail_},            {"collection", hub.laLibary_}, {"gem choice", hub.laChoseGem_},
-            {"rating", hub.laRate_},               {"gift code", hub.laGiftCode_}, {"settings", hub.laSetting_},
-            {"languages", hub.laLang_}};
-  }
-  // The slot of that name; null for a name not in the table.
-  static eng::NodePtr slot(const MainMenu& hub, const std::string& name) {
-    for (const Slot& s : slots(hub))
-      if (name == s.name) return s.node;
-    return nullptr;
-  }
-};
-
 namespace hubtest {
 
 using gametest::kNow;
+
+// The hub's slot panels, the name of the layer each fills, and a node that panel alone holds
+// (the upgrades and the details share the name "laDetail").
+struct PanelMark {
+  const char* panel;
+  const char* layer;
+  const char* holds;
+};
+inline constexpr PanelMark kPanelMarks[] = {
+    {"material choice", "laChosemate", "lbChoseM"}, {"details", "laDetail", "lbKata"},
+    {"upgrades", "laDetail", "KTscrollView"},       {"collection", "laLibary", "lbLibary"},
+    {"gem choice", "laChoseGem", "lbGemTitle"},     {"rating", "laRate", "lbRateTitle"},
+    {"gift code", "LaGiftCode", "ebGift"},          {"settings", "LaSetting", "btMusic"},
+    {"languages", "LaLang", "btLangOutside"},
+};
 
 class HubTest : public gametest::HeadlessTest {
  protected:
@@ -55,11 +48,23 @@ class HubTest : public gametest::HeadlessTest {
     frames(1);
   }
 
-  // The hub's panel slot of that name in the slot table ("details", "gem choice"...).
-  eng::NodePtr slot(const std::string& name) const {
-    eng::NodePtr node = MainMenuTestAccess::slot(*hub, name);
-    EXPECT_TRUE(node) << "no slot " << name;
-    return node;
+  // A slot panel of the hub by what a player sees of it ("details", "gem choice"...): the hub's
+  // layer of its name holding a node only that panel shows. Null while it was never opened
+  // in this visit (its slot is then an empty layer named "111").
+  eng::NodePtr panel(const std::string& which) const {
+    for (const PanelMark& mark : kPanelMarks) {
+      if (which != mark.panel) continue;
+      for (const auto& child : hub->getChildren())
+        if (child->getName() == mark.layer && find(*child, mark.holds)) return child;
+      return nullptr;
+    }
+    ADD_FAILURE() << "no panel " << which;
+    return nullptr;
+  }
+  // Whether that panel is on the screen.
+  bool isOpen(const std::string& which) const {
+    eng::NodePtr node = panel(which);
+    return node && node->isVisible();
   }
   // A press of a button of that tag and name through the hub's callback, as when the finger
   // lifts over it: for buttons no panel on the screen offers.

@@ -166,6 +166,23 @@ TEST_F(UpgradesTest, DisabledAndMaxedButtonsBuyNothing) {
   EXPECT_EQ(st().getInt(keys::qTotalUpdate, 0), purchases);
 }
 
+// Cash that arrives while the panel is open (here written straight to the store, as another
+// part of the game would) is not lost by the next purchase: every row pays from the stored cash.
+TEST_F(UpgradesTest, APurchasePaysFromTheStoredCash) {
+  st().setInt(keys::kcash, 100);
+  buildHub();
+  open();
+  st().setInt(keys::kcash, 40);
+  auto* coinDrops = buy(8);  // 5 cash at level 0
+  ASSERT_TRUE(coinDrops);
+  hub->buttonPressed(coinDrops, eng::TouchEventType::Ended);
+  EXPECT_EQ(st().getInt(keys::kcash, -1), 35);
+  EXPECT_EQ(label("lbCash")->getString(), "35 $");
+  st().setInt(keys::kcash, 60);
+  hub->buttonPressed(buy(8), eng::TouchEventType::Ended);  // 10 cash at level 1
+  EXPECT_EQ(st().getInt(keys::kcash, -1), 50);
+}
+
 TEST_F(UpgradesTest, ListOpensAtTheBottomAndKeepsItsPlaceThroughPurchasesAndReopening) {
   st().setInt(keys::kcoin, 1000);
   st().setInt(keys::kcash, 1000);

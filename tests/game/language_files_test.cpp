@@ -132,7 +132,7 @@ TEST_P(LanguageFileTest, FilledInTextsKeepTheirOnePlaceholder) {
     const char* key;
     const char* placeholder;
   };
-  for (const Filled& f : {Filled{"lvN", "%d"}, Filled{"shotSaved", "%s"}}) {
+  for (const Filled& f : {Filled{"lvN", "%d"}, Filled{"shotSaved", "%s"}, Filled{"crashSaved", "%s"}}) {
     auto it = doc_.FindMember(f.key);
     ASSERT_TRUE(it != doc_.MemberEnd() && it->value.IsString()) << path_ << ": " << f.key;
     const std::string text(it->value.GetString(), it->value.GetStringLength());

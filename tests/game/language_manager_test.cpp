@@ -29,6 +29,7 @@ class LanguageTest : public StoreTest {
     eng::setLanguageOverride("");
   }
   void TearDown() override {
+    LanguageManager::setRunLanguage(-1);
     eng::setLanguageOverride("");
     eng::setAssetRoot(gametest::sourceAssets());
     StoreTest::TearDown();
@@ -108,6 +109,49 @@ TEST_F(LanguageTest, StoredChoiceWinsOverTheDevice) {
   lm.start();
   EXPECT_EQ(lm.currentLanguage(), 9);
   EXPECT_EQ(lm.getStringForKey("back"), "戻る");
+}
+
+// --lang: any of the eight languages for this run, over the stored choice and the device,
+// which stay as they are; a choice in the game's list then outlasts it.
+TEST_F(LanguageTest, RunLanguageWinsForThisRunOnly) {
+  struct Case {
+    const char* code;
+    int number;
+    const char* font;
+    const char* back;  // the text of "back" from that language's file ("back": it is broken)
+  };
+  const Case cases[] = {{"en", 0, "fonts/Lora-BoldItalic.ttf", "Back"},
+                        {"fr", 2, "fonts/Franc.ttf", "back"},
+                        {"de", 4, "fonts/ger.ttf", "Zurück"},
+                        {"es", 5, "fonts/spain.ttf", "back"},
+                        {"ru", 7, "fonts/rus.ttf", "back"},
+                        {"ja", 9, "fonts/jp.ttf", "戻る"},
+                        {"vi", 20, "fonts/Lora-BoldItalic.ttf", "back"},
+                        {"hi", 21, "fonts/Hindindi.ttf", "back"}};
+  for (const Case& c : cases) {
+    for (int stored : {-1, 7, 21}) {
+      eng::store().setInt(keys::lcase, stored);  // -1: none chosen yet
+      eng::setLanguageOverride("de");  // the device
+      ASSERT_EQ(LanguageManager::numberForChosenCode(c.code), c.number) << c.code;
+      LanguageManager::setRunLanguage(c.number);
+      lm.start();
+      EXPECT_EQ(lm.currentLanguage(), c.number) << c.code << " over " << stored;
+      EXPECT_EQ(lm.getFontPath(), c.font) << c.code;
+      EXPECT_EQ(lm.getStringForKey("back"), c.back) << c.code;
+      EXPECT_EQ(eng::store().getInt(keys::lcase, -1), stored) << c.code << ": the stored choice stays";
+      LanguageManager::setRunLanguage(-1);
+    }
+  }
+  EXPECT_EQ(LanguageManager::numberForChosenCode("it"), -1);
+  EXPECT_EQ(LanguageManager::numberForChosenCode("jp"), -1) << "a file's name is no code";
+
+  // The player picks Japanese in the list during a --lang hi run: stored, and it stays.
+  LanguageManager::setRunLanguage(21);
+  lm.start();
+  lm.setLanguage(9);
+  EXPECT_EQ(eng::store().getInt(keys::lcase, -1), 9);
+  lm.start();
+  EXPECT_EQ(lm.currentLanguage(), 9);
 }
 
 TEST_F(LanguageTest, StoredNumberNotInTheTableIsRewrittenAsEnglish) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,9 @@ TEST(Options, BadCommandLinesSayWhy) {
       {{"--script"}, "--script needs a value"},
       {{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295"},
       {{"--seed", "12x"}, "--seed takes a whole number from 0 to 4294967295"},
-      {{"--lang", "english"}, "--lang takes a two-letter language code, e.g. en"},
+      {{"--lang", "english"}, "--lang takes one of en, fr, de, es, ru, ja, vi, hi"},
+      {{"--lang", "it"}, "--lang takes one of en, fr, de, es, ru, ja, vi, hi"},
+      {{"--lang", "jp"}, "--lang takes one of en, fr, de, es, ru, ja, vi, hi"},  // a file's name
       {{"--clock", "soon"}, "--clock takes seconds since 1970"},
       {{"--window", "960"}, "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
       {{"--window", "10x10"}, "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
@@ -77,6 +80,43 @@ TEST(Options, BadCommandLinesSayWhy) {
       {{"--\x1b[2J"}, "unknown option --\\x1b[2J"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args.front();
+}
+
+// "--name=value" is "--name value"; a value may itself hold '=' or start with "--".
+TEST(Options, ValueInTheSameWordOrTheNext) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;
+    std::function<bool(const Options&)> holds;
+  };
+  const Case cases[] = {
+      {{"--store=/tmp/a=b.sqlite"}, "", [](const Options& o) { return o.storePath == "/tmp/a=b.sqlite"; }},
+      {{"--store", "/tmp/a=b.sqlite"}, "", [](const Options& o) { return o.storePath == "/tmp/a=b.sqlite"; }},
+      {{"--seed=42"}, "", [](const Options& o) { return o.seed == 42u; }},
+      {{"--window=1280x720"}, "", [](const Options& o) { return o.windowWidth == 1280 && o.windowHeight == 720; }},
+      {{"--lang=HI"}, "", [](const Options& o) { return o.lang == "hi"; }},
+      {{"--lang", "vi"}, "", [](const Options& o) { return o.lang == "vi"; }},
+      {{"--screenshot=x.png", "--after=2.5"}, "", [](const Options& o) { return o.screenshot == "x.png" && o.after == 2.5; }},
+      {{"--script=a.scn", "--record=--odd.csv"}, "", [](const Options& o) { return o.recordPath == "--odd.csv"; }},
+      {{"--script", "--odd.scn"}, "", [](const Options& o) { return o.script == "--odd.scn"; }},
+      {{"--export=/tmp/copy.sqlite"}, "", [](const Options& o) { return o.exportPath == "/tmp/copy.sqlite"; }},
+      {{"--clock=1767225600", "--fullscreen"}, "", [](const Options& o) { return o.clock == 1767225600 && o.fullscreen; }},
+      {{"--store="}, "--store needs a value", nullptr},
+      {{"--seed="}, "--seed takes a whole number from 0 to 4294967295", nullptr},
+      {{"--after=", "--screenshot=x.png"}, "--after takes seconds, e.g. 1.0", nullptr},
+      {{"--import="}, "--import needs a file", nullptr},
+      {{"--fullscreen=yes"}, "--fullscreen takes no value", nullptr},
+      {{"--help=1"}, "--help takes no value", nullptr},
+      {{"--bogus=1"}, "unknown option --bogus", nullptr},
+      {{"-x=1"}, "unknown option -x=1", nullptr},
+  };
+  for (const Case& c : cases) {
+    ParsedOptions p = parse(c.args);
+    EXPECT_EQ(p.error, c.error) << c.args.front();
+    if (c.holds && p.error.empty()) {
+      EXPECT_TRUE(c.holds(p.options)) << c.args.front();
+    }
+  }
 }
 
 TEST(Options, PathsTheSystemCannotTakeAreRefused) {

@@ -45,6 +45,10 @@ TEST(ConfigDir, FollowsXdgConfigHomeThenHomeAndIsOwnerOnly) {
       {true, (base / "xdg").string(), (base / "home1").string(), base / "xdg/tessavor"},
       {true, "", (base / "home2").string(), base / "home2/.config/tessavor"},  // empty
       {false, "", (base / "home3").string(), base / "home3/.config/tessavor"},
+      // Relative values are ignored, as the XDG rules say.
+      {true, "relative/xdg", (base / "home4").string(), base / "home4/.config/tessavor"},
+      {true, "./xdg", (base / "home5").string(), base / "home5/.config/tessavor"},
+      {true, "~/xdg", (base / "home6").string(), base / "home6/.config/tessavor"},
   };
   for (const auto& c : cases) {
     int status = installtest::exitStatusInChild([&] {

@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks what a desktop needs is there, then starts the
 # installed game headless on a scenario, away from the build tree:
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DICON_SIZES=16;22;... -DSCENARIO=...
-#         -DFONT_PACKAGES=fonts-a;fonts-b;... -P install_tree.cmake
+#         -DBINDIR=games "-DFONT_FILES=name|system file|package;..." -P install_tree.cmake
 # The validators then run on the installed files as tests of their own.
 include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
 
@@ -13,7 +13,7 @@ if(NOT code EQUAL 0)
 endif()
 
 # The program, its launcher, its software-centre entry.
-set(game ${PREFIX}/bin/tessavor)
+set(game ${PREFIX}/${BINDIR}/tessavor)
 if(NOT EXISTS ${game} OR IS_DIRECTORY ${game})
   fail("no ${game}")
 endif()
@@ -58,7 +58,7 @@ if(at EQUAL -1)
   fail("the scalable icon is not an SVG")
 endif()
 
-# The whole asset tree, byte for byte as built.
+# The whole asset tree, byte for byte as built; the fonts are links to the system's own files.
 file(GLOB_RECURSE built RELATIVE ${BUILD_DIR}/assets ${BUILD_DIR}/assets/*)
 list(LENGTH built count)
 if(count LESS 300)
@@ -75,12 +75,33 @@ foreach(rel IN LISTS built)
     fail("share/tessavor/${rel} differs from the built one")
   endif()
 endforeach()
+foreach(entry IN LISTS FONT_FILES)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 system_file)
+  set(link ${PREFIX}/share/tessavor/fonts/${name})
+  if(NOT IS_SYMLINK ${link})
+    fail("share/tessavor/fonts/${name} is not a link to the system's font")
+  endif()
+  file(READ_SYMLINK ${link} target)
+  if(NOT target STREQUAL system_file)
+    fail("share/tessavor/fonts/${name} points at ${target}, not ${system_file}")
+  endif()
+endforeach()
 
-# The licence of every font the asset tree carries.
-foreach(package IN LISTS FONT_PACKAGES)
-  set(licence ${PREFIX}/share/doc/tessavor/fonts/${package}.copyright)
-  if(NOT EXISTS ${licence})
-    fail("no licence ${licence} for the fonts taken from ${package}")
+# The manual page and the documents a distribution asks for: copyright and changelog.
+foreach(doc share/man/man6/tessavor.6.gz share/doc/tessavor/copyright share/doc/tessavor/changelog.Debian.gz)
+  if(NOT EXISTS ${PREFIX}/${doc})
+    fail("no ${doc}")
+  endif()
+endforeach()
+file(READ ${PREFIX}/share/doc/tessavor/copyright copyright)
+foreach(entry IN LISTS FONT_FILES)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  string(FIND "${copyright}" "Files: usr/share/tessavor/fonts/${name}\nCopyright: " at)
+  if(at EQUAL -1)
+    fail("the copyright file names no licence for fonts/${name}")
   endif()
 endforeach()
 

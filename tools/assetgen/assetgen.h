@@ -51,7 +51,7 @@ void drawIcons(AssetOut& out);          // img/icon/...
 void drawHelpPages(AssetOut& out);      // img/help/h1-5.jpg
 void drawLanguageBadges(AssetOut& out); // language/langimg/*.jpg
 void drawEffectTextures(AssetOut& out); // particle textures under img/effect/
-void writeSounds(AssetOut& out);        // sound/*.wav
+void writeSounds(AssetOut& out);        // sound/*.wav, sound/Eternal-Love.ogg
 
 // Paints the icon img/icon/<name>.png (as drawIcons makes it) centred at (cx, cy), scaled to
 // `height` pixels tall: the help pages show the game's real buttons. False when there is no
@@ -65,6 +65,17 @@ bool drawContactSheet(const AssetOut& out, const std::string& file);
 // DIR/scalable.svg. Not part of the asset tree: the install puts them in the icon theme.
 inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 bool drawDesktopIcons(const std::string& dir);
+// The same icon in the asset tree, img/icon/window.png, for the game's window.
+inline constexpr int kWindowIconSize = 128;
+void drawWindowIcon(AssetOut& out);
+
+// The icons a web app manifest names: DIR/icon-<size>.png for these sizes (the desktop icon, its
+// corners transparent, for "purpose": "any") and DIR/icon-maskable-512.png ("maskable": the sky to
+// every edge, the emblem inside the safe zone, the centred circle of 80% of the side).
+inline constexpr int kWebIconSizes[] = {192, 512};
+bool drawWebIcons(const std::string& dir);
+// The maskable icon's emblem alone, as that icon draws it on a side x side area.
+void paintMaskableEmblem(cairo_t* cr, double side);
 
 // Writes every file of `out`, one relative path a line, to `file`; a file that already says
 // exactly that is left untouched (the build reads it again only when the list changes).

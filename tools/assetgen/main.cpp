@@ -1,6 +1,7 @@
 // assetgen --out DIR [--sheet FILE] [--manifest FILE] [--only NAME]: draws the game's whole
 // asset tree; the manifest lists every file written, for the build to declare as outputs.
 // assetgen --desktop-icons DIR: draws only the desktop icon, in every size.
+// assetgen --web-icons DIR: draws only the web app's icons.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -11,7 +12,7 @@
 #include "assetgen.h"
 
 int main(int argc, char** argv) {
-  std::string outDir, sheet, manifest, only, iconDir;
+  std::string outDir, sheet, manifest, only, iconDir, webIconDir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) outDir = argv[++i];
@@ -19,14 +20,17 @@ int main(int argc, char** argv) {
     else if (a == "--manifest" && i + 1 < argc) manifest = argv[++i];
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else if (a == "--desktop-icons" && i + 1 < argc) iconDir = argv[++i];
+    else if (a == "--web-icons" && i + 1 < argc) webIconDir = argv[++i];
     else {
       std::fprintf(stderr,
                    "usage: assetgen --out DIR [--sheet FILE] [--manifest FILE] [--only NAME]\n"
-                   "       assetgen --desktop-icons DIR\n");
+                   "       assetgen --desktop-icons DIR\n"
+                   "       assetgen --web-icons DIR\n");
       return 2;
     }
   }
   if (!iconDir.empty()) return assetgen::drawDesktopIcons(iconDir) ? 0 : 1;
+  if (!webIconDir.empty()) return assetgen::drawWebIcons(webIconDir) ? 0 : 1;
   if (outDir.empty()) {
     std::fprintf(stderr, "assetgen: --out DIR is required\n");
     return 2;
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
       {"backgrounds", assetgen::drawBackgrounds}, {"loading", assetgen::drawLoading},
       {"icons", assetgen::drawIcons},         {"help", assetgen::drawHelpPages},
       {"badges", assetgen::drawLanguageBadges}, {"effects", assetgen::drawEffectTextures},
-      {"sounds", assetgen::writeSounds},
+      {"sounds", assetgen::writeSounds},     {"window-icon", assetgen::drawWindowIcon},
   };
   // Families are independent files: run them side by side. Each is deterministic on its own.
   std::vector<std::thread> threads;

@@ -1,6 +1,10 @@
 // The game's sounds, synthesised: the looping koto music and four short effects.
 // Everything is computed from fixed seeds in plain float/double arithmetic, so every run writes
-// the same bytes. All files are 16-bit PCM WAV at 44100 Hz.
+// the same bytes. All at 44100 Hz: the effects as 16-bit PCM WAV (they play the moment they are
+// asked for, with nothing to decode), the minute of music as Ogg Vorbis (a tenth of its WAV, for
+// the download; it streams while it plays).
+#include <vorbis/vorbisenc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +19,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
+// The music's Vorbis quality: about 1 MB for its 64 s, and no audible loss on plucked strings.
+constexpr float kMusicQuality = 0.4f;
 
 // Small deterministic noise source (xorshift32), independent of the standard library.
 class Noise {
@@ -118,6 +124,76 @@ void normalise(std::vector<float>& s, float peak) {
 
 void save(AssetOut& out, const std::string& rel, const std::vector<float>& s, int channels) {
   if (!out.saveBytes(rel, wavBytes(s, channels))) std::fprintf(stderr, "assetgen: cannot write %s\n", rel.c_str());
+}
+
+// --- Ogg Vorbis output ------------------------------------------------------------------------
+
+void appendPage(std::vector<uint8_t>& b, const ogg_page& page) {
+  b.insert(b.end(), page.header, page.header + page.header_len);
+  b.insert(b.end(), page.body, page.body + page.body_len);
+}
+
+// Interleaved samples in [-1, 1] to an Ogg Vorbis file image (variable bit rate at `quality`,
+// -0.1 to 1; 0.4 is about 128 kbit/s for stereo). The stream's serial number is fixed, so the same
+// samples give the same bytes. The last page's granule position is the exact sample count, so a
+// player loops the piece without a gap or a tail of silence. Empty on failure.
+std::vector<uint8_t> oggVorbisBytes(const std::vector<float>& interleaved, int channels, float quality,
+                                    const char* title) {
+  std::vector<uint8_t> b;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, channels, kRate, quality) != 0) {
+    vorbis_info_clear(&vi);
+    return b;
+  }
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_comment_add_tag(&vc, "TITLE", title);
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 0x7e55a4);
+
+  ogg_packet header, comments, books;
+  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &books);
+  ogg_stream_packetin(&os, &header);
+  ogg_stream_packetin(&os, &comments);
+  ogg_stream_packetin(&os, &books);
+  ogg_page page;
+  while (ogg_stream_flush(&os, &page) != 0) appendPage(b, page);  // the audio starts on a page of its own
+
+  const size_t frames = interleaved.size() / static_cast<size_t>(channels);
+  const size_t chunk = 4096;
+  for (size_t at = 0;;) {
+    const size_t n = std::min(chunk, frames - at);
+    if (n > 0) {
+      float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+      for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < channels; ++c)
+          buf[c][i] = interleaved[(at + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+      at += n;
+    }
+    vorbis_analysis_wrote(&vd, static_cast<int>(n));  // 0: the end of the stream
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&vd, &packet) == 1) {
+        ogg_stream_packetin(&os, &packet);
+        while (ogg_stream_pageout(&os, &page) != 0) appendPage(b, page);
+      }
+    }
+    if (n == 0) break;
+  }
+  while (ogg_stream_flush(&os, &page) != 0) appendPage(b, page);
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return b;
 }
 
 // --- Music ------------------------------------------------------------------------------------
@@ -351,7 +427,9 @@ void writeMusic(AssetOut& out) {
     st[2 * i + 1] = right[i] + 0.35f * wetR[i];
   }
   normalise(st, 0.4f);  // about -8 dBFS peak: the music sits under the effects
-  save(out, "sound/Eternal-Love.wav", st, 2);
+  const char* rel = "sound/Eternal-Love.ogg";
+  std::vector<uint8_t> ogg = oggVorbisBytes(st, 2, kMusicQuality, "Eternal Love");
+  if (ogg.empty() || !out.saveBytes(rel, ogg)) std::fprintf(stderr, "assetgen: cannot write %s\n", rel);
 }
 
 // --- Effects ----------------------------------------------------------------------------------

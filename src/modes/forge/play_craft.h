@@ -82,6 +82,7 @@ class PlayCraft : public SceneLayer {
   std::string backgroundPath() const override { return "img/bg/bg5.png"; }
   void firstCreate() override;
   void onKeyPressed(int keyCode) override;  // Space and Enter tap the bar; the back key does nothing
+  bool takesActionKeys() const override { return boardTakesTaps(); }  // not under a panel
 
  private:
   // --- board.cpp ---

@@ -1,0 +1,15 @@
+# What a run leaves behind for a bug report: its log file and, after a crash, a report with a
+# backtrace. The backtrace's names and lines come from libbacktrace, which GCC ships beside
+# libgcc (package libgcc-<version>-dev, part of build-essential).
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libbacktrace.a
+  OUTPUT_VARIABLE TESSAVOR_LIBBACKTRACE OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT IS_ABSOLUTE "${TESSAVOR_LIBBACKTRACE}" OR NOT EXISTS "${TESSAVOR_LIBBACKTRACE}")
+  message(FATAL_ERROR "libbacktrace.a not found beside the compiler's libgcc: install build-essential")
+endif()
+
+add_library(engine_diagnostics STATIC
+  src/engine/run_log.cpp
+  src/engine/crash_report.cpp
+)
+target_link_libraries(engine_diagnostics PUBLIC engine_base PRIVATE ${TESSAVOR_LIBBACKTRACE}
+  tessavor_warnings)

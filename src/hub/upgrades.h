@@ -1,0 +1,38 @@
+// The upgrades panel (slot 3): ten permanent levels bought with coins or cash. Each purchase
+// pays, raises its level by one and rebuilds the list where the player left it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "hub/hub_panel.h"
+
+namespace eng {
+class ScrollView;
+}
+
+namespace hub {
+
+class Upgrades : public SlotPanel {
+ public:
+  using SlotPanel::SlotPanel;
+  // Rebuilt on every open from the stored levels and balance.
+  void open() override;
+  // The list made again, scrolled where it was.
+  void refresh() override;
+  // The buy buttons, all named kUpgradeButtonName, whatever their tag.
+  bool handles(const eng::Button& button) const override;
+  void buttonPressed(eng::Button& button) override;
+
+ private:
+  void addRow(eng::Node& content, size_t row, float y);
+  void buyUpgrade(int tag);
+  // The one place the panel spends: the price of the next level of the upgrade of that tag, in
+  // its currency.
+  void pay(int tag, double price);
+
+  std::shared_ptr<eng::ScrollView> updateList_;
+  float updateListY_ = 0;  // where the list was scrolled, kept through its rebuilds
+};
+
+}  // namespace hub
