@@ -1,6 +1,6 @@
 // Shared by the battle scene tests: a battle scene (gate defence or the tower) on the scene
-// fixture, opened through a probe that lets a test drive one exchange at a chosen point and set
-// the battle's counters, plus the katanas and slimes a test needs.
+// fixture, the katanas a test needs, and slimes put where the blade is so that the next frame's
+// physics step reports the contact and the battle makes the exchange itself.
 #pragma once
 
 #include <memory>
@@ -19,22 +19,6 @@
 
 namespace battletest {
 
-// A battle layer with its protected state in reach of the tests.
-template <class Layer>
-struct Probe : Layer {
-  using BattleLayer::applyExchange;
-  using BattleLayer::coinsEarned_;
-  using BattleLayer::critBonus_;
-  using BattleLayer::giveCircleBody;
-  using BattleLayer::critChance_;
-  using BattleLayer::kata_;
-  using BattleLayer::level_;
-  using BattleLayer::skillPower_;
-  eng::Node& field() { return this->arena(); }
-};
-using GateProbe = Probe<PlayOut>;
-using TowerProbe = Probe<PlayTower>;
-
 inline constexpr const char* kKata1 = "1|Katana 1|img/kata/normal/5.png|35|185|185|0|0";
 inline constexpr const char* kKata2 = "2|Blade of dawn|img/kata/wood/3.png|50|300|300|0|0";
 
@@ -52,10 +36,10 @@ class BattleTest : public scenetest::SceneTest {
     SceneTest::TearDown();
   }
 
-  // Opens the scene through a probe and runs it at once.
-  template <class P>
-  P* open() {
-    auto layer = std::make_shared<P>();
+  // Opens a new scene of that kind and runs it at once.
+  template <class Layer>
+  Layer* open() {
+    auto layer = Layer::create();
     scene_ = SceneLayer::wrapInScene(layer);
     eng::director().runWithScene(scene_);
     frames(1);
@@ -71,25 +55,47 @@ class BattleTest : public scenetest::SceneTest {
     tap(*button(BattleLayer::kGoButton));
     frames(1);
   }
-  // A still slime carrying `record` in the probe's field, at `at`, with no body (so only the
-  // exchanges a test drives reach it).
-  template <class P>
-  static eng::SpritePtr slime(P& probe, const std::string& record, eng::Vec2 at, int tag) {
+  // A still slime carrying `record` in the battle's field at `at`, with a small circle body
+  // (4 units across) that the blade meets there, or no body.
+  static eng::SpritePtr slime(BattleLayer& layer, const std::string& record, eng::Vec2 at, int tag,
+                              bool body = true) {
     auto s = eng::Sprite::create("img/mons/slime/s1.png");
     s->setName(record);
     s->setTag(tag);
     s->setPosition(at);
     s->setScale(0.3f);
-    probe.field().addChild(s, 33);
+    if (body) {
+      auto circle = eng::PhysicsBody::createCircle(2 / 0.3f);
+      circle->setContactTestBitmask(1);
+      s->setPhysicsBody(circle);
+    }
+    layer.battleField().addChild(s, 33);
     return s;
   }
-  // The katana stopped and level, so a contact's distance from its anchor is a plain length.
-  template <class P>
-  static eng::Vec2 stillKatana(P& probe) {
-    eng::Node& k = *probe.katana();
+  // A slime at a point of the blade, and the frame in which the blade meets it.
+  static eng::SpritePtr strike(BattleLayer& layer, const std::string& record, eng::Vec2 at, int tag) {
+    auto s = slime(layer, record, at, tag);
+    frames(1);
+    return s;
+  }
+  // The katana stopped and level (its blade to the left of its anchor at 0 degrees, to the right
+  // at 180), so a contact's distance from its anchor is a plain length.
+  static eng::Vec2 stillKatana(BattleLayer& layer, float rotation = 0) {
+    eng::Node& k = *layer.katana();
     k.stopAllActions();
-    k.setRotation(0);
+    k.setRotation(rotation);
     return k.getParent()->convertToWorldSpace(k.getPosition());
+  }
+  // Out of every slime's reach.
+  static void parkKatana(BattleLayer& layer) { layer.katana()->setPosition(0.5f * W, 3 * H); }
+  // `coins` earned by one kill that wears nothing (power 0, the coin upgrade set for it), at
+  // `at`; the upgrade is put back.
+  static void earn(BattleLayer& layer, int32_t coins, eng::Vec2 at, int tag) {
+    if (coins <= 0) return;
+    const int32_t upgrade = st().getInt(keys::KupCoinDrop, 0);
+    st().setInt(keys::KupCoinDrop, 10 * (coins - 1));
+    strike(layer, "900|0|0|0", at, tag);
+    st().setInt(keys::KupCoinDrop, upgrade);
   }
   static std::string text(const char* name) {
     auto l = label(name);

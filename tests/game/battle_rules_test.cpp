@@ -8,12 +8,10 @@
 #include <ostream>
 #include <string>
 
-#include "common/percent_roll.h"
-#include "engine/random.h"
-#include "modes/battle/exchange.h"
-#include "modes/battle/slime_stats.h"
-#include "modes/gate/play_out.h"
-#include "modes/tower/play_tower.h"
+#include "modes/rules_io.h"
+#include "modes/battle/battle_rules.h"
+#include "modes/gate/gate_rules.h"
+#include "modes/tower/tower_rules.h"
 
 namespace {
 
@@ -157,25 +155,28 @@ TEST(CashTest, ChanceHalvesAfterEverySuccess) {
 TEST(CashTest, EndsEvenWhenEveryRollWouldSucceed) {
   // The real roll: a huge chance is certain while it stays above 100 (93 halvings from 1e30),
   // then halves below the smallest draw (0.001) and stops.
-  eng::seedRandom(3);
-  const int32_t k = battle::cashRoll(1e30, [](float q) { return percentRoll(q); });
+  std::mt19937 engine(3);
+  rules::EngineDice dice(engine);
+  const int32_t k = battle::cashRoll(1e30, [&dice](float q) { return dice.percent(q); });
   EXPECT_GE(k, 93);
   EXPECT_LT(k, 120);
 }
 
 TEST(CashTest, LevelHundredMakesTheFirstCashCertain) {
-  eng::seedRandom(11);
+  std::mt19937 engine(11);
+  rules::EngineDice dice(engine);
   for (int i = 0; i < 200; ++i)
-    EXPECT_GE(battle::cashRoll(100 * 1.3, [](float q) { return percentRoll(q); }), 1);
+    EXPECT_GE(battle::cashRoll(gate::cashChance(100, 0), [&dice](float q) { return dice.percent(q); }), 1);
 }
 
 TEST(CashTest, DistributionOfTheHalvingLoopOnASeededEngine) {
   // q = 60: P(k >= 1) = 0.6, P(k >= 2) = 0.6 x 0.3 = 0.18, P(k >= 3) = 0.18 x 0.15 = 0.027.
-  eng::seedRandom(5);
+  std::mt19937 engine(5);
+  rules::EngineDice dice(engine);
   const int n = 20000;
   int atLeast[4] = {0, 0, 0, 0};
   for (int i = 0; i < n; ++i) {
-    const int k = battle::cashRoll(60, [](float q) { return percentRoll(q); });
+    const int k = battle::cashRoll(60, [&dice](float q) { return dice.percent(q); });
     for (int j = 1; j <= 3; ++j)
       if (k >= j) ++atLeast[j];
   }
@@ -202,7 +203,7 @@ class GateRowTest : public ::testing::TestWithParam<GateRowCase> {};
 
 TEST_P(GateRowTest, PowerHpKindAndSize) {
   const auto& c = GetParam();
-  const auto s = battle::gateSlime(c.level, c.n, c.winged);
+  const auto s = gate::gateSlime(c.level, c.n, c.winged);
   EXPECT_EQ(s.power, c.power);
   EXPECT_EQ(s.maxHp, c.hp);
   EXPECT_EQ(s.boss, c.boss);
@@ -236,7 +237,7 @@ class TowerRowTest : public ::testing::TestWithParam<TowerRowCase> {};
 
 TEST_P(TowerRowTest, PowerHpKindAndSize) {
   const auto& c = GetParam();
-  const auto s = battle::towerSlime(c.floor, c.n);
+  const auto s = tower::towerSlime(c.floor, c.n);
   EXPECT_EQ(s.power, c.power);
   EXPECT_EQ(s.maxHp, c.hp);
   EXPECT_EQ(s.boss, c.boss);
@@ -266,7 +267,7 @@ void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.name; }
 class SpawnIntervalTest : public ::testing::TestWithParam<IntervalCase> {};
 
 TEST_P(SpawnIntervalTest, ByHundredsOfLevels) {
-  EXPECT_FLOAT_EQ(PlayOut::spawnInterval(GetParam().level), GetParam().seconds);
+  EXPECT_FLOAT_EQ(gate::spawnInterval(GetParam().level), GetParam().seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, SpawnIntervalTest, ::testing::Values(
@@ -284,7 +285,7 @@ void PrintTo(const FactorCase& c, std::ostream* os) { *os << c.name; }
 class TimeFactorTest : public ::testing::TestWithParam<FactorCase> {};
 
 TEST_P(TimeFactorTest, SpeedLevelAndDoubleSpeed) {
-  EXPECT_FLOAT_EQ(PlayTower::timeFactorFor(GetParam().level, GetParam().doubled), GetParam().f);
+  EXPECT_FLOAT_EQ(tower::timeFactorFor(GetParam().level, GetParam().doubled), GetParam().f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, TimeFactorTest, ::testing::Values(
@@ -293,5 +294,59 @@ INSTANTIATE_TEST_SUITE_P(Factors, TimeFactorTest, ::testing::Values(
     FactorCase{"garbled_level12_keeps_time_moving", 12, false, 0.05f},
     FactorCase{"garbled_negative_level_is_slower", -2, false, 1.2f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- the end panel's repair offer ---
+
+struct RepairCase {
+  const char* name;
+  bool tower;
+  int32_t coins, hp, maxHp, kcoin;
+  double value;
+  bool affordable;
+  int32_t balance;
+};
+void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+class RepairTest : public ::testing::TestWithParam<RepairCase> {};
+
+TEST_P(RepairTest, WhatTheRepairCostsAndWhetherThePurseCanPay) {
+  const auto& c = GetParam();
+  const battle::RepairTerms t =
+      c.tower ? tower::repairTerms(c.coins, c.maxHp, c.kcoin) : gate::repairTerms(c.coins, c.hp, c.maxHp, c.kcoin);
+  EXPECT_DOUBLE_EQ(t.value, c.value);
+  EXPECT_EQ(t.affordable, c.affordable);
+  EXPECT_EQ(t.balance, c.balance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, RepairTest, ::testing::Values(
+    // Gate defence pays the HP lost out of the battle's coins.
+    RepairCase{"gate_whole_katana_banks_the_coins", false, 12, 185, 185, 0, 12, true, 12},
+    RepairCase{"gate_broken_purse_short", false, 5, 0, 185, 179, -180, false, -1},
+    RepairCase{"gate_broken_purse_pays", false, 5, 0, 185, 180, -180, true, 0},
+    RepairCase{"gate_saturates", false, kMax, 185, 185, kMax, double(kMax), true, kMax},
+    // The tower charges 85 % of the full HP; payable once purse and coins reach the full HP.
+    RepairCase{"tower_pays_from_the_coins", true, 200, 0, 185, 0, 200 - 0.85f * 185, true, 42},
+    RepairCase{"tower_one_short", true, 10, 0, 185, 174, 10 - 0.85f * 185, false, 26},
+    RepairCase{"tower_just_enough", true, 10, 0, 185, 175, 10 - 0.85f * 185, true, 27}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TowerPattern, ThrustsWinATenthAndTheOthersShareTheRest) {
+  std::mt19937 engine(17);
+  rules::EngineDice dice(engine);
+  const int n = 20000;
+  int counts[6] = {0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < n; ++i) {
+    const int pattern = tower::drawPattern(dice);
+    ASSERT_GE(pattern, 1);
+    ASSERT_LE(pattern, 5);
+    ++counts[pattern];
+  }
+  // The roll passes below 10 of [0.001, 100): a share of 9.999 / 99.999.
+  const double thrusts = 9.999 / 99.999;
+  EXPECT_NEAR(double(counts[5]) / n, thrusts, 4 * std::sqrt(thrusts * (1 - thrusts) / n));
+  for (int p = 1; p <= 4; ++p) {
+    const double share = (1 - thrusts) / 4;
+    EXPECT_NEAR(double(counts[p]) / n, share, 4 * std::sqrt(share * (1 - share) / n)) << "pattern " << p;
+  }
+}
 
 }  // namespace

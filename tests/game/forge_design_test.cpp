@@ -1,7 +1,7 @@
 // The design draw by its rules, over many draws of the seeded engine: each family's numbers
 // follow the chances the forge gives them (within five binomial deviations), and the collection
 // keeps every design once in byte order.
-#include "modes/forge/design_draw.h"
+#include "modes/forge/forge_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "data/store_keys.h"
 #include "engine/random.h"
 #include "engine/store.h"
-#include "game_fixture.h"
+#include "rules_fixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void expectCountsFollow(const std::map<int, int>& counts, const std::map<int, do
     EXPECT_TRUE(expected.count(number)) << "design " << number << " drawn " << got << " times";
 }
 
-class DrawTest : public gametest::StoreTest {};
+class DrawTest : public rulestest::RulesTest {};
 
 using testcases::caseName;
 
@@ -46,7 +46,7 @@ struct WoodCase {
   int low, high;  // the most frequent designs lie here
 };
 
-class WoodDrawTest : public gametest::StoreTest, public ::testing::WithParamInterface<WoodCase> {};
+class WoodDrawTest : public rulestest::RulesTest, public ::testing::WithParamInterface<WoodCase> {};
 
 TEST_P(WoodDrawTest, TheHighestPassingTestWins) {
   const WoodCase& c = GetParam();
@@ -61,7 +61,7 @@ TEST_P(WoodDrawTest, TheHighestPassingTestWins) {
 
   constexpr int kDraws = 60000;
   std::map<int, int> counts;
-  for (int i = 0; i < kDraws; ++i) ++counts[drawWoodNumber(c.power)];
+  for (int i = 0; i < kDraws; ++i) ++counts[drawWoodNumber(c.power, dice)];
   expectCountsFollow(counts, expected, kDraws);
 
   std::vector<std::pair<int, int>> byCount(counts.begin(), counts.end());
@@ -89,9 +89,9 @@ TEST(WoodChance, SingleTestsAtPowerTen) {
 
 TEST_F(DrawTest, WoodWithoutPowerIsAlwaysTheFirstDesign) {
   for (float power : {0.0f, -0.5f, -4333329.0f})
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(drawWoodNumber(power), 1) << power;
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(drawWoodNumber(power, dice), 1) << power;
   // A strong enough forge passes the very first test: design 27 always.
-  for (int i = 0; i < 200; ++i) ASSERT_EQ(drawWoodNumber(1e7f), 27);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(drawWoodNumber(1e7f, dice), 27);
 }
 
 // --- metal: the rarest range first, each with (rarity + its chance) percent ---
@@ -101,7 +101,7 @@ struct MetalCase {
   float rarity;
 };
 
-class MetalDrawTest : public gametest::StoreTest, public ::testing::WithParamInterface<MetalCase> {};
+class MetalDrawTest : public rulestest::RulesTest, public ::testing::WithParamInterface<MetalCase> {};
 
 TEST_P(MetalDrawTest, RangesByRarityNumbersEvenWithinThem) {
   struct Range {
@@ -125,7 +125,7 @@ TEST_P(MetalDrawTest, RangesByRarityNumbersEvenWithinThem) {
 
   constexpr int kDraws = 120000;
   std::map<int, int> counts;
-  for (int i = 0; i < kDraws; ++i) ++counts[drawMetalNumber(r)];
+  for (int i = 0; i < kDraws; ++i) ++counts[drawMetalNumber(r, dice)];
   expectCountsFollow(counts, expected, kDraws);
 }
 
@@ -141,7 +141,7 @@ TEST_F(DrawTest, OnePlutoniumReachesTheTopRangeAboutOneTimeInThirtySix) {
   constexpr int kDraws = 40000;
   int top = 0;
   for (int i = 0; i < kDraws; ++i)
-    if (drawMetalNumber(333333 / 123456.0f) > 100) ++top;
+    if (drawMetalNumber(333333 / 123456.0f, dice) > 100) ++top;
   // 2.75% of draws come from 100 to 115; 15 of its 16 numbers lie above 100.
   const double p = 0.0275 * 15 / 16;
   EXPECT_NEAR(top, kDraws * p, 5 * std::sqrt(kDraws * p * (1 - p)));
@@ -162,14 +162,14 @@ struct CollectCase {
   bool isNew;
 };
 
-class CollectionTest : public gametest::StoreTest, public ::testing::WithParamInterface<CollectCase> {};
+class CollectionTest : public rulestest::RulesTest, public ::testing::WithParamInterface<CollectCase> {};
 
 TEST_P(CollectionTest, EveryDesignOnceInByteOrder) {
   eng::Store& st = eng::store();
   const CollectCase& c = GetParam();
   if (c.before) st.setString(keys::kListUnlock, c.before);
   st.setInt(keys::qTotalKatanaUnlocked, 4);
-  EXPECT_EQ(recordDesign(c.design), c.isNew);
+  EXPECT_EQ(recordDesign(c.design, values), c.isNew);
   EXPECT_EQ(st.getString(keys::kListUnlock, "(unset)"), c.after);
   EXPECT_EQ(st.getInt(keys::qTotalKatanaUnlocked, 0), c.isNew ? 5 : 4);
 }

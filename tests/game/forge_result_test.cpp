@@ -12,7 +12,7 @@
 #include "engine/particles.h"
 #include "forge_fixture.h"
 #include "host/host.h"
-#include "modes/forge/design_draw.h"
+#include "modes/forge/forge_rules.h"
 
 namespace {
 

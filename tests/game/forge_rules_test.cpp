@@ -9,7 +9,7 @@
 #include "case_name.h"
 #include "data/store_keys.h"
 #include "engine/store.h"
-#include "game_fixture.h"
+#include "rules_fixture.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartTest, ::testing::Values(
 
 // --- taking the units out of stock ---
 
-class ConsumeTest : public gametest::StoreTest {
+class ConsumeTest : public rulestest::RulesTest {
  protected:
   eng::Store& st = eng::store();
 };
@@ -214,7 +214,7 @@ struct ConsumeCase {
   std::vector<std::pair<const char*, int>> stockBefore;  // unset kinds are left out
   std::vector<std::pair<const char*, int>> stockAfter;
   std::vector<int> units;
-  size_t logLines;
+  std::vector<std::string> skipped;  // handed back, for the forge to log
 };
 
 class ConsumeCaseTest : public ConsumeTest, public ::testing::WithParamInterface<ConsumeCase> {};
@@ -223,38 +223,37 @@ TEST_P(ConsumeCaseTest, TakesOneUnitPerEntryAndEmptiesTheChoice) {
   const ConsumeCase& c = GetParam();
   if (c.list) st.setString(keys::klistCraftMate, c.list);
   for (const auto& [kind, n] : c.stockBefore) st.setInt(kind, n);
-  const ForgeStart s = consumeMaterials();
-  EXPECT_EQ(s.units, c.units);
+  const Taken taken = consumeMaterials(values);
+  EXPECT_EQ(taken.start.units, c.units);
   EXPECT_EQ(st.getString(keys::klistCraftMate, "(unset)"), "");
   for (const auto& [kind, n] : c.stockAfter) EXPECT_EQ(st.getInt(kind, -99), n) << kind;
-  EXPECT_EQ(logs.size(), c.logLines);
-  EXPECT_EQ(logsContaining("skipped"), c.logLines);
+  EXPECT_EQ(taken.skipped, c.skipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConsumeCaseTest, ::testing::Values(
-    ConsumeCase{"OnePine", "0", {{"pine", 3}}, {{"pine", 2}}, {0}, 0},
+    ConsumeCase{"OnePine", "0", {{"pine", 3}}, {{"pine", 2}}, {0}, {}},
     ConsumeCase{"TwoOfAKind", "4|4|7", {{"redwood", 2}, {"sliver", 5}}, {{"redwood", 0}, {"sliver", 4}},
-                {4, 4, 7}, 0},
+                {4, 4, 7}, {}},
     // Never handed over: one pine and one oak, their unset stock read as 1.
-    ConsumeCase{"NeverWritten", nullptr, {}, {{"pine", 0}, {"oak", 0}}, {0, 1}, 0},
+    ConsumeCase{"NeverWritten", nullptr, {}, {{"pine", 0}, {"oak", 0}}, {0, 1}, {}},
     // A stock already at 0 (or below) stays at 0.
-    ConsumeCase{"StockAtZero", "3", {{"wallnut", 0}}, {{"wallnut", 0}}, {3}, 0},
-    ConsumeCase{"StockNegative", "3|3", {{"wallnut", -5}}, {{"wallnut", 0}}, {3, 3}, 0},
+    ConsumeCase{"StockAtZero", "3", {{"wallnut", 0}}, {{"wallnut", 0}}, {3}, {}},
+    ConsumeCase{"StockNegative", "3|3", {{"wallnut", -5}}, {{"wallnut", 0}}, {3, 3}, {}},
     ConsumeCase{"LowestStock", "9", {{"Titanium", std::numeric_limits<int32_t>::min()}}, {{"Titanium", 0}},
-                {9}, 0},
-    // Entries that name no material are skipped, one log line each; the rest are taken.
+                {9}, {}},
+    // Entries that name no material are skipped and handed back; the rest are taken.
     ConsumeCase{"NoMaterials", "0|15|abc||-2|14", {{"pine", 1}, {"Plutonium", 1}},
-                {{"pine", 0}, {"Plutonium", 0}}, {0, 14}, 4},
-    ConsumeCase{"EmptyList", "", {{"pine", 2}}, {{"pine", 2}}, {}, 0}),
+                {{"pine", 0}, {"Plutonium", 0}}, {0, 14}, {"15", "abc", "", "-2"}},
+    ConsumeCase{"EmptyList", "", {{"pine", 2}}, {{"pine", 2}}, {}, {}}),
     caseName<ConsumeCase>);
 
 TEST_F(ConsumeTest, TheChoiceIsTakenOnce) {
   st.setString(keys::klistCraftMate, "2|2");
   st.setInt("mapple", 5);
-  EXPECT_EQ(consumeMaterials().units, (std::vector<int>{2, 2}));
+  EXPECT_EQ(consumeMaterials(values).start.units, (std::vector<int>{2, 2}));
   EXPECT_EQ(st.getInt("mapple", 0), 3);
   // A second forge opened without a new choice takes nothing more of it.
-  EXPECT_TRUE(consumeMaterials().units.empty());
+  EXPECT_TRUE(consumeMaterials(values).start.units.empty());
   EXPECT_EQ(st.getInt("mapple", 0), 3);
 }
 

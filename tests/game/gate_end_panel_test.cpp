@@ -11,20 +11,39 @@
 namespace {
 
 using battletest::BattleTest;
-using battletest::GateProbe;
 using battletest::kKata1;
+
+// Kt1 with 1 HP left of its 185: the next cut breaks it.
+constexpr const char* kWornKata = "1|Katana 1|img/kata/normal/5.png|35|1|185|0|0";
 
 class GateEndTest : public BattleTest {
  protected:
-  // A battle on Kt1 with `coins` earned and the katana at `hp`, then the panel opened.
-  GateProbe* battle(int32_t coins, const std::string& hp, int32_t kcoin = 0) {
-    own("Kt1", kKata1);
+  // A battle on Kt1 that has earned `coins` (a kill that wears nothing) and cut the katana down
+  // to `hp` (a hit on a slime that does not die). "0" breaks a worn Kt1 (kWornKata), which
+  // opens the end panel.
+  PlayOut* battle(int32_t coins, const std::string& hp, int32_t kcoin = 0) {
+    const bool broken = hp == "0";
+    own("Kt1", broken ? kWornKata : kKata1);
     st().setInt(keys::kcoin, kcoin);
-    gate_ = open<GateProbe>();
+    gate_ = open<PlayOut>();
     go();
-    gate_->coinsEarned_ = coins;
-    gate_->kata_[kKataHp] = hp;
+    const eng::Vec2 anchor = stillKatana(*gate_);
+    const eng::Vec2 middle{anchor.x - 30, anchor.y};
+    earn(*gate_, coins, middle, PlayOut::kSlimeTag);
+    const int32_t wear = broken ? 1 : 185 - codec::fieldToInt(hp);
+    if (wear > 0) {
+      // Taken away after the cut: back from its flash, it would meet the blade again.
+      strike(*gate_, kit::format("800|%d|2000000000|2000000000", wear), middle, PlayOut::kSlimeTag)->removeFromParent();
+    }
+    EXPECT_EQ(gate_->coinsEarned(), coins);
+    EXPECT_EQ(gate_->kataCopy()[kKataHp], hp);
+    EXPECT_EQ(gate_->panelOpen(), broken);
     return gate_;
+  }
+  // A boss of power 0 killed at the middle of the blade: one coin and a level.
+  void killBoss() {
+    const eng::Vec2 anchor = stillKatana(*gate_);
+    strike(*gate_, "801|0|0|0", {anchor.x - 30, anchor.y}, PlayOut::kBossTag);
   }
   void pausePanel() {
     tap(*button("btBack"));
@@ -33,7 +52,7 @@ class GateEndTest : public BattleTest {
   eng::ButtonPtr endButton(const char* name) {
     return std::dynamic_pointer_cast<eng::Button>(find(*find(BattleLayer::kEndLayer), name));
   }
-  GateProbe* gate_ = nullptr;
+  PlayOut* gate_ = nullptr;
 };
 
 TEST_F(GateEndTest, PausePanelOffersReturnContinueAndAReturnAfterAnAdvert) {
@@ -79,13 +98,8 @@ TEST_P(EndValueTest, RepairAndSellValues) {
   if (std::string(c.hp) == "185") {
     gate_->katana()->setPosition(0, 5 * H);
     // Lost at the gate with the katana whole.
-    for (int i = 0; i < 10; ++i) {
-      auto s = slime(*gate_, kit::format("%d|0|1|1", 100 + i), {30, 150}, PlayOut::kSlimeTag);
-      GateProbe::giveCircleBody(*s);
-    }
+    for (int i = 0; i < 10; ++i) slime(*gate_, kit::format("%d|0|1|1", 100 + i), {30, 150}, PlayOut::kSlimeTag);
     frames(2);
-  } else {
-    gate_->createEndGame();
   }
   ASSERT_TRUE(gate_->panelOpen());
   EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
@@ -127,8 +141,10 @@ TEST_F(GateEndTest, ReturnBanksOnceAndWritesTheWear) {
 }
 
 TEST_F(GateEndTest, ReturnAfterAnAdvertLeavesTheKatanaUntouched) {
-  battle(31, "20", 0);
-  gate_->level_ = 4;
+  st().setInt(keys::lvOut, 3);
+  battle(30, "20", 0);
+  killBoss();
+  ASSERT_EQ(gate_->level(), 4);
   pausePanel();
   tap(*endButton(BattleLayer::kAd));
   frames(1);
@@ -156,7 +172,6 @@ TEST_F(GateEndTest, OfflineTheAdvertButtonIsDisabled) {
 
 TEST_F(GateEndTest, SellBanksTheCoinsAndSellsTheWornKatanaOnce) {
   battle(40, "0", 10);
-  gate_->createEndGame();
   auto sell = endButton(BattleLayer::kEndMiddle);
   tap(*sell);
   gate_->buttonPressed(sell.get(), eng::TouchEventType::Ended);
@@ -171,7 +186,6 @@ TEST_F(GateEndTest, SellBanksTheCoinsAndSellsTheWornKatanaOnce) {
 
 TEST_F(GateEndTest, RepairPaysTheLostHpAndRestoresIt) {
   battle(30, "0", 200);
-  gate_->createEndGame();
   auto repair = endButton(BattleLayer::kEndLeft);
   tap(*repair);
   gate_->buttonPressed(repair.get(), eng::TouchEventType::Ended);
@@ -184,7 +198,6 @@ TEST_F(GateEndTest, RepairPaysTheLostHpAndRestoresIt) {
 
 TEST_F(GateEndTest, AnUnaffordableRepairDoesNothing) {
   battle(5, "0", 0);
-  gate_->createEndGame();
   auto left = endButton(BattleLayer::kEndLeft);
   ASSERT_FALSE(left->isEnabled());
   tap(*left);
@@ -192,7 +205,7 @@ TEST_F(GateEndTest, AnUnaffordableRepairDoesNothing) {
   seconds(1.2f);
   EXPECT_EQ(sceneName(), "PlayOut");
   EXPECT_EQ(st().getInt(keys::kcoin, 0), 0);
-  EXPECT_EQ(st().getString("Kt1"), kKata1);
+  EXPECT_EQ(st().getString("Kt1"), kWornKata);
 }
 
 TEST_F(GateEndTest, ContinueResumesWhereTheBattleStopped) {
@@ -215,7 +228,6 @@ TEST_F(GateEndTest, ContinueResumesWhereTheBattleStopped) {
 
 TEST_F(GateEndTest, ContinueAfterAnAdvertRestoresTheKatanaAndTheGate) {
   battle(7, "0");
-  gate_->createEndGame();
   tap(*endButton(BattleLayer::kEndRight));
   frames(1);
   EXPECT_FALSE(gate_->panelOpen());
@@ -225,7 +237,7 @@ TEST_F(GateEndTest, ContinueAfterAnAdvertRestoresTheKatanaAndTheGate) {
   EXPECT_EQ(text(PlayOut::kGateLabel), "10/10");
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
   EXPECT_TRUE(static_cast<eng::Button*>(gate_->katana())->isEnabled());
-  EXPECT_EQ(st().getString("Kt1"), kKata1);  // nothing written by a continue
+  EXPECT_EQ(st().getString("Kt1"), kWornKata);  // nothing written by a continue
 }
 
 TEST_F(GateEndTest, BankingSaturatesAtTheTopOfTheRange) {
@@ -251,9 +263,18 @@ TEST_F(GateEndTest, ALongBalanceStaysInsideTheScreen) {
 }
 
 TEST_F(GateEndTest, TheBackKeyOnThePanelLeavesWithoutBanking) {
-  battle(50, "0", 3);
-  gate_->level_ = 6;
-  gate_->createEndGame();
+  st().setInt(keys::lvOut, 5);
+  const std::string before = kWornKata;
+  own("Kt1", before);
+  st().setInt(keys::kcoin, 3);
+  gate_ = open<PlayOut>();
+  go();
+  killBoss();  // level 6
+  earn(*gate_, 49, {stillKatana(*gate_).x - 30, stillKatana(*gate_).y}, PlayOut::kSlimeTag);
+  const eng::Vec2 anchor = stillKatana(*gate_);
+  strike(*gate_, "802|1|2000000000|2000000000", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);  // broken
+  ASSERT_TRUE(gate_->panelOpen());
+  EXPECT_EQ(gate_->coinsEarned(), 50);
   EXPECT_EQ(st().getInt(keys::lvOut, 0), 6);  // saved when the end panel opened
   auto sell = endButton(BattleLayer::kEndMiddle);
   keyBack();
@@ -261,7 +282,7 @@ TEST_F(GateEndTest, TheBackKeyOnThePanelLeavesWithoutBanking) {
   seconds(1.2f);
   EXPECT_EQ(sceneName(), "MainMenu");
   EXPECT_EQ(st().getInt(keys::kcoin, 0), 3);
-  EXPECT_EQ(st().getString("Kt1"), kKata1);
+  EXPECT_EQ(st().getString("Kt1"), before);
   EXPECT_EQ(st().getInt(keys::lvOut, 0), 6);
 }
 
@@ -275,7 +296,7 @@ TEST_F(GateEndTest, CaptionsLieOnTheirButtonsInEveryLanguage) {
     setLanguage(lang.number);
     st().setString(keys::kListID, "");
     own("Kt1", kKata1);
-    gate_ = open<GateProbe>();
+    gate_ = open<PlayOut>();
     std::vector<captiontest::Fit> fits = captiontest::captionsOn(*gate_, alphas);
     // The back button lies over the choice panel, so that it can be pressed while choosing.
     ASSERT_EQ(fits.size(), 2u) << "the back button and the choice's go";
@@ -292,8 +313,10 @@ TEST_F(GateEndTest, CaptionsLieOnTheirButtonsInEveryLanguage) {
     fits.insert(fits.end(), paused.begin(), paused.end());
     tap(*endButton(BattleLayer::kNoAd));  // continue
     frames(1);
-    gate_->createEndGame();
-    frames(1);
+    // A cut that breaks the katana opens the end panel.
+    const eng::Vec2 anchor = stillKatana(*gate_);
+    strike(*gate_, "803|1000|2000000000|2000000000", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+    ASSERT_TRUE(gate_->panelOpen());
     auto ended = captiontest::captionsOn(*gate_, alphas);
     EXPECT_GE(ended.size(), 2u) << "the end panel: repair and sell";
     fits.insert(fits.end(), ended.begin(), ended.end());

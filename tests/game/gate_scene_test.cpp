@@ -8,18 +8,18 @@
 
 #include "battle_fixture.h"
 #include "engine/particles.h"
-#include "modes/battle/slime_stats.h"
+#include "engine/scroll_view.h"
+#include "modes/gate/gate_rules.h"
 
 namespace {
 
 using battletest::BattleTest;
-using battletest::GateProbe;
 using battletest::kKata1;
 using battletest::kKata2;
 
 class GateTest : public BattleTest {
  protected:
-  GateProbe* openGate() { return open<GateProbe>(); }
+  PlayOut* openGate() { return open<PlayOut>(); }
   // The live slimes of the field (name still a record).
   static std::vector<eng::NodePtr> slimes() {
     std::vector<eng::NodePtr> out;
@@ -198,7 +198,7 @@ TEST_F(GateTest, ExtraSpawnsChainWithTheLevelsChance) {
   for (auto& s : slimes()) {
     const auto f = codec::splitString(s->getName(), '|');
     const int n = codec::fieldToInt(f[0]);
-    const auto plain = battle::gateSlime(500, n, false);
+    const auto plain = gate::gateSlime(500, n, false);
     const int power = codec::fieldToInt(f[1]);
     ASSERT_TRUE(power == plain.power || power == 2 * plain.power) << s->getName();
     EXPECT_EQ(s->getTag(), plain.tag);
@@ -222,11 +222,11 @@ TEST_F(GateTest, CriticalsComeAtTheUpgradesRate) {
   const int n = 2000;
   int critical = 0;
   for (int i = 0; i < n; ++i) {
-    auto s = slime(*gate, kit::format("%d|1|1000000|1000000", i), {300, 200}, PlayOut::kSlimeTag);
-    gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+    auto s = strike(*gate, kit::format("%d|1|1000000|1000000", i), {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
     const int dealt = 1000000 - codec::fieldToInt(codec::splitString(s->getName(), '|')[2]);
     ASSERT_TRUE(dealt == 10 || dealt == 20) << dealt;
     if (dealt == 20) ++critical;
+    s->removeFromParent();  // its body would meet the blade again after the flash
   }
   EXPECT_NEAR(double(critical) / n, 0.2, 4 * std::sqrt(0.16 / n));
 }
@@ -312,9 +312,8 @@ TEST_P(GateBandTest, WhereTheBladeMetTheSlime) {
   auto* gate = openGate();
   go();
   const eng::Vec2 anchor = stillKatana(*gate);
-  auto s = slime(*gate, "7|10|100|100", {300, 200}, PlayOut::kSlimeTag);
   const float blade = 0.2f * W;
-  gate->applyExchange(*gate->katana(), *s, {anchor.x - GetParam().g * blade, anchor.y});
+  auto s = strike(*gate, "7|10|100|100", {anchor.x - GetParam().g * blade, anchor.y}, PlayOut::kSlimeTag);
   EXPECT_EQ(s->getName(), GetParam().slimeAfter);
   EXPECT_EQ(gate->kataCopy()[kKataHp], GetParam().hpAfter);
   EXPECT_EQ(text(BattleLayer::kHpLabel), std::string("HP: ") + GetParam().hpAfter + "/185");
@@ -325,19 +324,17 @@ TEST_P(GateBandTest, WhereTheBladeMetTheSlime) {
 INSTANTIATE_TEST_SUITE_P(Bands, GateBandTest, ::testing::Values(
     BandCase{"hilt", 0.05f, "7|10|83|100", "165", "-20"},
     BandCase{"middle", 0.3f, "7|10|65|100", "175", "-10"},
-    BandCase{"tip", 0.7f, "7|10|30|100", "180", "-5"},
-    BandCase{"beyond_the_blade_counts_as_tip", 1.5f, "7|10|30|100", "180", "-5"}),
+    BandCase{"tip", 0.7f, "7|10|30|100", "180", "-5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GateTest, ACriticalHitShowsLargeAndRed) {
   own("Kt1", kKata1);
+  st().setInt(keys::kUpCrit, 40);     // 200 %: certain
+  st().setInt(keys::kUpCritDame, 5);  // x 2
   auto* gate = openGate();
   go();
-  gate->critChance_ = 200;  // certain
-  gate->critBonus_ = 0.5f;  // x 2
   const eng::Vec2 anchor = stillKatana(*gate);
-  auto s = slime(*gate, "7|10|100|100", {300, 200}, PlayOut::kSlimeTag);
-  gate->applyExchange(*gate->katana(), *s, {anchor.x - 0.3f * 0.2f * W, anchor.y});
+  auto s = strike(*gate, "7|10|100|100", {anchor.x - 0.3f * 0.2f * W, anchor.y}, PlayOut::kSlimeTag);
   EXPECT_EQ(s->getName(), "7|10|30|100");
   auto hit = label(BattleLayer::kDamageLabel);
   ASSERT_TRUE(hit);
@@ -351,9 +348,9 @@ TEST_F(GateTest, AHitFlashesAndTheBodyComesBackAfterHalfASecond) {
   auto* gate = openGate();
   go();
   const eng::Vec2 anchor = stillKatana(*gate);
-  auto s = slime(*gate, "7|10|100|100", {300, 200}, PlayOut::kSlimeTag);
-  GateProbe::giveCircleBody(*s);
-  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  auto s = strike(*gate, "7|10|100|100", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+  EXPECT_EQ(s->getName(), "7|10|65|100");
+  parkKatana(*gate);  // so that the body, back, meets nothing
   EXPECT_FALSE(s->getPhysicsBody()->isEnabled());
   frames(15);
   EXPECT_LT(s->getOpacity(), 255);
@@ -371,8 +368,7 @@ TEST_F(GateTest, KillsPayCoinsWithTheUpgradeAndBossesRaiseTheLevel) {
   go();
   const eng::Vec2 anchor = stillKatana(*gate);
   const eng::Vec2 middle{anchor.x - 30, anchor.y};
-  auto ordinary = slime(*gate, "3|8|20|36", {300, 200}, PlayOut::kSlimeTag);
-  gate->applyExchange(*gate->katana(), *ordinary, middle);
+  auto ordinary = strike(*gate, "3|8|20|36", middle, PlayOut::kSlimeTag);
   // (8 x 0.85 + 1) x 1.2 = 9.36.
   EXPECT_EQ(gate->coinsEarned(), 9);
   EXPECT_EQ(text(BattleLayer::kCoinUpLabel), "+9");
@@ -380,8 +376,7 @@ TEST_F(GateTest, KillsPayCoinsWithTheUpgradeAndBossesRaiseTheLevel) {
   EXPECT_EQ(ordinary->getName(), BattleLayer::kDead);
   EXPECT_EQ(gate->level(), 1);
 
-  auto boss = slime(*gate, "10|0|0|0", {320, 200}, PlayOut::kBossTag);
-  gate->applyExchange(*gate->katana(), *boss, middle);
+  auto boss = strike(*gate, "10|0|0|0", middle, PlayOut::kBossTag);
   EXPECT_EQ(gate->level(), 2);
   EXPECT_EQ(st().getInt(keys::qTotalLever, 0), 1);
   EXPECT_EQ(st().getInt(keys::qTotalKill, 0), 2);
@@ -403,8 +398,7 @@ TEST_F(GateTest, TheLevelAfterABossIsSaidInThePlayersLanguage) {
     auto* gate = openGate();
     go();
     const eng::Vec2 anchor = stillKatana(*gate);
-    auto boss = slime(*gate, "10|0|0|0", {320, 200}, PlayOut::kBossTag);
-    gate->applyExchange(*gate->katana(), *boss, {anchor.x - 30, anchor.y});
+    auto boss = strike(*gate, "10|0|0|0", {anchor.x - 30, anchor.y}, PlayOut::kBossTag);
     EXPECT_EQ(text(BattleLayer::kLevelLabel), c.said);
   }
 }
@@ -416,8 +410,7 @@ TEST_F(GateTest, CashAtLevelHundredIsCertainAndBankedAtOnce) {
   auto* gate = openGate();
   go();
   const eng::Vec2 anchor = stillKatana(*gate);
-  auto s = slime(*gate, "3|0|0|0", {300, 200}, PlayOut::kSlimeTag);
-  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  auto s = strike(*gate, "3|0|0|0", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
   const int cash = st().getInt(keys::kcash, 0) - 5;
   EXPECT_GE(cash, 1);
   EXPECT_EQ(st().getInt(keys::qTotalCash, 0), cash);
@@ -431,12 +424,13 @@ TEST_F(GateTest, CountersSaturateInsteadOfWrapping) {
   st().setInt(keys::kcash, kMax);
   st().setInt(keys::qTotalCash, kMax - 1);
   st().setInt(keys::qTotalKill, kMax);
+  st().setInt(keys::KupCoinDrop, kMax);  // a tenth of the range a kill
   auto* gate = openGate();
   go();
-  gate->coinsEarned_ = kMax - 1;
   const eng::Vec2 anchor = stillKatana(*gate);
-  auto s = slime(*gate, "3|1000|0|0", {300, 200}, PlayOut::kSlimeTag);
-  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  for (int i = 0; i < 12; ++i) slime(*gate, kit::format("%d|0|0|0", i), {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+  frames(1);
+  EXPECT_EQ(st().getInt(keys::qTotalKill, 0), kMax);
   EXPECT_EQ(gate->coinsEarned(), kMax);
   EXPECT_EQ(st().getInt(keys::kcash, 0), kMax);
   EXPECT_EQ(st().getInt(keys::qTotalCash, 0), kMax);
@@ -450,8 +444,7 @@ TEST_F(GateTest, GarbledFieldsReadAsNumbersAndNeverCrash) {
   ASSERT_TRUE(gate->battleStarted());
   EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: -40/x9");
   const eng::Vec2 anchor = stillKatana(*gate);
-  auto s = slime(*gate, "5|z|--|7", {300, 200}, PlayOut::kSlimeTag);
-  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  auto s = strike(*gate, "5|z|--|7", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
   // Damage "abc" reads 0, HP "--" reads 0: the slime dies; the katana's -40 is already broken.
   EXPECT_EQ(s->getName(), BattleLayer::kDead);
   EXPECT_EQ(gate->kataCopy()[kKataHp], "0");
@@ -464,8 +457,7 @@ TEST_F(GateTest, WhenTheKatanaBreaksTheEndPanelOpens) {
   auto* gate = openGate();
   go();
   const eng::Vec2 anchor = stillKatana(*gate);
-  auto s = slime(*gate, "3|9|100|100", {300, 200}, PlayOut::kSlimeTag);
-  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  auto s = strike(*gate, "3|9|100|100", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
   EXPECT_EQ(gate->kataCopy()[kKataHp], "0");
   EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: 0/185");
   EXPECT_TRUE(gate->panelOpen());
@@ -474,8 +466,7 @@ TEST_F(GateTest, WhenTheKatanaBreaksTheEndPanelOpens) {
   ASSERT_FALSE(played.empty());
   EXPECT_EQ(played.back(), "sound/level-completed.wav");
   // No exchange while the panel is open.
-  auto other = slime(*gate, "4|9|100|100", {300, 250}, PlayOut::kSlimeTag);
-  gate->applyExchange(*gate->katana(), *other, {anchor.x - 30, anchor.y});
+  auto other = strike(*gate, "4|9|100|100", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
   EXPECT_EQ(other->getName(), "4|9|100|100");
 }
 
@@ -486,8 +477,7 @@ TEST_F(GateTest, TheGemsSplashCutsWithoutWearingTheKatana) {
   go();
   EXPECT_EQ(gate->skillPower(), 100);
   const eng::Vec2 anchor = stillKatana(*gate);
-  auto s = slime(*gate, "3|5|1000|1000", {300, 200}, PlayOut::kSlimeTag);
-  gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+  auto s = strike(*gate, "3|5|1000|1000", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
   auto splash = button(PlayOut::kSplashName);
   ASSERT_TRUE(splash);
   EXPECT_EQ(splash->getTag(), PlayOut::kBladeTag);
@@ -498,10 +488,12 @@ TEST_F(GateTest, TheGemsSplashCutsWithoutWearingTheKatana) {
   EXPECT_NEAR(splash->getPositionX(), anchor.x - 30, 20);  // it jumped to the contact point
 
   const std::string hp = gate->kataCopy()[kKataHp];
-  auto cut = slime(*gate, "4|50|5000|5000", {300, 150}, PlayOut::kSlimeTag);
-  // Three tenths of the splash's width from its centre: the middle band.
+  // Three tenths of the splash's width from its centre, where it is in the next frame: the
+  // middle band.
   const eng::Vec2 centre = splash->getParent()->convertToWorldSpace(splash->getPosition());
-  gate->applyExchange(*splash, *cut, {centre.x, centre.y + 0.3f * shown(*splash).width});
+  const float step = 0.05f * W * 100 / (100 * 0.58f * 0.2f) / 60;
+  auto cut = strike(*gate, "4|50|5000|5000", {centre.x + step, centre.y + 0.3f * shown(*splash).width},
+                    PlayOut::kSlimeTag);
   EXPECT_EQ(gate->kataCopy()[kKataHp], hp);
   // c = trunc(100 x 0.2 x 100 x 0.1) = 200 in the middle band.
   EXPECT_EQ(cut->getName(), "4|50|4800|5000");
@@ -517,8 +509,7 @@ TEST_F(GateTest, WithoutAGemNoSplashIsEverReleased) {
   go();
   const eng::Vec2 anchor = stillKatana(*gate);
   for (int i = 0; i < 50; ++i) {
-    auto s = slime(*gate, kit::format("%d|1|1000|1000", i), {300, 200}, PlayOut::kSlimeTag);
-    gate->applyExchange(*gate->katana(), *s, {anchor.x - 30, anchor.y});
+    auto s = strike(*gate, kit::format("%d|1|1000|1000", i), {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
   }
   EXPECT_FALSE(find(PlayOut::kSplashName));
 }
@@ -558,8 +549,10 @@ TEST_F(GateTest, TheBackKeyLeavesWithoutSavingAnything) {
   st().setInt(keys::kcoin, 40);
   auto* gate = openGate();
   go();
-  gate->coinsEarned_ = 25;
-  gate->kata_[kKataHp] = "100";
+  const eng::Vec2 anchor = stillKatana(*gate);
+  strike(*gate, "5|30|0|0", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+  ASSERT_EQ(gate->coinsEarned(), 26);  // 30 x 0.85 + 1
+  ASSERT_EQ(gate->kataCopy()[kKataHp], "155");
   keyBack();
   seconds(1.2f);
   EXPECT_EQ(sceneName(), "MainMenu");

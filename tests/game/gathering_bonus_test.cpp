@@ -1,5 +1,5 @@
-// What the draws of gathering come to over many seeded rounds (the kind to spawn, the percent
-// roll), and the bonus button with its burst of quick spawns.
+// What the draws of gathering come to over many rounds of a seeded engine (the kind to spawn,
+// the rarity roll), and the bonus button with its burst of quick spawns.
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gathering_fixture.h"
+#include "rules_fixture.h"
 
 namespace {
 
@@ -24,13 +25,12 @@ struct KindCase {
 };
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
-class KindDraws : public GatheringTest, public ::testing::WithParamInterface<KindCase> {};
+class KindDraws : public rulestest::RulesTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(KindDraws, TheRarestIsTestedFirstEachCommonerOneWithALargerChance) {
   const KindCase& c = GetParam();
-  if (c.upgrade) st().setInt(keys::KupMateC, c.upgrade);
-  if (c.level) st().setInt(gathering::levelKey(c.ground), c.level);
-  openGround(c.ground);
+  if (c.upgrade) eng::store().setInt(keys::KupMateC, c.upgrade);
+  if (c.level) eng::store().setInt(gathering::levelKey(c.ground), c.level);
   const int n = c.ground == Ground::Forest ? 5 : 10;
   ASSERT_EQ(c.chances.size(), static_cast<size_t>(n - 1));
 
@@ -47,7 +47,7 @@ TEST_P(KindDraws, TheRarestIsTestedFirstEachCommonerOneWithALargerChance) {
   constexpr int kDraws = 20000;
   std::vector<int> got(static_cast<size_t>(n), 0);
   for (int d = 0; d < kDraws; ++d) {
-    const int index = scene().getRandomMate();
+    const int index = gathering::drawKind(c.ground, n, values, dice);
     ASSERT_GE(index, 0);
     ASSERT_LT(index, n);
     ++got[static_cast<size_t>(index)];
@@ -81,14 +81,13 @@ struct RollCase {
 };
 void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
 
-class PercentRoll : public GatheringTest, public ::testing::WithParamInterface<RollCase> {};
+class PercentRoll : public rulestest::RulesTest, public ::testing::WithParamInterface<RollCase> {};
 
 TEST_P(PercentRoll, TrueAsOftenAsThePercentSays) {
-  openGround(Ground::Forest);
   const double p = std::clamp(GetParam().percent / 100.0, 0.0, 1.0);
   constexpr int kDraws = 20000;
   int wins = 0;
-  for (int d = 0; d < kDraws; ++d) wins += scene().getranDom(GetParam().percent) ? 1 : 0;
+  for (int d = 0; d < kDraws; ++d) wins += gathering::rarityWins(GetParam().percent, dice) ? 1 : 0;
   EXPECT_NEAR(wins, kDraws * p, 5 * std::sqrt(kDraws * p * (1 - p)) + 0.5);
 }
 

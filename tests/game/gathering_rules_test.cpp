@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "data/store_keys.h"
-#include "engine/random.h"
 #include "engine/store.h"
 #include "modes/gathering/gathering_rules.h"
+#include "modes/store_values.h"
 
 namespace {
 
@@ -101,8 +101,10 @@ class SpawnInterval : public ::testing::TestWithParam<IntervalCase> {
  protected:
   void SetUp() override {
     eng::store().openInMemory();
-    eng::seedRandom(20260101);
   }
+  rules::StoreValues values{eng::store()};
+  std::mt19937 engine{20260101};
+  rules::EngineDice dice{engine};
 };
 
 TEST_P(SpawnInterval, DrawsFillTheRuleBoundsEvenly) {
@@ -115,7 +117,7 @@ TEST_P(SpawnInterval, DrawsFillTheRuleBoundsEvenly) {
   double lowest = 1e9, highest = -1e9, sum = 0;
   int floored = 0;
   for (int i = 0; i < kDraws; ++i) {
-    const double s = gathering::drawSpawnInterval(c.ground, st);
+    const double s = gathering::drawSpawnInterval(c.ground, values, dice);
     lowest = std::min(lowest, s);
     highest = std::max(highest, s);
     sum += s;

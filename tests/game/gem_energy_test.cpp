@@ -6,13 +6,12 @@
 #include <limits>
 #include <ostream>
 
-#include "modes/gem/gem_energy.h"
-#include "modes/gem/mine_reward.h"
+#include "modes/gem/gem_rules.h"
 
 namespace {
 
-using gemenergy::Countdown;
-using gemenergy::kRefillPeriod;
+using gem::Countdown;
+using gem::kRefillPeriod;
 
 constexpr int64_t kNow = 1767225600;            // 2026-01-01
 constexpr int64_t k2038 = 2147483647;           // the last second a signed 32-bit time holds
@@ -79,7 +78,7 @@ class EnergyRefresh : public ::testing::TestWithParam<RefreshCase> {};
 
 TEST_P(EnergyRefresh, ShowsCountsAndWritesAsTheRulesSay) {
   const RefreshCase& c = GetParam();
-  const gemenergy::Refresh r = gemenergy::refresh(c.cur, c.max, c.due, c.now);
+  const gem::Refresh r = gem::refresh(c.cur, c.max, c.due, c.now);
   EXPECT_EQ(r.shown, c.shown);
   EXPECT_EQ(r.countdown, c.countdown);
   if (c.countdown != Countdown::Stop) {
@@ -103,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnergyRefresh, ::testing::ValuesIn(kRefreshCases
 TEST(EnergyRefreshRule, TheCountdownAlwaysEndsAtTheStoredMoment) {
   const int64_t due = kNow - 3 * kRefillPeriod;
   for (int64_t late = 0; late < 3 * kRefillPeriod; late += 599) {
-    const gemenergy::Refresh r = gemenergy::refresh(-1, 5, double(due), due + late);
+    const gem::Refresh r = gem::refresh(-1, 5, double(due), due + late);
     ASSERT_EQ(r.countdown, Countdown::Start) << late;
     EXPECT_EQ(r.newDue, due + late + r.secondsLeft) << late;
     EXPECT_GT(r.secondsLeft, 0) << late;
@@ -122,7 +121,7 @@ void PrintTo(const CountedCase& c, std::ostream* os) { *os << c.name; }
 class CountedEnergy : public ::testing::TestWithParam<CountedCase> {};
 
 TEST_P(CountedEnergy, StaysWithinNothingAndTheMaximum) {
-  EXPECT_EQ(gemenergy::countedEnergy(GetParam().stored, GetParam().max), GetParam().counted);
+  EXPECT_EQ(gem::countedEnergy(GetParam().stored, GetParam().max), GetParam().counted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CountedEnergy,
@@ -136,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountedEnergy,
 
 TEST(SecondsBetween, SaturatesInsteadOfWrapping) {
   constexpr int64_t lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
-  EXPECT_EQ(gemenergy::secondsBetween(kNow - 10, kNow), 10);
-  EXPECT_EQ(gemenergy::secondsBetween(kNow + 10, kNow), -10);
-  EXPECT_EQ(gemenergy::secondsBetween(lo, kNow), hi);
-  EXPECT_EQ(gemenergy::secondsBetween(hi, -kNow), lo);
+  EXPECT_EQ(gem::secondsBetween(kNow - 10, kNow), 10);
+  EXPECT_EQ(gem::secondsBetween(kNow + 10, kNow), -10);
+  EXPECT_EQ(gem::secondsBetween(lo, kNow), hi);
+  EXPECT_EQ(gem::secondsBetween(hi, -kNow), lo);
 }
 
 struct RewardCase {
@@ -154,7 +153,7 @@ class RunReward : public ::testing::TestWithParam<RewardCase> {};
 
 TEST_P(RunReward, ChanceAndBonusFollowHitsAndTwiceTheBestCombo) {
   const RewardCase& c = GetParam();
-  const minereward::Reward r = minereward::rewardFor(c.hits, c.best);
+  const gem::Reward r = gem::rewardFor(c.hits, c.best);
   EXPECT_FLOAT_EQ(r.chance, c.chance);
   EXPECT_EQ(r.bonus, c.bonus);
 }

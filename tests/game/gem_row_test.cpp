@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "engine/random.h"
-#include "modes/gem/star_row.h"
+#include "modes/gem/gem_rules.h"
+#include "modes/rules_io.h"
 
 namespace {
 
@@ -22,11 +22,12 @@ void expectNearShare(int count, int n, double p, const char* what) {
 }
 
 TEST(StarRow, StarCountsFollowTheirProbabilities) {
-  eng::seedRandom(20260101);
+  std::mt19937 engine(20260101);
+  rules::EngineDice dice(engine);
   std::array<int, 7> counts{};
   int other = 0;
   for (int n = 0; n < kDraws; ++n) {
-    const int c = gemrow::drawRow({W, H}).count;
+    const int c = gem::drawRow({W, H}, dice).count;
     if (c >= 3 && c <= 6) ++counts[c];
     else ++other;
   }
@@ -38,19 +39,21 @@ TEST(StarRow, StarCountsFollowTheirProbabilities) {
 }
 
 TEST(StarRow, BothDirectionsComeEquallyOften) {
-  eng::seedRandom(7);
+  std::mt19937 engine(7);
+  rules::EngineDice dice(engine);
   int left = 0;
-  for (int n = 0; n < kDraws; ++n) left += gemrow::drawRow({W, H}).direction == gemrow::Direction::Left;
+  for (int n = 0; n < kDraws; ++n) left += gem::drawRow({W, H}, dice).direction == gem::Direction::Left;
   expectNearShare(left, kDraws, 0.5, "leftward rows");
 }
 
 TEST(StarRow, OriginsSlopesAndStepsStayInTheirRanges) {
-  eng::seedRandom(99);
+  std::mt19937 engine(99);
+  rules::EngineDice dice(engine);
   float lowestDy = 1e9f, highestDy = -1e9f;
   for (int n = 0; n < kDraws; ++n) {
-    const gemrow::Row row = gemrow::drawRow({W, H});
+    const gem::Row row = gem::drawRow({W, H}, dice);
     SCOPED_TRACE(n);
-    if (row.direction == gemrow::Direction::Left) {
+    if (row.direction == gem::Direction::Left) {
       EXPECT_GE(row.origin.x, 0.5f * W);
       EXPECT_LE(row.origin.x, 0.7f * W);
       EXPECT_GE(row.origin.y, 0.35f * H);
@@ -67,7 +70,7 @@ TEST(StarRow, OriginsSlopesAndStepsStayInTheirRanges) {
     EXPECT_FLOAT_EQ(row.dx, 0.035f * W);
     lowestDy = std::min(lowestDy, row.dy);
     highestDy = std::max(highestDy, row.dy);
-    const float step = row.direction == gemrow::Direction::Left ? -row.dx : row.dx;
+    const float step = row.direction == gem::Direction::Left ? -row.dx : row.dx;
     for (int i = 0; i < row.count; ++i) {
       EXPECT_NEAR(row.star(i).x, row.origin.x + static_cast<float>(i) * step, 1e-3f);
       EXPECT_NEAR(row.star(i).y, row.origin.y + static_cast<float>(i) * row.dy, 1e-3f);
@@ -83,15 +86,19 @@ TEST(StarRow, OriginsSlopesAndStepsStayInTheirRanges) {
 // replays them by hand to the same row.
 TEST(StarRow, DrawsInTheirFixedOrder) {
   for (uint32_t seed : {1u, 2u, 3u, 40u, 500u}) {
-    eng::seedRandom(seed);
-    const gemrow::Row row = gemrow::drawRow({W, H});
-    eng::seedRandom(seed);
-    const int direction = eng::randomInt(1, 2);
-    const double x = direction == 2 ? eng::randomReal(0.5 * W, 0.7 * W) : eng::randomReal(0.258 * W, 0.5 * W);
-    const double y = direction == 2 ? eng::randomReal(0.35 * H, 0.58 * H) : eng::randomReal(0.2 * H, 0.58 * H);
-    const double dy = eng::randomReal(-0.035 * W, 0.025 * W);
+    std::mt19937 engine(seed);
+    rules::EngineDice dice(engine);
+    const gem::Row row = gem::drawRow({W, H}, dice);
+    // The replay draws from an engine of the same seed by the standard distributions.
+    std::mt19937 replay(seed);
+    auto integer = [&replay](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(replay); };
+    auto real = [&replay](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(replay); };
+    const int direction = integer(1, 2);
+    const double x = direction == 2 ? real(0.5 * W, 0.7 * W) : real(0.258 * W, 0.5 * W);
+    const double y = direction == 2 ? real(0.35 * H, 0.58 * H) : real(0.2 * H, 0.58 * H);
+    const double dy = real(-0.035 * W, 0.025 * W);
     int count = 0;
-    while (count < eng::randomInt(3, 6)) ++count;
+    while (count < integer(3, 6)) ++count;
     SCOPED_TRACE(seed);
     EXPECT_EQ(static_cast<int>(row.direction), direction);
     EXPECT_FLOAT_EQ(row.origin.x, static_cast<float>(x));
@@ -99,10 +106,7 @@ TEST(StarRow, DrawsInTheirFixedOrder) {
     EXPECT_FLOAT_EQ(row.dy, static_cast<float>(dy));
     EXPECT_EQ(row.count, count);
     // Nothing more was drawn: the next value matches the hand replay's next value.
-    const uint32_t afterRow = eng::randomEngine()();
-    eng::seedRandom(seed);
-    (void)gemrow::drawRow({W, H});
-    EXPECT_EQ(eng::randomEngine()(), afterRow);
+    EXPECT_EQ(engine(), replay());
   }
 }
 

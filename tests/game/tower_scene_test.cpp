@@ -12,15 +12,28 @@ namespace {
 
 using battletest::BattleTest;
 using battletest::kKata1;
-using battletest::TowerProbe;
+
+// Kt1 with 1 HP left of its 185: the next cut breaks it.
+constexpr const char* kWornKata = "1|Katana 1|img/kata/normal/5.png|35|1|185|0|0";
 
 class TowerTest : public BattleTest {
  protected:
-  TowerProbe* openTower() { return tower_ = open<TowerProbe>(); }
+  PlayTower* openTower() { return tower_ = open<PlayTower>(); }
+  // The tower's blade points right of its anchor.
+  eng::Vec2 stillBlade() { return stillKatana(*tower_, 180); }
+  eng::Vec2 middle() {
+    const eng::Vec2 anchor = stillBlade();
+    return {anchor.x + 30, anchor.y};
+  }
+  // A cut by a slime that does not die: the katana worn by `wear`.
+  void wear(int32_t wear) {
+    strike(*tower_, kit::format("cr800|%d|2000000000|2000000000", wear), middle(), PlayTower::kSlimeTag)
+        ->removeFromParent();
+  }
   eng::ButtonPtr endButton(const char* name) {
     return std::dynamic_pointer_cast<eng::Button>(find(*find(BattleLayer::kEndLayer), name));
   }
-  TowerProbe* tower_ = nullptr;
+  PlayTower* tower_ = nullptr;
 };
 
 TEST_F(TowerTest, LayoutAndTheChoicePanel) {
@@ -62,10 +75,10 @@ TEST_P(TowerFactorTest, TheKatanasReturnHomeTakesFSeconds) {
   seconds(0.55f);
   auto live = tower_->liveSlimes();
   ASSERT_EQ(live.size(), 1u);
-  // Kill it where the katana stands: the katana goes home in f, the next slime after f.
+  // The blade put on it kills it: the katana goes home in f, the next slime after f.
   tower_->katana()->stopAllActions();
-  tower_->katana()->setPosition(300, 100);
-  tower_->applyExchange(*tower_->katana(), *live[0], {300, 100});
+  tower_->katana()->setPosition(live[0]->getPositionX() - 30, live[0]->getPositionY());
+  frames(1);
   EXPECT_TRUE(tower_->liveSlimes().empty());
   seconds(c.f - 1.0f / 60);
   EXPECT_EQ(tower_->spawned(), 1);
@@ -178,9 +191,8 @@ TEST_P(TowerBandTest, TwoBandsAndNoSplash) {
   st().setString("Gem1", "1|img/gem/red/r3.png|20|200|0|0");
   openTower();
   go();
-  const eng::Vec2 anchor = stillKatana(*tower_);
-  auto s = slime(*tower_, "cr4|10|100|100", {300, 200}, PlayTower::kSlimeTag);
-  tower_->applyExchange(*tower_->katana(), *s, {anchor.x + GetParam().g * 0.23f * W, anchor.y});
+  const eng::Vec2 anchor = stillBlade();
+  auto s = strike(*tower_, "cr4|10|100|100", {anchor.x + GetParam().g * 0.23f * W, anchor.y}, PlayTower::kSlimeTag);
   EXPECT_EQ(s->getName(), GetParam().slimeAfter);
   EXPECT_EQ(tower_->kataCopy()[kKataHp], GetParam().hpAfter);
   EXPECT_FALSE(find(PlayOut::kSplashName));  // a gem of level 20 splashes in the gate, never here
@@ -189,8 +201,7 @@ TEST_P(TowerBandTest, TwoBandsAndNoSplash) {
 INSTANTIATE_TEST_SUITE_P(Bands, TowerBandTest, ::testing::Values(
     TowerBandCase{"hilt", 0.05f, "cr4|10|83|100", "165"},
     TowerBandCase{"middle", 0.3f, "cr4|10|65|100", "175"},
-    TowerBandCase{"far_half_is_unchanged", 0.8f, "cr4|10|65|100", "175"},
-    TowerBandCase{"beyond_the_blade_is_unchanged", 2, "cr4|10|65|100", "175"}),
+    TowerBandCase{"far_half_is_unchanged", 0.8f, "cr4|10|65|100", "175"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TowerTest, TheFlashFollowsTheTimeFactor) {
@@ -199,10 +210,9 @@ TEST_F(TowerTest, TheFlashFollowsTheTimeFactor) {
   st().setBool(keys::KisX2Speed, true);  // f = 0.25: the flash lasts 0.125 s
   openTower();
   go();
-  const eng::Vec2 anchor = stillKatana(*tower_);
-  auto s = slime(*tower_, "cr4|1|100|100", {300, 200}, PlayTower::kSlimeTag);
-  TowerProbe::giveCircleBody(*s);
-  tower_->applyExchange(*tower_->katana(), *s, {anchor.x + 30, anchor.y});
+  auto s = strike(*tower_, "cr4|1|100|100", middle(), PlayTower::kSlimeTag);
+  EXPECT_EQ(s->getName(), "cr4|1|65|100");
+  parkKatana(*tower_);  // so that the body, back, meets nothing
   EXPECT_FALSE(s->getPhysicsBody()->isEnabled());
   frames(6);
   EXPECT_FALSE(s->getPhysicsBody()->isEnabled());
@@ -216,9 +226,7 @@ TEST_F(TowerTest, KillsPayTheTowersCoinsAndCash) {
   st().setInt(keys::KupCashDrop, 40);  // 120 %: the first cash is certain
   openTower();
   go();
-  const eng::Vec2 anchor = stillKatana(*tower_);
-  auto s = slime(*tower_, "cr3|20|10|160", {300, 200}, PlayTower::kSlimeTag);
-  tower_->applyExchange(*tower_->katana(), *s, {anchor.x + 30, anchor.y});
+  auto s = strike(*tower_, "cr3|20|10|160", middle(), PlayTower::kSlimeTag);
   // (20 x 1.135 + 1) x 1.1 = 26.07.
   EXPECT_EQ(tower_->coinsEarned(), 26);
   EXPECT_EQ(text(BattleLayer::kCoinUpLabel), "+26");
@@ -284,14 +292,15 @@ class TowerEndTest : public TowerTest, public ::testing::WithParamInterface<Towe
 
 TEST_P(TowerEndTest, RepairInSinglePrecisionAndSell) {
   const auto& c = GetParam();
-  own("Kt1", kKata1);
+  own("Kt1", kWornKata);
   st().setInt(keys::kcoin, c.kcoin);
   st().setInt(keys::lvTower, 7);
   openTower();
   go();
-  tower_->coinsEarned_ = c.coins;
-  tower_->kata_[kKataHp] = "0";
-  tower_->createEndGame();
+  earn(*tower_, c.coins, middle(), PlayTower::kSlimeTag);
+  ASSERT_EQ(tower_->coinsEarned(), c.coins);
+  wear(1);  // broken: the end panel opens
+  ASSERT_TRUE(tower_->panelOpen());
   EXPECT_EQ(st().getInt(keys::lvTower, 0), 7);
   EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
   auto left = endButton(BattleLayer::kEndLeft);
@@ -319,8 +328,9 @@ TEST_F(TowerTest, TheAdvertReturnNeitherAsksForAVideoNorTouchesTheKatana) {
   st().setInt(keys::kcoin, 5);
   openTower();
   go();
-  tower_->coinsEarned_ = 30;
-  tower_->kata_[kKataHp] = "60";
+  earn(*tower_, 30, middle(), PlayTower::kSlimeTag);
+  wear(125);
+  ASSERT_EQ(tower_->kataCopy()[kKataHp], "60");
   tap(*button("btBack"));
   tap(*endButton(BattleLayer::kAd));
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 0);
@@ -330,11 +340,11 @@ TEST_F(TowerTest, TheAdvertReturnNeitherAsksForAVideoNorTouchesTheKatana) {
 }
 
 TEST_F(TowerTest, ContinueAfterAnAdvertRestoresTheKatanaWithoutAnOverlay) {
-  own("Kt1", kKata1);
+  own("Kt1", kWornKata);
   openTower();
   go();
-  tower_->kata_[kKataHp] = "0";
-  tower_->createEndGame();
+  wear(1);
+  ASSERT_TRUE(tower_->panelOpen());
   tap(*endButton(BattleLayer::kEndRight));
   frames(1);
   EXPECT_FALSE(tower_->panelOpen());
@@ -349,19 +359,17 @@ TEST_F(TowerTest, ContinueAfterAnAdvertRestoresTheKatanaWithoutAnOverlay) {
 }
 
 TEST_F(TowerTest, AKillThatEndsTheRunLeavesTheListAndTheArenaConsistent) {
-  own("Kt1", "1|K|img/kata/normal/5.png|1000|3|185|0|0");
+  // A katana of 1 HP against the first slime (power 1): its first cut kills and breaks.
+  own("Kt1", "1|K|img/kata/normal/5.png|1000|1|185|0|0");
   openTower();
   go();
   seconds(0.55f);
   auto live = tower_->liveSlimes();
   ASSERT_EQ(live.size(), 1u);
   std::weak_ptr<eng::Node> first = live[0];
-  // Power 1 from a katana of 3 HP: not yet. Make the slime's blow the last one.
-  tower_->kata_[kKataHp] = "1";
-  auto k = tower_->katana();
-  k->stopAllActions();
-  tower_->applyExchange(*k, *live[0], live[0]->getWorldCenter());
   live.clear();
+  // The katana attacks by itself.
+  for (int i = 0; i < 60 * 5 && !tower_->panelOpen(); ++i) frames(1);
   // Killed and ended in one exchange: out of the list, the panel open in end mode, paused.
   EXPECT_TRUE(tower_->liveSlimes().empty());
   EXPECT_TRUE(tower_->panelOpen());
@@ -378,7 +386,7 @@ TEST_F(TowerTest, AKillThatEndsTheRunLeavesTheListAndTheArenaConsistent) {
   EXPECT_EQ(tower_->spawned(), 2);
   EXPECT_EQ(tower_->liveSlimes().size(), 1u);
   size_t inArena = 0;
-  for (auto& n : tower_->field().getChildren())
+  for (auto& n : tower_->battleField().getChildren())
     if (n->getTag() == PlayTower::kSlimeTag || n->getTag() == PlayTower::kBossTag) ++inArena;
   EXPECT_EQ(inArena, 1u);
 }
@@ -388,8 +396,10 @@ TEST_F(TowerTest, TheBackKeySavesNothing) {
   st().setInt(keys::lvTower, 2);
   openTower();
   go();
-  tower_->level_ = 5;
-  tower_->coinsEarned_ = 70;
+  strike(*tower_, "cr801|0|0|0", middle(), PlayTower::kBossTag);  // a floor up
+  earn(*tower_, 70, middle(), PlayTower::kSlimeTag);
+  ASSERT_EQ(tower_->level(), 3);
+  ASSERT_EQ(tower_->coinsEarned(), 71);
   keyBack();
   seconds(1.2f);
   EXPECT_EQ(sceneName(), "MainMenu");

@@ -11,7 +11,8 @@
 #include "data/store_keys.h"
 #include "engine/clock.h"
 #include "engine/store.h"
-#include "modes/forge/design_draw.h"
+#include "modes/forge/forge_rules.h"
+#include "modes/store_values.h"
 
 namespace monkey {
 namespace {
@@ -61,8 +62,8 @@ void lateGameSave(eng::Store& st, int katanas) {
     st.setInt(keys::kQuestCounters[q], kMaxInt - 100);
     st.setInt(keys::kQuestLevels[q], 40);
   }
-  for (int n = 1; n <= forge::kWoodDesigns + 1; ++n) forge::recordDesign(forge::woodDesign(n));
-  for (int n = 1; n <= forge::kMetalDesigns; ++n) forge::recordDesign(forge::metalDesign(n));
+  for (int n = 1; n <= forge::kWoodDesigns + 1; ++n) forge::recordDesign(forge::woodDesign(n), rules::gameValues());
+  for (int n = 1; n <= forge::kMetalDesigns; ++n) forge::recordDesign(forge::metalDesign(n), rules::gameValues());
 
   auto* kata = KataDAO::getInstance();
   auto* gems = GemDAO::getInstance();

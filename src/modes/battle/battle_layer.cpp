@@ -1,156 +1,105 @@
-// The battle core's construction: the top bar, "go" and the katana, the back button and key,
-// the labels the exchange shows.
+// The battle scene: the top bar and the panels it owns, "go", the buttons and the back key, one
+// exchange with its kill or hit, the pause / end panel and its settlements, and leaving.
 #include "modes/battle/battle_layer.h"
+
+#include <cmath>
 
 #include "app/panel_kit.h"
 #include "app/scenes.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
-#include "data/kata_dao.h"
 #include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "engine/physics.h"
+#include "engine/particles.h"
 #include "engine/store.h"
-#include "i18n/language_manager.h"
 
 namespace {
 
 constexpr const char* kLog = "battle";
+constexpr const char* kSplashName = "ssSkill";
 
-eng::PhysicsMaterial bodyMaterial() { return {.density = 0.1f, .restitution = 0.5f, .friction = 0.5f}; }
-
-// Every body of a battle is moved by actions and reports every pair it meets.
-void setUpBody(eng::Node& node, const eng::PhysicsBodyPtr& body) {
-  body->setDynamic(false);
-  body->setContactTestBitmask(1);
-  node.setPhysicsBody(body);
+// The loading overlay of an advert, in the middle of the screen.
+void showAdOverlay(eng::Node& layer, FastCode& fast, eng::Size v) {
+  auto overlay = fast.showloadAdsLa();
+  overlay->setPosition(0.5f * v.width, 0.5f * v.height);
+  if (eng::Scene* scene = layer.getScene()) scene->addChild(overlay, 9999);
+  else layer.addChild(overlay, 9999);
 }
 
 }  // namespace
 
-bool BattleLayer::init() {
-  fast_ = FastCode::getInstance();
-  lang_ = LanguageManager::getInstance();
-  return SceneLayer::init();
-}
-
-void BattleLayer::giveCircleBody(eng::Node& node) {
-  setUpBody(node, eng::PhysicsBody::createCircle(0.45f * node.getContentSize().width, bodyMaterial()));
-}
-
-void BattleLayer::giveBoxBody(eng::Node& node, float widthShare, float heightShare) {
-  eng::Size cs = node.getContentSize();
-  setUpBody(node, eng::PhysicsBody::createBox({widthShare * cs.width, heightShare * cs.height}, bodyMaterial()));
-}
-
 void BattleLayer::buildTopBar() {
-  const float w = visibleSize_.width, h = visibleSize_.height;
-  level_ = store_->getInt(rules_.levelKey, 1);
-  critChance_ = 5.0f * static_cast<float>(store_->getInt(keys::kUpCrit, 0));
-  critBonus_ = 0.1f * static_cast<float>(store_->getInt(keys::kUpCritDame, 0));
-
-  backButton_ = kit::addBackButton(*this, *this, 0.12f, kTagBack, "btBack", rules_.backZ);
-  kit::addBackCaption(*this, *backButton_, 15, rules_.backZ + 1);
-
-  lbHp_ = kit::addLabel(*this, {.text = "", .size = 23, .anchor = {0.5f, 1}, .position = {0.5f * w, h - 3},
-                                .name = kHpLabel, .z = 5});
-  lbHp_->setVisible(false);
-
-  lbCoin_ = kit::addLabel(*this, {.text = " 0", .size = 20, .anchor = {0, 0.5f}, .name = kCoinLabel, .z = 9999});
-  const float coinY = h - 0.5f * kit::displayedSize(*lbCoin_).height;
-  lbCoin_->setPosition(0.8f * w, coinY);
-  coinIcon_ = kit::addSprite(*this, {.picture = "img/icon/coin.png",
-                                     .anchor = {1, 0.5f},
-                                     .position = {0.8f * w - kit::displayedSize(*lbCoin_).width, coinY},
-                                     .height = 0.058f * h,
-                                     .z = 9999});
-
-  lbLevel_ = kit::addLabel(*this, {.text = " ", .size = 20, .anchor = {1, 0.5f}, .name = kLevelLabel, .z = 9999});
-  showLevel(false);
-  lbLevel_->setPosition(0.95f * w, coinY - kit::displayedSize(*lbLevel_).height);
-
-  endLayer_ = eng::Node::create();
-  endLayer_->setName("111");
-  addChild(endLayer_, rules_.endZ);
+  earnings_.start();
+  critChance_ = battle::criticalChance(store_->getInt(keys::kUpCrit, 0));
+  critBonus_ = battle::criticalBonus(store_->getInt(keys::kUpCritDame, 0));
+  topBar_.build(*this, kTagBack, rules_.backZ, earnings_.level());
+  endPanel_.attach(*this, rules_.endZ);
 }
 
-void BattleLayer::showLevel(bool afterBoss) {
-  if (!lbLevel_) return;
-  // After a boss the language's own "lvN" ("Level : %d"); its one %d is put in by hand, so a
-  // translation's text never goes through printf.
-  if (afterBoss) {
-    std::string text = lang_->getStringForKey("lvN");
-    size_t at = text.find("%d");
-    lbLevel_->setString(at == std::string::npos ? text + " " + std::to_string(level_)
-                                                : text.replace(at, 2, std::to_string(level_)));
-    return;
-  }
-  lbLevel_->setString(kit::format("%s : %d", lang_->getStringForKey("level").c_str(), level_));
+void BattleLayer::createChoseKata() {
+  // The level label would sit over "go"; it shows when the battle starts.
+  topBar_.setLevelVisible(false);
+  choice_.open(*this, rules_.choiceZ, kTagChoose, kTagGo);
 }
 
-std::string BattleLayer::field(size_t index) const { return index < kata_.size() ? kata_[index] : std::string(); }
-
-int32_t BattleLayer::fieldNumber(size_t index) const { return codec::fieldToInt(field(index)); }
+bool BattleLayer::battleLost() const { return katana_.broken(); }
 
 void BattleLayer::goBattle() {
-  const auto record = codec::splitString(store_->getString(chosenKey_, ""), '|');
-  if (chosenKey_.empty() || record.size() <= kKataMaxHp) {
+  const std::string& key = choice_.chosenKey();
+  const auto record = codec::splitString(store_->getString(key, ""), '|');
+  if (key.empty() || record.size() <= kKataMaxHp) {
     // Nothing that can fight: the choice stays open.
-    eng::logInfo(kLog, "no katana that can fight (\"" + chosenKey_ + "\" holds " +
-                           std::to_string(record.size()) + " fields); the choice stays open");
+    eng::logInfo(kLog, "no katana that can fight (\"" + key + "\" holds " + std::to_string(record.size()) +
+                           " fields); the choice stays open");
     return;
   }
-  choicePanel_->setVisible(false);
-  kata_ = record;
+  choice_.close();
+  katana_.load(record);
   started_ = true;
-  makeKatana(katanaPlacement());
-  showKataHp();
-  lbHp_->setVisible(true);
-  lbLevel_->setVisible(true);
-  fitHpLabel();
+  katana_.make(*this, arena(), katanaPlacement());
+  topBar_.showHp(katana_);
+  topBar_.showFight();
+  topBar_.fitHp(choice_.details());
   startBattle();
 }
 
-void BattleLayer::makeKatana(const KatanaPlacement& at) {
-  katana_ = makeButton(field(kKataPicture), at.tag);
-  // Steering and the scene's touches pass through the blade.
-  katana_->setTouchEnabled(false);
-  kit::scaleToWidth(*katana_, at.width * visibleSize_.width);
-  katana_->setAnchorPoint(at.anchor);
-  katana_->setPosition(at.position);
-  katana_->setRotation(at.rotation);
-  katana_->setName(kKatanaName);
-  giveBoxBody(*katana_, 0.95f, 0.58f);
-  const std::string effect = field(kKataGemEffect);
-  if (KataDAO::hasGem(kata_) && !effect.empty() && effect != "0")
-    kit::attachGemEffect(*katana_, effect);
-  arena().addChild(katana_, 55);
+void BattleLayer::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
+  auto* button = dynamic_cast<eng::Button*>(sender);
+  if (!button || type != eng::TouchEventType::Ended || leaving_) return;
+  auto keep = button->shared_from_this();
+  const bool choosing = choice_.isOpen();
+  const bool panelOpen = endPanel_.isOpen();
+  switch (button->getTag()) {
+    case kTagChoose:
+      if (choosing) choice_.choose(button->getName(), *button);
+      break;
+    case kTagGo:
+      if (choosing && !started_) goBattle();
+      break;
+    case kTagBack:
+      if (choosing) leaveToHub();
+      else if (fighting()) createEndGame();
+      break;
+    case kTagReturn:
+      if (panelOpen && !endPanel_.endMode()) settleReturn(button->getName() == kAd);
+      break;
+    case kTagSell:
+      if (panelOpen && endPanel_.endMode()) settleSell();
+      break;
+    case kTagRepair:
+      if (panelOpen && endPanel_.endMode()) settleRepair();
+      break;
+    case kTagContinue:
+      if (panelOpen) continueBattle(button->getName() != kNoAd);
+      break;
+    default: sceneButton(button->getTag(), *button); break;
+  }
 }
 
-void BattleLayer::showKataHp() {
-  lbHp_->setString(kit::format("%s: %s/%s", lang_->getStringForKey("Hp").c_str(), field(kKataHp).c_str(),
-                               field(kKataMaxHp).c_str()));
-}
-
-void BattleLayer::fitHpLabel() {
-  // The HP label takes the scale that fits the details label into 0.3 w, and shrinks further
-  // when its own numbers are longer, so it never runs into the coin counter.
-  const float width = 0.3f * visibleSize_.width;
-  if (lbKata_) lbHp_->setScale(fast_->scaleText(*lbKata_, width));
-  if (kit::displayedSize(*lbHp_).width > width) lbHp_->setScale(fast_->scaleText(*lbHp_, width));
-}
-
-eng::LabelPtr BattleLayer::riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from,
-                                     eng::Vec2 to, const std::string& name) {
-  auto label = fast_->fastLB(text, size);
-  label->setColor(color);
-  label->setPosition(from);
-  label->setName(name);
-  arena().addChild(label, 60);
-  label->runAction(fast_->LBup(to));
-  return label;
+void BattleLayer::onKeyReleased(int keyCode) {
+  if (keyCode == eng::kKeyBack) leaveToHub();
 }
 
 void BattleLayer::leaveToHub() {
@@ -162,52 +111,180 @@ void BattleLayer::leaveToHub() {
 
 void BattleLayer::pauseBattle() {
   pause();
-  if (katana_) katana_->pause();
+  katana_.pause();
 }
 
 void BattleLayer::resumeBattle() {
   resume();
-  if (katana_) katana_->resume();
+  katana_.resume();
 }
 
-void BattleLayer::onKeyReleased(int keyCode) {
-  if (keyCode == eng::kKeyBack) leaveToHub();
+// --- the exchange ---
+
+void BattleLayer::applyExchange(eng::Node& attacker, eng::Node& slime, eng::Vec2 worldPoint) {
+  if (!fighting()) return;
+  const auto fields = battleslime::record(slime);
+  if (fields.size() < kMonsFieldCount) return;  // a dead slime, or not a slime
+  auto keepAttacker = attacker.shared_from_this();
+  auto keepSlime = slime.shared_from_this();
+  eng::Node& ground = arena();
+  FastCode* fast = FastCode::getInstance();
+
+  auto slash = eng::ParticleSystem::create("img/effect/Slash.plist");
+  slash->setPosition(ground.convertToNodeSpace(worldPoint));
+  slash->setScale(0.2f);
+  ground.addChild(slash, 999);
+
+  const float multiplier = battle::criticalMultiplier(fast->getranDom(critChance_), critBonus_);
+  const float tenth = 0.1f * attacker.getContentSize().width * std::abs(attacker.getScaleX());
+  const eng::Vec2 anchor = attacker.getParent() ? attacker.getParent()->convertToWorldSpace(attacker.getPosition())
+                                                : attacker.getPosition();
+  const float g = std::hypot(worldPoint.x - anchor.x, worldPoint.y - anchor.y);
+
+  battle::ExchangeIn in;
+  in.bladeDamage = katana_.fieldNumber(kKataDamage);
+  in.bladeHp = katana_.fieldNumber(kKataHp);
+  in.slimePower = codec::fieldToInt(fields[kMonsPower]);
+  in.slimeHp = codec::fieldToInt(fields[kMonsHp]);
+  in.multiplier = multiplier;
+  in.splash = attacker.getName() == kSplashName;
+  in.skillPower = skillPower_;
+  in.band = battle::bandFor(g, tenth, rules_.tipBand);
+  const battle::ExchangeOut out = battle::exchange(in);
+
+  if (out.kill) killSlime(slime, fields);
+  else hitSlime(slime, fields, out.damage, out.slimeHp, multiplier > 1);
+
+  showWear(out.wear);
+  katana_.setHp(codec::formatInt(out.bladeHp));
+  topBar_.showHp(katana_);
+  fast->PlaySoundEffec("sound/owww.wav");
+
+  if (out.bladeHp <= 0) {
+    katana_.setHp("0");
+    topBar_.showBroken(katana_);
+    fast->PlaySoundEffec("sound/level-completed.wav");
+    createEndGame();
+  } else {
+    afterExchange(attacker, worldPoint);
+  }
+  topBar_.fitHp(choice_.details());
 }
 
-void BattleLayer::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
-  auto* button = dynamic_cast<eng::Button*>(sender);
-  if (!button || type != eng::TouchEventType::Ended || leaving_) return;
-  auto keep = button->shared_from_this();
-  const bool choosing = choicePanel_ && choicePanel_->isVisible();
-  switch (button->getTag()) {
-    case kTagChoose:
-      if (choosing) chooseKata(button->getName(), *button);
-      break;
-    case kTagGo:
-      if (choosing && !started_) goBattle();
-      break;
-    case kTagBack:
-      if (choosing) leaveToHub();
-      else if (fighting()) createEndGame();
-      break;
-    case kTagReturn:
-      if (panelOpen_ && !endMode_) settleReturn(button->getName() == kAd);
-      break;
-    case kTagSell:
-      if (panelOpen_ && endMode_) settleSell();
-      break;
-    case kTagRepair:
-      if (panelOpen_ && endMode_) settleRepair();
-      break;
-    case kTagContinue:
-      if (panelOpen_) continueBattle(button->getName() != kNoAd);
-      break;
-    default: sceneButton(button->getTag(), *button); break;
+void BattleLayer::showWear(int32_t wear) {
+  FastCode* fast = FastCode::getInstance();
+  const eng::Label& hp = topBar_.hp();
+  const eng::Vec2 hpAt = hp.getPosition();
+  auto label = fast->fastLB(kit::format("-%d", wear), 16);
+  label->setName(kWearLabel);
+  label->setPosition(hpAt.x, hpAt.y - kit::displayedSize(hp).height);
+  addChild(label, 60);
+  label->runAction(fast->LBup({hpAt.x, hpAt.y - 50}));
+}
+
+void BattleLayer::killSlime(eng::Node& slime, const std::vector<std::string>& fields) {
+  const bool boss = slime.getTag() == rules_.bossTag;
+  battleslime::kill(slime, timeFactor(), rules_.deadLinger);
+
+  const eng::Vec2 at = slime.getPosition();
+  const double coins = battle::coinReward(codec::fieldToInt(fields[kMonsPower]), rules_.coinFactor,
+                                          store_->getInt(keys::KupCoinDrop, 0));
+  earnings_.addCoins(coins);
+  riseLabel(kit::format("+%.0f", coins), 15, eng::colors::yellow, at, {at.x, at.y + 50}, kCoinUpLabel);
+  topBar_.showCoins(earnings_.coins());
+
+  FastCode* fast = FastCode::getInstance();
+  const int32_t cash = battle::cashRoll(cashChance(fields), [fast](float q) { return fast->getranDom(q); });
+  if (cash > 0)
+    riseLabel(kit::format(rules_.cashText, cash), 20, eng::colors::yellow, {at.x, at.y + 30}, {at.x, at.y + 80},
+              kCashUpLabel);
+  earnings_.recordKill(cash, boss);
+  if (boss) topBar_.showLevel(earnings_.level(), true);
+  onSlimeKilled(slime, fields);
+}
+
+void BattleLayer::hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int32_t damage, int32_t newHp,
+                           bool critical) {
+  battleslime::flash(slime, fields, newHp, timeFactor());
+  const eng::Vec2 at = slime.getPosition();
+  auto label = riseLabel(kit::format("-%d", damage), 15, critical ? eng::colors::red : eng::colors::white, at,
+                         {at.x, at.y + 50}, kDamageLabel);
+  if (critical) label->setScale(1.35f);
+}
+
+eng::LabelPtr BattleLayer::riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from,
+                                     eng::Vec2 to, const std::string& name) {
+  FastCode* fast = FastCode::getInstance();
+  auto label = fast->fastLB(text, size);
+  label->setColor(color);
+  label->setPosition(from);
+  label->setName(name);
+  arena().addChild(label, 60);
+  label->runAction(fast->LBup(to));
+  return label;
+}
+
+// --- the pause / end panel ---
+
+void BattleLayer::createEndGame() {
+  if (leaving_ || !started_) return;
+  pauseBattle();
+  const bool endMode = battleLost();
+  const int32_t kcoin = store_->getInt(keys::kcoin, 0);
+  EndPanel::Content content{
+      .endMode = endMode,
+      .coinsEarned = earnings_.coins(),
+      .repair = endMode ? repairTerms(kcoin) : battle::RepairTerms{},
+      .sale = battle::saleValue(katana_.fieldNumber(kKataDamage), katana_.fieldNumber(kKataHp), earnings_.coins()),
+      .picture = katana_.field(kKataPicture),
+      .hp = katana_.fieldNumber(kKataHp),
+      .damage = katana_.fieldNumber(kKataDamage),
+      .online = FastCode::getInstance()->IsInternetConnect(),
+  };
+  endPanel_.open(*this, {kTagReturn, kTagSell, kTagRepair, kTagContinue}, content);
+  topBar_.showCoins(kcoin);
+  if (endMode) {
+    katana_.node()->setEnabled(false);
+    earnings_.saveLevel();
   }
 }
 
-void BattleLayer::showCoins(int32_t coins) {
-  lbCoin_->setString(kit::format("%d", coins));
-  lbCoin_->setScale(1);
-  kit::fitWidth(*lbCoin_, visibleSize_.width - lbCoin_->getPositionX() - 3);
+void BattleLayer::settleReturn(bool afterAd) {
+  earnings_.settleReturn(choice_.chosenKey(), katana_.field(kKataHp), afterAd);
+  if (afterAd && rules_.adReturnVideo) {
+    FastCode* fast = FastCode::getInstance();
+    fast->showRVideoAds();
+    showAdOverlay(*this, *fast, visibleSize_);
+  }
+  leaveToHub();
+}
+
+void BattleLayer::settleSell() {
+  earnings_.settleSell(choice_.chosenKey(), katana_.field(kKataHp));
+  leaveToHub();
+}
+
+void BattleLayer::settleRepair() {
+  const battle::RepairTerms repair = repairTerms(store_->getInt(keys::kcoin, 0));
+  // The button is disabled then; a repair never takes the balance below what it can pay.
+  if (!repair.affordable) return;
+  earnings_.settleRepair(choice_.chosenKey(), repair);
+  leaveToHub();
+}
+
+void BattleLayer::continueBattle(bool afterAd) {
+  if (afterAd) {
+    FastCode* fast = FastCode::getInstance();
+    fast->showRVideoAds();
+    if (rules_.adContinueOverlay) showAdOverlay(*this, *fast, visibleSize_);
+    katana_.setHp(katana_.field(kKataMaxHp));
+    topBar_.showHp(katana_);
+    topBar_.fitHp(choice_.details());
+    onContinueAfterAd();
+  }
+  katana_.node()->setEnabled(true);
+  resumeBattle();
+  endPanel_.close();
+  // The counter showed the balance while the panel was open; the battle's coins again now.
+  topBar_.showCoins(earnings_.coins());
 }

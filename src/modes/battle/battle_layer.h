@@ -4,6 +4,10 @@
 // its BattleRules (the values in which the two modes differ) and overrides the few hooks where
 // a difference is behaviour rather than a value.
 //
+// Files: battle_layer.* (the scene: its buttons, "go", the exchange, the panel's opening and
+// its settlements, leaving), top_bar.*, kata_choice_panel.*, end_panel.*, battle_katana.*,
+// battle_slime.*, earnings.* (every store write of a battle), battle_rules.* (the arithmetic).
+//
 // Once the scene starts leaving (a settlement or the back key), or while the panel is open, no
 // exchange, kill or settlement happens any more: each press settles at most once.
 #pragma once
@@ -13,13 +17,13 @@
 #include <vector>
 
 #include "app/scene_layer.h"
-#include "engine/button.h"
-#include "engine/label.h"
-#include "engine/scroll_view.h"
+#include "modes/battle/battle_katana.h"
 #include "modes/battle/battle_rules.h"
-
-class FastCode;
-class LanguageManager;
+#include "modes/battle/battle_slime.h"
+#include "modes/battle/earnings.h"
+#include "modes/battle/end_panel.h"
+#include "modes/battle/kata_choice_panel.h"
+#include "modes/battle/top_bar.h"
 
 class BattleLayer : public SceneLayer {
  public:
@@ -34,70 +38,60 @@ class BattleLayer : public SceneLayer {
     kTagBack = 8,
   };
 
-  bool init() override;
   void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
 
-  // The katana choice panel (from firstCreate).
-  void createChoseKata();
   // The pause or end panel: pauses the layer and the katana and builds the panel in the mode
   // the battle is in. Nothing once the scene is leaving.
   void createEndGame();
-  // End of a slime's hit flash: its body touches again.
-  void enablePhysic(eng::Node& node);
 
-  // --- the battle's state, read by tests and tools ---
-  const std::vector<std::string>& kataCopy() const { return kata_; }
-  const std::string& chosenKey() const { return chosenKey_; }
-  int32_t coinsEarned() const { return coinsEarned_; }
-  int32_t level() const { return level_; }
+  // --- what the battle shows of itself ---
+  const std::vector<std::string>& kataCopy() const { return katana_.copy(); }
+  const std::string& chosenKey() const { return choice_.chosenKey(); }
+  int32_t coinsEarned() const { return earnings_.coins(); }
+  int32_t level() const { return earnings_.level(); }
   bool battleStarted() const { return started_; }
-  bool panelOpen() const { return panelOpen_; }
+  bool panelOpen() const { return endPanel_.isOpen(); }
   bool leaving() const { return leaving_; }
   // End mode (rather than pause) when the panel opens now.
   virtual bool battleLost() const;
-  eng::Node* katana() const { return katana_.get(); }
+  eng::Button* katana() const { return katana_.node(); }
+  // The node slimes and the katana live in.
+  eng::Node& battleField() { return arena(); }
 
   // Node names the scenarios read.
-  static constexpr const char* kKatanaName = "btMainKata";
-  static constexpr const char* kHpLabel = "lbHp";
-  static constexpr const char* kCoinLabel = "lbCoinEarned";
-  static constexpr const char* kLevelLabel = "lbLevel";
-  static constexpr const char* kKataDetails = "lbKata";
-  static constexpr const char* kChoicePanel = "laChoseKata";
-  static constexpr const char* kKataList = "111";
-  static constexpr const char* kSelectFrame = "btSelect";
-  static constexpr const char* kGoButton = "btGo";
-  static constexpr const char* kEndLayer = "laEnd";
-  static constexpr const char* kEndTitle = "lbEndTitle";
-  static constexpr const char* kEndLeft = "btEndLeft";
-  static constexpr const char* kEndLeftValue = "lbEndLeftValue";
-  static constexpr const char* kEndMiddle = "btEndMiddle";
-  static constexpr const char* kEndMiddleValue = "lbEndMiddleValue";
-  static constexpr const char* kEndRight = "btEndRight";
-  static constexpr const char* kEndStats = "lbEndStats";
-  static constexpr const char* kNoAd = "NoAd";  // pause mode's continue
-  static constexpr const char* kAd = "ad";      // pause mode's return after an advert
-  static constexpr const char* kDead = "dead";  // a slime that died or left
+  static constexpr const char* kKatanaName = BattleKatana::kName;
+  static constexpr const char* kHpLabel = TopBar::kHpLabel;
+  static constexpr const char* kCoinLabel = TopBar::kCoinLabel;
+  static constexpr const char* kLevelLabel = TopBar::kLevelLabel;
+  static constexpr const char* kKataDetails = KataChoicePanel::kDetails;
+  static constexpr const char* kChoicePanel = KataChoicePanel::kPanel;
+  static constexpr const char* kKataList = KataChoicePanel::kList;
+  static constexpr const char* kSelectFrame = KataChoicePanel::kSelectFrame;
+  static constexpr const char* kGoButton = KataChoicePanel::kGoButton;
+  static constexpr const char* kEndLayer = EndPanel::kLayer;
+  static constexpr const char* kEndTitle = EndPanel::kTitle;
+  static constexpr const char* kEndLeft = EndPanel::kLeft;
+  static constexpr const char* kEndLeftValue = EndPanel::kLeftValue;
+  static constexpr const char* kEndMiddle = EndPanel::kMiddle;
+  static constexpr const char* kEndMiddleValue = EndPanel::kMiddleValue;
+  static constexpr const char* kEndRight = EndPanel::kRight;
+  static constexpr const char* kEndStats = EndPanel::kStats;
+  static constexpr const char* kNoAd = EndPanel::kNoAd;
+  static constexpr const char* kAd = EndPanel::kAd;
+  static constexpr const char* kDead = battleslime::kDead;
   static constexpr const char* kDamageLabel = "lbHit";
   static constexpr const char* kWearLabel = "lbWear";
   static constexpr const char* kCoinUpLabel = "lbCoinUp";
   static constexpr const char* kCashUpLabel = "lbCashUp";
 
  protected:
-  explicit BattleLayer(BattleRules rules) : rules_(rules) {}
+  explicit BattleLayer(BattleRules rules) : rules_(rules), earnings_(rules_) {}
 
   // --- what a scene adds ---
   // The scene's own buttons (tags the shared ones do not use).
   virtual void sceneButton(int tag, eng::Button& button) { (void)tag; (void)button; }
   // Where the scene puts its katana on "go".
-  struct KatanaPlacement {
-    float width;      // displayed width as a share of the visible width
-    eng::Vec2 anchor;
-    eng::Vec2 position;
-    int tag;
-    float rotation;   // degrees clockwise
-  };
-  virtual KatanaPlacement katanaPlacement() const = 0;
+  virtual BattleKatana::Placement katanaPlacement() const = 0;
   // Called when "go" has made the katana: the scene starts its clock (spawning, attacks).
   virtual void startBattle() = 0;
   // The cash chance of a kill, in percent, for the slime's record.
@@ -111,12 +105,7 @@ class BattleLayer : public SceneLayer {
   // After an exchange that did not end the battle.
   virtual void afterExchange(eng::Node& attacker, eng::Vec2 worldPoint) { (void)attacker; (void)worldPoint; }
   // The repair offer of the end panel for this balance.
-  struct RepairTerms {
-    double value = 0;      // the left value shown: coins gained (>= 0) or paid (< 0)
-    bool affordable = true;
-    int32_t balance = 0;   // "kcoin" after the repair
-  };
-  virtual RepairTerms repairTerms(int32_t kcoin) const = 0;
+  virtual battle::RepairTerms repairTerms(int32_t kcoin) const = 0;
   // A continue after an advert: the scene restores what it keeps beside the katana.
   virtual void onContinueAfterAd() {}
   // The multiplier of the katana's, the flash's and the death's durations (the tower's f).
@@ -125,60 +114,33 @@ class BattleLayer : public SceneLayer {
   virtual eng::Node& arena() { return *this; }
 
   // --- shared building blocks for the scenes ---
-  // The back button and its caption, the HP label, the coin counter with its coin, the level
-  // label; the end layer; the level and the critical values read from the store.
+  // The top bar, the end layer, and the level and the critical values read from the store.
   void buildTopBar();
-  // A slime's physics circle (0.45 x its picture width) and the attacker's box shape share one
-  // material; both report every contact.
-  static void giveCircleBody(eng::Node& node);
-  static void giveBoxBody(eng::Node& node, float widthShare, float heightShare);
+  // The katana choice panel (from firstCreate).
+  void createChoseKata();
   // One exchange between a blade (the katana or a splash) and a slime, at a world point.
   void applyExchange(eng::Node& attacker, eng::Node& slime, eng::Vec2 worldPoint);
   // Leaves for the hub (slide in from the right, 1 s); nothing is saved here.
   void leaveToHub();
   // True while the battle runs: started, the panel closed, not leaving.
-  bool fighting() const { return started_ && !panelOpen_ && !leaving_; }
-  // "%s : %d" with "level", or the language's "lvN" ("Level : %d") after a boss.
-  void showLevel(bool afterBoss);
-  // The battle copy's field as text ("" when the record is short) and as a number.
-  std::string field(size_t index) const;
-  int32_t fieldNumber(size_t index) const;
-  // A label that rises from `from` to `to` in the arena (FastCode::LBup).
-  eng::LabelPtr riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from,
-                          eng::Vec2 to, const std::string& name);
+  bool fighting() const { return started_ && !endPanel_.isOpen() && !leaving_; }
 
   BattleRules rules_;
-  FastCode* fast_ = nullptr;
-  LanguageManager* lang_ = nullptr;
-
-  std::vector<std::string> kata_;  // the battle's copy of the katana record
-  std::string chosenKey_;
-  int32_t level_ = 1;
-  int32_t coinsEarned_ = 0;
-  float critChance_ = 0;  // percent
-  float critBonus_ = 0;
+  BattleKatana katana_;
+  BattleEarnings earnings_;
   int32_t skillPower_ = 0;  // 5 x the socketed gem's level (gate defence); 0: no splash
-
-  eng::ButtonPtr katana_;
-  eng::LabelPtr lbHp_, lbCoin_, lbLevel_, lbKata_;
-  eng::SpritePtr coinIcon_;
-  eng::NodePtr choicePanel_, endLayer_;
-  eng::ButtonPtr backButton_;
-  eng::SpritePtr selectFrame_;
 
  private:
   void onKeyReleased(int keyCode) override;
-  void chooseKata(const std::string& key, const eng::Node& row);
-  void showKataDetails(const std::string& key);
   void goBattle();
-  void makeKatana(const KatanaPlacement& at);
-  void showKataHp();
-  void fitHpLabel();
-  // The coin counter shows `coins`, shrunk to the room between it and the screen's right edge.
-  void showCoins(int32_t coins);
   void killSlime(eng::Node& slime, const std::vector<std::string>& fields);
-  void hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int32_t damage,
-                int32_t newHp, bool critical);
+  void hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int32_t damage, int32_t newHp,
+                bool critical);
+  // The wear, rising from under the HP label.
+  void showWear(int32_t wear);
+  // A label that rises from `from` to `to` in the arena (FastCode::LBup).
+  eng::LabelPtr riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from, eng::Vec2 to,
+                          const std::string& name);
   // The panel's buttons.
   void settleReturn(bool afterAd);
   void settleSell();
@@ -186,10 +148,12 @@ class BattleLayer : public SceneLayer {
   void continueBattle(bool afterAd);
   void pauseBattle();
   void resumeBattle();
-  void buildEndPanel(bool endMode);
 
+  TopBar topBar_;
+  KataChoicePanel choice_;
+  EndPanel endPanel_;
+  float critChance_ = 0;  // percent
+  float critBonus_ = 0;
   bool started_ = false;
-  bool panelOpen_ = false;
-  bool endMode_ = false;  // the open panel is the end panel (not the pause panel)
   bool leaving_ = false;
 };

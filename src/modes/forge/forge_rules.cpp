@@ -6,14 +6,11 @@
 #include "common/codec.h"
 #include "common/numbers.h"
 #include "data/store_keys.h"
-#include "engine/log.h"
-#include "engine/store.h"
 
 namespace forge {
 
 namespace {
 
-constexpr const char* kLog = "forge";
 // What a forge takes when no choice was ever handed over: one pine and one oak.
 constexpr const char* kDefaultChoice = "0|1";
 
@@ -46,24 +43,25 @@ ForgeStart startFor(const std::vector<int>& units) {
   return start;
 }
 
-ForgeStart consumeMaterials() {
-  eng::Store& st = eng::store();
+Taken consumeMaterials(rules::Values& values) {
+  Taken taken;
   std::vector<int> units;
-  st.batch([&] {
-    const std::string list = st.getString(keys::klistCraftMate, kDefaultChoice);
-    st.setString(keys::klistCraftMate, "");
+  values.batch([&] {
+    const std::string list = values.getString(keys::klistCraftMate, kDefaultChoice);
+    values.setString(keys::klistCraftMate, "");
     for (const std::string& entry : codec::splitString(list, '|')) {
       const Material* m = materialFromEntry(entry);
       if (!m) {
-        eng::logWarn(kLog, "\"" + entry + "\" in the chosen materials is no material; skipped");
+        taken.skipped.push_back(entry);
         continue;
       }
-      const int32_t stock = st.getInt(m->name, 1);
-      st.setInt(m->name, stock > 0 ? stock - 1 : 0);
+      const int32_t stock = values.getInt(m->name, 1);
+      values.setInt(m->name, stock > 0 ? stock - 1 : 0);
       units.push_back(m->index);
     }
   });
-  return startFor(units);
+  taken.start = startFor(units);
+  return taken;
 }
 
 Judgement judge(float pointerX, float markX, float markHalfWidth) {
@@ -92,6 +90,58 @@ float finalPower(float power, int perfect, int good, int miss) {
 int katanaPower(float finalPower) {
   if (!(finalPower > 0)) return 0;  // NaN too
   return saturateToInt32(finalPower);
+}
+
+// --- the design ---
+
+
+namespace {
+
+// The metal family's ranges, rarest first: the chance added to the rarity, and the numbers.
+struct MetalRange {
+  float chance;
+  int low, high;
+};
+constexpr MetalRange kMetalRanges[] = {
+    {0.05f, 100, 115}, {2.5f, 85, 100}, {15.5f, 70, 85}, {25.0f, 50, 70}, {38.5f, 30, 50},
+};
+constexpr MetalRange kCommonMetal{0, 1, 30};
+
+}  // namespace
+
+std::string woodDesign(int number) { return "img/kata/wood/" + std::to_string(number) + ".png"; }
+std::string metalDesign(int number) { return "img/kata/normal/" + std::to_string(number) + ".png"; }
+
+int drawMetalNumber(float rarity, rules::Dice& dice) {
+  for (const MetalRange& range : kMetalRanges)
+    if (dice.percent(rarity + range.chance)) return dice.between(range.low, range.high);
+  return dice.between(kCommonMetal.low, kCommonMetal.high);
+}
+
+float woodChance(float power, int n) {
+  return static_cast<float>(100.0 * power / (3.0 * n * std::pow(1.3, n)));
+}
+
+int drawWoodNumber(float power, rules::Dice& dice) {
+  for (int n = kWoodDesigns; n >= 1; --n)
+    if (dice.percent(woodChance(power, n))) return n;
+  return 1;
+}
+
+bool recordDesign(const std::string& path, rules::Values& values) {
+  bool added = false;
+  values.batch([&] {
+    const std::string stored = values.getString(keys::kListUnlock, "");
+    std::vector<std::string> designs = codec::splitString(stored, '|');
+    if (std::find(designs.begin(), designs.end(), path) != designs.end()) return;
+    designs.push_back(path);
+    // std::string orders by unsigned bytes, as the collection's order is defined.
+    std::sort(designs.begin(), designs.end());
+    values.setString(keys::kListUnlock, codec::dataToString(designs));
+    values.add(keys::qTotalKatanaUnlocked, 1);
+    added = true;
+  });
+  return added;
 }
 
 }  // namespace forge

@@ -1,13 +1,13 @@
 // The forge's rules as numbers: what the chosen units give a forge, how a tap is judged and what
-// each judgement does to the bar and the pointer's speed, and the power the katana ends with.
-// Only consumeMaterials touches the store.
+// each judgement does to the bar and the pointer's speed, the power the katana ends with, and
+// the design it is drawn. The values and the dice are handed in (rules_io.h).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/materials.h"
+#include "modes/rules_io.h"
 
 namespace forge {
 
@@ -20,6 +20,17 @@ struct ForgeStart {
   std::vector<int> units;   // the material index of every unit taken, in list order
 };
 
+// One forge's numbers: the power (the final power once the game has ended), the speed and the
+// counts.
+struct ForgeState {
+  float power = 0;
+  float rarity = 0;
+  bool metal = false;
+  int speed = 100;
+  int perfect = 0, good = 0, miss = 0;
+  bool newDesign = false;
+};
+
 // The kind an entry of "klistCraftMate" names: decimal digits whose value is a material index
 // (0 to 14). Null for anything else ("", "abc", "-1", "15").
 const Material* materialFromEntry(const std::string& entry);
@@ -29,9 +40,13 @@ ForgeStart startFor(const std::vector<int>& units);
 
 // Takes the chosen units: reads "klistCraftMate" (a list never written means one pine and one
 // oak), empties it and takes one unit of each entry's kind out of stock (a stock never written
-// counts as 1; a stock never goes below 0), all in one store batch. An entry that names no
-// material is skipped with one log line.
-ForgeStart consumeMaterials();
+// counts as 1; a stock never goes below 0), all in one batch. An entry that names no material
+// is skipped and handed back in `skipped` for the caller to report.
+struct Taken {
+  ForgeStart start;
+  std::vector<std::string> skipped;
+};
+Taken consumeMaterials(rules::Values& values);
 
 enum class Judgement { Perfect, Good, Miss };
 
@@ -65,5 +80,31 @@ float finalPower(float power, int perfect, int good, int miss);
 // of many misses makes a katana of power 0, which sells for nothing) and never past the int32
 // range.
 int katanaPower(float finalPower);
+
+// --- the design ---
+// A design is its picture path: "img/kata/wood/<n>.png" (1 to 27 from the forge) or
+// "img/kata/normal/<n>.png" (1 to 115).
+inline constexpr int kWoodDesigns = 27;   // the forge never draws wood 28 (a collection-only design)
+inline constexpr int kMetalDesigns = 115;
+
+std::string woodDesign(int number);
+std::string metalDesign(int number);
+
+// A metal design's number: the top range (100 to 115) with (rarity + 0.05)%, else 85 to 100
+// with (rarity + 2.5)%, 70 to 85 with (rarity + 15.5)%, 50 to 70 with (rarity + 25)%, 30 to 50
+// with (rarity + 38.5)%, else 1 to 30. Neighbouring ranges share their end numbers.
+int drawMetalNumber(float rarity, rules::Dice& dice);
+
+// A wood design's number: from 27 down to 1, design n with a chance of
+// 100 x power / (3 x n x 1.3^n) percent, the first success winning; 1 when none succeeds. A
+// stronger forge reaches higher designs.
+int drawWoodNumber(float power, rules::Dice& dice);
+
+// The chance in percent (single precision) that the wood test for design n succeeds.
+float woodChance(float power, int n);
+
+// Records a design in "kListUnlock" (every design once, in ascending byte order) and counts it
+// in "qTotalKatanaUnlocked" when it is new. True when it was new.
+bool recordDesign(const std::string& path, rules::Values& values);
 
 }  // namespace forge

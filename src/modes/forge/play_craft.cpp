@@ -1,35 +1,64 @@
-// The forge scene: its making, the one handler of its buttons, the keys, and the way out.
+// The forge scene: its opening, the one handler of its buttons, the keys, pause and the end of
+// the timing game, and the way out.
 #include "modes/forge/play_craft.h"
 
 #include "app/panel_kit.h"
 #include "app/scenes.h"
+#include "common/fast_code.h"
 #include "engine/director.h"
 #include "engine/input.h"
+#include "engine/log.h"
+#include "modes/forge/forge_board.h"
+#include "modes/forge/help_panel.h"
+#include "modes/store_values.h"
 
 using namespace forge;
+
+namespace {
+
+constexpr const char* kLog = "forge";
+constexpr float kBarShows = 2.0f;
+constexpr float kPointerShows = 2.35f;
+constexpr float kFirstSweep = 2.5058f;
+
+}  // namespace
 
 eng::ScenePtr PlayCraft::createScene() { return wrapInScene(create()); }
 
 std::shared_ptr<PlayCraft> PlayCraft::create() { return std::make_shared<PlayCraft>(); }
 
 void PlayCraft::firstCreate() {
-  buildBoard();
-  const ForgeStart start = consumeMaterials();
+  ForgeBoard::build(*this, kTagPause, kTagHelp);
+  bar_.build(*this, kTagBar);
+  pausePanel_.attach(*this);
+
+  const Taken taken = consumeMaterials(rules::gameValues());
+  for (const std::string& entry : taken.skipped)
+    eng::logWarn(kLog, "\"" + entry + "\" in the chosen materials is no material; skipped");
+  const ForgeStart& start = taken.start;
   state_.power = start.power;
   state_.rarity = start.rarity;
   state_.metal = start.metal;
   state_.speed = start.speed;
   for (size_t k = 0; k < start.units.size(); ++k)
-    if (const Material* unit = materialAt(start.units[k])) flyIn(*unit, static_cast<int>(k));
+    if (const Material* unit = materialAt(start.units[k]))
+      ForgeBoard::flyIn(*this, *unit, static_cast<int>(k), bar_.centre());
   scheduleReveal();
-  setPointPos();
+  bar_.newMark();
+}
+
+void PlayCraft::scheduleReveal() {
+  ForgeBoard::lightSun(*this, bar_.centre());
+  scheduleOnce([this](float) { bar_.showBar(); }, kBarShows, "showBar");
+  scheduleOnce([this](float) { bar_.showPointer(); }, kPointerShows, "showPointer");
+  scheduleOnce([this](float) { bar_.startSweep(state_.speed); }, kFirstSweep, "firstSweep");
 }
 
 void PlayCraft::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
   if (!sender || type != eng::TouchEventType::Began || leaving_) return;
   // Keep the button alive through whatever its branch removes.
   auto keep = sender->shared_from_this();
-  const bool paused = pausePanel_->isVisible();
+  const bool paused = pausePanel_.isOpen();
   switch (sender->getTag()) {
     case kTagReturn:
       if (paused) goHub();
@@ -37,15 +66,19 @@ void PlayCraft::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
     case kTagBar: tapBar(); break;
     case kTagPause: pauseForge(); break;
     case kTagKeep:
-      if (resultArmed_) goHub();
+      if (result_.armed()) goHub();
       break;
-    case kTagSell: sellKatana(false); break;
-    case kTagSellX2: sellKatana(true); break;
+    case kTagSell:
+      if (result_.sell(*this, false)) goHub();
+      break;
+    case kTagSellX2:
+      if (result_.sell(*this, true)) goHub();
+      break;
     case kTagContinue:
       if (paused) continueForge();
       break;
-    case kTagHelp: createLaHelp(); break;
-    case kTagHelpPicture: kit::closeByName(*this, names::kHelp); break;
+    case kTagHelp: forgehelp::open(*this, kTagHelpPicture); break;
+    case kTagHelpPicture: forgehelp::close(*this); break;
     default: break;
   }
 }
@@ -54,11 +87,46 @@ void PlayCraft::onKeyPressed(int keyCode) {
   if (keyCode == eng::kKeySpace || keyCode == eng::kKeyEnter) tapBar();
 }
 
+bool PlayCraft::boardTakesTaps() const {
+  return !ended_ && !leaving_ && bar_.shown() && !pausePanel_.isOpen() && !forgehelp::isOpen(*this);
+}
+
+void PlayCraft::tapBar() {
+  if (!boardTakesTaps()) return;
+  if (bar_.tap(state_)) endGame();
+  bar_.newMark();
+}
+
+void PlayCraft::endGame() {
+  if (ended_) return;
+  ended_ = true;
+  freezeBoard(true);
+  FastCode::getInstance()->PlaySoundEffec("sound/level-completed.wav");
+  state_.power = finalPower(state_.power, state_.perfect, state_.good, state_.miss);
+  result_.open(*this, state_, {kTagKeep, kTagSell, kTagSellX2},
+               [this](eng::Node& panel, int tag, float x, const std::string& text) {
+                 return addPanelButton(panel, tag, x, text);
+               });
+}
+
+void PlayCraft::pauseForge() {
+  if (ended_ || pausePanel_.isOpen()) return;
+  pausePanel_.open(*this, kTagReturn, kTagContinue, [this](eng::Node& panel, int tag, float x, const std::string& text) {
+    return addPanelButton(panel, tag, x, text);
+  });
+  freezeBoard(true);
+}
+
+void PlayCraft::continueForge() {
+  freezeBoard(false);
+  pausePanel_.close();
+}
+
 void PlayCraft::freezeBoard(bool frozen) {
   auto apply = [frozen](eng::Node& n) { frozen ? n.pause() : n.resume(); };
   apply(*this);
   for (const eng::NodePtr& child : getChildren()) {
-    if (child == pausePanel_ || child->getName() == names::kHelp || child->getName() == names::kResult)
+    if (child.get() == pausePanel_.node() || child->getName() == names::kHelp || child->getName() == names::kResult)
       continue;
     apply(*child);
   }

@@ -4,44 +4,21 @@
 // the bar, and once it spans 80% of the screen the result panel draws the katana's design,
 // makes the katana and offers keep, sell or sell for double.
 //
-// Files: play_craft.cpp (the scene, its buttons and keys), board.cpp (the board and the opening),
-// timing_game.cpp (the sweep, the judgement, the end), pause_panel.cpp (pause and help),
-// result_panel.cpp (the design draw, the katana, keep and sell).
+// Files: play_craft.* (the scene: its opening, its buttons and keys, pause and the end, the way
+// out), forge_board.* (buttons, anvil, the units flying in), timing_bar.* (the timing game),
+// pause_panel.*, help_panel.*, result_panel.* (the design draw, the katana, keep and sell),
+// forge_rules.* (the numbers and the design draw), forge_names.h (node names).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "app/scene_layer.h"
-#include "engine/button.h"
-#include "engine/label.h"
-#include "engine/sprite.h"
+#include "modes/forge/forge_names.h"
 #include "modes/forge/forge_rules.h"
-
-// Node names the scenarios and tests find the forge's parts by.
-namespace forge::names {
-inline constexpr const char* kBar = "btBar";
-inline constexpr const char* kPointer = "spPointer";
-inline constexpr const char* kMark = "spMark";
-inline constexpr const char* kStatus = "lbStatus";
-inline constexpr const char* kPauseButton = "btPause";
-inline constexpr const char* kHelpButton = "btHelp";
-inline constexpr const char* kAnvil = "spAnvil";
-inline constexpr const char* kSun = "fxSun";
-inline constexpr const char* kFlyingUnit = "spUnit";  // a unit flying into the bar
-inline constexpr const char* kPauseUnfilled = "aa";   // the pause panel before its first use
-inline constexpr const char* kPause = "wqe";          // and after
-inline constexpr const char* kPauseTitle = "lbPause";
-inline constexpr const char* kPauseWarning = "lbReturnW";
-inline constexpr const char* kHelp = "laHelp";        // the help panel and its picture
-inline constexpr const char* kResult = "laResult";
-inline constexpr const char* kDesign = "spKata";      // the design on the result panel
-inline constexpr const char* kKatanaText = "lbKata";  // its number, HP and damage
-inline constexpr const char* kNew = "lbNew";
-inline constexpr const char* kPrice = "lbPrice";
-inline constexpr const char* kPriceX2 = "lbPriceX2";
-inline constexpr const char* kSellX2 = "btSellX2";
-}  // namespace forge::names
+#include "modes/forge/pause_panel.h"
+#include "modes/forge/result_panel.h"
+#include "modes/forge/timing_bar.h"
 
 class PlayCraft : public SceneLayer {
  public:
@@ -66,16 +43,8 @@ class PlayCraft : public SceneLayer {
   // Every button of the forge and its panels; acts when the finger goes down.
   void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
 
-  // One forge's numbers: the power (the final power once the game has ended), the speed and
-  // the counts. Read-only.
-  struct ForgeState {
-    float power = 0;
-    float rarity = 0;
-    bool metal = false;
-    int speed = 100;
-    int perfect = 0, good = 0, miss = 0;
-    bool newDesign = false;
-  };
+  // One forge's numbers (the final power once the game has ended). Read-only.
+  using ForgeState = forge::ForgeState;
   const ForgeState& forgeState() const { return state_; }
 
  protected:
@@ -85,39 +54,15 @@ class PlayCraft : public SceneLayer {
   bool takesActionKeys() const override { return boardTakesTaps(); }  // not under a panel
 
  private:
-  // --- board.cpp ---
-  void buildBoard();
-  // A unit's picture flying from the top of the screen into the bar.
-  void flyIn(const Material& unit, int position);
-  // The sun over the bar, the bar, then pointer, mark and status, then the first sweep.
+  // The bar, then pointer, mark and status, then the first sweep.
   void scheduleReveal();
-
-  // --- timing_game.cpp ---
-  void StartMove(float dt);
-  void setPointPos();
-  // A tap of the bar (or Space / Enter): the spark and the clang, the judgement, a new mark.
+  // A tap of the bar (or Space / Enter) while the game takes taps.
   void tapBar();
-  void checkMiss();
-  void endGame();
   // The timing game takes taps: the bar is shown, nothing covers it and the forge goes on.
   bool boardTakesTaps() const;
-  float barWidth() const;
-  float barLeft() const;
-  float barRight() const;
-  eng::Vec2 barCentre() const;
-
-  // --- pause_panel.cpp ---
+  void endGame();
   void pauseForge();
   void continueForge();
-  void createPauseLA();
-  void createLaHelp();
-
-  // --- result_panel.cpp ---
-  void createEndLA();
-  std::string getRdKata();
-  void sellKatana(bool doubled);
-
-  // --- play_craft.cpp ---
   // Stops (or restarts) the layer's timers and every board node's actions and effects.
   void freezeBoard(bool frozen);
   // The "img/icon/btBt1.png" button of the pause and result panels, 12% of H tall, bottom
@@ -127,12 +72,9 @@ class PlayCraft : public SceneLayer {
   void goHub();
 
   ForgeState state_;
-  eng::ButtonPtr bar_;
-  eng::SpritePtr pointer_, mark_;
-  eng::LabelPtr status_;
-  eng::NodePtr pausePanel_;
-  std::string kataKey_;  // the katana this forge made; empty before the end or if none was made
+  TimingBar bar_;
+  ForgePausePanel pausePanel_;
+  ResultPanel result_;
   bool ended_ = false;    // the timing game is over: the result panel is up
-  bool resultArmed_ = false;  // the result's buttons act (not in the first moments of the panel)
   bool leaving_ = false;  // the hub is on its way; nothing acts any more
 };

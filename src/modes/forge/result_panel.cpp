@@ -1,6 +1,5 @@
-// The forge's result: the design draw, the collection, the katana itself, and the panel with
-// its number, HP, damage and sale prices and the keep / sell / sell-for-double buttons.
-#include <string>
+#include "modes/forge/result_panel.h"
+
 #include <vector>
 
 #include "app/layout.h"
@@ -14,8 +13,9 @@
 #include "engine/particles.h"
 #include "engine/store.h"
 #include "i18n/language_manager.h"
-#include "modes/forge/design_draw.h"
-#include "modes/forge/play_craft.h"
+#include "app/scene_layer.h"
+#include "modes/forge/forge_names.h"
+#include "modes/store_values.h"
 
 using namespace forge;
 
@@ -25,18 +25,20 @@ constexpr float kResultGuardSeconds = 0.5f;
 
 }  // namespace
 
-std::string PlayCraft::getRdKata() {
-  addToStoreInt(keys::qTotalKataCraft, int64_t{1});
+std::string ResultPanel::drawDesign(ForgeState& state) {
+  rules::Values& values = rules::gameValues();
+  rules::Dice& dice = rules::gameDice();
+  values.add(keys::qTotalKataCraft, 1);
   const std::string design =
-      state_.metal ? metalDesign(drawMetalNumber(state_.rarity)) : woodDesign(drawWoodNumber(state_.power));
-  state_.newDesign = recordDesign(design);
+      state.metal ? metalDesign(drawMetalNumber(state.rarity, dice)) : woodDesign(drawWoodNumber(state.power, dice));
+  state.newDesign = recordDesign(design, values);
   return design;
 }
 
-void PlayCraft::createEndLA() {
-  const float w = visibleSize_.width, h = visibleSize_.height;
+void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, const ButtonMaker& addButton) {
+  const float w = layer.visibleSize().width, h = layer.visibleSize().height;
   LanguageManager* lang = LanguageManager::getInstance();
-  eng::Store& st = *store_;
+  eng::Store& st = eng::store();
 
   // The draw, the collection, the counters and the katana are settled together, before any
   // button can be pressed: leaving the game now keeps the katana.
@@ -44,8 +46,8 @@ void PlayCraft::createEndLA() {
   int number = 0;
   st.batch([&] {
     number = saturatingAdd(st.getInt(keys::kTotalKata, 0), 1);
-    design = getRdKata();
-    kataKey_ = KataDAO::getInstance()->AddKata(katanaPower(state_.power), design);
+    design = drawDesign(state);
+    kataKey_ = KataDAO::getInstance()->AddKata(katanaPower(state.power), design);
   });
   // The panel shows the katana as made (whole HP and damage from the truncated power) and what
   // a sale of it pays.
@@ -58,14 +60,14 @@ void PlayCraft::createEndLA() {
 
   auto panel = eng::Node::create();
   panel->setName(names::kResult);
-  addChild(panel, 99);
-  kit::addBackdrop(*this, *panel);
+  layer.addChild(panel, 99);
+  kit::addBackdrop(layer, *panel);
   // The sell button lies where the bar was: taps still meant for the bar must not sell the
   // katana, so the buttons wait a moment. (The layer is paused; the panel's own timer runs.)
-  panel->scheduleOnce([this](float) { resultArmed_ = true; }, kResultGuardSeconds, "arm");
+  panel->scheduleOnce([this](float) { armed_ = true; }, kResultGuardSeconds, "arm");
 
-  addPanelButton(*panel, kTagKeep, 0.2f * w, lang->getStringForKey("Keep"));
-  auto sell = addPanelButton(*panel, kTagSell, 0.5f * w, lang->getStringForKey("sell"));
+  addButton(*panel, tags.keep, 0.2f * w, lang->getStringForKey("Keep"));
+  auto sell = addButton(*panel, tags.sell, 0.5f * w, lang->getStringForKey("sell"));
   sell->setEnabled(made);
   const kit::LabelSpec priceStyle{.size = 18, .color = eng::colors::yellow, .anchor = {0.5f, 1}};
   auto priceLabel = priceStyle;
@@ -74,13 +76,13 @@ void PlayCraft::createEndLA() {
   priceLabel.name = names::kPrice;
   kit::addLabel(*panel, priceLabel);
 
-  auto sellX2 = kit::addButton(*this, *panel, {.picture = "img/icon/btX2.png",
+  auto sellX2 = kit::addButton(layer, *panel, {.picture = "img/icon/btX2.png",
                                                .anchor = {0.5f, 0},
                                                .position = {0.8f * w, 0.2f * h},
                                                .height = 0.12f * h,
                                                .name = names::kSellX2,
                                                .z = 2,
-                                               .tag = kTagSellX2});
+                                               .tag = tags.sellX2});
   sellX2->setEnabled(made && FastCode::getInstance()->IsInternetConnect());
   auto doubleLabel = priceStyle;
   doubleLabel.text = kit::format("+%d", doublePrice);
@@ -103,7 +105,7 @@ void PlayCraft::createEndLA() {
                          .fitWidth = 0.95f * w,
                          .name = names::kKatanaText,
                          .z = 2});
-  if (state_.newDesign)
+  if (state.newDesign)
     kit::addLabel(*panel, {.text = lang->getStringForKey("new"),
                            .size = 30,
                            .color = eng::colors::yellow,
@@ -115,20 +117,20 @@ void PlayCraft::createEndLA() {
   auto done = eng::ParticleSystem::create("img/effect/CraftDone.plist");
   done->setPosition(picture->getPosition());
   done->setScale(0.3f);
-  addChild(done, 999);
+  layer.addChild(done, 999);
 }
 
-void PlayCraft::sellKatana(bool doubled) {
-  if (!resultArmed_ || kataKey_.empty()) return;
-  const float w = visibleSize_.width, h = visibleSize_.height;
+bool ResultPanel::sell(SceneLayer& layer, bool doubled) {
+  if (!armed_ || kataKey_.empty()) return false;
+  const float w = layer.visibleSize().width, h = layer.visibleSize().height;
   // The katana this forge made, whatever "kTotalKata" says by now.
   const std::string key = kataKey_;
   kataKey_.clear();
-  store_->batch([&] {
+  eng::store().batch([&] {
     // The double pay does not wait for the advert.
     if (doubled) FastCode::getInstance()->showRVideoAds();
     KataDAO::getInstance()->deleteKAta(key, doubled);
   });
-  kit::coinRain(*this, {0.5f * w, 0.5f * h});
-  goHub();
+  kit::coinRain(layer, {0.5f * w, 0.5f * h});
+  return true;
 }

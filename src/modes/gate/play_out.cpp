@@ -2,7 +2,6 @@
 // the spinning katana, steering, the contact rules and the settlement terms of the gate.
 #include "modes/gate/play_out.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/panel_kit.h"
@@ -38,11 +37,11 @@ eng::ScenePtr PlayOut::createScene() { return wrapInScene(create()); }
 
 std::shared_ptr<PlayOut> PlayOut::create() { return std::make_shared<PlayOut>(); }
 
-PlayOut::PlayOut() : BattleLayer(kGateRules) {}
+PlayOut::PlayOut()
+    : BattleLayer(kGateRules), slimes_(*this, [this](eng::Vec2 from) { return katana() ? katana()->getPosition() : from; }) {}
 
-float PlayOut::spawnInterval(int level) {
-  const int k = level / 100;
-  return k > 1.58 ? 0.92f : 2.5f - static_cast<float>(k);
+void PlayOut::spamCreep(float) {
+  if (fighting()) slimes_.spawnTick(earnings_.level());
 }
 
 void PlayOut::firstCreate() {
@@ -57,7 +56,7 @@ void PlayOut::firstCreate() {
                                             .position = {5, 0.5f * h}, .width = 0.1f * w, .height = 1.35f * h,
                                             .name = kGateName, .z = 10, .tag = kGateTag});
   gate->setTouchEnabled(false);  // steering reaches the field in front of the gate
-  giveBoxBody(*gate, 0.85f, 0.85f);
+  battleslime::giveBoxBody(*gate, 0.85f, 0.85f);
   kit::addButton(*this, *this, {.picture = "img/icon/bthow.png", .anchor = {0, 1}, .position = {0.158f * w, 0.985f * h},
                                 .width = 0.1f * w, .name = kHelpButton, .z = 100, .tag = kTagHelp});
   createChoseKata();
@@ -83,20 +82,20 @@ void PlayOut::sceneButton(int tag, eng::Button& button) {
   }
 }
 
-BattleLayer::KatanaPlacement PlayOut::katanaPlacement() const {
+BattleKatana::Placement PlayOut::katanaPlacement() const {
   return {.width = 0.2f, .anchor = {0.9f, 0.5f}, .position = {0.5f * visibleSize_.width, 0.1f * visibleSize_.height},
           .tag = kBladeTag, .rotation = 0};
 }
 
 void PlayOut::startBattle() {
-  katana_->runAction(eng::repeatForever(eng::rotateBy(1.5f, 360)));
-  if (KataDAO::hasGem(kata_)) {
-    const auto gem = codec::splitString(store_->getString(field(kKataGemKey), ""), '|');
+  katana()->runAction(eng::repeatForever(eng::rotateBy(1.5f, 360)));
+  if (KataDAO::hasGem(katana_.copy())) {
+    const auto gem = codec::splitString(store_->getString(katana_.field(kKataGemKey), ""), '|');
     if (gem.size() > kGemLevel) skillPower_ = saturateToInt32(5.0 * codec::fieldToInt(gem[kGemLevel]));
-    if (gem.size() > kGemKind) skillColour_ = codec::fieldToInt(gem[kGemKind]);
+    if (gem.size() > kGemKind) splash_.setKind(codec::fieldToInt(gem[kGemKind]));
   }
   showGateHp();
-  schedule([this](float dt) { spamCreep(dt); }, spawnInterval(level_), "spamCreep");
+  schedule([this](float dt) { spamCreep(dt); }, gate::spawnInterval(earnings_.level()), "spamCreep");
 }
 
 void PlayOut::showGateHp() { lbGate_->setString(kit::format("%d/10", gateHp_)); }
@@ -111,16 +110,16 @@ bool PlayOut::onTouchBegan(const eng::Touch& t) {
 void PlayOut::onTouchMoved(const eng::Touch& t) { steerTo(t.location); }
 
 void PlayOut::steerTo(eng::Vec2 point) {
-  if (!fighting() || !katana_) return;
-  katana_->stopAllActions();
-  // A garbled negative speed level must not stop the blade or send it backwards in time.
-  const double v = std::max(10.0, 100 + 10 * store_->getDouble(keys::KKataSpeed, 0));
-  const eng::Vec2 from = katana_->getPosition();
+  eng::Button* blade = katana();
+  if (!fighting() || !blade) return;
+  blade->stopAllActions();
+  const double v = gate::steeringSpeed(store_->getDouble(keys::KKataSpeed, 0));
+  const eng::Vec2 from = blade->getPosition();
   const float seconds = static_cast<float>(std::hypot(point.x - from.x, point.y - from.y) / v);
   auto move = eng::moveTo(seconds, point);
   move->setTag(kMoveTag);
-  katana_->runAction(move);
-  katana_->runAction(eng::repeatForever(eng::rotateBy(1.5f, 360)));
+  blade->runAction(move);
+  blade->runAction(eng::repeatForever(eng::rotateBy(1.5f, 360)));
 }
 
 bool PlayOut::onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
@@ -135,7 +134,7 @@ bool PlayOut::onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
 }
 
 void PlayOut::gateHit(eng::Node& slime) {
-  const auto fields = codec::splitString(slime.getName(), '|');
+  const auto fields = battleslime::record(slime);
   if (fields.size() < kMonsFieldCount) return;
   auto keep = slime.shared_from_this();
   --gateHp_;
@@ -145,28 +144,25 @@ void PlayOut::gateHit(eng::Node& slime) {
   slime.runAction(eng::sequence(eng::jumpTo(1, {-0.2f * w, slime.getPositionY()}, 10, 3), eng::hide(),
                                 eng::delayTime(5), eng::removeSelf()));
   if (const auto& body = slime.getPhysicsBody()) body->setEnabled(false);
-  cancelStep(fields);
+  slimes_.cancelStep(fields);
   slime.setName(kDead);
   if (gateHp_ == 0) createEndGame();
 }
 
 double PlayOut::cashChance(const std::vector<std::string>&) const {
-  return level_ * 1.3 + 3.0 * store_->getInt(keys::KupCashDrop, 0);
+  return gate::cashChance(earnings_.level(), store_->getInt(keys::KupCashDrop, 0));
 }
 
-void PlayOut::onSlimeKilled(eng::Node&, const std::vector<std::string>& fields) { cancelStep(fields); }
+void PlayOut::onSlimeKilled(eng::Node&, const std::vector<std::string>& fields) { slimes_.cancelStep(fields); }
 
 void PlayOut::afterExchange(eng::Node& attacker, eng::Vec2 worldPoint) {
   if (attacker.getName() != kKatanaName) return;
-  if (fast_->getranDom(static_cast<float>(skillPower_))) releaseSplash(worldPoint);
+  if (FastCode::getInstance()->getranDom(static_cast<float>(skillPower_)))
+    splash_.release(*this, worldPoint, skillPower_, kBladeTag);
 }
 
-BattleLayer::RepairTerms PlayOut::repairTerms(int32_t kcoin) const {
-  // Repair pays the HP the katana lost out of the battle's coins.
-  const int64_t value = int64_t{coinsEarned_} + fieldNumber(kKataHp) - fieldNumber(kKataMaxHp);
-  return {.value = double(value),
-          .affordable = !(value < 0 && kcoin < -value),
-          .balance = saturatingAdd(kcoin, value)};
+battle::RepairTerms PlayOut::repairTerms(int32_t kcoin) const {
+  return gate::repairTerms(earnings_.coins(), katana_.fieldNumber(kKataHp), katana_.fieldNumber(kKataMaxHp), kcoin);
 }
 
 void PlayOut::onContinueAfterAd() {

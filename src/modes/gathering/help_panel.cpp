@@ -1,22 +1,25 @@
-// The help over the whole screen: the picture closes it when tapped. The timers run on beneath.
+#include "modes/gathering/help_panel.h"
+
 #include "app/layout.h"
 #include "app/panel_kit.h"
+#include "app/scene_layer.h"
 #include "i18n/language_manager.h"
-#include "modes/gathering/play_collect.h"
 
-void PlayCollect::createLaHelp() {
-  const float w = visibleSize_.width, h = visibleSize_.height;
+namespace gatherhelp {
+
+void open(SceneLayer& layer, int closeTag) {
+  const float w = layer.visibleSize().width, h = layer.visibleSize().height;
   LanguageManager* lang = LanguageManager::getInstance();
 
   auto panel = eng::Node::create();
-  panel->setName(kHelpPanel);
-  addChild(panel, 999);
+  panel->setName(kPanel);
+  layer.addChild(panel, 999);
 
-  auto picture = makeButton("img/help/h2.jpg", kTagHelpPicture);
+  auto picture = layer.makeButton("img/help/h2.jpg", closeTag);
   // The same picture for every state: a tap closes the help without a zoom.
   picture->loadTexturePressed("img/help/h2.jpg");
   picture->loadTextureDisabled("img/help/h2.jpg");
-  kit::stretchOver(*picture, visibleSize_);
+  kit::stretchOver(*picture, layer.visibleSize());
   panel->addChild(picture, 2);
 
   kit::addLabel(*panel, {.text = kit::format("%s\n%s", lang->getStringForKey("collect1h").c_str(),
@@ -27,3 +30,7 @@ void PlayCollect::createLaHelp() {
                          .fitWidth = 0.85f * w,
                          .z = 3});
 }
+
+void close(SceneLayer& layer) { layer.removeChildByName(kPanel); }
+
+}  // namespace gatherhelp

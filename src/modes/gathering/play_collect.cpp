@@ -5,12 +5,15 @@
 #include "app/layout.h"
 #include "app/panel_kit.h"
 #include "app/scenes.h"
+#include "common/fast_code.h"
+#include "common/numbers.h"
 #include "data/store_keys.h"
 #include "engine/director.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/store.h"
 #include "i18n/language_manager.h"
+#include "modes/store_values.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ void PlayCollect::firstCreate() {
   LanguageManager* lang = LanguageManager::getInstance();
 
   ground_ = gathering::groundFromMode(st.getInt(keys::CollectMode, 1));
-  mates_ = gathering::kindsOf(ground_);
+  mates_.setGround(ground_);
 
   auto back = kit::addBackButton(*this, *this, 0.12f, kTagBack, kBackButton, 0);
   kit::addBackCaption(*this, *back, 15, 13);
@@ -73,7 +76,7 @@ void PlayCollect::firstCreate() {
     st.setInt(keys::kfirstH1, 1);
   }
 
-  restartSpawnTimer(gathering::drawSpawnInterval(ground_, st));
+  restartSpawnTimer(gathering::drawSpawnInterval(ground_, rules::gameValues(), rules::gameDice()));
   const int bonusEvery = eng::randomInt(30, 50);
   schedule([this](float dt) { showAdBt(dt); }, static_cast<float>(bonusEvery), kBonusTimer);
 }
@@ -83,8 +86,34 @@ void PlayCollect::restartSpawnTimer(float seconds) {
   schedule([this](float dt) { createMate(dt); }, seconds, kSpawnTimer);
 }
 
+void PlayCollect::createMate(float) {
+  mates_.spawn(*this, kTagMate);
+  if (bonusCount_ >= 1) {
+    --bonusCount_;  // the burst goes on at its 0.5 s
+    return;
+  }
+  restartSpawnTimer(gathering::drawSpawnInterval(ground_, rules::gameValues(), rules::gameDice()));
+}
+
+void PlayCollect::showAdBt(float) {
+  MaterialPops::popUp(*this, "img/icon/btBonus.png", kTagBonus, kBonusButton, 0.08f * visibleSize_.width);
+}
+
+void PlayCollect::startBonus(eng::Button& bonus) {
+  // Hidden, it takes no more touches; its own timing still removes it.
+  if (!bonus.isVisible()) return;
+  // The reward does not wait for the advert.
+  FastCode::getInstance()->showRVideoAds();
+  bonus.setVisible(false);
+  // The forest level feeds the burst in both grounds. A second bonus sets the count anew.
+  bonusCount_ = gathering::bonusBurst(rules::gameValues(), rules::gameDice());
+  restartSpawnTimer(kBurstInterval);
+}
+
+void PlayCollect::createLaHelp() { gatherhelp::open(*this, kTagHelpPicture); }
+
 std::string PlayCollect::levelText() const {
-  const gathering::Skill s = gathering::readSkill(*store_, ground_);
+  const gathering::Skill s = gathering::readSkill(rules::gameValues(), ground_);
   return kit::format("%s: %d (%d/%lld)", LanguageManager::getInstance()->getStringForKey("level").c_str(),
                      s.level, s.exp, static_cast<long long>(s.need));
 }
@@ -106,9 +135,11 @@ void PlayCollect::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
   auto keep = button->shared_from_this();
   switch (button->getTag()) {
     case kTagBack: goBack(); break;
-    case kTagMate: pickMate(*button); break;
+    case kTagMate:
+      if (mates_.pick(*this, *button)) updateLB();
+      break;
     case kTagBonus: startBonus(*button); break;
-    case kTagHelpPicture: removeChildByName(kHelpPanel); break;
+    case kTagHelpPicture: gatherhelp::close(*this); break;
     case kTagHelp: createLaHelp(); break;
     default: break;
   }

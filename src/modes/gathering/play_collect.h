@@ -3,9 +3,9 @@
 // stock, the skill's experience and level, and the quest counter "qTotalMaterial". A bonus
 // button now and then starts a quick burst of spawns.
 //
-// Files: play_collect.cpp (the screen, the buttons, the level label, leaving), material.cpp
-// (spawning and picking a material), bonus.cpp (the bonus button and its burst),
-// help_panel.cpp (the help), gathering_rules.h (the rules that need no screen).
+// Files: play_collect.* (the screen, the timers, the bonus and its burst, the buttons, the level
+// label, leaving), material_pops.* (spawning and picking a material), help_panel.* (the help),
+// gathering_rules.* (the rules that need no screen).
 #pragma once
 
 #include <memory>
@@ -16,6 +16,8 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "modes/gathering/gathering_rules.h"
+#include "modes/gathering/help_panel.h"
+#include "modes/gathering/material_pops.h"
 
 class PlayCollect : public SceneLayer {
  public:
@@ -30,11 +32,11 @@ class PlayCollect : public SceneLayer {
   // Node names scenarios and tests find (a material's button is named after its kind).
   static constexpr const char* kLevelLabel = "lbLevel";
   static constexpr const char* kHint = "lbHow";
-  static constexpr const char* kHelpPanel = "laHelp";
+  static constexpr const char* kHelpPanel = gatherhelp::kPanel;
   static constexpr const char* kBonusButton = "btBonus";
   static constexpr const char* kHelpButton = "btHow";
   static constexpr const char* kBackButton = "btBack";
-  static constexpr const char* kPickLabel = "lbPick";
+  static constexpr const char* kPickLabel = MaterialPops::kPickLabel;
   // The bonus burst's spawn interval, seconds.
   static constexpr float kBurstInterval = 0.5f;
 
@@ -46,10 +48,6 @@ class PlayCollect : public SceneLayer {
 
   // Timer callback: spawns one material and sets the next interval.
   void createMate(float dt);
-  // The index in this ground's list of the kind to spawn: the rarest kind is tested first.
-  int getRandomMate();
-  // True when a uniform real in [0, 100) is below percent.
-  bool getranDom(float percent);
   // Timer callback: spawns the bonus button.
   void showAdBt(float dt);
   // Shows the skill from the store; drops the hint on the third pick of the visit.
@@ -67,18 +65,14 @@ class PlayCollect : public SceneLayer {
   void onKeyReleased(int keyCode) override;
 
  private:
-  void pickMate(eng::Button& mate);
   void startBonus(eng::Button& bonus);
   // (Re)starts the spawn timer: the next spawn comes `seconds` from now.
   void restartSpawnTimer(float seconds);
   void goBack();
-  // A picture button of this scene that grows from 0.01 to `width` wide in 0.5 s at a random
-  // place, waits 1 to 3 s and removes itself.
-  eng::ButtonPtr popUp(const std::string& picture, int tag, const std::string& name, float width);
   std::string levelText() const;
 
   gathering::Ground ground_ = gathering::Ground::Forest;
-  std::vector<const Material*> mates_;  // the kinds that pop up here, in table order
+  MaterialPops mates_;
   eng::LabelPtr lbLevel_;
   int bonusCount_ = 0;
   int pickCount_ = 0;

@@ -2,11 +2,14 @@
 // and timer labels, the help button; and the dispatch of every button of the scene.
 #include "modes/gem/play_gem.h"
 
+#include "modes/gem/ad_offer.h"
+#include "modes/gem/end_panel.h"
+#include "modes/gem/help_layer.h"
+
 #include "app/layout.h"
 #include "app/panel_kit.h"
 #include "app/scenes.h"
 #include "common/fast_code.h"
-#include "data/gem_dao.h"
 #include "data/store_keys.h"
 #include "engine/director.h"
 #include "engine/particles.h"
@@ -30,13 +33,6 @@ eng::ScenePtr PlayGem::createScene() { return wrapInScene(create()); }
 
 std::shared_ptr<PlayGem> PlayGem::create() { return std::make_shared<PlayGem>(); }
 
-bool PlayGem::init() {
-  fast_ = FastCode::getInstance();
-  gem_ = GemDAO::getInstance();
-  lang_ = LanguageManager::getInstance();
-  return SceneLayer::init();
-}
-
 void PlayGem::firstCreate() {
   const float w = visibleSize_.width, h = visibleSize_.height;
 
@@ -50,15 +46,8 @@ void PlayGem::firstCreate() {
 
   kit::addBackCaption(*this, *kit::addBackButton(*this, *this, 0.12f, kGemBack, "", 10), 15, 11);
 
-  createEnergyLabels();
-
-  lbTimer_ = kit::addLabel(*this, {.text = "0 ",
-                                   .size = 25,
-                                   .color = eng::colors::yellow,
-                                   .anchor = {0, 1},
-                                   .position = {0.5f * w, 0.985f * h},
-                                   .name = gemnames::kTimer});
-  lbTimer_->setVisible(false);
+  energy_.build(*this, kGemAddEnergy);
+  run_.buildTimer(*this);
 
   auto help = kit::addButton(*this, *this, {.picture = "img/icon/bthow.png",
                                             .anchor = {1, 1},
@@ -69,17 +58,11 @@ void PlayGem::firstCreate() {
 
   // The combo label is right-aligned under the help button. Standing on 0.8 H its top would run
   // under the button's bottom edge, so it hangs from just below the button.
-  const float helpBottom = kit::pointOf(*help, {1, 0}).y;
-  lbCombo_ = kit::addLabel(*this, {.text = kit::format("%s: %d", lang_->getStringForKey("bCombo").c_str(),
-                                                       store_->getInt(keys::kbestCb, 0)),
-                                   .size = 20,
-                                   .anchor = {1, 1},
-                                   .position = {0.985f * w, helpBottom - 2},
-                                   .name = gemnames::kCombo});
+  run_.buildCombo(*this, kit::pointOf(*help, {1, 0}).y - 2);
 
-  GetEcount();
+  energy_.GetEcount();
   if (store_->getInt(keys::kfirstH2, 0) == 0) {
-    createLaHelp();
+    gemhelp::open(*this);
     store_->setInt(keys::kfirstH2, 1);
   }
 }
@@ -98,10 +81,11 @@ void PlayGem::createStartButton() {
 
   const eng::Size cs = btStart_->getContentSize();
   const eng::Vec2 centre{0.5f * cs.width, 0.5f * cs.height};
-  auto caption = fast_->fastLB(lang_->getStringForKey("start"), 150);
+  FastCode* fast = FastCode::getInstance();
+  auto caption = fast->fastLB(LanguageManager::getInstance()->getStringForKey("start"), 150);
   caption->setColor(eng::colors::red);
   caption->setPosition(centre);
-  undoParentScale(*caption, *btStart_, fast_->scaleText(*caption, kit::displayedSize(*btStart_).width));
+  undoParentScale(*caption, *btStart_, fast->scaleText(*caption, kit::displayedSize(*btStart_).width));
   btStart_->addChild(caption, 1);
 
   auto blink = eng::ParticleSystem::create("img/effect/blink.plist");
@@ -110,40 +94,15 @@ void PlayGem::createStartButton() {
   btStart_->addChild(blink, 2);
 }
 
-void PlayGem::createEnergyLabels() {
-  const float h = visibleSize_.height;
-  const int max = store_->getInt(keys::kMaxEnergy, 3);
-  lbEnergy_ = kit::addLabel(*this, {.text = kit::format("%s: %d/%d ", lang_->getStringForKey("energy").c_str(),
-                                                        store_->getInt(keys::kCurEnergy, 3), max),
-                                    .size = 18,
-                                    .anchor = {0, 0.5f},
-                                    .position = {3, 0.8f * h},
-                                    .name = gemnames::kEnergy});
-  const eng::Size label = kit::displayedSize(*lbEnergy_);
-
-  btAdd_ = kit::addButton(*this, *this, {.picture = "img/icon/btAdd.png",
-                                         .anchor = {0, 1},
-                                         .position = {3 + 1.03f * label.width, 0.8f * h},
-                                         .height = 1.13f * label.height,
-                                         .name = gemnames::kAddEnergy,
-                                         .tag = kGemAddEnergy});
-
-  lbCountdown_ = kit::addLabel(*this, {.text = kit::format("%.0f:%.0f ", 0.0, 0.0),
-                                       .size = 18,
-                                       .anchor = {0, 1},
-                                       .position = {3, 0.8f * h - label.height},
-                                       .name = gemnames::kCountdown});
-}
-
 void PlayGem::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
   if (type != eng::TouchEventType::Ended || !sender) return;
   switch (sender->getTag()) {
     case kGemBack: goHub(); break;
     case kGemAdConfirm: grantAdEnergy(); break;
-    case kGemAddEnergy: createLaAdCf(); break;
+    case kGemAddEnergy: adoffer::open(*this); break;
     case kGemStart: startRun(); break;
     case kGemClose: kit::closeByName(*this, sender->getName()); break;
-    case kGemHelp: createLaHelp(); break;
+    case kGemHelp: gemhelp::open(*this); break;
     default: break;  // tag 3 and the rest do nothing
   }
 }
@@ -151,4 +110,55 @@ void PlayGem::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
 void PlayGem::goHub() {
   if (leaving_) return;  // one new hub however often back is pressed
   leaving_ = scenes::go(scenes::Id::Hub, eng::Transition::slideInRight(1));
+}
+
+void PlayGem::grantAdEnergy() {
+  // The offer goes with its first confirm: a second tap in the same frame grants nothing.
+  if (adoffer::take(*this)) energy_.grantAdEnergy();
+}
+
+void PlayGem::startRun() {
+  // One run at a time: a second press in the same frame, or during a run, does nothing.
+  if (run_.playing()) return;
+  if (!energy_.takePoint()) {
+    const float w = visibleSize_.width, h = visibleSize_.height;
+    kit::showPopup(*this, LanguageManager::getInstance()->getStringForKey("noEnergy"),
+                   {0.5f * w, 0.5f * h + 0.15f * h}, 0.85f * w);
+    return;
+  }
+  btStart_->setEnabled(false);
+  btStart_->setVisible(false);
+  run_.start([this] { endRun(); });
+  energy_.GetEcount();
+  run_.startClock();
+  run_.showCounters();
+}
+
+void PlayGem::endRun() {
+  eng::Store& st = *store_;
+  // The best combo and the gem are one settlement.
+  st.batch([&] {
+    if (st.getInt(keys::kbestCb, 0) < run_.bestCombo()) st.setInt(keys::kbestCb, run_.bestCombo());
+    gemend::open(*this, run_.hits(), run_.bestCombo());
+  });
+  if (auto start = std::dynamic_pointer_cast<eng::Button>(getChildByName(gemnames::kStart))) {
+    start->setVisible(true);
+    start->setEnabled(true);
+  }
+}
+
+bool PlayGem::onTouchBegan(const eng::Touch& t) {
+  run_.touchAt(t.location);
+  return true;
+}
+
+void PlayGem::onTouchMoved(const eng::Touch& t) { run_.touchAt(t.location); }
+
+void PlayGem::onTouchEnded(const eng::Touch&) { run_.liftFinger(); }
+
+void PlayGem::onTouchCancelled(const eng::Touch&) { run_.liftFinger(); }
+
+bool PlayGem::onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2) {
+  run_.contact(a, b);
+  return true;
 }

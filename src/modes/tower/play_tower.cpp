@@ -1,18 +1,19 @@
 // The tower's field: the still dungeon, the double-speed button, the arena that holds the katana
-// and the slimes, the contact rule, and the tower's settlement terms.
+// and the slimes, the attack clock, the contact rule, what a kill starts, and the tower's
+// settlement terms.
 #include "modes/tower/play_tower.h"
-
-#include <algorithm>
 
 #include "app/panel_kit.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
-#include "common/numbers.h"
 #include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/actions.h"
 #include "engine/clock.h"
 #include "engine/store.h"
+#include "modes/store_values.h"
+#include "modes/tower/tower_attack.h"
+#include "modes/tower/tower_rules.h"
 
 namespace {
 
@@ -34,20 +35,12 @@ eng::ScenePtr PlayTower::createScene() { return wrapInScene(create()); }
 
 std::shared_ptr<PlayTower> PlayTower::create() { return std::make_shared<PlayTower>(); }
 
-PlayTower::PlayTower() : BattleLayer(kTowerRules) {}
-
-float PlayTower::timeFactorFor(double speedLevel, bool doubleSpeed) {
-  // A garbled level of 10 or more would make every duration zero or negative; the blade then
-  // moves at twenty times its base speed at most.
-  float f = std::max(0.05f, static_cast<float>(1 - 0.1 * speedLevel));
-  return doubleSpeed ? 0.5f * f : f;
-}
+PlayTower::PlayTower() : BattleLayer(kTowerRules), arena_(eng::Node::create()), slimes_(*arena_) {}
 
 eng::Vec2 PlayTower::home() const { return {0.25f * visibleSize_.width, 0.5f * visibleSize_.height}; }
 
 void PlayTower::firstCreate() {
   const float h = visibleSize_.height;
-  arena_ = eng::Node::create();
   arena_->setName(kArenaName);
   addChild(arena_, 5);
   buildTopBar();
@@ -56,7 +49,7 @@ void PlayTower::firstCreate() {
                                           .height = 0.12f * h, .name = kDoubleSpeedName, .z = 2,
                                           .tag = kTagDoubleSpeed});
   doubleSpeed_ = store_->getBool(keys::KisX2Speed, false);
-  timeFactor_ = timeFactorFor(store_->getDouble(keys::KKataSpeed, 0), doubleSpeed_);
+  timeFactor_ = tower::timeFactorFor(store_->getDouble(keys::KKataSpeed, 0), doubleSpeed_);
   if (doubleSpeed_) x2->setVisible(false);
   createChoseKata();
 }
@@ -67,7 +60,7 @@ void PlayTower::sceneButton(int tag, eng::Button& button) {
 
 void PlayTower::buyDoubleSpeed(eng::Button& button) {
   if (doubleSpeed_) return;
-  fast_->showRVideoAds();
+  FastCode::getInstance()->showRVideoAds();
   store_->batch([&] {
     store_->setBool(keys::KisX2Speed, true);
     store_->setDouble(keys::KX2SpeedTime, static_cast<double>(eng::wallClockNow()));
@@ -79,13 +72,34 @@ void PlayTower::buyDoubleSpeed(eng::Button& button) {
 
 bool PlayTower::onTouchBegan(const eng::Touch&) { return true; }
 
-BattleLayer::KatanaPlacement PlayTower::katanaPlacement() const {
+BattleKatana::Placement PlayTower::katanaPlacement() const {
   return {.width = 0.23f, .anchor = {0.85f, 0.5f}, .position = home(), .tag = kKatanaTag, .rotation = 180};
 }
 
 void PlayTower::startBattle() {
   schedule([this](float dt) { KataAttc(dt); }, kAttackInterval, "KataAttc");
   scheduleOnce([this](float dt) { spamCreep(dt); }, kFirstSpawn, "spamCreep");
+}
+
+void PlayTower::spamCreep(float) {
+  if (leaving()) return;
+  slimes_.spawn(earnings_.level(), visibleSize_);
+}
+
+void PlayTower::KataAttc(float) {
+  eng::Button* blade = katana();
+  if (!fighting() || !blade) return;
+  auto target = slimes_.first();
+  if (!target || blade->getNumberOfRunningActions() > 0) return;
+  const eng::Size slimeSize = kit::displayedSize(*target);
+  const eng::Size bladeSize = kit::displayedSize(*blade);
+  const eng::Vec2 strike{target->getPositionX() - 0.5f * slimeSize.width - 0.5f * bladeSize.width,
+                         target->getPositionY()};
+  blade->runAction(actKataAtt(tower::drawPattern(rules::gameDice()), strike));
+}
+
+eng::ActionPtr PlayTower::actKataAtt(int pattern, eng::Vec2 strike) {
+  return towerattack::attack(pattern, strike, home(), timeFactor_);
 }
 
 bool PlayTower::onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
@@ -97,16 +111,17 @@ bool PlayTower::onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
 
 double PlayTower::cashChance(const std::vector<std::string>& slime) const {
   const int32_t maxHp = slime.size() > kMonsMaxHp ? codec::fieldToInt(slime[kMonsMaxHp]) : 0;
-  return maxHp * 0.00135 + 3.0 * store_->getInt(keys::KupCashDrop, 0);
+  return tower::cashChance(maxHp, store_->getInt(keys::KupCashDrop, 0));
 }
 
-BattleLayer::RepairTerms PlayTower::repairTerms(int32_t kcoin) const {
-  // The tower charges 85 % of the full HP, in single precision; it can be paid when the balance
-  // and the battle's coins together reach the full HP.
-  const float fullHp = static_cast<float>(fieldNumber(kKataMaxHp));
-  const float value = static_cast<float>(coinsEarned_) - 0.85f * fullHp;
-  const float balance = static_cast<float>(coinsEarned_) - 0.85f * fullHp + static_cast<float>(kcoin);
-  return {.value = value,
-          .affordable = !(int64_t{kcoin} + coinsEarned_ < fieldNumber(kKataMaxHp)),
-          .balance = saturateToInt32(balance)};
+void PlayTower::onSlimeKilled(eng::Node& slime, const std::vector<std::string>&) {
+  slimes_.forget(slime);
+  const float f = timeFactor_;
+  scheduleOnce([this](float dt) { spamCreep(dt); }, f, "spamCreep");
+  katana()->stopAllActions();
+  katana()->runAction(eng::spawn(eng::rotateTo(f, 180), eng::moveTo(f, home())));
+}
+
+battle::RepairTerms PlayTower::repairTerms(int32_t kcoin) const {
+  return tower::repairTerms(earnings_.coins(), katana_.fieldNumber(kKataMaxHp), kcoin);
 }

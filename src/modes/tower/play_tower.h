@@ -2,6 +2,10 @@
 // when it stands idle, it leaps at the first live slime with one of five attack patterns and
 // returns home. Every tenth slime after the first is a boss whose kill climbs a floor. Only the
 // katana's HP ends a run. A rewarded advert doubles the speed for ten minutes.
+//
+// Files: play_tower.* (the field, the double speed, the attack clock, the contact rule),
+// tower_slimes.* (the slimes and the live list), tower_attack.* (the attack patterns),
+// tower_rules.* (the numbers).
 #pragma once
 
 #include <memory>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "modes/battle/battle_layer.h"
+#include "modes/tower/tower_slimes.h"
 
 class PlayTower : public BattleLayer {
  public:
@@ -26,19 +31,17 @@ class PlayTower : public BattleLayer {
 
   // Starts an attack on the first live slime when the katana is idle.
   void KataAttc(float dt);
-  // The five attack patterns (1 to 5) against the strike point: the leap, the pattern's turns or
-  // thrusts, the way home. Durations are multiplied by the time factor.
+  // The attack of `pattern` (1 to 5) against the strike point, with this run's time factor.
   eng::ActionPtr actKataAtt(int pattern, eng::Vec2 strike);
   // One slime of the tower's rows, bouncing on the spot.
   void spamCreep(float dt);
 
   // f: 1 - 0.1 x "KKataSpeed", halved with double speed.
   float timeFactor() const override { return timeFactor_; }
-  static float timeFactorFor(double speedLevel, bool doubleSpeed);
   bool doubleSpeed() const { return doubleSpeed_; }
-  int spawned() const { return spawned_; }
-  // The live slimes in spawn order (the arena's slimes that are neither dead nor removed).
-  std::vector<eng::NodePtr> liveSlimes() const;
+  int spawned() const { return slimes_.spawned(); }
+  // The live slimes in spawn order.
+  std::vector<eng::NodePtr> liveSlimes() const { return slimes_.live(); }
   eng::Vec2 home() const;
 
  protected:
@@ -51,18 +54,16 @@ class PlayTower : public BattleLayer {
   bool onTouchBegan(const eng::Touch& t) override;
   bool onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) override;
   void sceneButton(int tag, eng::Button& button) override;
-  KatanaPlacement katanaPlacement() const override;
+  BattleKatana::Placement katanaPlacement() const override;
   void startBattle() override;
   double cashChance(const std::vector<std::string>& slime) const override;
   void onSlimeKilled(eng::Node& slime, const std::vector<std::string>& fields) override;
-  RepairTerms repairTerms(int32_t kcoin) const override;
+  battle::RepairTerms repairTerms(int32_t kcoin) const override;
 
   void buyDoubleSpeed(eng::Button& button);
-  void pruneLive();
 
   eng::NodePtr arena_;
-  std::vector<std::weak_ptr<eng::Node>> live_;
-  int spawned_ = 0;
+  TowerSlimes slimes_;
   float timeFactor_ = 1;
   bool doubleSpeed_ = false;
 };

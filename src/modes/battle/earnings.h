@@ -1,0 +1,39 @@
+// What a battle earns and where it goes: the coins counted during the battle, the level, and
+// every store write the battle makes (a kill's counters and cash, the level, and the
+// settlements that bank the coins and write the katana back, sell it or repair it). Each write
+// is one store batch, so leaving or a kill at any moment leaves consistent data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "modes/battle/battle_rules.h"
+
+class BattleEarnings {
+ public:
+  explicit BattleEarnings(const BattleRules& rules) : rules_(rules) {}
+
+  // Reads the level the battle starts at.
+  void start();
+  int32_t coins() const { return coins_; }
+  int32_t level() const { return level_; }
+
+  // A kill: its coins into the battle's count (not yet banked; saturating).
+  void addCoins(double coins);
+  // And into the store: the kill, its cash, and a boss's level (which also raises the level).
+  void recordKill(int32_t cash, bool boss);
+  void saveLevel();
+
+  // Return: the coins banked, the level saved, and the katana worn down to `hp` unless the
+  // return came after an advert (then it keeps the HP it had before the battle).
+  void settleReturn(const std::string& katanaKey, const std::string& hp, bool afterAd);
+  // Sell: the coins banked, the katana worn to `hp` and sold.
+  void settleSell(const std::string& katanaKey, const std::string& hp);
+  // Repair: the balance set to the terms' balance, the coins counted, the katana whole again.
+  void settleRepair(const std::string& katanaKey, const battle::RepairTerms& terms);
+
+ private:
+  const BattleRules& rules_;
+  int32_t coins_ = 0;
+  int32_t level_ = 1;
+};

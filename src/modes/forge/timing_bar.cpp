@@ -1,0 +1,128 @@
+#include "modes/forge/timing_bar.h"
+
+#include "app/panel_kit.h"
+#include "app/scene_layer.h"
+#include "common/fast_code.h"
+#include "engine/actions.h"
+#include "engine/particles.h"
+#include "engine/random.h"
+#include "i18n/language_manager.h"
+#include "modes/forge/forge_names.h"
+
+using namespace forge;
+
+namespace {
+
+constexpr int kSweepTag = 7;  // the pointer's running sweep
+constexpr int kMissFlashTag = 8;
+const eng::Color3 kMissTint{255, 110, 90};
+
+}  // namespace
+
+void TimingBar::build(SceneLayer& layer, int barTag) {
+  layer_ = &layer;
+  const float w = layer.visibleSize().width, h = layer.visibleSize().height;
+  bar_ = kit::addButton(layer, layer, {.picture = "img/icon/bthotS.png",
+                                       .anchor = {0.5f, 0},
+                                       .position = {0.5f * w, 0.25f * h},
+                                       .width = 0.3f * w,
+                                       .height = 0.23f * h,
+                                       .name = names::kBar,
+                                       .tag = barTag});
+  bar_->setVisible(false);
+
+  pointer_ = kit::addSprite(layer, {.picture = "img/icon/btPoint.png",
+                                    .anchor = {0.5f, 0},
+                                    .position = {right(), 0.55f * h},
+                                    .width = 0.08f * w,
+                                    .name = names::kPointer});
+  pointer_->setVisible(false);
+  // The mark hangs from the pointer's line at the pointer's scale.
+  mark_ = kit::addSprite(layer, {.picture = "img/icon/btPoint2.png",
+                                 .anchor = {0.5f, 1},
+                                 .position = {0.5f * w, 0.55f * h},
+                                 .name = names::kMark});
+  mark_->setScale(pointer_->getScaleX());
+  mark_->setVisible(false);
+
+  status_ = kit::addLabel(layer, {.text = LanguageManager::getInstance()->getStringForKey("tapS"),
+                                  .size = 25,
+                                  .color = eng::colors::yellow,
+                                  .anchor = {0.5f, 0},
+                                  .position = {0.5f * w, 0.8f * h},
+                                  .fitWidth = 0.8f * w,
+                                  .name = names::kStatus});
+  status_->setVisible(false);
+}
+
+void TimingBar::showBar() { bar_->setVisible(true); }
+
+void TimingBar::showPointer() {
+  pointer_->setVisible(true);
+  mark_->setVisible(true);
+  status_->setVisible(true);
+}
+
+float TimingBar::width() const { return kit::displayedSize(*bar_).width; }
+float TimingBar::left() const { return bar_->getPositionX() - 0.5f * width(); }
+float TimingBar::right() const { return bar_->getPositionX() + 0.5f * width(); }
+eng::Vec2 TimingBar::centre() const {
+  return {bar_->getPositionX(), bar_->getPositionY() + 0.5f * kit::displayedSize(*bar_).height};
+}
+
+void TimingBar::startSweep(int speed) {
+  pointer_->stopAllActionsByTag(kSweepTag);
+  const float l = left(), r = right(), y = pointer_->getPositionY();
+  pointer_->setPositionX(r);
+  const float t = width() / static_cast<float>(speed);
+  auto sweep = eng::repeatForever(eng::sequence(eng::moveTo(t, {l, y}), eng::moveTo(t, {r, y})));
+  sweep->setTag(kSweepTag);
+  pointer_->runAction(sweep);
+}
+
+void TimingBar::newMark() { mark_->setPositionX(static_cast<float>(eng::randomReal(left(), right()))); }
+
+bool TimingBar::tap(ForgeState& state) {
+  auto spark = eng::ParticleSystem::create("img/effect/Tap.plist");
+  spark->setPosition(pointer_->getPositionX(), bar_->getPositionY() + 0.8f * kit::displayedSize(*bar_).height);
+  spark->setScale(0.8f);
+  layer_->addChild(spark, 999);
+  FastCode::getInstance()->PlaySoundEffec("sound/hitMetal.wav");
+  return judge(state);
+}
+
+bool TimingBar::judge(ForgeState& state) {
+  const float halfMark = 0.5f * kit::displayedSize(*mark_).width;
+  const Judgement judgement = forge::judge(pointer_->getPositionX(), mark_->getPositionX(), halfMark);
+  const JudgementRule& rule = ruleFor(judgement);
+
+  int count = 0;
+  switch (judgement) {
+    case Judgement::Perfect: count = ++state.perfect; break;
+    case Judgement::Good: count = ++state.good; break;
+    case Judgement::Miss:
+      count = ++state.miss;
+      state.speed = speedAfterMiss(state.speed);
+      break;
+  }
+  // Refitted from full size each time: a judgement is much shorter than the opening hint.
+  status_->setString(
+      kit::format("%s x%d", LanguageManager::getInstance()->getStringForKey(rule.textKey).c_str(), count));
+  status_->setScale(1);
+  kit::fitWidth(*status_, 0.8f * layer_->visibleSize().width);
+
+  if (!rule.restartsSweep) {
+    // A miss only flashes the bar; it keeps its size (see JudgementRule).
+    bar_->stopAllActionsByTag(kMissFlashTag);
+    bar_->setColor(kMissTint);
+    auto flash = eng::tintTo(0.25f, eng::colors::white);
+    flash->setTag(kMissFlashTag);
+    bar_->runAction(flash);
+    return false;
+  }
+  bar_->setScale(bar_->getScaleX() * rule.widen, bar_->getScaleY() * rule.flatten);
+  // The sweep restarts at the old speed; the raise shows from the next restart.
+  startSweep(state.speed);
+  state.speed += rule.speedUp;
+  return width() >= kBarDoneShare * layer_->visibleSize().width;
+}
