@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/percent_roll.h"
+#include "engine/random.h"
 
 namespace rules {
 
@@ -14,17 +15,12 @@ int32_t Values::add(const std::string& key, int64_t amount, int32_t def) {
 bool EngineDice::percent(float chance) {
   const auto first = static_cast<uint32_t>(engine_());
   const auto second = static_cast<uint32_t>(engine_());
-  return percentRollWith(unitFromTwoOutputs(first, second), chance);
+  return percentRollWith(eng::unitFromOutputs(first, second), chance);
 }
 
-int EngineDice::between(int lo, int hi) {
-  if (hi < lo) return lo;
-  return std::uniform_int_distribution<int>(lo, hi)(engine_);
-}
+// The engine's own rules, not the standard library's distributions: the same draws everywhere.
+int EngineDice::between(int lo, int hi) { return eng::uniformInt(engine_, lo, hi); }
 
-double EngineDice::real(double lo, double hi) {
-  if (!(hi > lo)) return lo;
-  return std::uniform_real_distribution<double>(lo, hi)(engine_);
-}
+double EngineDice::real(double lo, double hi) { return eng::uniformReal(engine_, lo, hi); }
 
 }  // namespace rules
