@@ -34,6 +34,10 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tessavor_web_assets DEPENDS ${_assets_stamp})
 
+# A run's log goes to the browser's console and a crash stops the page with its message (page.js):
+# the desktop's log files and crash reports have no part here.
+add_library(engine_diagnostics INTERFACE)
+
 # No threads in the browser: the parts that use one on the desktop have a browser file instead.
 function(tessavor_web_swap target desktop_file web_file)
   get_target_property(sources ${target} SOURCES)

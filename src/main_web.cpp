@@ -5,17 +5,16 @@
 #include <emscripten.h>
 
 #include <cstdio>
-#include <iostream>
 #include <memory>
 
 #include "app/app_delegate.h"
 #include "app/options.h"
+#include "app/scenario_hooks.h"
 #include "engine/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/clock.h"
 #include "engine/director.h"
-#include "engine/locale.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
@@ -26,6 +25,7 @@
 #include "engine/web/web_storage.h"
 #include "engine/web/web_text_field.h"
 #include "host/host.h"
+#include "i18n/language_manager.h"
 
 #ifndef TESSAVOR_VERSION
 #define TESSAVOR_VERSION "0.0.0"
@@ -50,28 +50,6 @@ int finish(int code, const std::string& message) {
   return code;
 }
 
-eng::ScenarioResult runScript(eng::Platform& platform, const Options& opt,
-                              const eng::ScenarioScript& script) {
-  eng::ScenarioHooks hooks{
-      .advance = [&](double s) { platform.advance(s); },
-      .touch =
-          [&](int phase, eng::Vec2 p) {
-            platform.injectTouch(phase == 0   ? eng::TouchPhase::Began
-                                 : phase == 1 ? eng::TouchPhase::Moved
-                                              : eng::TouchPhase::Ended,
-                                 p);
-          },
-      .keyBack = [&] { platform.injectBackKey(); },
-      .typeText = [&](const std::string& t) { platform.injectText(t); },
-      .screenshot = [&](const std::string& path) { return platform.screenshot(path); },
-      .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
-      .print = [](const std::string& line) { std::cout << line << std::endl; },
-      .now = [&] { return double(platform.frameCount()) * eng::kScenarioFrameSeconds; },
-      .recordPath = opt.recordPath,
-  };
-  return eng::runScenario(script, hooks);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +63,7 @@ int main(int argc, char** argv) {
     return finish(1, "the game's assets did not arrive");
   if (opt.seed) eng::seedRandom(*opt.seed);
   if (opt.clock) eng::setWallClock(*opt.clock);
-  if (!opt.lang.empty()) eng::setLanguageOverride(opt.lang);
+  if (!opt.lang.empty()) LanguageManager::setRunLanguage(LanguageManager::numberForChosenCode(opt.lang));
 
   eng::ScenarioScript script;
   if (!opt.script.empty()) {
@@ -134,7 +112,7 @@ int main(int argc, char** argv) {
   app.applicationDidFinishLaunching(view);
 
   if (!opt.script.empty()) {
-    eng::ScenarioResult result = runScript(platform, opt, script);
+    eng::ScenarioResult result = eng::runScenario(script, scenarioHooks(platform, opt.recordPath));
     if (result.exitCode != 0)
       std::fprintf(stderr, "%s: %s\n", opt.script.c_str(), result.message.c_str());
     eng::director().reset();

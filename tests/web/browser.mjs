@@ -24,6 +24,8 @@ export class Browser {
     const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--disable-default-apps', '--no-default-browser-check', '--enable-unsafe-swiftshader',
+      // The device's language, which the game starts in: English, whatever the machine's.
+      '--lang=en-US', '--accept-lang=en-US',
       '--remote-debugging-pipe', `--user-data-dir=${profile}`, ...args];
     // Chromium will not start as root without it; a player's browser never runs as root.
     if (process.getuid?.() === 0) flags.push('--no-sandbox');

@@ -17,9 +17,10 @@ test('the same seed draws the same numbers as the desktop build', {
   skip: !fs.existsSync(desktop) && `no desktop build at ${desktop} (set TESSAVOR_DESKTOP_GAME)`,
 }, async () => {
   const work = fs.mkdtempSync(path.join(scratch, 'desktop-'));
-  const run = spawnSync(desktop, ['--headless', '--seed', String(SCENARIO_OPTIONS.seed), '--lang', SCENARIO_OPTIONS.lang,
+  const run = spawnSync(desktop, ['--headless', '--seed', String(SCENARIO_OPTIONS.seed),
     '--clock', String(SCENARIO_OPTIONS.clock), '--store', path.join(work, 'store.sqlite'), '--script', path.join(repo, script)],
   { encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy',
+    LANG: 'en_US.UTF-8', LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '',
     XDG_DATA_HOME: path.join(work, 'data'), XDG_CONFIG_HOME: path.join(work, 'config') } });
   assert.equal(run.status, 0, run.stderr);
   const onDesktop = dumpLines(run.stdout.split('\n'));

@@ -10,8 +10,9 @@ import { Browser } from './browser.mjs';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.TESSAVOR_WEB_SITE || path.join(repo, 'build/web');
-// The desktop options every scenario of tests/scenarios runs with (cmake/tests/scenarios.cmake).
-export const SCENARIO_OPTIONS = { seed: 1, lang: 'en', clock: 1767225600 };
+// The desktop options every scenario of tests/scenarios runs with (cmake/tests/scenarios.cmake),
+// on a device set to English (the browser is started in English: browser.mjs).
+export const SCENARIO_OPTIONS = { seed: 1, clock: 1767225600 };
 
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tessavor-web-test-'));
 

@@ -1,0 +1,30 @@
+#include "app/scenario_hooks.h"
+
+#include <iostream>
+
+#include "engine/gamepad.h"
+#include "host/host.h"
+
+eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& recordPath) {
+  eng::Platform* p = &platform;
+  return eng::ScenarioHooks{
+      .advance = [p](double s) { p->advance(s); },
+      .touch =
+          [p](int phase, eng::Vec2 at) {
+            p->injectTouch(phase == 0   ? eng::TouchPhase::Began
+                           : phase == 1 ? eng::TouchPhase::Moved
+                                        : eng::TouchPhase::Ended,
+                           at);
+          },
+      .keyBack = [p] { p->injectBackKey(); },
+      .key = [p](const std::string& k) { p->injectKey(*eng::keyNamed(k)); },
+      .pad = [p](const std::string& b) { p->injectPadButton(*eng::padButtonNamed(b)); },
+      .padStick = [p](eng::Vec2 at) { p->injectPadStick(at); },
+      .typeText = [p](const std::string& t) { p->injectText(t); },
+      .screenshot = [p](const std::string& path) { return p->screenshot(path); },
+      .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
+      .print = [](const std::string& line) { std::cout << line << std::endl; },
+      .now = [p] { return double(p->frameCount()) * eng::kScenarioFrameSeconds; },
+      .recordPath = recordPath,
+  };
+}

@@ -1,0 +1,12 @@
+// What a scenario drives, on the running platform: the simulated clock, input through the real
+// dispatch (touch, keys, gamepad, text), screenshots, the network switch, and prints on stdout.
+// The desktop's entry and the browser's play scenarios through these same hooks.
+#pragma once
+
+#include <string>
+
+#include "engine/platform.h"
+#include "engine/scenario.h"
+
+// The hooks on `platform`, which must outlive them; `recordPath` is the --record file ("" none).
+eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& recordPath);
