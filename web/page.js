@@ -69,10 +69,21 @@
   // ---- full screen (landscape where the phone allows it) ----
   const root = document.documentElement;
   const canFullscreen = !!(root.requestFullscreen || root.webkitRequestFullscreen) && !scenario;
+  // In a bar beside the picture (480 x 320, as large as fits), never over the game: where the
+  // bars are too narrow for it, there is none.
   const updateFullscreenButton = () => {
     const on = !!(document.fullscreenElement || document.webkitFullscreenElement);
-    fullscreenButton.style.display = canFullscreen && !on && started ? 'block' : 'none';
+    const w = window.innerWidth, h = window.innerHeight, size = 40, margin = 6;
+    const scale = Math.min(w / 480, h / 320);
+    const barX = (w - 480 * scale) / 2, barY = (h - 320 * scale) / 2;
+    let place = null;
+    if (barX >= size + 2 * margin) place = { right: (barX - size) / 2, top: margin };
+    else if (barY >= size + 2 * margin) place = { right: margin, top: (barY - size) / 2 };
+    const show = canFullscreen && !on && started && place;
+    fullscreenButton.style.display = show ? 'block' : 'none';
+    if (show) Object.assign(fullscreenButton.style, { right: place.right + 'px', top: place.top + 'px' });
   };
+  window.addEventListener('resize', updateFullscreenButton);
   fullscreenButton.addEventListener('click', () => {
     const request = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' })
                                            : Promise.resolve(root.webkitRequestFullscreen());
