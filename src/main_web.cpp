@@ -1,7 +1,8 @@
-// The browser entry. The page (web/index.html) has already taken the save's lock, mounted the
-// save and settings folders from the browser's storage and fetched the assets; it calls main with
-// the same options as the desktop's command line: a scenario to play on the simulated clock, or
-// nothing, and the game runs in the canvas by the browser's animation frames.
+// The browser entry. The page (web/page.js) has already taken the save's lock, mounted the save
+// and settings folders from the browser's storage and fetched the assets; it calls main with the
+// same options as the desktop's command line: a scenario to play on the simulated clock, a save
+// to export or import, or nothing, and the game runs in the canvas by the browser's animation
+// frames.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "engine/random.h"
 #include "engine/scenario.h"
 #include "engine/store.h"
+#include "engine/store_transfer.h"
 #include "engine/web/web_loop.h"
 #include "engine/web/web_storage.h"
 #include "engine/web/web_text_field.h"
@@ -76,6 +78,16 @@ int main(int argc, char** argv) {
   host::loadSettings(eng::configDir());
   eng::StoreOptions storeOptions;
   storeOptions.path = opt.storePath.empty() ? std::string(kDataDir) + "/store.sqlite" : opt.storePath;
+  // Moving a save (index.html?export, ?import): as the desktop's --export and --import, with no
+  // game running; an import reaches the browser's storage before the page hears how it went.
+  if (!opt.exportPath.empty() || !opt.importPath.empty()) {
+    eng::TransferResult done =
+        opt.exportPath.empty()
+            ? eng::importStore(storeOptions.path, opt.importPath, eng::wallClockNow())
+            : eng::exportStore(storeOptions.path, opt.exportPath);
+    eng::web::syncNow([done] { tellPageExit(done.ok ? 0 : 1, done.message.c_str()); });
+    return done.ok ? 0 : 1;
+  }
   // Another tab holding the save is refused here, as a second copy is on the desktop.
   if (!eng::store().open(storeOptions)) return finish(1, eng::store().lastError());
 

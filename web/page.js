@@ -2,6 +2,8 @@
 // storage, the life cycle (hidden, shown, closing), sound on the first touch, the text field over
 // a text box being edited, full screen, and the service worker.
 //
+// index.html?export downloads a copy of the save; index.html?import makes a chosen save file the
+// save (the current one kept as a backup), as the desktop's --export and --import do.
 // index.html?script=URL plays a scenario file on the simulated clock (the browser tests);
 // &seed=N, &lang=CODE and &clock=EPOCH are passed on as the desktop's options, &save=URL starts
 // it from that save file; the run's exit status lands in window.tessavorExit = {code, message}.
@@ -10,6 +12,8 @@
   const SIZES = @SIZES@;  // uncompressed bytes of each download (tools/web/site.mjs)
   const params = new URLSearchParams(location.search);
   const scenario = params.get('script');
+  const transfer = params.has('export') ? 'export' : params.has('import') ? 'import' : null;
+  const EXPORT_FILE = '/tmp/tessavor-save.sqlite', IMPORT_FILE = '/tmp/tessavor-import.sqlite';
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const bar = document.querySelector('#bar > div');
@@ -18,9 +22,43 @@
   const field = document.getElementById('textfield');
   const fullscreenButton = document.getElementById('fullscreen');
 
-  function showMessage(text) {
-    message.textContent = text;
+  // A message over the page; `extra` elements (a link, a file chooser) go below the text.
+  function showMessage(text, ...extra) {
+    const box = document.createElement('div');
+    box.textContent = text;
+    for (const e of extra) {
+      const line = document.createElement('p');
+      line.append(e);
+      box.append(line);
+    }
+    message.replaceChildren(box);
     message.classList.add('shown');
+  }
+  const backToGame = () => Object.assign(document.createElement('a'), { href: './', textContent: 'Play', style: 'color:#f0c56a' });
+
+  // The end of an export: the copy handed to the browser as a download.
+  function offerExport() {
+    const bytes = FS.readFile(EXPORT_FILE);
+    window.tessavorExport = bytes;
+    const link = Object.assign(document.createElement('a'), {
+      href: URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' })),
+      download: 'tessavor-save.sqlite', textContent: 'Download the save again', style: 'color:#f0c56a' });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    showMessage('Your save is downloaded as tessavor-save.sqlite. Import it in any browser with index.html?import.',
+      link, backToGame());
+  }
+  function chooseImport() {
+    const chooser = Object.assign(document.createElement('input'), { type: 'file', id: 'import', accept: '.sqlite,application/octet-stream' });
+    chooser.addEventListener('change', async () => {
+      if (!chooser.files.length) return;
+      FS.writeFile(IMPORT_FILE, new Uint8Array(await chooser.files[0].arrayBuffer()));
+      showMessage('Importing…');
+      Module.callMain(['--import', IMPORT_FILE]);
+    });
+    showMessage('Choose a save file (tessavor-save.sqlite) to make it this browser\'s save; the current one is kept as a backup.',
+      chooser, backToGame());
   }
 
   // ---- the page's side of the game (web_text_field.cpp, main_web.cpp, posix_web.cpp) ----
@@ -29,7 +67,9 @@
     holdsSaveLock: false,
     exited(code, text) {
       window.tessavorExit = { code, message: text };
-      if (!scenario && code !== 0) showMessage(text || 'The game stopped.');
+      if (transfer === 'export' && code === 0) offerExport();
+      else if (transfer) showMessage(text, backToGame());
+      else if (!scenario && code !== 0) showMessage(text || 'The game stopped.');
     },
     showTextField(x, y, w, h, text, maxLength, fontPx) {
       Object.assign(field.style, { left: x + 'px', top: y + 'px', width: w + 'px', height: h + 'px',
@@ -68,7 +108,7 @@
 
   // ---- full screen (landscape where the phone allows it) ----
   const root = document.documentElement;
-  const canFullscreen = !!(root.requestFullscreen || root.webkitRequestFullscreen) && !scenario;
+  const canFullscreen = !!(root.requestFullscreen || root.webkitRequestFullscreen) && !scenario && !transfer;
   // In a bar beside the picture (480 x 320, as large as fits), never over the game: where the
   // bars are too narrow for it, there is none.
   const updateFullscreenButton = () => {
@@ -166,6 +206,7 @@
       takeSaveLock(),
     ]);
     const args = [];
+    if (transfer === 'export') args.push('--export', EXPORT_FILE);
     if (scenario) {
       args.push('--script', '/scenario.scn');
       for (const [key, option] of [['seed', '--seed'], ['lang', '--lang'], ['clock', '--clock']])
@@ -198,7 +239,11 @@
       }],
       onRuntimeInitialized() {
         loading.style.display = 'none';
-        started = !scenario;
+        if (transfer === 'import') {
+          chooseImport();
+          return;
+        }
+        started = !scenario && !transfer;
         updateFullscreenButton();
         canvas.focus({ preventScroll: true });
         Module.callMain(args);

@@ -125,7 +125,8 @@ export class Browser {
       await this.exited;
       clearTimeout(timer);
     }
-    if (this.ownProfile) fs.rmSync(this.profile, { recursive: true, force: true });
+    // The browser's helpers may still be writing there for a moment after it went.
+    if (this.ownProfile) fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 

@@ -97,7 +97,41 @@ describe('the save', () => {
       assert.equal(restarted.code, 0, `after a browser restart: ${restarted.message}`);
     } finally {
       await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    }
+  });
+
+  test('a save exported from one browser and imported in another carries every value', async () => {
+    const browser = await launch();
+    try {
+      const from = await browser.newContext();
+      await prepareSave(browser, server, from, settledPlayer(['store set kcoin int 4242', 'store set kcash int 17']));
+      const exporter = await browser.newPage('about:blank', { context: from });
+      await exporter.goto(`${server.url}index.html?export`);
+      const exported = await exporter.waitFor('window.tessavorExit', { what: 'the export' });
+      assert.equal(exported.code, 0, exported.message);
+      const bytes = Buffer.from(await exporter.evaluate('Array.from(window.tessavorExport)'));
+      assert.equal(bytes.subarray(0, 15).toString(), 'SQLite format 3', 'a save file of its own');
+      const file = path.join(scratch, `exported-${process.pid}.sqlite`);
+      fs.writeFileSync(file, bytes);
+
+      // Another browser profile, which already has a save of its own.
+      const to = await browser.newContext();
+      await prepareSave(browser, server, to, settledPlayer(['store set kcoin int 1']));
+      const importer = await browser.newPage('about:blank', { context: to });
+      await importer.goto(`${server.url}index.html?import`);
+      await importer.waitFor('document.getElementById("import") !== null', { what: 'the file chooser' });
+      const { root } = await importer.send('DOM.getDocument');
+      const { nodeId } = await importer.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#import' });
+      await importer.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+      const imported = await importer.waitFor('window.tessavorExit', { what: 'the import' });
+      assert.equal(imported.code, 0, imported.message);
+      await importer.close();
+      const page = await playGame(browser, server, { context: to });
+      assert.equal((await inspect(page, 'store kcoin')).value, '4242');
+      assert.equal((await inspect(page, 'store kcash')).value, '17');
+    } finally {
+      await browser.close();
     }
   });
 

@@ -90,7 +90,7 @@ async function lossTrial(server, delayMs) {
     return { kept: kept !== null, written };
   } finally {
     await browser.close({ hard: true });
-    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 
