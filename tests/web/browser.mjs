@@ -29,8 +29,9 @@ export class Browser {
       '--remote-debugging-pipe', `--user-data-dir=${profile}`, ...args];
     // Chromium will not start as root without it; a player's browser never runs as root.
     if (process.getuid?.() === 0) flags.push('--no-sandbox');
+    // A process group of its own, so that a hard close ends its helpers with it.
     const child = spawn(chromiumPath(), [...flags, 'about:blank'],
-      { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+      { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
     const browser = new Browser(child, profile, !userDataDir);
     child.stderr.on('data', d => { browser.stderr += d; });
     await browser.send('Target.setDiscoverTargets', { discover: true });
@@ -119,9 +120,10 @@ export class Browser {
   // Closes the browser as a player would (its storage written), or kills it (`hard`).
   async close({ hard = false } = {}) {
     if (this.child.exitCode === null && this.child.signalCode === null) {
-      if (hard) this.child.kill('SIGKILL');
+      const kill = () => { try { process.kill(-this.child.pid, 'SIGKILL'); } catch { this.child.kill('SIGKILL'); } };
+      if (hard) kill();
       else this.send('Browser.close').catch(() => {});
-      const timer = setTimeout(() => this.child.kill('SIGKILL'), 10000);
+      const timer = setTimeout(kill, 10000);
       await this.exited;
       clearTimeout(timer);
     }

@@ -14,7 +14,9 @@ export const site = process.env.TESSAVOR_WEB_SITE || path.join(repo, 'build/web'
 // on a device set to English (the browser is started in English: browser.mjs).
 export const SCENARIO_OPTIONS = { seed: 1, clock: 1767225600 };
 
+// Files a test makes for the page (scenarios, profiles, saves), gone when the run ends.
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tessavor-web-test-'));
+process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true, maxRetries: 5 }));
 
 export async function serve() {
   if (!fs.existsSync(path.join(site, 'tessavor.wasm')))

@@ -90,7 +90,11 @@ async function lossTrial(server, delayMs) {
     return { kept: kept !== null, written };
   } finally {
     await browser.close({ hard: true });
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (e) {
+      console.warn(`left ${profile}: ${e.message}`);
+    }
   }
 }
 
