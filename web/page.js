@@ -10,6 +10,7 @@
 'use strict';
 (() => {
   const SIZES = @SIZES@;  // uncompressed bytes of each download (tools/web/site.mjs)
+  const VERSION = '@VERSION@';  // the game's files are asked for under it: never another version's
   const params = new URLSearchParams(location.search);
   const scenario = params.get('script');
   const transfer = params.has('export') ? 'export' : params.has('import') ? 'import' : null;
@@ -155,7 +156,7 @@
     status.textContent = `Loading… ${(got / 1e6).toFixed(1)} / ${(total / 1e6).toFixed(1)} MB`;
   }
   async function download(name) {
-    const response = await fetch(name);
+    const response = await fetch(`${name}?v=${VERSION}`);
     if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
     const reader = response.body.getReader();
     const chunks = [];
@@ -251,7 +252,7 @@
       onAbort: what => showMessage('The game stopped: ' + what),
     };
     const js = document.createElement('script');
-    js.src = 'tessavor.js';
+    js.src = `tessavor.js?v=${VERSION}`;
     js.onerror = () => showMessage('The game could not be loaded. Check the connection and reload.');
     document.body.appendChild(js);
   }

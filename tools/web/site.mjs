@@ -43,22 +43,28 @@ function layOut() {
   const manifest = JSON.parse(fs.readFileSync(path.join(page, 'manifest.webmanifest'), 'utf8'));
   manifest.icons = icons;
   fs.writeFileSync(path.join(site, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
+  // The version: a hash of the game's files and of the page's sources. The page asks for the
+  // game's files under it (tessavor.wasm?v=...), so that no cache anywhere hands it another
+  // version's; the service worker names its cache after it.
+  const pageFiles = fs.readdirSync(page).sort();
+  const hash = createHash('sha256');
+  for (const f of ['tessavor.js', 'tessavor.wasm', 'tessavor.data', ...icons.map(i => i.src)])
+    hash.update(f + '\0' + sha(path.join(site, f)) + '\0');
+  for (const f of pageFiles) hash.update(f + '\0' + sha(path.join(page, f)) + '\0');
+  const version = `${args.version}-${hash.digest('hex').slice(0, 12)}`;
   // The page's loading bar counts the two large downloads against their real sizes.
   const sizes = {};
   for (const f of ['tessavor.wasm', 'tessavor.data']) sizes[f] = fs.statSync(path.join(site, f)).size;
-  for (const name of fs.readdirSync(page)) {
+  for (const name of pageFiles) {
     if (name === 'manifest.webmanifest' || name === 'sw.js') continue;
     const text = fs.readFileSync(path.join(page, name), 'utf8');
-    fs.writeFileSync(path.join(site, name), text.replace('@SIZES@', JSON.stringify(sizes)));
+    fs.writeFileSync(path.join(site, name), text.replace('@SIZES@', JSON.stringify(sizes)).replaceAll('@VERSION@', version));
   }
-  // The service worker's list and version: every file, and a hash of all their contents.
-  const files = [...GAME_FILES, ...fs.readdirSync(page).filter(n => n.endsWith('.js') && n !== 'sw.js'),
-    ...icons.map(i => i.src)];
-  const unique = [...new Set(files)];
-  const version = createHash('sha256');
-  for (const f of unique) version.update(f + '\0' + sha(path.join(site, f)) + '\0');
+  // The service worker's list: every file of the version.
+  const unique = [...new Set([...GAME_FILES, ...pageFiles.filter(n => n.endsWith('.js') && n !== 'sw.js'),
+    ...icons.map(i => i.src)])];
   const sw = fs.readFileSync(path.join(page, 'sw.js'), 'utf8')
-    .replace('@VERSION@', `${args.version}-${version.digest('hex').slice(0, 12)}`)
+    .replace('@VERSION@', version)
     .replace('@FILES@', JSON.stringify(['./', ...unique]));
   fs.writeFileSync(path.join(site, 'sw.js'), sw);
   for (const f of [...unique, 'sw.js']) if (COMPRESSED.test(f)) compress(path.join(site, f));
