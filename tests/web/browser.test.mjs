@@ -213,3 +213,21 @@ test('the gift-code box takes text from the HTML field over it, an IME\'s compos
     await browser.close();
   }
 });
+
+test('a ~ pattern matches a long stored text whole, with no thread to give it a deep stack', async () => {
+  const browser = await launch();
+  try {
+    // Near the 256 KiB that ~ matches at most: the desktop matches such a text on a thread of
+    // its own; the browser has none.
+    const big = 'ab'.repeat(120 * 1024);
+    const file = path.join(scratch, `long-match-${process.pid}.scn`);
+    fs.writeFileSync(file, [`store set big string "${big}"`, 'expect store big ~ "(ab)*"',
+      'expect store big ~ "[ab]*b"', `store set bigger string "${big}${big}c"`,
+      'expect store bigger ~ "(ab)*c"', ''].join('\n'));
+    const result = await playScenario(browser, server, `/scratch/${path.basename(file)}`);
+    assert.equal(result.code, 1, result.message);
+    assert.match(result.message, /line 5: .*more than ~ matches/, 'a text past the limit is refused, not matched');
+  } finally {
+    await browser.close();
+  }
+});
