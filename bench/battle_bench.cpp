@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "app/scene_factory.h"
 #include "app/scenes.h"
 #include "data/store_keys.h"
 #include "engine/assets.h"
@@ -86,6 +87,7 @@ struct Battle {
     st.setString(keys::kListID, "Kt1");
     // Damage enough to kill a level-500 slime in one to nine cuts; HP enough for any run.
     st.setString("Kt1", "1|Bench|img/kata/normal/5.png|1500000|2000000000|2000000000|0|0");
+    scenes::installFactory();
     scene = scenes::create(scenes::Id::GateDefence);
     eng::director().runWithScene(scene);
     eng::director().stepFrame(1.0f / 60);

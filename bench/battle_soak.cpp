@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "app/scene_factory.h"
 #include "app/scenes.h"
 #include "data/store_keys.h"
 #include "engine/assets.h"
@@ -92,6 +93,7 @@ void BM_GateSoak30Minutes(benchmark::State& state) {
     // Strong enough to cut any slime it meets and never break: battles end at the gate, when
     // the crowd grows faster than one blade can cut.
     st.setString("Kt1", "1|Soak|img/kata/normal/5.png|2000000|2000000000|2000000000|0|0");
+    scenes::installFactory();
     eng::director().runWithScene(scenes::create(scenes::Id::Hub));
 
     std::vector<Sample> returns;

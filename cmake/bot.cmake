@@ -8,8 +8,9 @@ add_library(bot_core STATIC
   tools/bot/round_script.cpp
   tools/bot/economy.cpp
   tools/bot/game_run.cpp)
-target_include_directories(bot_core PUBLIC ${CMAKE_SOURCE_DIR}/tools/bot ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(bot_core PUBLIC game_codec engine_scenario PRIVATE tessavor_warnings)
+target_include_directories(bot_core PUBLIC ${CMAKE_SOURCE_DIR}/tools/bot)
+# It reads saves and writes scenarios: the key table and the codec, no scene.
+target_link_libraries(bot_core PUBLIC game_codec data_keys engine_scenario PRIVATE tessavor_warnings)
 
 add_executable(tessavor_bot tools/bot/bot_main.cpp)
 target_compile_definitions(tessavor_bot PRIVATE TESSAVOR_BOT_SCENES="${CMAKE_SOURCE_DIR}/tools/bot/scenes")

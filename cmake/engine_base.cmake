@@ -1,14 +1,7 @@
-# The engine's ground floor: logging, asset access, random engine, wall clock, calendar and
-# numbers as text.
-add_library(engine_base STATIC
-  src/engine/log.cpp
-  src/engine/assets.cpp
-  src/engine/random.cpp
-  src/engine/clock.cpp
-  src/engine/calendar.cpp
-  src/engine/number_text.cpp
-  src/engine/paths.cpp
-  src/engine/render/renderer.cpp
-)
-target_include_directories(engine_base PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(engine_base PUBLIC Threads::Threads PRIVATE tessavor_warnings)
+# The engine's ground floor: logging, asset access, random engine, wall clock, calendar, numbers
+# as text, paths, geometry and the renderer's interface.
+tessavor_layer(engine_base
+  FILES src/engine/log.* src/engine/assets.* src/engine/random.* src/engine/clock.*
+    src/engine/calendar.* src/engine/number_text.*
+    src/engine/paths.* src/engine/geometry.h src/engine/render/renderer.*
+  USES Threads::Threads)

@@ -1,14 +1,7 @@
-# The engine core: scene graph, actions, timers, director, input, sprites and buttons.
-add_library(engine_core STATIC
-  src/engine/node.cpp
-  src/engine/actions.cpp
-  src/engine/scene.cpp
-  src/engine/director.cpp
-  src/engine/input.cpp
-  src/engine/sprite.cpp
-  src/engine/button.cpp
-  src/engine/focus.cpp
-  src/engine/focus_ring.cpp
-  src/engine/gamepad.cpp
-)
-target_link_libraries(engine_core PUBLIC engine_base PRIVATE tessavor_warnings)
+# The engine core: scene graph, actions, timers, director, input, sprites and buttons, keyboard
+# and pad focus.
+tessavor_layer(engine_core
+  FILES src/engine/node.* src/engine/actions.* src/engine/scene.* src/engine/director.*
+    src/engine/input.* src/engine/sprite.* src/engine/button.* src/engine/focus.*
+    src/engine/focus_ring.* src/engine/gamepad.*
+  USES engine_base)

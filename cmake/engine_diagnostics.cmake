@@ -7,9 +7,7 @@ if(NOT IS_ABSOLUTE "${TESSAVOR_LIBBACKTRACE}" OR NOT EXISTS "${TESSAVOR_LIBBACKT
   message(FATAL_ERROR "libbacktrace.a not found beside the compiler's libgcc: install build-essential")
 endif()
 
-add_library(engine_diagnostics STATIC
-  src/engine/run_log.cpp
-  src/engine/crash_report.cpp
-)
-target_link_libraries(engine_diagnostics PUBLIC engine_base PRIVATE ${TESSAVOR_LIBBACKTRACE}
-  tessavor_warnings)
+tessavor_layer(engine_diagnostics
+  FILES src/engine/run_log.* src/engine/crash_report.*
+  USES engine_base
+  LINKS ${TESSAVOR_LIBBACKTRACE})

@@ -1,17 +1,10 @@
 # Labels (TTF with HarfBuzz shaping), the device language, and the desktop/headless platform
-# layer (window, event pump, frame loop). They sit on the engine core's nodes and director.
-add_library(engine_gfx STATIC
-  src/engine/label.cpp
-  src/engine/locale.cpp
-  src/engine/platform.cpp
-  src/engine/gamepad_sdl.cpp
-  src/engine/frame_stats.cpp
-  src/engine/fullscreen.cpp
-  src/engine/message_box.cpp
-)
-target_link_libraries(engine_gfx
-  PUBLIC engine_core engine_render SDL2_ttf::SDL2_ttf
-  PRIVATE tessavor_warnings)
+# layer (window, event pump, game controllers, frame loop). They sit on the engine core's nodes
+# and director.
+tessavor_layer(engine_gfx
+  FILES src/engine/label.* src/engine/locale.* src/engine/platform.* src/engine/gamepad_sdl.*
+    src/engine/frame_stats.* src/engine/fullscreen.* src/engine/message_box.*
+  USES engine_core engine_render SDL2_ttf::SDL2_ttf)
 # Full screen on a bare X server needs to ask X whether a window manager runs.
 find_package(X11)
 if(X11_FOUND)

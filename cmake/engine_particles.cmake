@@ -1,7 +1,5 @@
 # Particle effects: emitter nodes loaded from ".plist" property lists (pugixml).
-add_library(engine_particles STATIC
-  src/engine/particles.cpp
-)
-target_link_libraries(engine_particles
-  PUBLIC engine_core
-  PRIVATE pugixml::pugixml tessavor_warnings)
+tessavor_layer(engine_particles
+  FILES src/engine/particles.*
+  USES engine_core
+  LINKS pugixml::pugixml)

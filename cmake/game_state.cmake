@@ -1,28 +1,45 @@
-# Game state and shared services: FastCode and the '|' codec, the store keys, the katana, gem,
-# monster and quest records, and the language manager.
-add_library(game_codec STATIC
-  src/common/codec.cpp
-  src/common/percent_roll.cpp
-  src/common/numbers.cpp
-)
-target_include_directories(game_codec PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(game_codec PUBLIC engine_base PRIVATE tessavor_warnings)
+# The game's ground: the store's key table, the small services of src/common (each a library of
+# its own, so that a user pulls only what it needs), the languages and the records in the store.
+# Bottom to top:
+#   data_keys            the key table, the material table and the record layouts (names only)
+#   game_codec           the '|' codec and saturating numbers (pure)
+#   common_*             one service each; common_host_calls alone reaches the host
+#   game_i18n            the language manager
+#   game_data            KataDAO, GemDAO, MonsDAO, QuestDAO
+#   common_fast_code     FastCode, the game's one door to the services
+#   game_state           all of the above, for the scenes
 
-add_library(game_state STATIC
-  src/common/store_add.cpp
-  src/common/fast_code.cpp
-  src/data/kata_dao.cpp
-  src/data/gem_dao.cpp
-  src/data/mons_dao.cpp
-  src/data/quest_dao.cpp
-  src/i18n/language_manager.cpp
-)
-target_include_directories(game_state PUBLIC ${CMAKE_SOURCE_DIR}/src PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
-# Some of these engine targets are still being written; link each once it exists.
-target_link_libraries(game_state
-  PUBLIC game_codec engine_core engine_gfx
-    $<TARGET_NAME_IF_EXISTS:engine_store>
-    $<TARGET_NAME_IF_EXISTS:engine_audio>
-    $<TARGET_NAME_IF_EXISTS:engine_physics>
-    $<TARGET_NAME_IF_EXISTS:tessavor_host>
-  PRIVATE tessavor_warnings)
+tessavor_layer(data_keys FILES src/data/store_keys.h src/data/materials.h src/data/records.h)
+
+tessavor_layer(game_codec FILES src/common/codec.* src/common/numbers.*)
+tessavor_layer(common_random FILES src/common/percent_roll.* LINKS engine_base)
+tessavor_layer(common_store_add FILES src/common/store_add.* LINKS game_codec engine_store)
+tessavor_layer(common_time_text FILES src/common/time_text.* LINKS engine_base)
+tessavor_layer(common_sound FILES src/common/sound.* LINKS data_keys engine_audio engine_store)
+tessavor_layer(common_host_calls FILES src/common/host_calls.*
+  LINKS common_store_add data_keys engine_base tessavor_host)
+tessavor_layer(common_gift_codes FILES src/common/gift_codes.*
+  LINKS game_codec data_keys engine_base engine_store)
+target_include_directories(common_gift_codes PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+tessavor_layer(common_labels FILES src/common/labels.*
+  USES engine_core engine_gfx
+  LINKS game_i18n)
+
+tessavor_layer(game_i18n FILES src/i18n/*
+  USES engine_gfx
+  LINKS data_keys engine_store)
+target_include_directories(game_i18n PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+
+tessavor_layer(game_data FILES src/data/*.cpp src/data/*_dao.h
+  USES data_keys engine_core
+  LINKS game_codec common_random common_store_add game_i18n engine_store engine_physics)
+
+tessavor_layer(common_fast_code FILES src/common/fast_code.*
+  USES common_gift_codes common_labels common_sound
+  LINKS game_codec common_random common_store_add common_time_text common_host_calls)
+
+# What a scene builds on from here (the host stays behind common_host_calls).
+add_library(game_state INTERFACE)
+target_link_libraries(game_state INTERFACE data_keys game_codec common_random common_store_add
+  common_time_text common_sound common_host_calls common_gift_codes common_labels game_i18n
+  game_data common_fast_code engine_store)

@@ -1,22 +1,26 @@
-# The game: the application shell, the hub, the play modes, and the desktop entry.
-file(GLOB_RECURSE TESSAVOR_APP_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/app/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/hub/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/modes/*.cpp)
-add_library(game_app STATIC ${TESSAVOR_APP_SOURCES})
-target_include_directories(game_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(game_app PUBLIC game_state engine_scenario engine_physics engine_ui engine_diagnostics
-  engine_particles PRIVATE tessavor_warnings)
+# The game's scenes and the desktop entry. Bottom to top:
+#   app_kit     what every scene is built with: the scene skeleton (SceneLayer), the panel kit,
+#               the layout, the save warning, and the doors between scenes (app/scenes.h)
+#   game_hub    the hub, MainMenu and its panels: sees no mode
+#   mode_*      the play modes (cmake/modes.cmake): see no hub and no other mode
+#   game_app    start-up, the loading scene, the command line and the scene factory, the one
+#               place that knows every scene
+#   tessavor    the executable
 
-add_library(engine_scenario STATIC
-  ${CMAKE_SOURCE_DIR}/src/engine/scenario.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/scenario_condition.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/scenario_pattern.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/scenario_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/scenario_runner.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/scenario_values.cpp)
-target_link_libraries(engine_scenario PUBLIC engine_core engine_gfx engine_ui engine_store
-  engine_physics PRIVATE tessavor_warnings)
+# What a scene may build on, besides app_kit.
+set(TESSAVOR_SCENE_USES game_state engine_core engine_gfx engine_ui engine_particles
+  engine_physics engine_store engine_audio)
+
+set(_app_kit_files src/app/scene_layer.* src/app/panel_kit.* src/app/save_warning.*
+  src/app/layout.h src/app/scenes.*)
+tessavor_layer(app_kit FILES ${_app_kit_files} USES ${TESSAVOR_SCENE_USES})
+
+tessavor_layer(game_hub FILES src/hub/* USES app_kit ${TESSAVOR_SCENE_USES})
+
+tessavor_layer(game_app
+  FILES src/app/*
+  EXCLUDE ${_app_kit_files}
+  USES app_kit game_hub ${TESSAVOR_MODES} engine_scenario engine_diagnostics)
 
 # The desktop entry; the browser's is in web.cmake.
 if(NOT EMSCRIPTEN)

@@ -29,7 +29,7 @@ function(tessavor_test name)
 
   list(TRANSFORM T_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ REGEX "^[^/]")
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main tessavor_warnings)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest_main tessavor_warnings)
   if(T_INCLUDES)
     list(TRANSFORM T_INCLUDES PREPEND ${CMAKE_SOURCE_DIR}/ REGEX "^[^/]")
     target_include_directories(${name} PRIVATE ${T_INCLUDES})

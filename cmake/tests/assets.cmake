@@ -4,7 +4,7 @@ tessavor_test(assets_test ASSETS
   SOURCES tests/game/assets_test.cpp
   LIBS engine_particles SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
     PkgConfig::TEST_VORBISFILE
-  INCLUDES src ${RAPIDJSON_INCLUDE_DIRS}
+  INCLUDES ${RAPIDJSON_INCLUDE_DIRS}
   DEFINES
     TESSAVOR_ASSET_DIR="${TESSAVOR_ASSET_DIR}"
     TESSAVOR_ASSET_LIST="${CMAKE_SOURCE_DIR}/tests/game/asset_paths.txt"

@@ -11,3 +11,8 @@ tessavor_test(options_test SOURCES tests/game/options_test.cpp LIBS game_app)
 # The scenario runner against a small scene.
 tessavor_test(scenario_runner_test SOURCES tests/engine/scenario_runner_test.cpp
   INCLUDES tests/engine LIBS engine_scenario)
+
+# The doors between scenes and the scene factory behind them.
+tessavor_test(scene_doors_test ASSETS SOURCES tests/game/scene_doors_test.cpp
+  LIBS game_app engine_render
+  DEFINES TESSAVOR_BUILD_ASSETS="${TESSAVOR_ASSET_DIR}")

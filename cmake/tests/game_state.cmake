@@ -1,10 +1,10 @@
 # Game-state tests. The codec's need only the engine's ground floor; the rest run on the real
 # in-memory store, audio recorder, host stand-in and the null renderer.
-tessavor_test(game_codec_test SOURCES tests/game/codec_test.cpp LIBS game_codec)
+tessavor_test(game_codec_test SOURCES tests/game/codec_test.cpp LIBS game_codec common_random engine_base)
 
 foreach(name fast_code kata_dao gem_dao mons_dao quest_dao language_manager)
   tessavor_test(game_${name}_test SOURCES tests/game/${name}_test.cpp
-    LIBS game_state engine_render
+    LIBS game_state engine_render engine_audio engine_physics tessavor_host
     INCLUDES ${RAPIDJSON_INCLUDE_DIRS}
     DEFINES TESSAVOR_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 endforeach()

@@ -5,5 +5,5 @@ tessavor_test(store_observer_test SOURCES tests/engine/store_observer_test.cpp
   LIBS engine_store SQLite::SQLite3)
 tessavor_test(settlement_kill_test ASSETS
   SOURCES tests/game/settlement_kill_test.cpp
-  LIBS game_app engine_render
+  LIBS game_app engine_render tessavor_host
   DEFINES TESSAVOR_BUILD_ASSETS="${TESSAVOR_ASSET_DIR}")

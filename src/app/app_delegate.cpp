@@ -4,6 +4,7 @@
 
 #include "app/load_la.h"
 #include "app/save_warning.h"
+#include "app/scene_factory.h"
 #include "engine/audio/audio.h"
 #include "engine/director.h"
 #include "engine/store.h"
@@ -47,6 +48,7 @@ bool AppDelegate::applicationDidFinishLaunching(const AppView& view) {
   eng::Size frame = view.frameSizePixels ? view.frameSizePixels() : kDesignSize;
   director.setContentScaleFactor(contentScaleForFrameHeight(frame.height));
   savewarning::install(eng::store());  // the player hears once when progress stops being saved
+  scenes::installFactory();
   director.runWithScene(LoadLa::createScene());
   return true;
 }

@@ -1,24 +1,27 @@
 #include "app/scenes.h"
 
+#include <array>
+
 #include "engine/log.h"
-#include "hub/main_menu.h"
-#include "modes/forge/play_craft.h"
-#include "modes/gate/play_out.h"
-#include "modes/gathering/play_collect.h"
-#include "modes/gem/play_gem.h"
-#include "modes/tower/play_tower.h"
 
 namespace scenes {
 
+namespace {
+
+constexpr size_t kKinds = size_t(Id::Tower) + 1;
+
+std::array<Maker, kKinds>& makers() {
+  static std::array<Maker, kKinds> table{};
+  return table;
+}
+
+}  // namespace
+
+void setMaker(Id id, Maker maker) { makers()[size_t(id)] = maker; }
+
 eng::ScenePtr create(Id id) {
-  switch (id) {
-    case Id::Hub: return MainMenu::createScene();
-    case Id::Gathering: return PlayCollect::createScene();
-    case Id::Forge: return PlayCraft::createScene();
-    case Id::GemMining: return PlayGem::createScene();
-    case Id::GateDefence: return PlayOut::createScene();
-    case Id::Tower: return PlayTower::createScene();
-  }
+  const size_t kind = size_t(id);
+  if (kind < kKinds && makers()[kind]) return makers()[kind]();
   eng::logInfo("scenes", "this mode is not built yet");
   return nullptr;
 }

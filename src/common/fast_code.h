@@ -1,7 +1,10 @@
-// Small services every scene uses: the music and sound switches, the host's adverts, sharing
-// and connectivity, the store pages, label fitting and pop-ups, time strings, the percentage
-// roll, gift codes and the '|' codec. What it remembers lives in the store; the gift-code table
-// is read from "data/giftcodes.json" when the instance is made.
+// The game's one door to its small services, under the names the game uses. Each concern is a
+// unit of its own that the rest of the game may also use alone: common/sound (the music and
+// sound switches), common/host_calls (adverts, sharing, connectivity, the store pages),
+// common/labels (label fitting, pop-ups, the ad overlay), common/time_text, common/percent_roll,
+// common/gift_codes and common/codec with common/store_add (the '|' lists). FastCode forwards
+// to them and keeps only the gift-code table, read from "data/giftcodes.json" when the instance
+// is made; what the services remember lives in the store.
 #pragma once
 
 #include <cstdint>
@@ -9,77 +12,64 @@
 #include <utility>
 #include <vector>
 
+#include "common/gift_codes.h"
+#include "common/labels.h"
+#include "common/sound.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/node.h"
 
 class FastCode {
  public:
-  static constexpr const char* kMusicFile = "sound/Eternal-Love.ogg";
-  static constexpr const char* kGiftCodeFile = "data/giftcodes.json";
-  // The dark rim of messages laid over pictures (pop-ups, lock messages, the ad overlay), so
-  // that they read on any background.
-  static constexpr float kMessageOutline = 2.0f;
-  static constexpr eng::Color3 kMessageOutlineColor{24, 14, 10};
+  static constexpr const char* kMusicFile = sound::kMusicFile;
+  static constexpr const char* kGiftCodeFile = GiftCodes::kFile;
+  static constexpr float kMessageOutline = labels::kMessageOutline;
+  static constexpr eng::Color3 kMessageOutlineColor = labels::kMessageOutlineColor;
 
   // The one instance, made on first use, never destroyed.
   static FastCode* getInstance();
 
-  // --- audio ---
-  void PlaybgMusic();                            // plays the looped music while "kmusic" is 0
-  void MusicOnOff();                             // flips "kmusic" and starts or stops the music
-  void soundOnOff();                             // flips "ksound"
-  void PlaySoundEffec(const std::string& file);  // one shot while "ksound" is 0
+  // Each member forwards to its unit, whose header says what it does.
+  // --- audio: common/sound ---
+  void PlaybgMusic();                            // sound::playMusic
+  void MusicOnOff();                             // sound::switchMusic
+  void soundOnOff();                             // sound::switchEffects
+  void PlaySoundEffec(const std::string& file);  // sound::playEffect
 
-  // --- host ---
-  // Counts the request in "qTotalAdsWatched" and asks the host for an advert (one in five
-  // from the rewarded source). Callers grant their reward at once.
+  // --- host: common/host_calls ---
+  // Counts the request in "qTotalAdsWatched" and asks for an advert; callers grant their
+  // reward at once.
   void showRVideoAds();
   void ShareApp();
-  // False when the host cannot tell.
-  bool IsInternetConnect();
-  void RateGame();   // the game's page in the store
-  void MoreGames();  // the developer's page in the store
-  // The two addresses those open.
-  static std::string rateUrl();
-  static std::string moreGamesUrl();
+  bool IsInternetConnect();           // false when the host cannot tell
+  void RateGame();                    // the game's page in the store
+  void MoreGames();                   // the developer's page in the store
+  static std::string rateUrl();       // host_calls::gamePageUrl
+  static std::string moreGamesUrl();  // host_calls::developerPageUrl
 
-  // --- labels ---
-  // A scale at which the node's unscaled width times the scale fits maxWidth: its own x scale
-  // (5 when that is above 10 or below 0) shrunk by 0.95 steps; maxWidth < 0 returns its scale.
-  float scaleText(const eng::Node& label, float maxWidth);
-  // The same for a bare width, from `scale` by 0.98 steps; maxWidth < 0 returns scale.
-  float scaleText(float width, float scale, float maxWidth);
-  // A white label in the current language's font with the message rim, anchor (0.5, 0.5).
-  // Caller adds it.
-  eng::LabelPtr fastLB(const std::string& text, float size);
-  // Moves to target over 1.5 s, then removes the node.
-  eng::ActionPtr LBup(eng::Vec2 target);
-  // A layer with the "waitAd" text (yellow, rimmed, the language's font) at its origin that
-  // removes itself after 1.5 s.
-  eng::NodePtr showloadAdsLa();
+  // --- labels: common/labels ---
+  float scaleText(const eng::Node& label, float maxWidth);    // labels::fitScale
+  float scaleText(float width, float scale, float maxWidth);  // labels::fitScale
+  eng::LabelPtr fastLB(const std::string& text, float size);  // labels::message; caller adds it
+  eng::ActionPtr LBup(eng::Vec2 target);                      // labels::riseTo
+  eng::NodePtr showloadAdsLa();                               // labels::advertWait
 
-  // --- time ---
-  // "hh:mm:ss" (hours grow past two digits); a negative time shows as 00:00:00.
-  std::string getTimeStr(int64_t seconds);
-  // True when more than `seconds` have passed since start (seconds since 1970).
-  bool checkTime(int64_t start, int64_t seconds);
+  // --- time: common/time_text ---
+  std::string getTimeStr(int64_t seconds);         // "hh:mm:ss"
+  bool checkTime(int64_t start, int64_t seconds);  // more than `seconds` since start
 
-  // --- chance and gifts ---
-  bool getranDom(float percent);
-  // Coins of the code (exact match); 0 for an unknown code, -1 for one already redeemed.
-  int getCoinGift(const std::string& code);
-  // Reads the gift-code table again; false (one log line, no codes) when it is missing or bad.
-  bool loadGiftCodes();
-  const std::vector<std::pair<std::string, int>>& giftCodes() const { return giftCodes_; }
+  // --- chance: common/percent_roll; gifts: common/gift_codes ---
+  bool getranDom(float percent);             // percentRoll
+  int getCoinGift(const std::string& code);  // coins, 0 unknown, -1 already redeemed
+  bool loadGiftCodes();                      // reads the table again; false when it is bad
+  const std::vector<std::pair<std::string, int>>& giftCodes() const { return gifts_.codes(); }
 
-  // --- the '|' codec (see common/codec.h) ---
+  // --- the '|' codec: common/codec, common/store_add ---
   std::vector<std::string> splitString(const std::string& text, char separator);
   std::string dataToString(const std::vector<std::string>& items);
-  // Appends an item ('|' removed) to the list stored under key.
-  void savelistData(const std::string& key, const std::string& item);
+  void savelistData(const std::string& key, const std::string& item);  // appendToStoredList
 
  private:
   FastCode();
-  std::vector<std::pair<std::string, int>> giftCodes_;
+  GiftCodes gifts_;
 };

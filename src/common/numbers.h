@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // The integer part of v (toward zero), saturated at the int32 range; NaN gives 0.
 int32_t saturateToInt32(double v);
@@ -14,8 +13,3 @@ int64_t saturateToInt64(double v);
 // A time in seconds read from a double ("LastLogin", "KX2SpeedTime", "ktimeCdEnergy").
 inline int64_t timeFromDouble(double seconds) { return saturateToInt64(seconds); }
 
-// Adds to a stored integer ("kcoin", "kcash", the quest counters...) without wrapping; returns
-// the value written. def is the default of the read.
-int32_t addToStoreInt(const std::string& key, int64_t amount, int32_t def = 0);
-// The same for an amount computed in floating point: the integer part of (stored + amount).
-int32_t addToStoreInt(const std::string& key, double amount, int32_t def = 0);

@@ -1,4 +1,4 @@
-// The game's percentage roll, shared by FastCode, GemDAO and MonsDAO.
+// The game's percentage roll, shared by FastCode (getranDom), GemDAO and MonsDAO.
 #pragma once
 
 // u in [0, 1) from two outputs of the process-wide Mersenne Twister by the engine's rule,

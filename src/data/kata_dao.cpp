@@ -5,6 +5,7 @@
 
 #include "common/codec.h"
 #include "common/numbers.h"
+#include "common/store_add.h"
 #include "data/gem_dao.h"
 #include "data/records.h"
 #include "data/store_keys.h"

@@ -6,6 +6,7 @@
 
 #include "common/codec.h"
 #include "common/numbers.h"
+#include "common/store_add.h"
 #include "data/store_keys.h"
 #include "engine/log.h"
 #include "engine/store.h"

@@ -1,9 +1,10 @@
-// The fields of the game's '|'-joined records, by name. A record is read with
-// FastCode::splitString (or codec::splitString, KataDAO::fields, GemDAO::fields) and indexed
-// with these: fields[kKataDamage]; no code outside src/data indexes a record by number. The
-// rules on a record's fields live beside its records, in KataDAO and GemDAO (the sale price,
-// whether a gem is socketed, socketing's damage, gem bonuses and effects): panels show fields
-// and call those rules, they compute nothing from the fields themselves.
+// The fields of the game's '|'-joined records, by name. A record is split with
+// codec::splitString (FastCode::splitString only forwards to it; KataDAO::fields and
+// GemDAO::fields read one record from the store and split it so) and indexed with these:
+// fields[kKataDamage]; no code outside src/data indexes a record by number. The rules on a
+// record's fields live beside its records, in KataDAO and GemDAO (the sale price, whether a gem
+// is socketed, socketing's damage, gem bonuses and effects): panels show fields and call those
+// rules, they compute nothing from the fields themselves.
 #pragma once
 
 #include <cstddef>

@@ -61,8 +61,14 @@ int64_t epochFromCivil(const CivilTime& t) {
   return static_cast<int64_t>(seconds);
 }
 
-std::string formatUtc(int64_t epochSeconds, const char* pattern) {
-  const CivilTime t = civilFromEpoch(epochSeconds);
+namespace {
+
+std::string format(int64_t epochSeconds, const char* pattern, int64_t offset) {
+  using Limits = std::numeric_limits<int64_t>;
+  const int64_t shifted = offset > 0 && epochSeconds > Limits::max() - offset   ? Limits::max()
+                          : offset < 0 && epochSeconds < Limits::min() - offset ? Limits::min()
+                                                                                : epochSeconds + offset;
+  const CivilTime t = civilFromEpoch(shifted);
   std::string out;
   char buf[32];
   for (const char* p = pattern; *p; ++p) {
@@ -83,6 +89,12 @@ std::string formatUtc(int64_t epochSeconds, const char* pattern) {
       case 'M': value = t.minute; break;
       case 'S': value = t.second; break;
       case '%': out += '%'; continue;
+      case 'z': {
+        const int64_t minutes = (offset < 0 ? -offset : offset) / 60;
+        std::snprintf(buf, sizeof buf, "%c%02d%02d", offset < 0 ? '-' : '+', int(minutes / 60), int(minutes % 60));
+        out += buf;
+        continue;
+      }
       default:
         out += '%';
         out += *p;
@@ -92,6 +104,14 @@ std::string formatUtc(int64_t epochSeconds, const char* pattern) {
     out += buf;
   }
   return out;
+}
+
+}  // namespace
+
+std::string formatUtc(int64_t epochSeconds, const char* pattern) { return format(epochSeconds, pattern, 0); }
+
+std::string formatLocal(int64_t epochSeconds, const char* pattern) {
+  return format(epochSeconds, pattern, localOffsetSeconds(epochSeconds));
 }
 
 int64_t localOffsetSeconds(int64_t epochSeconds) {

@@ -27,6 +27,9 @@ int64_t epochFromCivil(const CivilTime& t);
 // any other character as it stands.
 std::string formatUtc(int64_t epochSeconds, const char* pattern);
 
+// The same in the machine's local time, where %z is its offset from UTC ("+0900", "-0330").
+std::string formatLocal(int64_t epochSeconds, const char* pattern);
+
 // How far the machine's local time is ahead of UTC at that moment, in seconds (for names the
 // player reads in local time). A moment beyond what the platform's time_t holds takes the offset
 // at the nearest moment it does hold; 0 (UTC) where the C library cannot say.

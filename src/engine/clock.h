@@ -9,8 +9,10 @@ namespace eng {
 // Seconds since 1970-01-01 UTC, 64-bit so 2038 is no limit.
 int64_t wallClockNow();
 
-// The system's clock in the same units, whatever the game's clock says (for file names).
+// The system's clock in the same units, whatever the game's clock says (for file names and log
+// stamps); and in milliseconds.
 int64_t realClockNow();
+int64_t realClockMillis();
 
 // Fixes the clock at this time (it then stays there until advanced or set again).
 void setWallClock(int64_t epochSeconds);

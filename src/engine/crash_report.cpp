@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +24,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/calendar.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -76,7 +77,7 @@ void putHeader() {
   gHeaderWritten = true;
   put(gHeader);
   put("time: ");
-  putNumber(static_cast<unsigned long long>(::time(nullptr)), 10);
+  putNumber(static_cast<unsigned long long>(realClockNow()), 10);
   put("\n");
 }
 
@@ -267,13 +268,7 @@ std::vector<std::string> lastLines(const std::string& path, int count) {
   return lines;
 }
 
-std::string stampOf(time_t when) {
-  std::tm local{};
-  ::localtime_r(&when, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
+std::string stampOf(int64_t when) { return formatLocal(when, "%Y%m%d-%H%M%S"); }
 
 void keepNewest(const std::string& dir, int keep) {
   namespace fs = std::filesystem;
@@ -355,7 +350,7 @@ std::string collectCrashReport(const std::string& dir, const std::string& previo
   // The raw file's sections, in the order the handler wrote them; the report puts what a reader
   // needs first: the cause, the backtrace (the plain frames when the names could not be read),
   // the end of the run's log, then the plain frames and the memory map for a developer.
-  time_t when = 0;
+  int64_t when = 0;
   std::ostringstream head, frames, backtrace, map;
   std::ostringstream* into = &head;
   bool backtraceEnded = false;
@@ -366,12 +361,8 @@ std::string collectCrashReport(const std::string& dir, const std::string& previo
     if (raw == "memory map:") { into = &map; continue; }
     if (raw == "end of report") continue;
     if (into == &head && raw.rfind("time: ", 0) == 0) {
-      when = static_cast<time_t>(std::strtoll(raw.c_str() + 6, nullptr, 10));
-      char text[64];
-      std::tm local{};
-      ::localtime_r(&when, &local);
-      std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local);
-      head << "time: " << text << "\n";
+      when = static_cast<int64_t>(std::strtoll(raw.c_str() + 6, nullptr, 10));
+      head << "time: " << formatLocal(when, "%Y-%m-%d %H:%M:%S %z") << "\n";
     } else if (into == &head && raw.rfind("log: ", 0) == 0 && !previousLog.empty()) {
       head << "log: " << previousLog << "\n";  // it has moved up one since
     } else if (into == &head && raw.rfind("exception type: ", 0) == 0) {
@@ -380,7 +371,7 @@ std::string collectCrashReport(const std::string& dir, const std::string& previo
       *into << demangleLine(raw) << "\n";
     }
   }
-  if (when == 0) when = ::time(nullptr);
+  if (when == 0) when = realClockNow();
   std::ostringstream report;
   report << head.str();
   if (!backtrace.str().empty()) {

@@ -1,15 +1,16 @@
 #include "engine/log.h"
 
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <deque>
 #include <mutex>
 #include <set>
 #include <utility>
+
+#include "engine/calendar.h"
+#include "engine/clock.h"
 
 namespace eng {
 namespace {
@@ -36,15 +37,11 @@ const char* levelName(LogLevel level) {
 }
 
 std::string timeStamp() {
-  timeval tv{};
-  ::gettimeofday(&tv, nullptr);
-  std::tm local{};
-  time_t seconds = tv.tv_sec;
-  ::localtime_r(&seconds, &local);
-  char text[40];
-  size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  std::snprintf(text + n, sizeof text - n, ".%03d ", int(tv.tv_usec / 1000));
-  return text;
+  const int64_t ms = realClockMillis();  // after 1970: the log's clock is the system's
+  const int64_t seconds = ms / 1000;
+  char millis[8];
+  std::snprintf(millis, sizeof millis, ".%03d ", int(ms - seconds * 1000));
+  return formatLocal(seconds, "%Y-%m-%d %H:%M:%S") + millis;
 }
 
 bool writeAll(int fd, const std::string& text) {

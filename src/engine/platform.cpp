@@ -482,8 +482,7 @@ bool Platform::screenshot(const std::string& path) {
 void Platform::saveScreenshotToDataDir() {
   screenshotRequested_ = false;
   // Named in the player's local time.
-  const int64_t now = realClockNow();
-  const std::string stamp = formatUtc(now + localOffsetSeconds(now), "%Y%m%d-%H%M%S");
+  const std::string stamp = formatLocal(realClockNow(), "%Y%m%d-%H%M%S");
   std::string path = dataDir() + "/screenshot-" + stamp + ".png";
   if (!writePng(renderer_->readPixels(), path)) return;
   logInfo("platform", "screenshot written to \"" + path + "\"");

@@ -1,5 +1,5 @@
 // The desktop stand-in for the phone's host activity: adverts, sharing, connectivity, web pages.
-// Game code reaches it only through FastCode.
+// Game code reaches it only through common/host_calls (FastCode's adverts, sharing and pages).
 #pragma once
 
 #include <functional>

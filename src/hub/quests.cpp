@@ -2,6 +2,7 @@
 
 #include "app/panel_kit.h"
 #include "common/numbers.h"
+#include "common/store_add.h"
 #include "data/quest_dao.h"
 #include "data/store_keys.h"
 #include "engine/label.h"

@@ -18,7 +18,6 @@ bool EngineDice::percent(float chance) {
   return percentRollWith(eng::unitFromOutputs(first, second), chance);
 }
 
-// The engine's own rules, not the standard library's distributions: the same draws everywhere.
 int EngineDice::between(int lo, int hi) { return eng::uniformInt(engine_, lo, hi); }
 
 double EngineDice::real(double lo, double hi) { return eng::uniformReal(engine_, lo, hi); }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "economy.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,15 +16,14 @@ namespace {
 class RecordFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("bot_economy_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    dir = tmp_.path();
   }
-  void TearDown() override { fs::remove_all(dir); }
   std::string write(const std::string& text) {
     std::string path = (dir / "round.csv").string();
     std::ofstream(path) << text;
     return path;
   }
+  testsupport::TempFolder tmp_;
   fs::path dir;
 };
 

@@ -14,21 +14,17 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
 
 namespace {
 
-fs::path tempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("asset_paths_test_" + name + std::to_string(getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 TEST(AssetPaths, PathsNeverLeaveTheRoot) {
-  fs::path root = tempDir("root");
+  testsupport::TempFolder rootFolder;
+  fs::path root = rootFolder.path();
   setAssetRoot(root.string());
   const struct {
     const char* path;
@@ -43,11 +39,11 @@ TEST(AssetPaths, PathsNeverLeaveTheRoot) {
     if (c.allowed) EXPECT_EQ(full, (root / c.path).string()) << c.path;
     else EXPECT_EQ(full, "") << c.path;
   }
-  fs::remove_all(root);
 }
 
 TEST(AssetPaths, ReadsWholeFilesAndLogsAMissingOneOnceByName) {
-  fs::path root = tempDir("read");
+  testsupport::TempFolder rootFolder;
+  fs::path root = rootFolder.path();
   fs::create_directories(root / "data");
   std::string bytes("line one\nline two\0after a zero byte", 36);
   std::ofstream(root / "data/x.bin", std::ios::binary) << bytes;
@@ -68,12 +64,12 @@ TEST(AssetPaths, ReadsWholeFilesAndLogsAMissingOneOnceByName) {
   EXPECT_NE(lines[0].find("data/missing.json"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("../outside.json"), std::string::npos) << lines[1];
   setLogSink(nullptr);
-  fs::remove_all(root);
 }
 
 // dataDir() settles once a process, so each case runs in a child of its own.
 TEST(DataDir, FollowsXdgDataHomeThenHomeAndIsOwnerOnly) {
-  fs::path base = tempDir("data");
+  testsupport::TempFolder baseFolder;
+  fs::path base = baseFolder.path();
   const struct {
     bool setXdg;
     std::string xdg, home;
@@ -107,7 +103,6 @@ TEST(DataDir, FollowsXdgDataHomeThenHomeAndIsOwnerOnly) {
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << c.expected << " (1: another folder, 2: not made, 3: not owner-only)";
   }
-  fs::remove_all(base);
 }
 
 }  // namespace

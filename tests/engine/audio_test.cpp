@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/log.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using eng::AudioRequest;
@@ -139,9 +141,8 @@ void writeWav(const std::string& path, double seconds, double hz) {
 class SdlMixerAudioTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char tmpl[] = "/tmp/tessavor-audio-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    folder_ = std::make_unique<testsupport::TempFolder>();
+    root_ = folder_->str();
     fs::create_directories(root_ + "/sound");
     writeWav(root_ + "/sound/a.wav", 2.0, 440);
     writeWav(root_ + "/sound/b.wav", 2.0, 660);
@@ -149,7 +150,7 @@ class SdlMixerAudioTest : public ::testing::Test {
     writeWav(root_ + "/sound/coin.wav", 0.05, 1200);
     writeWav(root_ + "/sound/hit.wav", 0.05, 300);
   }
-  static void TearDownTestSuite() { fs::remove_all(root_); }
+  static void TearDownTestSuite() { folder_.reset(); }
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::setAssetRoot(root_);
@@ -177,9 +178,11 @@ class SdlMixerAudioTest : public ::testing::Test {
     return condition();
   }
 
+  static std::unique_ptr<testsupport::TempFolder> folder_;  // the suite's sounds
   static std::string root_;
   std::vector<std::string> lines_;
 };
+std::unique_ptr<testsupport::TempFolder> SdlMixerAudioTest::folder_;
 std::string SdlMixerAudioTest::root_;
 
 TEST_F(SdlMixerAudioTest, MusicStateFollowsTheRulesWithADevice) {

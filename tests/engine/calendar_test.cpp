@@ -125,6 +125,10 @@ TEST(Calendar, LocalOffsetFollowsTheZone) {
   setenv("TZ", "JST-9", 1);  // nine hours ahead all year
   tzset();
   EXPECT_EQ(eng::localOffsetSeconds(2208988800), 9 * 3600);
+  EXPECT_EQ(eng::formatLocal(2209032000, "%Y-%m-%d %H:%M:%S %z"), "2040-01-01 21:00:00 +0900");
+  setenv("TZ", "NST+3:30", 1);  // three and a half hours behind
+  tzset();
+  EXPECT_EQ(eng::formatLocal(2209032000, "%Y%m%d-%H%M%S %z"), "20400101-083000 -0330");
   if (old) setenv("TZ", saved.c_str(), 1);
   else unsetenv("TZ");
   tzset();

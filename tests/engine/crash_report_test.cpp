@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -145,6 +146,22 @@ TEST_F(CrashReportTest, KeepsTheNewestReports) {
   EXPECT_TRUE(fs::exists(report)) << "the new one is kept";
   EXPECT_FALSE(fs::exists(dir_ / "crash-20260110-120000.txt")) << "the oldest went";
   EXPECT_TRUE(fs::exists(dir_ / "crash-20260121-120000.txt"));
+}
+
+// A crash after 2038 is named and dated by its own time, in local time.
+TEST_F(CrashReportTest, ACrashPast2038IsDatedRight) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "JST-9", 1);
+  tzset();
+  filetest::writeFile(pending(), "Game 1 crashed\ntime: 2209032000\ncause: signal 6 (SIGABRT)\n");
+  std::string report = eng::collectCrashReport(dir_.string(), "", 10);
+  EXPECT_EQ(fs::path(report).filename(), "crash-20400101-210000.txt");
+  EXPECT_NE(filetest::readFile(report).find("time: 2040-01-01 21:00:00 +0900\n"), std::string::npos)
+      << filetest::readFile(report);
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
 }
 
 TEST_F(CrashReportTest, UnknownKindDoesNothing) { EXPECT_FALSE(eng::crashOnPurpose("gently")); }

@@ -19,6 +19,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -31,7 +32,7 @@ const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 class EditBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("edit_box_test_" + std::to_string(getpid()));
+    dir_ = tmp_.path();
     fs::create_directories(dir_ / "fonts");
     fs::create_directories(dir_ / "img");
     fs::copy_file(kFont, dir_ / "fonts/sans.ttf", fs::copy_options::overwrite_existing);
@@ -62,7 +63,6 @@ class EditBoxTest : public ::testing::Test {
     input().setTextFocusListener(nullptr);
     setCurrentRenderer(nullptr);
     Label::closeFonts();
-    fs::remove_all(dir_);
   }
   void tap(Vec2 p) {
     input().touchBegan(p);
@@ -77,6 +77,7 @@ class EditBoxTest : public ::testing::Test {
     return nullptr;
   }
 
+  testsupport::TempFolder tmp_;
   fs::path dir_;
   NullRenderer renderer;
   ScenePtr scene;

@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/sdl_renderer.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -29,7 +30,7 @@ const char* kDeva = "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari
 class LabelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("label_test_" + std::to_string(getpid()));
+    dir_ = tmp_.path();
     fs::create_directories(dir_ / "fonts");
     fs::copy_file(kLatin, dir_ / "fonts/latin.ttf", fs::copy_options::overwrite_existing);
     fs::copy_file(kDeva, dir_ / "fonts/deva.ttf", fs::copy_options::overwrite_existing);
@@ -38,8 +39,8 @@ class LabelTest : public ::testing::Test {
   void TearDown() override {
     Label::closeFonts();
     setLogSink(nullptr);
-    fs::remove_all(dir_);
   }
+  testsupport::TempFolder tmp_;
   fs::path dir_;
 };
 

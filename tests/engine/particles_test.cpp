@@ -19,6 +19,7 @@
 #include "engine/random.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/scene.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -95,9 +96,7 @@ float quadWidth(const RecordingRenderer::Call& call, size_t quad) {
 class ParticlesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("particles_test_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = tmp_.path();
     fs::create_directories(dir_ / "img/effect");
     setAssetRoot(dir_.string());
     setLogSink([this](LogLevel, const std::string& module, const std::string& m) {
@@ -113,7 +112,6 @@ class ParticlesTest : public ::testing::Test {
     director().reset();
     setLogSink(nullptr);
     setLogQuiet(false);
-    fs::remove_all(dir_);
   }
   void writeAsset(const std::string& rel, const std::string& text) {
     std::ofstream(dir_ / rel, std::ios::binary) << text;
@@ -131,6 +129,7 @@ class ParticlesTest : public ::testing::Test {
     return r.calls.empty() ? RecordingRenderer::Call{} : r.calls.front();
   }
 
+  testsupport::TempFolder tmp_;
   fs::path dir_;
   std::vector<std::string> logs_;
   ScenePtr scene_;

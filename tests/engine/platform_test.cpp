@@ -23,21 +23,17 @@
 #include "engine/render/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
 
 namespace {
 
-fs::path tempDir(const std::string& what) {
-  fs::path d = fs::temp_directory_path() / ("platform_test_" + what + "_" + std::to_string(getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 TEST(WindowStateTest, RoundTripAndBadFiles) {
-  fs::path dir = tempDir("state");
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   std::string path = (dir / "window.ini").string();
   EXPECT_FALSE(loadWindowState(path).has_value()) << "no file yet";
 
@@ -74,11 +70,11 @@ TEST(WindowStateTest, RoundTripAndBadFiles) {
     }
   }
   setLogQuiet(false);
-  fs::remove_all(dir);
 }
 
 TEST(WindowStateTest, PositionRoundTripsAndNeedsBothCoordinates) {
-  fs::path dir = tempDir("position");
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   std::string path = (dir / "window.ini").string();
   ASSERT_TRUE(saveWindowState(path, {.width = 800, .height = 600, .x = -1600, .y = 40}));
   auto back = loadWindowState(path);
@@ -114,7 +110,6 @@ TEST(WindowStateTest, PositionRoundTripsAndNeedsBothCoordinates) {
     }
   }
   setLogQuiet(false);
-  fs::remove_all(dir);
 }
 
 // A state written on other screens opens on these: sizes shrink to the display, places move
@@ -228,7 +223,8 @@ TEST(HeadlessDrivers, NoDisplayAndNoSoundDeviceAreLookedFor) {
   std::string audio = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("SDL_AUDIODRIVER");
-  fs::path dir = tempDir("drivers");
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   setDataDir(dir.string());
   {
     Platform p;
@@ -241,13 +237,12 @@ TEST(HeadlessDrivers, NoDisplayAndNoSoundDeviceAreLookedFor) {
   SDL_ResetHints();
   if (!video.empty()) setenv("SDL_VIDEODRIVER", video.c_str(), 1);
   if (!audio.empty()) setenv("SDL_AUDIODRIVER", audio.c_str(), 1);
-  fs::remove_all(dir);
 }
 
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = tmp_.path();
     setAssetRoot(dir_.string());
     setDataDir((dir_ / "data").string());
     PlatformCallbacks cb;
@@ -262,9 +257,9 @@ class HeadlessTest : public ::testing::Test {
     input().reset();
     scene_.reset();
     platform_.shutdown();
-    fs::remove_all(dir_);
   }
 
+  testsupport::TempFolder tmp_;
   fs::path dir_;
   Platform platform_;
   ScenePtr scene_;
@@ -521,7 +516,8 @@ TEST_F(HeadlessTest, HiddenWindowEventsAreNotTheBackground) {
 // A desktop window (offscreen driver) remembers its size and full-screen state. The software
 // renderer keeps the GL stack out of the test.
 TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
-  fs::path dir = tempDir("desktop");
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   setDataDir(dir.string());
   setConfigDir(dir.string());
   {
@@ -562,13 +558,13 @@ TEST(DesktopWindowTest, SizeIsRememberedForTheNextStart) {
         {.windowWidth = 300, .windowHeight = 200, .vsync = false, .softwareRenderer = true}));
     EXPECT_EQ(p.framePixelWidth(), kMinWindowWidth) << "never below the minimum";
   }
-  fs::remove_all(dir);
 }
 
 // A remembered size beyond what the display can show is clamped, never a start that fails
 // until the file is deleted; a place on no display opens in the middle.
 TEST(DesktopWindowTest, ARememberedSizeBeyondTheDisplayStillOpens) {
-  fs::path dir = tempDir("oversize");
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   setDataDir(dir.string());
   setConfigDir(dir.string());
   std::ofstream(dir / "window.ini") << "width=200000\nheight=150000\nfullscreen=0\nx=-90000\ny=-90000\n";
@@ -590,13 +586,13 @@ TEST(DesktopWindowTest, ARememberedSizeBeyondTheDisplayStillOpens) {
     EXPECT_GE(*saved->x, display.x) << "and the window was on the display";
     EXPECT_GE(*saved->y, display.y);
   }
-  fs::remove_all(dir);
 }
 
 // The desktop loop: minimised is the background (it then waits on events), restored the
 // foreground, and a window close ends the loop.
 TEST(DesktopWindowTest, LoopFollowsTheWindowAndEndsOnClose) {
-  fs::path dir = tempDir("loop");
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   setDataDir(dir.string());
   setConfigDir(dir.string());
   int backgrounds = 0, foregrounds = 0;
@@ -628,7 +624,6 @@ TEST(DesktopWindowTest, LoopFollowsTheWindowAndEndsOnClose) {
   EXPECT_FALSE(fs::exists(dir / "window.ini")) << "not remembered when told not to";
   director().reset();
   p.shutdown();
-  fs::remove_all(dir);
 }
 
 }  // namespace
@@ -674,7 +669,8 @@ TEST(BarsTest, PictureSitsBetweenBarsThatTakeNoTouches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::path dir = tempDir("bars");
+    testsupport::TempFolder dirFolder;
+    fs::path dir = dirFolder.path();
     setAssetRoot(dir.string());
     setDataDir((dir / "data").string());
     Platform p;
@@ -721,7 +717,6 @@ TEST(BarsTest, PictureSitsBetweenBarsThatTakeNoTouches) {
     SDL_FreeSurface(s);
     director().reset();
     p.shutdown();
-    fs::remove_all(dir);
   }
 }
 
@@ -810,7 +805,8 @@ TEST(FullscreenTest, CoveringTheDisplayAndComingBack) {
 // The pointer over a desktop window: the input learns where it is, and it shows a hand over a
 // button that does something, the arrow elsewhere and in the bars.
 TEST(DesktopWindowTest, PointerShowsAHandOverWhatCanBePressed) {
-  fs::path dir = tempDir("pointer");
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   setDataDir(dir.string());
   setAssetRoot(dir.string());
   Platform p;
@@ -862,5 +858,4 @@ TEST(DesktopWindowTest, PointerShowsAHandOverWhatCanBePressed) {
   EXPECT_FALSE(input().pointer().has_value()) << "the pointer left the window";
   director().reset();
   p.shutdown();
-  fs::remove_all(dir);
 }

@@ -17,6 +17,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/picture_file.h"
 #include "engine/render/sdl_renderer.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -89,9 +90,7 @@ class SdlRenderTest : public ::testing::Test {
   static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("render_test_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = tmp_.path();
     fs::create_directories(dir_);
     setAssetRoot(dir_.string());
   }
@@ -99,7 +98,6 @@ class SdlRenderTest : public ::testing::Test {
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     setLogSink(nullptr);
-    fs::remove_all(dir_);
   }
 
   SdlRenderer& open(int w, int h, bool software = true, bool background = false) {
@@ -123,6 +121,7 @@ class SdlRenderTest : public ::testing::Test {
     return renderer_->readPixels();
   }
 
+  testsupport::TempFolder tmp_;
   fs::path dir_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;
@@ -632,7 +631,8 @@ TEST_F(SdlRenderTest, TextureOutlivingItsRendererIsSafe) {
 // A picture whose header claims a huge size is refused before it is decoded, by both backends,
 // with one line naming it; a picture of a size the game uses loads.
 TEST(PictureLimitTest, HugeHeaderIsRefusedBeforeDecoding) {
-  fs::path dir = fs::temp_directory_path() / ("picture_limit_" + std::to_string(getpid()));
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   fs::create_directories(dir / "img");
   Image ok;
   ok.width = 2048;
@@ -683,11 +683,11 @@ TEST(PictureLimitTest, HugeHeaderIsRefusedBeforeDecoding) {
   EXPECT_EQ(large->pixelWidth(), 2048);
   setLogSink(nullptr);
   setLogQuiet(false);
-  fs::remove_all(dir);
 }
 
 TEST(NullRenderTest, DecodesSizesAndCountsLikeTheSdlBackend) {
-  fs::path dir = fs::temp_directory_path() / ("null_render_" + std::to_string(getpid()));
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   fs::create_directories(dir / "img");
   Image img;
   img.width = 12;
@@ -720,7 +720,6 @@ TEST(NullRenderTest, DecodesSizesAndCountsLikeTheSdlBackend) {
   EXPECT_EQ(r.frameStats().drawCalls, 4);
   EXPECT_EQ(r.frameStats().batches, 3);
   EXPECT_TRUE(r.readPixels().rgba.empty());
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/scenario.h"
 #include "engine/scenario_condition.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -445,16 +446,14 @@ TEST(ScenarioParse, PrintableTextEscapesWhatWouldDriveATerminal) {
 class ScenarioFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("scenario_file_test_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tmp_.path();
   }
-  void TearDown() override { fs::remove_all(dir); }
   std::string write(const std::string& name, const std::string& text) {
     std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
+  testsupport::TempFolder tmp_;
   fs::path dir;
 };
 

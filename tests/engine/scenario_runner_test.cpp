@@ -20,6 +20,7 @@
 #include "engine/random.h"
 #include "engine/scenario.h"
 #include "engine/store.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -869,15 +870,12 @@ class ScenarioRecordTest : public ScenarioRunnerTest {
  protected:
   void SetUp() override {
     ScenarioRunnerTest::SetUp();
-    dir = std::filesystem::temp_directory_path() / ("scenario_record_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = tmp_.path();
     hooks.recordPath = (dir / "run.csv").string();
     hooks.now = [this] { return double(frameNo()) / 60; };
     start = frameNo();
   }
   void TearDown() override {
-    std::filesystem::remove_all(dir);
     ScenarioRunnerTest::TearDown();
   }
   std::string csv() const {
@@ -892,6 +890,7 @@ class ScenarioRecordTest : public ScenarioRunnerTest {
     std::snprintf(buf, sizeof buf, "%.3f", double(start + framesFromStart) / 60);
     return buf;
   }
+  testsupport::TempFolder tmp_;
   std::filesystem::path dir;
   uint64_t start = 0;
 };

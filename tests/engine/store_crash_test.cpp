@@ -19,6 +19,7 @@
 
 #include "engine/log.h"
 #include "engine/store.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -86,13 +87,8 @@ bool integrityOk(const std::string& file) {
 }
 
 TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
-  char tmpl[] = "/tmp/tessavor-crash-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl, file = dir + "/store.sqlite";
-  struct RemoveAtEnd {
-    std::string dir;
-    ~RemoveAtEnd() { fs::remove_all(dir); }
-  } cleanup{dir};
+  testsupport::TempFolder tmp;
+  const std::string dir = tmp.str(), file = dir + "/store.sqlite";
   eng::setLogQuiet(true);
   std::mt19937 rng(20261223);
   std::map<std::string, uint32_t> acked;  // the last acknowledged write number per key

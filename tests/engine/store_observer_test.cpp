@@ -15,6 +15,7 @@
 #include "disk_value.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,18 +26,16 @@ using filetest::valueOnDisk;
 class StoreObserverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessavor-observer-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = tmp_.str();
     file_ = dir_ + "/store.sqlite";
     eng::setLogQuiet(true);
   }
   void TearDown() override {
     eng::setLogQuiet(false);
-    fs::remove_all(dir_);
   }
   eng::StoreOptions options() const { return {.path = file_, .takeBackups = false}; }
 
+  testsupport::TempFolder tmp_;
   std::string dir_, file_;
 };
 

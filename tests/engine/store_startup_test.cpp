@@ -31,6 +31,7 @@
 #include "engine/paths.h"
 #include "engine/store.h"
 #include "engine/store_files.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using eng::Store;
@@ -138,9 +139,7 @@ class Holder {
 class StoreStartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessavor-startup-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = tmp_.str();
     file_ = dir_ + "/store.sqlite";
     eng::setWallClock(kDay1 + 3600);
     eng::setLogQuiet(true);
@@ -149,9 +148,6 @@ class StoreStartupTest : public ::testing::Test {
     eng::storefile::setStepHook(nullptr);
     eng::setLogQuiet(false);
     eng::useRealWallClock();
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_);
   }
   StoreOptions options(bool backups = true) const {
     return StoreOptions{.path = file_, .takeBackups = backups, .busyTimeoutMs = 50};
@@ -172,6 +168,7 @@ class StoreStartupTest : public ::testing::Test {
     return s.getInt("kcoin", -1);
   }
 
+  testsupport::TempFolder tmp_;
   std::string dir_, file_;
 };
 

@@ -26,6 +26,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using eng::Store;
@@ -53,9 +54,7 @@ std::vector<std::string> filesIn(const std::string& dir) {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessavor-store-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = tmp_.str();
     file_ = dir_ + "/store.sqlite";
     eng::setWallClock(kDay1 + 3600);
     eng::setLogQuiet(true);
@@ -67,7 +66,6 @@ class StoreTest : public ::testing::Test {
     eng::setLogSink(nullptr);
     eng::setLogQuiet(false);
     eng::useRealWallClock();
-    fs::remove_all(dir_);
   }
   StoreOptions options(bool backups = false) const {
     return StoreOptions{.path = file_, .takeBackups = backups};
@@ -78,6 +76,7 @@ class StoreTest : public ::testing::Test {
     return false;
   }
 
+  testsupport::TempFolder tmp_;
   std::string dir_, file_;
   std::vector<std::string> warnings_;
 };

@@ -24,6 +24,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "engine/store_files.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using eng::Store;
@@ -59,9 +60,7 @@ std::map<std::string, std::string> dump(const Store& s) {
 class StoreTransferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessavor-transfer-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = tmp_.str();
     store_ = dir_ + "/save/store.sqlite";
     fs::create_directory(dir_ + "/save");
     eng::setWallClock(kNow);
@@ -71,7 +70,6 @@ class StoreTransferTest : public ::testing::Test {
     eng::storefile::setStepHook(nullptr);
     eng::setLogQuiet(false);
     eng::useRealWallClock();
-    fs::remove_all(dir_);
   }
   // A save with values of every kind; `coins` tells saves apart.
   void makeSave(const std::string& path, int coins) {
@@ -100,6 +98,7 @@ class StoreTransferTest : public ::testing::Test {
     return files;
   }
 
+  testsupport::TempFolder tmp_;
   std::string dir_, store_;
 };
 

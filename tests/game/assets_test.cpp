@@ -25,6 +25,7 @@
 
 #include "engine/particles.h"
 #include "language_texts.h"
+#include "temp_folder.h"
 
 extern char** environ;
 
@@ -290,8 +291,8 @@ std::map<std::string, std::string> treeBytes(const fs::path& root) {
 }
 
 TEST(AssetGenerator, SameBytesOnEveryRun) {
-  fs::path base = fs::temp_directory_path() / ("tessavor_assetgen_" + std::to_string(getpid()));
-  fs::remove_all(base);
+  testsupport::TempFolder baseFolder;
+  fs::path base = baseFolder.path();
   // Two families with text, gradients and both file kinds: badges (JPEG, shaped text) and the
   // interface icons (PNG).
   for (const char* family : {"badges", "icons"}) {
@@ -310,17 +311,15 @@ TEST(AssetGenerator, SameBytesOnEveryRun) {
       EXPECT_TRUE(bytes == langtexts::readFile(kRoot + "/" + rel)) << rel << " differs from the built tree";
     }
   }
-  fs::remove_all(base);
 }
 
 TEST(AssetGenerator, WholeTreeRepeatsTheBuiltOne) {
   // Every family runs on its own thread: one full run must make the very bytes the build made,
   // whatever the order the threads finish in.
-  fs::path out = fs::temp_directory_path() / ("tessavor_assetgen_all_" + std::to_string(getpid()));
-  fs::remove_all(out);
+  testsupport::TempFolder outFolder;
+  fs::path out = outFolder.path();
   ASSERT_EQ(runGenerator({"--out", out.string()}), 0);
   auto made = treeBytes(out);
-  fs::remove_all(out);
   EXPECT_GT(made.size(), 300u);
   std::vector<std::string> differing;
   for (auto& [rel, bytes] : made)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/store.h"
+#include "temp_folder.h"
 
 namespace gametest {
 
@@ -33,21 +35,12 @@ class StoreTest : public ::testing::Test {
   void TearDown() override {
     eng::setLogSink(nullptr);
     eng::setLogQuiet(false);
-    if (!scratch_.empty()) std::filesystem::remove_all(scratch_);
   }
 
-  // A new empty folder for this test, removed after it.
+  // A new empty folder for this test, made on first use and removed after it.
   std::filesystem::path scratch() {
-    if (scratch_.empty()) {
-      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      for (char& c : name)
-        if (c == '/') c = '_';
-      scratch_ = std::filesystem::temp_directory_path() /
-                 ("tessavor-game-" + std::to_string(::getpid()) + "-" + name);
-      std::filesystem::remove_all(scratch_);
-      std::filesystem::create_directories(scratch_);
-    }
-    return scratch_;
+    if (!scratch_) scratch_ = std::make_unique<testsupport::TempFolder>();
+    return scratch_->path();
   }
   void writeFile(const std::string& relative, const std::string& text) {
     auto path = scratch() / relative;
@@ -64,7 +57,7 @@ class StoreTest : public ::testing::Test {
   std::vector<std::string> logs;
 
  private:
-  std::filesystem::path scratch_;
+  std::unique_ptr<testsupport::TempFolder> scratch_;
 };
 
 }  // namespace gametest

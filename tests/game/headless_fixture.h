@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_factory.h"
 #include "data/store_keys.h"
 #include "engine/assets.h"
 #include "engine/audio/audio.h"
@@ -33,6 +34,7 @@ inline constexpr int64_t kNow = 1767225600;  // 2026-01-01 00:00 UTC
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    scenes::installFactory();
     eng::director().reset();
     eng::setCurrentRenderer(&renderer_);
     eng::director().setDesignSize({480, 320});

@@ -18,6 +18,7 @@
 #include "engine/sprite.h"
 #include "hub/hub_tags.h"
 #include "hub_scene_fixture.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -471,9 +472,8 @@ namespace {
 
 // A save that was damaged at start: the hub says so once, however often it is built that run.
 TEST_F(HubBuildTest, RepairedSaveNoticeShowsOnTheFirstHubOfTheRunOnly) {
-  char tmpl[] = "/tmp/tessavor-notice-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  testsupport::TempFolder tmp;
+  const std::string dir = tmp.str();
   std::ofstream(dir + "/store.sqlite", std::ios::binary) << "not a database at all, only text";
   ASSERT_TRUE(st().open({.path = dir + "/store.sqlite", .takeBackups = false}));
   st().setInt(keys::kTotalKata, 1);
@@ -495,7 +495,6 @@ TEST_F(HubBuildTest, RepairedSaveNoticeShowsOnTheFirstHubOfTheRunOnly) {
   EXPECT_FALSE(find(*hub, "laNotice")) << "a later hub of the same run does not repeat it";
 
   st().openInMemory();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "hub/hub_tags.h"
 #include "hub_scene_fixture.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -24,15 +25,12 @@ class LoginRewardTest : public HubTest {
  protected:
   void SetUp() override {
     HubTest::SetUp();
-    dir_ = fs::temp_directory_path() / ("hub_login_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = tmp_.path();
     file_ = (dir_ / "store.sqlite").string();
   }
   void TearDown() override {
     st().openInMemory();
     HubTest::TearDown();
-    fs::remove_all(dir_);
   }
   // The player's file: yesterday's reward collected 30 hours ago, nothing due.
   void writePlayer() {
@@ -53,6 +51,7 @@ class LoginRewardTest : public HubTest {
   }
   eng::NodePtr loginPanel() const { return hub->getChildByName("laLoginB"); }
 
+  testsupport::TempFolder tmp_;
   fs::path dir_;
   std::string file_;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_delegate.h"
+#include "app/scene_factory.h"
 #include "common/fast_code.h"
 #include "data/quest_dao.h"
 #include "data/store_keys.h"
@@ -55,6 +56,7 @@ class HubSideTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    scenes::installFactory();
     eng::store().openInMemory();
     eng::setWallClock(kNow);
     eng::seedRandom(1);

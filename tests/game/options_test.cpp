@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -138,8 +139,8 @@ TEST(Options, PathsTheSystemCannotTakeAreRefused) {
 
 TEST(Options, StoreAndRecordMustBeFilesTheGameCanWrite) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("options_test_" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   fs::create_directories(dir / "folder");
   std::ofstream(dir / "store.sqlite") << "";
   std::ofstream(dir / "old.csv") << "time,kcoin\n";
@@ -165,15 +166,14 @@ TEST(Options, StoreAndRecordMustBeFilesTheGameCanWrite) {
     o.recordPath = c.record;
     EXPECT_EQ(checkOptionPaths(o), c.error) << c.name;
   }
-  fs::remove_all(dir);
 }
 
 // An asset folder that is not the game's is refused before the window opens; the reason names
 // the first missing landmark.
 TEST(Options, AssetsMustBeTheGamesAssetFolder) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("options_assets_" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  testsupport::TempFolder dirFolder;
+  fs::path dir = dirFolder.path();
   for (const char* sub : {"empty", "pictures/img/bg", "pictures/img/icon", "pictures/language",
                           "nolang/img/bg", "nolang/img/icon"})
     fs::create_directories(dir / sub);
@@ -199,7 +199,6 @@ TEST(Options, AssetsMustBeTheGamesAssetFolder) {
     o.assetDir = c.assets;
     EXPECT_EQ(checkOptionPaths(o), c.error) << c.name;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

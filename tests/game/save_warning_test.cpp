@@ -6,8 +6,9 @@
 
 #include <filesystem>
 
-#include "../engine/failing_disk.h"
+#include "failing_disk.h"
 #include "scene_fixture.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,9 +18,7 @@ class SaveWarningTest : public scenetest::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    char tmpl[] = "/tmp/tessavor-savewarn-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = tmp_.str();
     file_ = dir_ + "/store.sqlite";
     ASSERT_TRUE(st().open({.path = file_, .takeBackups = false}));
     // The fixture's older player, now on the file.
@@ -34,7 +33,6 @@ class SaveWarningTest : public scenetest::SceneTest {
     st().setWriteFailureHandler(nullptr);
     st().openInMemory();
     savewarning::reset();
-    fs::remove_all(dir_);
     SceneTest::TearDown();
   }
   // The disk is full: every write of the game fails until unblock().
@@ -47,6 +45,7 @@ class SaveWarningTest : public scenetest::SceneTest {
   }
 
   filetest::FailingDisk disk_;  // made before the store opens, gone after it closes
+  testsupport::TempFolder tmp_;
   std::string dir_, file_;
 };
 

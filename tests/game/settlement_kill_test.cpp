@@ -22,6 +22,7 @@
 #include "host/host.h"
 #include "hub/hub_tags.h"
 #include "hub_scene_fixture.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -95,13 +96,10 @@ class SettlementKillTest : public hubtest::HubTest {
     HubTest::SetUp();
     // Rating opens a web page: not from a test.
     host::setUrlOpener([](const std::string&) { return true; });
-    char tmpl[] = "/tmp/tessavor-settle-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = tmp_.str();
   }
   void TearDown() override {
     host::setUrlOpener(nullptr);
-    fs::remove_all(dir_);
     HubTest::TearDown();
   }
 
@@ -167,6 +165,7 @@ class SettlementKillTest : public hubtest::HubTest {
     return end;
   }
 
+  testsupport::TempFolder tmp_;
   std::string dir_;
 };
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +25,7 @@ namespace {
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessavor-host-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = tmp_.str();
     eng::setLogQuiet(true);
     eng::setLogSink([this](eng::LogLevel level, const std::string& module, const std::string& m) {
       lines_.push_back({level, module + ": " + m});
@@ -43,7 +42,6 @@ class HostTest : public ::testing::Test {
     host::loadSettings(dir_ + "/nothing-here");  // back to the defaults
     eng::setLogSink(nullptr);
     eng::setLogQuiet(false);
-    fs::remove_all(dir_);
   }
   void writeSettings(const std::string& text) {
     std::ofstream(dir_ + "/settings.ini", std::ios::binary) << text;
@@ -54,6 +52,7 @@ class HostTest : public ::testing::Test {
     return n;
   }
 
+  testsupport::TempFolder tmp_;
   std::string dir_;
   std::vector<std::pair<eng::LogLevel, std::string>> lines_;
   std::vector<std::string> opened_;

@@ -12,18 +12,13 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "in_child.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
 
 namespace {
 
-fs::path tempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("asset_root_test_" + name + std::to_string(getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 struct CandidateCase {
   const char* name;
@@ -59,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The first folder wins; a file of that name is not a folder; nothing found leaves the root
 // alone and says where it looked.
 TEST(AssetRoot, FirstFolderWinsAndAMissOneNamesEveryPlace) {
-  fs::path base = tempDir("pick");
+  testsupport::TempFolder baseFolder;
+  fs::path base = baseFolder.path();
   fs::create_directories(base / "second");
   fs::create_directories(base / "third");
   std::ofstream(base / "first") << "a file, not a tree";
@@ -83,7 +79,6 @@ TEST(AssetRoot, FirstFolderWinsAndAMissOneNamesEveryPlace) {
 
   EXPECT_FALSE(useFirstAssetRoot({}));
   setLogSink(nullptr);
-  fs::remove_all(base);
 }
 
 // This test program lives in the build folder: its folder is the executable's, and until anyone
@@ -98,7 +93,8 @@ TEST(AssetRoot, DefaultIsTheTreeBesideTheExecutable) {
 // Links are followed: a program started through a symbolic link in another folder still finds
 // the tree beside the real file (as /usr/games/tessavor -> ../bin/tessavor would).
 TEST(AssetRoot, ThroughALinkTheRealFilesFolderCounts) {
-  fs::path base = tempDir("link");
+  testsupport::TempFolder baseFolder;
+  fs::path base = baseFolder.path();
   fs::create_symlink(fs::read_symlink("/proc/self/exe"), base / "through-link");
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
@@ -111,7 +107,6 @@ TEST(AssetRoot, ThroughALinkTheRealFilesFolderCounts) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  fs::remove_all(base);
 }
 
 TEST(AssetRoot, ReportsItsFolder) {

@@ -14,18 +14,13 @@
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "in_child.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
 
 namespace {
 
-fs::path tempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("config_dir_test_" + name + std::to_string(getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -36,7 +31,8 @@ std::string readFile(const fs::path& p) {
 
 // configDir() settles once a process, so each case runs in a child of its own.
 TEST(ConfigDir, FollowsXdgConfigHomeThenHomeAndIsOwnerOnly) {
-  fs::path base = tempDir("xdg");
+  testsupport::TempFolder baseFolder;
+  fs::path base = baseFolder.path();
   const struct {
     bool setXdg;
     std::string xdg, home;
@@ -63,18 +59,17 @@ TEST(ConfigDir, FollowsXdgConfigHomeThenHomeAndIsOwnerOnly) {
     });
     EXPECT_EQ(status, 0) << c.expected << " (1: another folder, 2: not made, 3: not owner-only)";
   }
-  fs::remove_all(base);
 }
 
 TEST(ConfigDir, DefaultDataDirIsComputedNotMade) {
-  fs::path base = tempDir("data");
+  testsupport::TempFolder baseFolder;
+  fs::path base = baseFolder.path();
   int status = installtest::exitStatusInChild([&] {
     setenv("XDG_DATA_HOME", (base / "share").c_str(), 1);
     if (defaultDataDir() != (base / "share/tessavor").string()) return 1;
     return fs::exists(base / "share") ? 2 : 0;
   });
   EXPECT_EQ(status, 0) << "1: another folder, 2: made";
-  fs::remove_all(base);
 }
 
 // What each case lays out in the old (data) folder and the new (settings) folder, and what must
@@ -93,7 +88,8 @@ class MoveOldFiles : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MoveOldFiles, OnceAndNeverOverANewerOne) {
   const MoveCase& c = GetParam();
-  fs::path base = tempDir(c.name);
+  testsupport::TempFolder baseFolder;
+  fs::path base = baseFolder.path();
   fs::path from = base / "data", to = base / "config/tessavor";
   fs::create_directories(from);
   if (c.newFolderExists) fs::create_directories(to);
@@ -128,7 +124,6 @@ TEST_P(MoveOldFiles, OnceAndNeverOverANewerOne) {
     setLogSink(nullptr);
     EXPECT_TRUE(lines.empty());
   }
-  fs::remove_all(base);
 }
 
 const std::string kOld = "storeHost = old.example.com\n", kNew = "storeHost = new.example.com\n";
@@ -147,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A settings folder on another file system (a tmpfs home, a separate /home) cannot take a
 // rename: the file is copied across, then the old one removed. A link moves as the link.
 TEST(ConfigDir, AcrossFileSystemsAndAsALink) {
-  fs::path base = tempDir("across");
+  testsupport::TempFolder baseFolder;
+  fs::path base = baseFolder.path();
   fs::path other = fs::path("/dev/shm") / ("config_dir_test_across" + std::to_string(getpid()));
   struct stat a {}, b {};
   if (stat("/dev/shm", &b) != 0 || stat(base.c_str(), &a) != 0 || a.st_dev == b.st_dev)
@@ -169,12 +165,12 @@ TEST(ConfigDir, AcrossFileSystemsAndAsALink) {
   EXPECT_EQ(readFile(base / "config/settings.ini"), "storeHost = example.org\n");
   setLogQuiet(false);
   fs::remove_all(other);
-  fs::remove_all(base);
 }
 
 // Every name is handled on its own, and the same folder as old and new moves nothing.
 TEST(ConfigDir, EachNameOnItsOwnAndNoMoveOntoItself) {
-  fs::path base = tempDir("names");
+  testsupport::TempFolder baseFolder;
+  fs::path base = baseFolder.path();
   fs::path from = base / "data", to = base / "config";
   fs::create_directories(from);
   fs::create_directories(to);
@@ -189,7 +185,6 @@ TEST(ConfigDir, EachNameOnItsOwnAndNoMoveOntoItself) {
   EXPECT_TRUE(moveOldFiles({"other.ini"}, to.string(), (base / "./config").string()).empty());
   EXPECT_TRUE(fs::exists(to / "other.ini"));
   setLogQuiet(false);
-  fs::remove_all(base);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "assetgen.h"
+#include "temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -66,10 +68,10 @@ Picture load(const fs::path& file) {
 class ItemArt : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = fs::temp_directory_path() / ("tessavor_items_" + std::to_string(getpid()));
-    fs::remove_all(root_);
+    folder_ = std::make_unique<testsupport::TempFolder>();
+    root_ = folder_->path();
   }
-  static void TearDownTestSuite() { fs::remove_all(root_); }
+  static void TearDownTestSuite() { folder_.reset(); }
   static Picture picture(const std::string& rel) {
     struct Drawer {
       const char* prefix;
@@ -85,8 +87,10 @@ class ItemArt : public ::testing::Test {
     }
     return load(root_ / rel);
   }
+  static std::unique_ptr<testsupport::TempFolder> folder_;
   static fs::path root_;
 };
+std::unique_ptr<testsupport::TempFolder> ItemArt::folder_;
 fs::path ItemArt::root_;
 
 struct Family {

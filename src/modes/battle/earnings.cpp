@@ -1,6 +1,7 @@
 #include "modes/battle/earnings.h"
 
 #include "common/numbers.h"
+#include "common/store_add.h"
 #include "data/kata_dao.h"
 #include "data/store_keys.h"
 #include "engine/store.h"

@@ -7,6 +7,7 @@
 #include "common/codec.h"
 #include "common/fast_code.h"
 #include "common/numbers.h"
+#include "common/store_add.h"
 #include "data/kata_dao.h"
 #include "data/records.h"
 #include "data/store_keys.h"

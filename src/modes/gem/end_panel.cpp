@@ -50,7 +50,7 @@ void open(SceneLayer& scene, int hits, int bestCombo) {
       st.setInt(keys::kGemBonuss, reward.bonus);
       id = gems->getNewGems();
     });
-    const std::vector<std::string> fields = fast->splitString(st.getString(id), '|');
+    const std::vector<std::string> fields = gems->fields(id);
     if (fields.size() >= kGemFieldCount) {
       const int kind = codec::fieldToInt(fields[kGemKind]), level = codec::fieldToInt(fields[kGemLevel]);
       kit::addSprite(*layer, {.picture = fields[kGemPicture],

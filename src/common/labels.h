@@ -1,0 +1,33 @@
+// Label fitting and the game's messages over pictures: the quick pop-up label, its rise, and the
+// "Waiting ad" overlay. Texts and fonts come from the current language.
+#pragma once
+
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/label.h"
+#include "engine/node.h"
+
+namespace labels {
+
+// The dark rim of messages laid over pictures (pop-ups, lock messages, the ad overlay), so
+// that they read on any background.
+inline constexpr float kMessageOutline = 2.0f;
+inline constexpr eng::Color3 kMessageOutlineColor{24, 14, 10};
+
+// A scale at which the node's unscaled width times the scale fits maxWidth: its own x scale
+// (5 when that is above 10 or below 0) shrunk by 0.95 steps; maxWidth < 0 returns its scale.
+float fitScale(const eng::Node& label, float maxWidth);
+// The same for a bare width, from `scale` by 0.98 steps; maxWidth < 0 returns scale.
+float fitScale(float width, float scale, float maxWidth);
+
+// A white label in the current language's font with the message rim, anchor (0.5, 0.5).
+// Caller adds it.
+eng::LabelPtr message(const std::string& text, float size);
+// Moves to target over 1.5 s, then removes the node.
+eng::ActionPtr riseTo(eng::Vec2 target);
+// A layer with the "waitAd" text (yellow, rimmed, the language's font) at its origin that
+// removes itself after 1.5 s.
+eng::NodePtr advertWait();
+
+}  // namespace labels
