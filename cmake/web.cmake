@@ -35,8 +35,11 @@ add_custom_command(
 add_custom_target(tessavor_web_assets DEPENDS ${_assets_stamp})
 
 # A run's log goes to the browser's console and a crash stops the page with its message (page.js):
-# the desktop's log files and crash reports have no part here.
+# the desktop's log files and crash reports, and the start-up that arms them, have no part here.
 add_library(engine_diagnostics INTERFACE)
+get_target_property(_app_sources game_app SOURCES)
+list(FILTER _app_sources EXCLUDE REGEX "/run_records\\.cpp$")
+set_target_properties(game_app PROPERTIES SOURCES "${_app_sources}")
 
 # No threads in the browser: the parts that use one on the desktop have a browser file instead.
 function(tessavor_web_swap target desktop_file web_file)
@@ -50,14 +53,14 @@ tessavor_web_swap(engine_scenario scenario_pattern.cpp src/engine/web/scenario_p
 # The scenario's regular expressions report a bad pattern by exception.
 target_compile_options(engine_scenario PRIVATE -fexceptions)
 
-add_library(engine_web STATIC
-  src/engine/web/web_loop.cpp
-  src/engine/web/web_storage.cpp
-  src/engine/web/web_text_field.cpp
-  src/engine/web/web_inspect.cpp
-)
-target_link_libraries(engine_web PUBLIC engine_gfx engine_ui engine_store engine_scenario
-  PRIVATE tessavor_warnings)
+# The browser's side of the engine: the copy of the save in the browser's storage (below the
+# store, which tells it of each commit), and above the rest the frame loop, the text field over a
+# text box and what the page may read of the game.
+tessavor_layer(engine_web_storage FILES src/engine/web/web_storage.* USES engine_base)
+target_link_libraries(engine_store PUBLIC engine_web_storage)
+tessavor_layer(engine_web
+  FILES src/engine/web/web_loop.* src/engine/web/web_text_field.* src/engine/web/web_inspect.*
+  USES engine_gfx engine_ui engine_store engine_scenario engine_web_storage)
 
 # posix_web.cpp gives link() and flock() their browser meaning for the whole program: an object
 # of the executable's own, so it is taken before the C library's.

@@ -68,6 +68,7 @@ int useAssetTree(const std::string& chosen) {
 int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioScript& script) {
   const std::string& file = opt.script;
   eng::ScenarioHooks hooks = scenarioHooks(platform, opt.recordPath);
+  hooks.setNetwork = [](bool online) { host::setConnectivityOverride(online); };
   eng::ScenarioResult result = eng::runScenario(script, hooks);
   if (result.exitCode != 0)
     std::fprintf(stderr, "%s: %s\n", eng::printableText(file).c_str(), result.message.c_str());

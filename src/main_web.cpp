@@ -124,7 +124,9 @@ int main(int argc, char** argv) {
   app.applicationDidFinishLaunching(view);
 
   if (!opt.script.empty()) {
-    eng::ScenarioResult result = eng::runScenario(script, scenarioHooks(platform, opt.recordPath));
+    eng::ScenarioHooks hooks = scenarioHooks(platform, opt.recordPath);
+    hooks.setNetwork = [](bool online) { host::setConnectivityOverride(online); };
+    eng::ScenarioResult result = eng::runScenario(script, hooks);
     if (result.exitCode != 0)
       std::fprintf(stderr, "%s: %s\n", opt.script.c_str(), result.message.c_str());
     eng::director().reset();

@@ -11,3 +11,6 @@ find_package(Ogg CONFIG REQUIRED)
 find_package(Vorbis CONFIG REQUIRED)
 target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE Vorbis::vorbisfile Vorbis::vorbis Ogg::ogg)
 
+# RapidJSON's headers sit in the prefix, not under /usr/include: read as a system library's, so
+# the warnings of a newer compiler about them are not ours.
+include_directories(SYSTEM ${RAPIDJSON_INCLUDE_DIRS})

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "engine/gamepad.h"
-#include "host/host.h"
 
 eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& recordPath) {
   eng::Platform* p = &platform;
@@ -22,7 +21,6 @@ eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& rec
       .padStick = [p](eng::Vec2 at) { p->injectPadStick(at); },
       .typeText = [p](const std::string& t) { p->injectText(t); },
       .screenshot = [p](const std::string& path) { return p->screenshot(path); },
-      .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
       .print = [](const std::string& line) { std::cout << line << std::endl; },
       .now = [p] { return double(p->frameCount()) * eng::kScenarioFrameSeconds; },
       .recordPath = recordPath,

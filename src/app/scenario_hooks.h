@@ -1,6 +1,7 @@
 // What a scenario drives, on the running platform: the simulated clock, input through the real
-// dispatch (touch, keys, gamepad, text), screenshots, the network switch, and prints on stdout.
-// The desktop's entry and the browser's play scenarios through these same hooks.
+// dispatch (touch, keys, gamepad, text), screenshots, and prints on stdout. The desktop's entry
+// and the browser's play scenarios through these same hooks; each sets the network switch
+// (setNetwork) to its host's.
 #pragma once
 
 #include <string>
