@@ -93,8 +93,8 @@ set_property(TARGET tessavor APPEND PROPERTY LINK_DEPENDS ${_assets_stamp})
 # The page, the service worker (its cache named after every file's content) and the manifest, and
 # a compressed copy of each file for servers that send them.
 find_program(TESSAVOR_NODE node REQUIRED)
-set(TESSAVOR_WEB_ICON_DIR "${TESSAVOR_HOST_ASSET_DIR}/../desktop-icons" CACHE PATH
-  "The game's icon as PNGs named by size (the asset generator's)")
+set(TESSAVOR_WEB_ICON_DIR "${TESSAVOR_HOST_ASSET_DIR}/../web-icons" CACHE PATH
+  "The web app's icons (a host build's tessavor_web_icons)")
 file(GLOB TESSAVOR_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 set(_site_stamp ${CMAKE_BINARY_DIR}/site.stamp)
 add_custom_command(

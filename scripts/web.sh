@@ -27,7 +27,7 @@ build() {
       -DTESSAVOR_BUILD_BENCH=OFF -DTESSAVOR_WEB_FONTS=ON >/dev/null
   fi
   echo "== web: drawing the asset tree"
-  local targets=(tessavor_assets tessavor_desktop_icons)
+  local targets=(tessavor_assets tessavor_web_icons)
   # The fonts cut to the game's texts, where the host build makes them.
   if ninja -C "$host" -t targets all 2>/dev/null | grep -q '^tessavor_web_fonts:'; then
     targets+=(tessavor_web_fonts)
@@ -39,7 +39,7 @@ build() {
   local fresh=() stamp=$root/build/web-build/libraries-prefix.txt
   [[ -f $stamp && $(cat "$stamp") == "$WEB_LIBS_PREFIX" ]] || fresh=(--fresh)
   cmake --preset web "${fresh[@]}" -DTESSAVOR_HOST_ASSET_DIR="$TESSAVOR_HOST_ASSETS" \
-    -DTESSAVOR_WEB_ICON_DIR="$host/desktop-icons" -DTESSAVOR_WEB_FONT_DIR="$host/web-fonts/fonts" \
+    -DTESSAVOR_WEB_ICON_DIR="$host/web-icons" -DTESSAVOR_WEB_FONT_DIR="$host/web-fonts/fonts" \
     -DTESSAVOR_WARNINGS_AS_ERRORS="${TESSAVOR_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
   echo "$WEB_LIBS_PREFIX" >"$stamp"
   cmake --build --preset web -j "$(nproc)"

@@ -1,5 +1,6 @@
-// The service worker: after one visit the game starts with the server gone, and a new version of
-// the site takes over with a cache of its own, whole, once no page of the old one is open.
+// The service worker and the manifest: the game can be installed as an app; after one visit it
+// starts with the server gone; and a new version of the site takes over with a cache of its own,
+// whole, once no page of the old one is open.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -29,6 +30,28 @@ async function visitUntilCached(context, url) {
   await page.waitFor(`${CACHES}.then(s => JSON.parse(s).files >= ${wanted})`, { what: 'the cache to be filled' });
   return page;
 }
+
+test('the browser finds the game installable: its manifest, its icons and a service worker', async () => {
+  // A profile kept on disk: an incognito one installs nothing.
+  const profile = fs.mkdtempSync(path.join(scratch, 'installable-'));
+  const own = await launch({ userDataDir: profile });
+  const server = await startServer({ root: site });
+  try {
+    const page = await own.newPage();
+    await page.goto(server.url + 'index.html');
+    await waitInspect(page, 'node btPLay', v => v !== null, 60000);
+    await page.waitFor('navigator.serviceWorker.controller !== null', { what: 'the service worker to take the page' });
+    const manifest = await page.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const icons = JSON.parse(manifest.data).icons.map(i => `${i.sizes} ${i.purpose}`);
+    assert.deepEqual(icons, ['192x192 any', '512x512 any', '512x512 maskable']);
+    const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+  } finally {
+    await own.close();
+    await server.close();
+  }
+});
 
 test('a second visit with the server gone starts the game from its cache', async () => {
   const server = await startServer({ root: site });

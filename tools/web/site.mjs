@@ -31,15 +31,17 @@ function layOut() {
   const site = args.site;
   const page = args.page;
   fs.mkdirSync(path.join(site, 'icons'), { recursive: true });
-  // The icons the manifest names: the generator's square PNGs, by size.
+  // The icons the manifest names, as the asset generator draws them (tessavor_web_icons): square
+  // ones whole, and one the platform may cut to its own shape (its safe zone keeps the picture).
   const icons = [];
-  for (const size of [192, 256, 512]) {
-    const from = path.join(args.icons, `${size}.png`);
+  for (const [file, size, purpose] of [['icon-192.png', 192, 'any'], ['icon-512.png', 512, 'any'],
+    ['icon-maskable-512.png', 512, 'maskable']]) {
+    const from = path.join(args.icons, file);
     if (!fs.existsSync(from)) continue;
-    fs.copyFileSync(from, path.join(site, 'icons', `${size}.png`));
-    icons.push({ src: `icons/${size}.png`, sizes: `${size}x${size}`, type: 'image/png', purpose: 'any' });
+    fs.copyFileSync(from, path.join(site, 'icons', file));
+    icons.push({ src: `icons/${file}`, sizes: `${size}x${size}`, type: 'image/png', purpose });
   }
-  if (!icons.length) throw new Error(`no icon PNGs in ${args.icons}`);
+  if (icons.length < 3) throw new Error(`the web icons are not all in ${args.icons} (the target tessavor_web_icons draws them)`);
   const manifest = JSON.parse(fs.readFileSync(path.join(page, 'manifest.webmanifest'), 'utf8'));
   manifest.icons = icons;
   fs.writeFileSync(path.join(site, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
