@@ -22,6 +22,7 @@
   const message = document.getElementById('message');
   const field = document.getElementById('textfield');
   const fullscreenButton = document.getElementById('fullscreen');
+  const storageNote = document.getElementById('storage');
 
   // A message over the page; `extra` elements (a link, a file chooser) go below the text.
   function showMessage(text, ...extra) {
@@ -80,6 +81,10 @@
       fieldOpen = true;
       field.focus({ preventScroll: true });
       field.setSelectionRange(text.length, text.length);
+    },
+    // While the browser keeps no copy of the save, a line at the top says so (the game goes on).
+    storageKept(keeping) {
+      storageNote.style.display = keeping ? 'none' : 'block';
     },
     hideTextField() {
       fieldOpen = false;

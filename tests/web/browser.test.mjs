@@ -101,6 +101,36 @@ describe('the save', () => {
     }
   });
 
+  test('a browser that keeps nothing is said on the page, and the save reaches it once it does', async () => {
+    const browser = await launch();
+    try {
+      const context = await browser.newContext();
+      const page = await browser.newPage('about:blank', { context });
+      // The browser's storage refuses every write, as one out of room does.
+      await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+        window.refuseStorage = true;
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...args) {
+          if (window.refuseStorage) throw new DOMException('no room', 'QuotaExceededError');
+          return put.apply(this, args);
+        };` });
+      await page.goto(`${server.url}index.html?sw=0`);
+      await page.waitFor('getComputedStyle(document.getElementById("storage")).display === "block"',
+        { what: 'the page to say that nothing is kept' });
+      assert.equal((await inspect(page, 'store kfirstH')).value, '1', 'the game goes on');
+      // Room again: the next try keeps the save, and the line goes.
+      await page.evaluate('window.refuseStorage = false');
+      await page.waitFor('getComputedStyle(document.getElementById("storage")).display === "none"',
+        { what: 'the line to go', timeoutMs: 10000 });
+      await page.waitFor('Module._tessavor_sync_pending() === 0');
+      await page.close();
+      const check = await playGame(browser, server, { context, hub: false });
+      await waitInspect(check, 'store kfirstH', v => v && v.value === '1');
+    } finally {
+      await browser.close();
+    }
+  });
+
   test('a save exported from one browser and imported in another carries every value', async () => {
     const browser = await launch();
     try {

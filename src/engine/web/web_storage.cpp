@@ -26,7 +26,15 @@ SyncState& state() {
 }
 
 EM_JS(void, startBrowserCopy, (), {
-  FS.syncfs(false, function(err) { _tessavor_sync_done(err ? 0 : 1); });
+  FS.syncfs(false, function(err) {
+    if (err) console.error('[web] warning: the browser refused the copy of the save: ' + err);
+    _tessavor_sync_done(err ? 0 : 1);
+  });
+});
+// The player hears it on the page while the browser keeps nothing (private mode, no room, storage
+// turned off), and that it is over when it is.
+EM_JS(void, tellPageStorage, (int keeping), {
+  if (Module.tessavorPage) Module.tessavorPage.storageKept(keeping !== 0);
 });
 
 void start();
@@ -86,14 +94,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tessavor_sync_done(int ok) {
   s.done++;
   if (!ok) {
     // Kept in memory and tried again in a second; whoever waits hears now (it was logged).
-    if (!s.failed) eng::logWarn("web", "the browser did not keep the save; trying again");
+    if (!s.failed) {
+      eng::logWarn("web", "the browser did not keep the save; trying again");
+      tellPageStorage(0);
+    }
     s.failed = true;
     s.dirty = true;
     if (!s.timer) s.timer = emscripten_set_timeout(onTimer, 1000, nullptr);
     runWaiting();
     return;
   }
-  if (s.failed) eng::logInfo("web", "the browser keeps the save again");
+  if (s.failed) {
+    eng::logInfo("web", "the browser keeps the save again");
+    tellPageStorage(1);
+  }
   s.failed = false;
   if (s.dirty) {
     // Newer writes came meanwhile: another copy, at once when someone waits for it.
