@@ -2,16 +2,16 @@
 # its own, so that a user pulls only what it needs), the languages and the records in the store.
 # Bottom to top:
 #   data_keys            the key table, the material table and the record layouts (names only)
-#   game_codec           the '|' codec and saturating numbers (pure)
+#   game_codec           the '|' codec, saturating numbers and compact numbers (pure)
 #   common_*             one service each; common_host_calls alone reaches the host
 #   game_i18n            the language manager
-#   game_data            KataDAO, GemDAO, MonsDAO, QuestDAO
+#   game_data            KataDAO, GemDAO, MonsDAO, QuestDAO and the purse
 #   common_fast_code     FastCode, the game's one door to the services
 #   game_state           all of the above, for the scenes
 
 tessavor_layer(data_keys FILES src/data/store_keys.h src/data/materials.h src/data/records.h)
 
-tessavor_layer(game_codec FILES src/common/codec.* src/common/numbers.*)
+tessavor_layer(game_codec FILES src/common/codec.* src/common/numbers.* src/common/compact_number.*)
 tessavor_layer(common_random FILES src/common/percent_roll.* LINKS engine_base)
 tessavor_layer(common_store_add FILES src/common/store_add.* LINKS game_codec engine_store)
 tessavor_layer(common_time_text FILES src/common/time_text.* LINKS engine_base)
@@ -26,11 +26,11 @@ tessavor_layer(common_labels FILES src/common/labels.*
   LINKS game_i18n)
 
 tessavor_layer(game_i18n FILES src/i18n/*
-  USES engine_gfx
+  USES engine_gfx game_codec
   LINKS data_keys engine_store)
 target_include_directories(game_i18n PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
 
-tessavor_layer(game_data FILES src/data/*.cpp src/data/*_dao.h
+tessavor_layer(game_data FILES src/data/*.cpp src/data/*_dao.h src/data/purse.h
   USES data_keys engine_core
   LINKS game_codec common_random common_store_add game_i18n engine_store engine_physics)
 

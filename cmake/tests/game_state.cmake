@@ -17,3 +17,9 @@ tessavor_test(game_language_files_test ASSET_DATA SOURCES tests/game/language_fi
     TESSAVOR_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets"
     TESSAVOR_BUILT_ASSETS="${TESSAVOR_ASSET_DIR}"
     TESSAVOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}/src")
+# The purse's rules, and a look through the game's sources that nothing else writes the money.
+tessavor_test(game_purse_test SOURCES tests/game/purse_test.cpp
+  LIBS game_state engine_render
+  DEFINES
+    TESSAVOR_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets"
+    TESSAVOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}/src")

@@ -31,7 +31,10 @@ std::string dataToString(const std::vector<std::string>& items) {
   return out;
 }
 
-int32_t fieldToInt(const std::string& field) {
+namespace {
+
+// Optional leading spaces and sign, then digits; stops growing once past cap.
+int64_t leadingNumber(const std::string& field, uint64_t cap) {
   size_t i = 0;
   while (i < field.size() && (field[i] == ' ' || field[i] == '\t' || field[i] == '\n' ||
                               field[i] == '\r' || field[i] == '\v' || field[i] == '\f'))
@@ -41,18 +44,27 @@ int32_t fieldToInt(const std::string& field) {
     negative = field[i] == '-';
     ++i;
   }
-  // Accumulate in 64 bits and stop growing once past the int32 range.
-  int64_t value = 0;
-  const int64_t cap = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+  uint64_t value = 0;
   for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-    value = value * 10 + (field[i] - '0');
+    value = value > cap / 10 ? cap : value * 10 + uint64_t(field[i] - '0');
     if (value > cap) value = cap;
   }
-  if (negative) value = -value;
+  // cap is at most 2^63, so both signs fit once clamped to the range below.
+  if (negative) return value >= (uint64_t{1} << 63) ? std::numeric_limits<int64_t>::min() : -int64_t(value);
+  return value > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
+                                                                 : int64_t(value);
+}
+
+}  // namespace
+
+int32_t fieldToInt(const std::string& field) {
+  const int64_t value = leadingNumber(field, uint64_t{std::numeric_limits<int32_t>::max()} + 1);
   if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(value);
 }
+
+int64_t fieldToInt64(const std::string& field) { return leadingNumber(field, uint64_t{1} << 63); }
 
 std::string cleanField(const std::string& field) {
   std::string out;

@@ -18,6 +18,8 @@ std::string dataToString(const std::vector<std::string>& items);
 // A field read as an integer: optional leading spaces and sign, then digits; the rest is
 // ignored, so "" and non-numeric text read 0. Saturates at the int32 range instead of wrapping.
 int32_t fieldToInt(const std::string& field);
+// The same in 64 bits, saturating at the int64 range: the amounts of records (damage, HP).
+int64_t fieldToInt64(const std::string& field);
 
 // The field as it may be stored: every '|' removed (a '|' would split the record).
 std::string cleanField(const std::string& field);

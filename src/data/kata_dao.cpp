@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/store_add.h"
 #include "data/gem_dao.h"
+#include "data/purse.h"
 #include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/log.h"
@@ -54,8 +55,9 @@ std::string KataDAO::AddKata(int power, const std::string& picture) {
   }
   const int n = total + 1;
   // The power x level products are integer products in the record's rules; 64-bit so a large
-  // level cannot wrap.
-  const int64_t dameLevel = st.getInt(keys::kUpDame, 0), hpLevel = st.getInt(keys::kUpHp, 0);
+  // level cannot wrap. A negative level (a garbled save) means nothing: it reads 0.
+  const int64_t dameLevel = std::max(0, st.getInt(keys::kUpDame, 0));
+  const int64_t hpLevel = std::max(0, st.getInt(keys::kUpHp, 0));
   const double damage = power * 0.35 + double(int64_t{power} * dameLevel) * 0.05;
   const double hp = power * 1.85 + double(int64_t{power} * hpLevel) * 0.05;
 
@@ -141,7 +143,7 @@ bool KataDAO::socketGem(const std::string& key, const std::string& gemId) {
     }
     GemDAO* gems = GemDAO::getInstance();
     const auto f = readRecord(key);
-    const int32_t raised = socketedDamage(codec::fieldToInt(f[kKataDamage]), gems->getBonusGem(gemId));
+    const int64_t raised = socketedDamage(codec::fieldToInt64(f[kKataDamage]), gems->getBonusGem(gemId));
     EditKAta(key, codec::formatInt(raised), kKataDamage);
     addGemEffectToKata(key, gems->getGemEffectSrc(gemId));
   });
@@ -154,17 +156,20 @@ bool KataDAO::hasGem(const std::vector<std::string>& fields) {
   return fields.size() > kKataGemKey && fields[kKataGemKey] != "0";
 }
 
-int32_t KataDAO::socketedDamage(int32_t damage, int32_t bonusPercent) {
-  const int64_t d = damage;
-  return static_cast<int32_t>(std::clamp<int64_t>(d + d * bonusPercent / 100, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+int64_t KataDAO::socketedDamage(int64_t damage, int32_t bonusPercent) {
+  // d x bonus / 100 without overflow: the whole hundreds and the rest apart.
+  const int64_t raise = saturatingAdd64(saturatingMul64(damage / 100, bonusPercent),
+                                        (damage % 100) * bonusPercent / 100);
+  return saturatingAdd64(damage, raise);
 }
 
 double KataDAO::salePrice(const std::vector<std::string>& fields, bool doubled) {
   if (fields.size() <= kKataHp) return 0;
-  const int32_t hp = codec::fieldToInt(fields[kKataHp]);
-  const int32_t damage = codec::fieldToInt(fields[kKataDamage]);
-  double price = hp * 0.8 + damage * 1.85;
+  // A negative HP or damage (a garbled record, a forge gone below zero) is worth nothing: a sale
+  // never takes coins.
+  const int64_t hp = std::max<int64_t>(0, codec::fieldToInt64(fields[kKataHp]));
+  const int64_t damage = std::max<int64_t>(0, codec::fieldToInt64(fields[kKataDamage]));
+  double price = double(hp) * 0.8 + double(damage) * 1.85;
   if (doubled) price *= 2;
   return price;
 }
@@ -178,9 +183,7 @@ void KataDAO::deleteKAta(const std::string& key, bool doubled) {
   }
   // Paid, counted, emptied and unlisted together: a sale is never half done.
   st.batch([&] {
-    const double price = salePrice(fields, doubled);
-    addToStoreInt(keys::qTotalCoin, price);
-    addToStoreInt(keys::kcoin, price);
+    Purse::get().earn(Currency::Coins, salePrice(fields, doubled), EarnReason::Sale);
     st.setString(key, "");
 
     auto list = codec::splitString(st.getString(keys::kListID), '|');
@@ -204,7 +207,7 @@ void KataDAO::wearKata(const std::string& key, const std::string& hp) {
     eng::logWarn(kLog, "\"" + key + "\" has no full katana record to wear; nothing written");
     return;
   }
-  EditKAta(key, codec::formatInt(codec::fieldToInt(hp)), kHpField);
+  EditKAta(key, codec::formatInt(codec::fieldToInt64(hp)), kHpField);
 }
 
 void KataDAO::repairKata(const std::string& key) {
@@ -213,5 +216,5 @@ void KataDAO::repairKata(const std::string& key) {
     eng::logWarn(kLog, "\"" + key + "\" has no full katana record to repair; nothing written");
     return;
   }
-  EditKAta(key, codec::formatInt(codec::fieldToInt(fields[kFullHpField])), kHpField);
+  EditKAta(key, codec::formatInt(codec::fieldToInt64(fields[kFullHpField])), kHpField);
 }

@@ -38,13 +38,14 @@ class KataDAO {
   std::vector<std::string> fields(const std::string& key) const;
 
   // --- rules on a record's fields ---
-  // The coins a sale of this record pays (0 for a record of fewer than five fields).
+  // The coins a sale of this record pays: HP x 0.8 + damage x 1.85 in double (negative fields
+  // read 0); 0 for a record of fewer than five fields.
   static double salePrice(const std::vector<std::string>& fields, bool doubled);
   // Whether a gem is socketed: the gem field is there and is not "0". A katana takes one gem.
   static bool hasGem(const std::vector<std::string>& fields);
   // The damage after socketing a gem of bonusPercent: damage + damage x bonusPercent / 100 in
-  // integer arithmetic (the division truncates toward zero), saturated at the int32 range.
-  static int32_t socketedDamage(int32_t damage, int32_t bonusPercent);
+  // integer arithmetic (the division truncates toward zero), saturated at the int64 range.
+  static int64_t socketedDamage(int64_t damage, int32_t bonusPercent);
 
   // --- wear and repair after a battle ---
   // Writes the HP a battle left the katana with into field 4 (as "%d" of the HP read by the

@@ -1,5 +1,6 @@
 #include "data/quest_dao.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "common/codec.h"
 #include "common/numbers.h"
 #include "common/store_add.h"
+#include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/log.h"
 #include "engine/store.h"
@@ -39,6 +41,8 @@ constexpr std::array<Quest, QuestDAO::kQuests> kQuestTable = {{
 bool validId(int id) { return id >= 0 && id < QuestDAO::kQuests; }
 
 int32_t readInt(const char* key) { return eng::store().getInt(key, 0); }
+// A count or a claim level: never below 0.
+int64_t readCount(const char* key) { return std::max<int64_t>(0, eng::store().getInt64(key, 0)); }
 
 }  // namespace
 
@@ -56,7 +60,7 @@ void QuestDAO::calUpdate() {
 
   // Sums of older counters, in 64 bits and saturated, so a long-played store cannot wrap.
   const int64_t tower = readInt(keys::lvTower), out = readInt(keys::lvOut);
-  auto put = [&](const char* key, int64_t value) { st.setInt(key, saturatingAdd(0, value)); };
+  auto put = [&](const char* key, int64_t value) { st.setInt(key, value); };
   put(keys::qTotalLever, tower + out);
   put(keys::qTotalMaterial, int64_t{readInt(keys::lvWood)} * 20 + int64_t{readInt(keys::lvMine)} * 10);
   put(keys::qTotalKataCraft, readInt(keys::kTotalKata));
@@ -65,32 +69,31 @@ void QuestDAO::calUpdate() {
   put(keys::qTotalKill, (tower + out) * 13);
   put(keys::qTotalKatanaUnlocked,
       int64_t(codec::splitString(st.getString(keys::kListUnlock), '|').size()));
-  put(keys::qTotalCoin, readInt(keys::kcoin));
+  Purse::get().startCoinCountFromBalance();
   put(keys::qTotalAdsWatched, 4);
   put(keys::qRateGame, readInt(keys::showrate));
 }
 
-std::pair<float, float> QuestDAO::getQuestCount(int id) {
-  if (!validId(id)) return {0.0f, 0.0f};
+std::pair<int64_t, int64_t> QuestDAO::getQuestCount(int id) {
+  if (!validId(id)) return {0, 0};
   const Quest& q = kQuestTable[size_t(id)];
-  const float count = float(readInt(keys::kQuestCounters[size_t(id)]));
-  if (id == 9) return {count, 1.0f};
-  // The level plus one in 64 bits: squared it still fits, whatever the stored level.
-  const int64_t l1 = int64_t{readInt(keys::kQuestLevels[size_t(id)])} + 1;
-  const double target = q.squared ? double(q.step) * double(l1 * l1) : double(q.step * l1);
-  return {count, float(target)};
+  const int64_t count = readCount(keys::kQuestCounters[size_t(id)]);
+  if (id == 9) return {count, 1};
+  const int64_t l1 = saturatingAdd64(readCount(keys::kQuestLevels[size_t(id)]), 1);
+  const int64_t target = q.squared ? saturatingMul64(q.step, saturatingMul64(l1, l1)) : saturatingMul64(q.step, l1);
+  return {count, target};
 }
 
 bool QuestDAO::checkisFinnshed(int id) {
   if (!validId(id)) return false;
   if (id == 9 && readInt(keys::RateGame) > 0) return false;
   const auto [count, target] = getQuestCount(id);
-  return count - target >= 0;
+  return count >= target;
 }
 
-int QuestDAO::calPrice(int id) {
+int64_t QuestDAO::calPrice(int id) {
   if (!validId(id)) return 0;
-  if (id == 8) return saturateToInt32(5.0 * eng::store().getInt(keys::TotalAdsWatched, 1));
+  if (id == 8) return saturatingMul64(5, std::max<int64_t>(0, eng::store().getInt64(keys::TotalAdsWatched, 1)));
   return kQuestTable[size_t(id)].reward;
 }
 
@@ -99,11 +102,10 @@ std::string QuestDAO::getCaseString(int id) {
     eng::logWarn(kLog, "no quest " + std::to_string(id));
     return {};
   }
-  const std::string text = LanguageManager::getInstance()->getStringForKey(textKey(id));
+  LanguageManager& lang = *LanguageManager::getInstance();
   const auto [count, target] = getQuestCount(id);
-  // Counts and targets are shown as whole numbers (toward zero).
-  const int64_t c = saturateToInt64(count), t = saturateToInt64(target);
-  return text + "\n (" + std::to_string(c) + "/" + std::to_string(t) + ")";
+  // The stored count as it is (compact when long), never a rounded copy of it.
+  return lang.getStringForKey(textKey(id)) + "\n (" + lang.numberText(count) + "/" + lang.numberText(target) + ")";
 }
 
 void QuestDAO::setQuestDone(int id) {

@@ -2,6 +2,7 @@
 // level; the target grows with the level. Reads the store on every call, keeps nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -14,12 +15,13 @@ class QuestDAO {
 
   // Fills the counters once per store from older keys ("isupdate" marks it done).
   void calUpdate();
-  // (count, target at the current level); (0, 0) for an id outside 0 to 9.
-  std::pair<float, float> getQuestCount(int id);
+  // (count, target at the current level), whole numbers in 64 bits (the target saturates at the
+  // limit); (0, 0) for an id outside 0 to 9. A negative stored count or level reads 0.
+  std::pair<int64_t, int64_t> getQuestCount(int id);
   // Whether the quest can be claimed now (false for an id outside 0 to 9).
   bool checkisFinnshed(int id);
   // The cash a claim pays now; 0 for an id outside 0 to 9.
-  int calPrice(int id);
+  int64_t calPrice(int id);
   // "<text>\n (<count>/<target>)" in the current language; "" for an id outside 0 to 9.
   std::string getCaseString(int id);
   // Records one claim (the level rises by one); nothing for an id outside 0 to 9.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <regex>
 #include <set>
 
 #include "engine/gamepad.h"
@@ -199,9 +200,13 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
       static const std::set<std::string> kinds{"int", "bool", "double", "string"};
       if (!kinds.count(w[3])) return "store set: kind must be int, bool, double or string";
       int64_t v = 0;
-      if (w[3] == "int" && !readInteger(w[4], v)) return "store set: not a whole number: " + w[4];
-      if (w[3] == "int" && (v < INT32_MIN || v > INT32_MAX))
-        return "store set: " + w[4] + " is outside the int range (-2147483648 to 2147483647)";
+      if (w[3] == "int" && !readInteger(w[4], v)) {
+        // Digits too many for 64 bits are a range problem, anything else no whole number.
+        const bool digits = std::regex_match(w[4], std::regex("[+-]?[0-9]+"));
+        return digits ? "store set: " + w[4] +
+                            " is outside the int range (-9223372036854775808 to 9223372036854775807)"
+                      : "store set: not a whole number: " + w[4];
+      }
       if (w[3] == "double" && !isNumber(w[4])) return "store set: not a number: " + w[4];
       if (w[3] == "bool" && w[4] != "true" && w[4] != "false" && w[4] != "0" && w[4] != "1")
         return "store set: bool is true or false";

@@ -113,18 +113,25 @@ struct Operand {
   bool numeric = false;
   double number = 0;
   bool tolerant = false;  // a stored double: equal within a hair, as the plain form compares
+  // A whole number in the int64 range: compared exactly with another, beyond a double's 2^53.
+  bool integral = false;
+  int64_t integer = 0;
 };
 
 Operand textOperand(const std::string& text) {
   Operand o{.text = text};
   o.numeric = readNumber(text, o.number);
+  o.integral = readInteger(text, o.integer);
   return o;
 }
 
 Operand storeOperand(const StoreValue& v) {
   Operand o{.text = storeValuePlain(v)};
   switch (v.index()) {
-    case 0: o.numeric = true, o.number = std::get<int32_t>(v); break;
+    case 0:
+      o.numeric = o.integral = true, o.integer = std::get<int64_t>(v);
+      o.number = static_cast<double>(o.integer);
+      break;
     case 1: o.numeric = true, o.number = std::get<bool>(v) ? 1 : 0; break;
     case 2: o.numeric = true, o.number = std::get<double>(v), o.tolerant = true; break;
     default: o.numeric = readNumber(o.text, o.number); break;
@@ -143,7 +150,9 @@ bool compare(const ScenarioCondition& c, const Operand& got, std::string& proble
   }
   Operand want = textOperand(c.value);
   int order = 0;  // got <=> want
-  if (got.numeric && want.numeric) {
+  if (got.integral && want.integral && !got.tolerant) {
+    order = got.integer == want.integer ? 0 : got.integer < want.integer ? -1 : 1;
+  } else if (got.numeric && want.numeric) {
     double a = got.number, b = want.number;
     bool equal = got.tolerant ? std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)) : a == b;
     order = equal ? 0 : a < b ? -1 : 1;

@@ -264,7 +264,7 @@ class Runner {
 
   void storeSet(const std::string& key, const std::string& kind, const std::string& value) {
     Store& s = store();
-    if (kind == "int") s.setInt(key, static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+    if (kind == "int") s.setInt(key, static_cast<int64_t>(std::strtoll(value.c_str(), nullptr, 10)));
     else if (kind == "bool") s.setBool(key, value == "true" || value == "1");
     else if (kind == "double") s.setDouble(key, std::strtod(value.c_str(), nullptr));
     else s.setString(key, value);

@@ -1,6 +1,7 @@
 #include "engine/scenario_values.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,7 +12,7 @@ namespace eng {
 
 std::string storeValuePlain(const StoreValue& v) {
   switch (v.index()) {
-    case 0: return std::to_string(std::get<int32_t>(v));
+    case 0: return std::to_string(std::get<int64_t>(v));
     case 1: return std::get<bool>(v) ? "true" : "false";
     case 2: return shortestNumberText(std::get<double>(v));
     default: return std::get<std::string>(v);
@@ -29,8 +30,9 @@ bool storeValueEquals(const StoreValue& v, const std::string& expected) {
   char* end = nullptr;
   switch (v.index()) {
     case 0: {
+      errno = 0;
       long long e = std::strtoll(expected.c_str(), &end, 10);
-      return !expected.empty() && *end == '\0' && e == std::get<int32_t>(v);
+      return !expected.empty() && *end == '\0' && errno != ERANGE && e == std::get<int64_t>(v);
     }
     case 1: {
       bool b = std::get<bool>(v);

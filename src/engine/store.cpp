@@ -44,6 +44,19 @@ int32_t saturateToInt(double d) {
   return static_cast<int32_t>(d);  // truncates toward zero
 }
 
+int32_t saturateToInt(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+int64_t saturateToInt64(double d) {
+  if (std::isnan(d)) return 0;
+  // 2^63 as a double; every double below it converts exactly.
+  if (d >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  if (d <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(d);  // truncates toward zero
+}
+
 // What went wrong with the call that just returned rc, while the connection still says so (a
 // rollback afterwards resets the message to "not an error"). `err` is errno right after the
 // call: SQLite keeps it only for some calls, and the cause ("File too large", "No space left on
@@ -102,7 +115,7 @@ struct Store::Impl {
     switch (value.index()) {
       case 0:
         sqlite3_bind_int(st, 2, kStoredInt);
-        sqlite3_bind_int(st, 3, std::get<int32_t>(value));
+        sqlite3_bind_int64(st, 3, std::get<int64_t>(value));
         break;
       case 1:
         sqlite3_bind_int(st, 2, kStoredBool);
@@ -226,13 +239,9 @@ struct Store::Impl {
       std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
       int kind = sqlite3_column_int(st, 1);
       switch (kind) {
-        case kStoredInt: {
-          sqlite3_int64 v = sqlite3_column_int64(st, 2);
-          v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(),
-                                        std::numeric_limits<int32_t>::max());
-          values.insert_or_assign(key, static_cast<int32_t>(v));
+        case kStoredInt:
+          values.insert_or_assign(key, static_cast<int64_t>(sqlite3_column_int64(st, 2)));
           break;
-        }
         case kStoredBool: values.insert_or_assign(key, sqlite3_column_int64(st, 2) != 0); break;
         case kStoredDouble:
           values.insert_or_assign(key, sqlite3_column_type(st, 2) == SQLITE_NULL
@@ -373,9 +382,20 @@ int32_t Store::getInt(const std::string& key, int32_t def) const {
   const StoreValue* v = impl_->find(key);
   if (!v) return def;
   switch (v->index()) {
-    case 0: return std::get<int32_t>(*v);
+    case 0: return saturateToInt(std::get<int64_t>(*v));
     case 1: return std::get<bool>(*v) ? 1 : 0;
     case 2: return saturateToInt(std::get<double>(*v));
+    default: return def;
+  }
+}
+
+int64_t Store::getInt64(const std::string& key, int64_t def) const {
+  const StoreValue* v = impl_->find(key);
+  if (!v) return def;
+  switch (v->index()) {
+    case 0: return std::get<int64_t>(*v);
+    case 1: return std::get<bool>(*v) ? 1 : 0;
+    case 2: return saturateToInt64(std::get<double>(*v));
     default: return def;
   }
 }
@@ -384,7 +404,7 @@ bool Store::getBool(const std::string& key, bool def) const {
   const StoreValue* v = impl_->find(key);
   if (!v) return def;
   switch (v->index()) {
-    case 0: return std::get<int32_t>(*v) != 0;
+    case 0: return std::get<int64_t>(*v) != 0;
     case 1: return std::get<bool>(*v);
     case 2: {
       double d = std::get<double>(*v);
@@ -398,7 +418,7 @@ double Store::getDouble(const std::string& key, double def) const {
   const StoreValue* v = impl_->find(key);
   if (!v) return def;
   switch (v->index()) {
-    case 0: return std::get<int32_t>(*v);
+    case 0: return static_cast<double>(std::get<int64_t>(*v));
     case 1: return std::get<bool>(*v) ? 1.0 : 0.0;
     case 2: return std::get<double>(*v);
     default: return def;
@@ -421,7 +441,7 @@ std::string Store::getString(const std::string& key, const std::string& def) con
   return std::get<std::string>(*v);
 }
 
-void Store::setInt(const std::string& key, int32_t value) { write(key, value); }
+void Store::setInt(const std::string& key, int64_t value) { write(key, value); }
 void Store::setBool(const std::string& key, bool value) { write(key, value); }
 void Store::setDouble(const std::string& key, double value) { write(key, value); }
 void Store::setString(const std::string& key, const std::string& value) { write(key, value); }

@@ -6,11 +6,17 @@
 // (safe against a power cut, many times slower). Reads come from memory. An open store holds
 // its file alone: no other connection or program can read it until it is closed.
 //
+// The int kind holds 64 bits. Saves of earlier versions, whose ints were all 32-bit, read
+// unchanged, and an earlier version reading a larger value clamps it to its own range.
+//
 // Reading rules (a key never written always gives the default):
 //   - the numeric kinds (int, bool, double) read as one another: an int or bool read as a double
-//     or float gives the same number (a bool is 0 or 1); a double read as an int keeps its
-//     integral part (truncated toward zero), saturating at the int32 range, NaN giving 0; a
-//     number read as a bool is true when it is non-zero (NaN reads false);
+//     or float gives the same number (a bool is 0 or 1; an int beyond 2^53 the nearest double);
+//     a double read as an int keeps its integral part (truncated toward zero), NaN giving 0;
+//     a number read as a bool is true when it is non-zero (NaN reads false);
+//   - getInt64 reads the whole int; getInt reads it saturated at the int32 range (levels,
+//     switches and counts that never need more), and a double saturates at the range of the
+//     read;
 //   - strings and numbers do not convert: a string read as a number, or a number read as a
 //     string, gives the default, as if the key held nothing of that sort;
 //   - a double read as a float rounds to the nearest float (beyond the float range: +-infinity).
@@ -30,7 +36,7 @@
 namespace eng {
 
 enum class ValueKind { Int, Bool, Double, String };
-using StoreValue = std::variant<int32_t, bool, double, std::string>;
+using StoreValue = std::variant<int64_t, bool, double, std::string>;
 
 // The kind of a value held in a StoreValue.
 ValueKind kindOf(const StoreValue& value);
@@ -51,14 +57,16 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   // Reads with a default for a key never written. Numeric kinds convert on reading: doubles
-  // truncate toward zero into integers (saturating at the int32 range), booleans read as 0 or 1.
+  // truncate toward zero into integers, booleans read as 0 or 1. getInt saturates at the int32
+  // range, getInt64 at the int64 range.
   int32_t getInt(const std::string& key, int32_t def = 0) const;
+  int64_t getInt64(const std::string& key, int64_t def = 0) const;
   bool getBool(const std::string& key, bool def = false) const;
   double getDouble(const std::string& key, double def = 0.0) const;
   float getFloat(const std::string& key, float def = 0.0f) const;
   std::string getString(const std::string& key, const std::string& def = "") const;
 
-  void setInt(const std::string& key, int32_t value);
+  void setInt(const std::string& key, int64_t value);
   void setBool(const std::string& key, bool value);
   void setDouble(const std::string& key, double value);
   void setString(const std::string& key, const std::string& value);

@@ -3,6 +3,7 @@
 #include "app/panel_kit.h"
 #include "common/fast_code.h"
 #include "common/numbers.h"
+#include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/edit_box.h"
 #include "engine/label.h"
@@ -93,7 +94,7 @@ int GiftCode::payCode(const std::string& code) {
   int coins = 0;
   store_.batch([&] {
     coins = FastCode::getInstance()->getCoinGift(code);
-    if (coins > 0) store_.setInt(keys::kcoin, saturatingAdd(store_.getInt(keys::kcoin, 0), coins));
+    if (coins > 0) Purse::get().earn(Currency::Coins, int64_t{coins}, EarnReason::GiftCode);
   });
   return coins;
 }

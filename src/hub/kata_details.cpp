@@ -1,9 +1,11 @@
 #include "hub/kata_details.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/panel_kit.h"
 #include "common/codec.h"
+#include "common/numbers.h"
 #include "common/fast_code.h"
 #include "data/kata_dao.h"
 #include "data/records.h"
@@ -83,10 +85,13 @@ void KataDetails::open(const std::string& key) {
                                              .z = 2});
   picture->setTouchEnabled(false);
 
+  // HP and damage as numbers: compact when long, so the line stays short.
+  const std::string hp = lang_.numberText(codec::fieldToInt64(f[kKataHp]));
+  const std::string damage = lang_.numberText(codec::fieldToInt64(f[kKataDamage]));
   std::string stats = format("%s:%s %s:%s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(),
                              f[kKataId].c_str(), lang_.getStringForKey("Name").c_str(), f[kKataName].c_str(),
-                             lang_.getStringForKey("Hp").c_str(), f[kKataHp].c_str(),
-                             lang_.getStringForKey("Dame").c_str(), f[kKataDamage].c_str());
+                             lang_.getStringForKey("Hp").c_str(), hp.c_str(),
+                             lang_.getStringForKey("Dame").c_str(), damage.c_str());
   auto lbKata = kit::addLabel(panel, {.text = stats,
                                       .size = 23,
                                       .anchor = {0.5f, 1},
@@ -94,7 +99,10 @@ void KataDetails::open(const std::string& key) {
                                       .fitWidth = 0.95f * w,
                                       .name = "lbKata",
                                       .z = 2});
-  addRename(*lbKata, kataKey);
+  auto rename = addRename(*lbKata, kataKey);
+  // The stats end before the rename button beside their second line, however long the name.
+  const float free = 2 * (kit::pointOf(*rename, {0, 0}).x - 4 - picture->getPositionX());
+  if (displayedSize(*lbKata).width > free) kit::fitWidth(*lbKata, free);
 
   // One gem a katana: the slot while there is none, the gem's effect once there is.
   auto gemSlot = kit::addButton(host_.scene(), panel,
@@ -127,7 +135,7 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
   };
   // "+price" hanging under a sale button.
   auto priceLabel = [&](const eng::ButtonPtr& button, double price, const char* name) {
-    kit::addLabel(panel, {.text = format("+%.0f", price),
+    kit::addLabel(panel, {.text = "+" + lang_.numberText(saturateToInt64(std::round(price))),
                           .size = 18,
                           .color = eng::colors::yellow,
                           .anchor = {0.5f, 1},
@@ -144,7 +152,7 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
   priceLabel(sellDouble, KataDAO::salePrice(f, true), "lbSellPrice2");
 }
 
-void KataDetails::addRename(const eng::Label& lbKata, const std::string& kataKey) {
+eng::ButtonPtr KataDetails::addRename(const eng::Label& lbKata, const std::string& kataKey) {
   const float w = visible().width, h = visible().height;
   eng::Node& panel = slot();
   const float statsH = displayedSize(lbKata).height;
@@ -174,6 +182,7 @@ void KataDetails::addRename(const eng::Label& lbKata, const std::string& kataKey
   renameBox_->setMaxLength(static_cast<int>(codec::kMaxNameLength));
   renameBox_->setVisible(false);
   panel.addChild(renameBox_, 3);
+  return rename;
 }
 
 void KataDetails::setRenameCaption(const char* key, const eng::Button& button) {

@@ -32,7 +32,7 @@ class KataDetails : public SlotPanel {
 
  private:
   void addSaleButtons(const std::vector<std::string>& record, const std::string& kataKey);
-  void addRename(const eng::Label& stats, const std::string& kataKey);
+  eng::ButtonPtr addRename(const eng::Label& stats, const std::string& kataKey);
   void startRename(eng::Button& button);
   void confirmRename(eng::Button& button);
   void setRenameCaption(const char* key, const eng::Button& button);

@@ -4,6 +4,7 @@
 
 #include "app/panel_kit.h"
 #include "common/numbers.h"
+#include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/clock.h"
 #include "engine/label.h"
@@ -52,12 +53,12 @@ bool LoginReward::countDay() {
   return false;
 }
 
-int LoginReward::loginReward() const {
+int64_t LoginReward::loginReward() const {
   // In 64 bits: stored streaks and levels may be anything up to the int32 limit.
   int64_t streak = store_.getInt(keys::ContinueLogin, 1);
   int64_t levels = int64_t{store_.getInt(keys::lvWood, 1)} + store_.getInt(keys::lvMine, 1);
   // From the eleventh day on every day pays like the tenth.
-  return saturatingAdd(0, streak < 11 ? streak * levels * 3 : levels * 30);
+  return streak < 11 ? saturatingMul64(saturatingMul64(streak, levels), 3) : saturatingMul64(levels, 30);
 }
 
 void LoginReward::open() {
@@ -69,9 +70,10 @@ void LoginReward::open() {
   kit::addBackdrop(host_.scene(), *layer);
 
   int streak = store_.getInt(keys::ContinueLogin, 1);
-  kit::addLabel(*layer, {.text = format("%s %d %s \n%s %d $", lang_.getStringForKey("login").c_str(), streak,
+  const std::string due = lang_.numberText(store_.getInt64(keys::kLoginDue, loginReward()));
+  kit::addLabel(*layer, {.text = format("%s %d %s \n%s %s $", lang_.getStringForKey("login").c_str(), streak,
                                         lang_.getStringForKey("dir").c_str(), lang_.getStringForKey("get").c_str(),
-                                        store_.getInt(keys::kLoginDue, loginReward())),
+                                        due.c_str()),
                          .size = 35,
                          .color = eng::colors::yellow,
                          .anchor = {0.5f, 1},
@@ -97,10 +99,10 @@ void LoginReward::collectLoginReward() {
   eng::Store& st = store_;
   // What was offered, paid once: the cash and the reward's end are one write, so a second
   // press (or a kill between the two) can never pay it twice.
-  const int due = st.getInt(keys::kLoginDue, 0);
+  const int64_t due = st.getInt64(keys::kLoginDue, 0);
   if (due <= 0) return;
   st.batch([&] {
-    st.setInt(keys::kcash, saturatingAdd(st.getInt(keys::kcash, 0), due));
+    Purse::get().earn(Currency::Cash, due, EarnReason::DailyLogin);
     st.setInt(keys::kLoginDue, 0);
   });
   kit::coinRain(host_.scene(), {0.5f * visible().width, 0.5f * visible().height});

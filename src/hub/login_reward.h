@@ -21,7 +21,7 @@ class LoginReward : public LayerPanel {
   void buttonPressed(eng::Button& button) override;
 
  private:
-  int loginReward() const;
+  int64_t loginReward() const;
   // The one place the panel pays: what was offered, once.
   void collectLoginReward();
 };

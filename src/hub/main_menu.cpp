@@ -9,11 +9,13 @@
 #include "common/numbers.h"
 #include "data/materials.h"
 #include "data/quest_dao.h"
+#include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/scroll_view.h"
 #include "engine/store.h"
 #include "hub/hub_tags.h"
 #include "hub/panel_set.h"
+#include "i18n/language_manager.h"
 
 eng::ScenePtr MainMenu::createScene() { return wrapInScene(create()); }
 
@@ -112,7 +114,7 @@ void MainMenu::createMenuButtons() {
 void MainMenu::createMoneyLabels() {
   const float w = visibleSize_.width, h = visibleSize_.height;
   // Each label sits its own height's share below the top.
-  lbCoin_ = kit::addLabel(*this, {.text = std::to_string(store_->getInt(keys::kcoin, 0)),
+  lbCoin_ = kit::addLabel(*this, {.text = coinText(),
                                   .size = 15,
                                   .color = eng::colors::yellow,
                                   .anchor = {0, 0.5f},
@@ -127,7 +129,7 @@ void MainMenu::createMoneyLabels() {
                                 .height = 0.058f * h,
                                 .z = 99})
       ->setFocusRole(eng::FocusRole::Skip);  // pressing it does nothing
-  lbCash_ = kit::addLabel(*this, {.text = std::to_string(store_->getInt(keys::kcash, 0)) + " $",
+  lbCash_ = kit::addLabel(*this, {.text = cashText(),
                                   .size = 15,
                                   .color = eng::colors::yellow,
                                   .anchor = {0, 0.5f},
@@ -138,9 +140,15 @@ void MainMenu::createMoneyLabels() {
   setMoneyText(*lbCash_, lbCash_->getString());
 }
 
+std::string MainMenu::coinText() const { return LanguageManager::getInstance()->numberText(Purse::get().coins()); }
+
+std::string MainMenu::cashText() const {
+  return LanguageManager::getInstance()->numberText(Purse::get().cash()) + " $";
+}
+
 void MainMenu::refreshMoney() {
-  setMoneyText(*lbCoin_, std::to_string(store_->getInt(keys::kcoin, 0)));
-  setMoneyText(*lbCash_, std::to_string(store_->getInt(keys::kcash, 0)) + " $");
+  setMoneyText(*lbCoin_, coinText());
+  setMoneyText(*lbCash_, cashText());
 }
 
 void MainMenu::setMoneyText(eng::Label& label, const std::string& text) {

@@ -49,6 +49,9 @@ class MainMenu : public SceneLayer, private hub::HubPanelHost {
   void createKataTray();
   // Shows a balance on the coin or cash label, shrunk to end before the upgrades button.
   void setMoneyText(eng::Label& label, const std::string& text);
+  // The balances as the labels show them (compact above seven digits).
+  std::string coinText() const;
+  std::string cashText() const;
   // The panels that may open by themselves as the hub is built, in their order.
   void showArrivalPanels();
   // The daily login reward and the expiry of the double-speed boost.

@@ -1,9 +1,12 @@
 #include "hub/quests.h"
 
+#include <algorithm>
+
 #include "app/panel_kit.h"
 #include "common/numbers.h"
 #include "common/store_add.h"
 #include "data/quest_dao.h"
+#include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
@@ -80,28 +83,30 @@ void Quests::addRows(eng::Node& content, float W, float r) {
   std::weak_ptr<eng::Node> hub = host_.scene().shared_from_this();
   auto addRow = [&](int q, int k, bool claimable) {
     const float y = slotY(k);
+    // The claim button first: the text is fitted to end before the reward over its left part.
+    auto claim = eng::Button::create("img/icon/btQbt.png");
+    kit::place(*claim, {.anchor = {1, 0.5f}, .position = {W, y}, .height = 0.9f * r, .name = format("btQuest%d", k),
+                        .tag = q});
+    const float rewardX = claim->getPositionX() - 0.8f * displayedSize(*claim).width;
     kit::addLabel(content, {.text = quests_.getCaseString(q),
                             .size = 18,
                             .anchor = {0, 0.5f},
                             .position = {0.035f * W, y},
-                            .fitWidth = 0.65f * W,
+                            .fitWidth = std::min(0.65f * W, rewardX - 0.035f * W - 3),
                             .name = format("lbQuest%d", k),
                             .z = 5});
 
     // The panel lives as long as the hub that owns it.
-    auto claim = eng::Button::create("img/icon/btQbt.png");
     claim->addTouchEventListener([hub, this](eng::Node* sender, eng::TouchEventType type) {
       if (hub.lock()) onbtPress(sender, type);
     });
-    kit::place(*claim, {.anchor = {1, 0.5f}, .position = {W, y}, .height = 0.9f * r, .name = format("btQuest%d", k),
-                        .tag = q});
     claim->setEnabled(claimable);
     content.addChild(claim, 2);
 
-    kit::addLabel(content, {.text = format("%d $", quests_.calPrice(q)),
+    kit::addLabel(content, {.text = lang_.numberText(quests_.calPrice(q)) + " $",
                             .size = 20,
                             .anchor = {0, 0.5f},
-                            .position = {claim->getPositionX() - 0.8f * displayedSize(*claim).width, y},
+                            .position = {rewardX, y},
                             .fitWidth = 0.35f * W,
                             .name = format("lbQuestPrice%d", k),
                             .z = 5});
@@ -138,16 +143,12 @@ void Quests::onbtPress(eng::Node* sender, eng::TouchEventType type) {
 
 void Quests::payReward(int q) {
   eng::Store& st = store_;
-  const int reward = quests_.calPrice(q);
-  // The sum goes through single precision on its way back, as the cash always has.
-  int64_t sum = int64_t{st.getInt(keys::kcash, 0)} + reward;
-  int cash = saturateToInt32(static_cast<double>(static_cast<float>(sum)));
-  // Paid, claimed and counted together: a claim is never paid twice nor lost.
+  const int64_t reward = quests_.calPrice(q);
+  // Paid, claimed and counted together: a claim is never paid twice nor lost. The cash quest
+  // counts every quest reward, its own too.
   st.batch([&] {
-    st.setInt(keys::kcash, cash);
+    Purse::get().earn(Currency::Cash, reward, EarnReason::Quest);
     quests_.setQuestDone(q);
-    // The cash quest counts every quest reward, its own too.
-    addToStoreInt(keys::qTotalCash, int64_t{reward});
   });
 }
 

@@ -3,6 +3,7 @@
 #include "app/panel_kit.h"
 #include "common/fast_code.h"
 #include "common/numbers.h"
+#include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/label.h"
 #include "engine/store.h"
@@ -69,7 +70,7 @@ void Rating::rateGame() {
   st.batch([&] {
     st.setInt(keys::qRateGame, 1);
     // Only a player who rates before the automatic prompt ever showed gets the coins.
-    if (st.getInt(keys::showrate, 0) == 0) st.setInt(keys::kcoin, saturatingAdd(st.getInt(keys::kcoin, 0), 50000));
+    if (st.getInt(keys::showrate, 0) == 0) Purse::get().earn(Currency::Coins, int64_t{50000}, EarnReason::Rating);
     st.setInt(keys::showrate, 1);
   });
   host_.refreshMoney();

@@ -7,6 +7,7 @@
 #include "app/panel_kit.h"
 #include "common/numbers.h"
 #include "data/gem_dao.h"
+#include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -61,8 +62,12 @@ void UpdateBonus::open() {
 }
 
 void UpdateBonus::payMoney() {
-  store_.setInt(keys::kcash, saturatingAdd(store_.getInt(keys::kcash, 0), 333));
-  store_.setInt(keys::kcoin, saturatingAdd(store_.getInt(keys::kcoin, 1), 2222222));
+  // Both currencies together. (The coins were once added to a balance read with a default of
+  // 1; the purse has one default, 0.)
+  store_.batch([&] {
+    Purse::get().earn(Currency::Cash, int64_t{333}, EarnReason::UpdateBonus);
+    Purse::get().earn(Currency::Coins, int64_t{2222222}, EarnReason::UpdateBonus);
+  });
   host_.refreshMoney();
 }
 

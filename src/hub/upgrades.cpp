@@ -6,7 +6,10 @@
 
 #include "app/panel_kit.h"
 #include "common/numbers.h"
+#include "common/store_add.h"
+#include "data/purse.h"
 #include "data/store_keys.h"
+#include "engine/log.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "engine/store.h"
@@ -28,35 +31,49 @@ struct Upgrade {
   const char* nameKey;   // the name's text key
   const char* levelName; // node names of the level and price labels
   const char* priceName;
-  const char* costFormat;
+  const char* costFormat;  // the effect, a line break and %s for the price
   bool cash;             // paid in cash, else in coins
   int limit;             // the last level, 0 for none
+  // The row ends where its price passes 2,147,483,647: more material slots or more speed past
+  // that make no sense (five slots and level 5 speed are the rows' practical end).
+  bool endsAt32Bits;
   double (*price)(int level);
 };
 
 // In list order, top to bottom.
 const Upgrade kUpgrades[] = {
-    {kUpMaterials, keys::kMaxMate, 1, "upMs", "lbMSlot", "lbMSlot2", "+ 1\n%.0f", false, 0,
+    {kUpMaterials, keys::kMaxMate, 1, "upMs", "lbMSlot", "lbMSlot2", "+ 1\n%s", false, 0, true,
      [](int l) { return std::pow(250.0, l); }},
-    {kUpHp, keys::kUpHp, 1, "upHp", "lbhP", "lbhP2", "+ 5%%\n%0.f", false, 0,
+    {kUpHp, keys::kUpHp, 1, "upHp", "lbhP", "lbhP2", "+ 5%%\n%s", false, 0, false,
      [](int l) { return std::pow(1.5, l + 1) + 10.0 * l + 10; }},
-    {kUpDamage, keys::kUpDame, 1, "upDame", "lbDame", "lbDame2", "+ 5%%\n%.0f", false, 0,
+    {kUpDamage, keys::kUpDame, 1, "upDame", "lbDame", "lbDame2", "+ 5%%\n%s", false, 0, false,
      [](int l) { return std::pow(1.5, l) + 10.0 * l; }},
-    {kUpSpeed, keys::KKataSpeed, 1, "upSp", "lbSpeed", "lbSpeed2", "+ 10%%\n%.0f", false, 0,
+    {kUpSpeed, keys::KKataSpeed, 1, "upSp", "lbSpeed", "lbSpeed2", "+ 10%%\n%s", false, 0, true,
      [](int l) { return std::pow(100.0, l); }},
-    {kUpCrit, keys::kUpCrit, 0, "upCrit", "lbCrit", "lbCrit2", "+ 5%%\n%.0f $", true, 15,
+    {kUpCrit, keys::kUpCrit, 0, "upCrit", "lbCrit", "lbCrit2", "+ 5%%\n%s $", true, 15, false,
      [](int l) { return 10.0 * l + 10; }},
-    {kUpCritDamage, keys::kUpCritDame, 0, "upCritD", "lbCritD", "lbCritD2", "+ 10%%\n%.0f $", true, 0,
+    {kUpCritDamage, keys::kUpCritDame, 0, "upCritD", "lbCritD", "lbCritD2", "+ 10%%\n%s $", true, 0, false,
      [](int l) { return 5.0 * l + 5; }},
-    {kUpMateRare, keys::KupMateC, 0, "mrare", "lbMRare", "lbMRare2", "+ 5%%\n%.0f $", true, 0,
+    {kUpMateRare, keys::KupMateC, 0, "mrare", "lbMRare", "lbMRare2", "+ 5%%\n%s $", true, 0, false,
      [](int l) { return 5.0 * l + 5; }},
-    {kUpMateRate, keys::KupMateRate, 0, "msppe", "lbMSpeed", "lbMSpeed2", "- 5%%\n%.0f $", true, 10,
+    {kUpMateRate, keys::KupMateRate, 0, "msppe", "lbMSpeed", "lbMSpeed2", "- 5%%\n%s $", true, 10, false,
      [](int l) { return 8.0 * l + 8; }},
-    {kUpCoinDrop, keys::KupCoinDrop, 0, "cfc", "lbCDrop", "lbCDrop2", "+ 10%%\n%.0f $", true, 0,
+    {kUpCoinDrop, keys::KupCoinDrop, 0, "cfc", "lbCDrop", "lbCDrop2", "+ 10%%\n%s $", true, 0, false,
      [](int l) { return 5.0 * l + 5; }},
-    {kUpCashDrop, keys::KupCashDrop, 0, "cfcc", "lbDCash", "lbDCash2", "+ 3%%\n%.0f $", true, 0,
+    {kUpCashDrop, keys::KupCashDrop, 0, "cfcc", "lbDCash", "lbDCash2", "+ 3%%\n%s $", true, 0, false,
      [](int l) { return 5.0 * l + 5; }},
 };
+
+Currency currencyOf(const Upgrade& u) { return u.cash ? Currency::Cash : Currency::Coins; }
+
+// The level as the panel reads it; a negative level (a garbled save) means nothing and reads 0.
+int levelOf(const eng::Store& st, const Upgrade& u) { return std::max(0, st.getInt(u.key, u.panelDefault)); }
+
+// Whether the row has ended at this level: its limit reached, or its price past its end.
+bool ended(const eng::Store& st, const Upgrade& u) {
+  if (u.limit > 0 && std::max(0, st.getInt(u.key, 1)) >= u.limit) return true;
+  return u.endsAt32Bits && u.price(levelOf(st, u)) > 2147483647.0;
+}
 
 const Upgrade* upgradeForTag(int tag) {
   for (const Upgrade& u : kUpgrades)
@@ -125,8 +142,10 @@ void Upgrades::open() {
 void Upgrades::addRow(eng::Node& content, size_t k, float y) {
   const float w = visible().width;
   const Upgrade& u = kUpgrades[k];
-  const int level = store_.getInt(u.key, u.panelDefault);
+  const int level = levelOf(store_, u);
   const double price = u.price(level);
+  // The price as shown: rounded to a whole number, compact when it is long.
+  const std::string priceText = lang_.numberText(saturateToInt64(std::round(price)));
 
   kit::addLabel(content, {.text = format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ",
                                          lang_.getStringForKey(u.nameKey).c_str(), level),
@@ -135,20 +154,12 @@ void Upgrades::addRow(eng::Node& content, size_t k, float y) {
                           .position = {0.05f * w, y},
                           .fitWidth = 0.7f * w,
                           .name = u.levelName});
-  auto priceLabel = kit::addLabel(content, {.text = format(u.costFormat, price),
+  auto priceLabel = kit::addLabel(content, {.text = format(u.costFormat, priceText.c_str()),
                                             .size = 13,
                                             .anchor = {1, 0.5f},
                                             .position = {0.85f * w, y},
                                             .name = u.priceName});
   const eng::Size ps = priceLabel->getContentSize();
-
-  // The three coin upgrades below the first show a coin before their price.
-  if (k >= 1 && k <= 3)
-    kit::addPlainButton(content, {.picture = "img/icon/coin.png",
-                                  .anchor = {1, 0.5f},
-                                  .position = {0.85f * w - ps.width, y - 0.25f * ps.height},
-                                  .height = 0.45f * ps.height,
-                                  .z = 3});
 
   auto buy = kit::addButton(host_.scene(), content,
                             {.picture = "img/icon/btUp.png",
@@ -158,42 +169,40 @@ void Upgrades::addRow(eng::Node& content, size_t k, float y) {
                              .name = kUpgradeButtonName,
                              .z = 2,
                              .tag = u.tag});
-  if (u.cash) {
-    if (static_cast<float>(price) > static_cast<float>(store_.getInt(keys::kcash, 0))) buy->setEnabled(false);
-  } else if (price > store_.getInt(keys::kcoin, 0)) {
-    buy->setEnabled(false);
-  }
-  if (u.limit > 0 && store_.getInt(u.key, 1) >= u.limit) {
+  // Enabled while the purse holds the price (a fractional price needs its next whole number).
+  if (!Purse::get().canPay(currencyOf(u), costOf(price))) buy->setEnabled(false);
+  if (ended(store_, u)) {
     buy->setEnabled(false);
     priceLabel->setString(lang_.getStringForKey("maxed"));
   }
+  // The three coin upgrades below the first show a coin before their price (not before "maxed").
+  const eng::Size shown = priceLabel->getContentSize();
+  if (k >= 1 && k <= 3 && !ended(store_, u))
+    kit::addPlainButton(content, {.picture = "img/icon/coin.png",
+                                  .anchor = {1, 0.5f},
+                                  .position = {0.85f * w - shown.width, y - 0.25f * shown.height},
+                                  .height = 0.45f * shown.height,
+                                  .z = 3});
 }
 
 void Upgrades::buyUpgrade(int tag) {
   const Upgrade* u = upgradeForTag(tag);
   if (!u) return;
   eng::Store& st = store_;
-  // Counted, paid and raised together: a purchase is never paid without its level.
+  if (ended(st, *u)) return;
+  // Paid, counted and raised together: a purchase is never paid without its level, and one the
+  // purse cannot pay (a press that outran the panel) changes nothing.
+  bool bought = false;
   st.batch([&] {
-    st.setInt(keys::qTotalUpdate, saturatingAdd(st.getInt(keys::qTotalUpdate, 0), 1));
-    const int level = st.getInt(u->key, u->panelDefault);
-    pay(tag, u->price(level));
+    const int level = levelOf(st, *u);
+    if (!Purse::get().spend(currencyOf(*u), costOf(u->price(level)), SpendReason::Upgrade)) return;
+    addToStoreInt(keys::qTotalUpdate, 1);
     st.setInt(u->key, saturatingAdd(level, 1));
+    bought = true;
   });
+  if (!bought) eng::logWarn("hub", std::string("upgrade \"") + u->key + "\" not bought: its price is not there");
   host_.refreshMoney();
   refresh();
-}
-
-void Upgrades::pay(int tag, double price) {
-  // Truncated toward zero: a fractional price costs its next whole number.
-  if (!upgradeForTag(tag)->cash) {
-    store_.setInt(keys::kcoin, saturateToInt32(store_.getInt(keys::kcoin, 1) - price));
-    return;
-  }
-  // From the stored cash, never from a copy that cash earned since would have missed (the
-  // critical chance's row reads an unset balance as 1, as it always has).
-  const int before = store_.getInt(keys::kcash, tag == kUpCrit ? 1 : 0);
-  store_.setInt(keys::kcash, saturateToInt32(before - price));
 }
 
 }  // namespace hub

@@ -26,10 +26,8 @@ class Upgrades : public SlotPanel {
 
  private:
   void addRow(eng::Node& content, size_t row, float y);
+  // Pays the next level from the purse, in the row's currency, and raises it.
   void buyUpgrade(int tag);
-  // The one place the panel spends: the price of the next level of the upgrade of that tag, in
-  // its currency.
-  void pay(int tag, double price);
 
   std::shared_ptr<eng::ScrollView> updateList_;
   float updateListY_ = 0;  // where the list was scrolled, kept through its rebuilds

@@ -133,6 +133,7 @@ void LanguageManager::use(int number, bool store) {
 
   doc_ = loadFile(row.file);
   english_.reset();  // read again on the next missing key (the asset root may have changed)
+  unitsRead_ = false;
   englishTried_ = false;
   failed_ = doc_ == nullptr;
   if (failed_) eng::logWarn(kLog, "Language file parsing error!");
@@ -163,6 +164,16 @@ std::string LanguageManager::getStringForKey(const std::string& key) {
                "no text for \"" + key + "\" in " + languageFor(number_).file + "; the key is shown");
   return key;
 }
+
+const compact::Units& LanguageManager::numberUnits() {
+  if (!unitsRead_) {
+    unitsRead_ = true;
+    units_ = compact::parseUnits(getStringForKey("numUnits"), getStringForKey("numDecimal"));
+  }
+  return units_;
+}
+
+std::string LanguageManager::numberText(int64_t value) { return compact::format(value, numberUnits()); }
 
 std::string LanguageManager::getImgLanguage(int number) const { return languageFor(number).picture; }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/compact_number.h"
 #include "engine/label.h"
 
 class LanguageManager {
@@ -46,6 +47,12 @@ class LanguageManager {
   void setLanguage(int number);
   // The text of the key in the current language (see the header comment).
   std::string getStringForKey(const std::string& key);
+  // An amount as the current language shows it: plain digits up to seven, above that its compact
+  // form from the file's "numUnits" and "numDecimal" (common/compact_number.h).
+  std::string numberText(int64_t value);
+  // The same with the language's units given (for tests and tools).
+  const compact::Units& numberUnits();
+
   // The picture of that language's row (English for a number not supported).
   std::string getImgLanguage(int number) const;
   // A black label, tag = the language number (0 if not supported), showing the key's text in
@@ -67,6 +74,8 @@ class LanguageManager {
   void use(int number, bool store);
   std::unique_ptr<Doc> doc_;      // the current file
   std::unique_ptr<Doc> english_;  // en.json, read when a key is missing from another file
+  bool unitsRead_ = false;        // numberUnits() read from the current file
+  compact::Units units_;
   bool englishTried_ = false;
   bool failed_ = true;
   int number_ = 0;

@@ -87,7 +87,7 @@ TEST_F(ComposeRound, EveryRowIsKnownByItsActivityAndTheScriptParses) {
   EXPECT_EQ(r.rowLabels.front(), "hub");
   EXPECT_EQ(r.rowLabels.back(), "hub");
   // The round's choices are in it.
-  for (const char* line : {"tap name Kt2\n", "tap name Kt4\n", "tap name Gem5\n", "tap? name Kt3\n",
+  for (const char* line : {"tap name Kt2\n", "tap name Kt4\n", "tap? name Gem5\n", "tap? name Kt3\n",
                            "tap tag 8\n", "tap tag 2\n", "repeat 2\n", "dump store\n", "print live\n"})
     EXPECT_NE(r.text.find(line), std::string::npos) << line;
   EXPECT_NE(r.text.find(" Kt5 Kt6\n"), std::string::npos) << "the record names the katanas";

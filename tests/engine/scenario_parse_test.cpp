@@ -308,12 +308,15 @@ const BadCase kBad[] = {
      "line 1: tap nearest ... to tag needs a whole number"},
     {"StoreKind", "store set kcoin long 5\n", "line 1: store set: kind must be int, bool, double or string"},
     {"StoreIntFraction", "store set kcoin int 5.5\n", "line 1: store set: not a whole number: 5.5"},
-    {"StoreIntAbove", "store set kcoin int 2147483648\n",
-     "line 1: store set: 2147483648 is outside the int range (-2147483648 to 2147483647)"},
-    {"StoreIntBelow", "store set kcoin int -2147483649\n",
-     "line 1: store set: -2147483649 is outside the int range (-2147483648 to 2147483647)"},
+    {"StoreIntAbove", "store set kcoin int 9223372036854775808\n",
+     "line 1: store set: 9223372036854775808 is outside the int range (-9223372036854775808 to "
+     "9223372036854775807)"},
+    {"StoreIntBelow", "store set kcoin int -9223372036854775809\n",
+     "line 1: store set: -9223372036854775809 is outside the int range (-9223372036854775808 to "
+     "9223372036854775807)"},
     {"StoreIntFarBeyond", "store set kcoin int 99999999999999999999\n",
-     "line 1: store set: not a whole number: 99999999999999999999"},
+     "line 1: store set: 99999999999999999999 is outside the int range (-9223372036854775808 to "
+     "9223372036854775807)"},
     {"StoreDoubleNan", "store set t double nan\n", "line 1: store set: not a number: nan"},
     {"StoreDoubleInf", "store set t double -inf\n", "line 1: store set: not a number: -inf"},
     {"NodeState", "expect node x shiny\n",

@@ -140,16 +140,17 @@ TEST_F(ScenarioRunnerTest, PressReleaseAndDragSendEveryPhase) {
 TEST_F(ScenarioRunnerTest, StoreCommandsCompareAsTheKindReads) {
   auto r = run(
       "store set kcoin int 500\nstore set flag bool true\nstore set t double 1.5\n"
-      "store set name string \"Blade|of dawn\"\n"
+      "store set name string \"Blade|of dawn\"\nstore set qTotalCoin int 9200000000000000007\n"
       "expect store kcoin 500\nexpect store flag true\nexpect store flag 1\n"
       "expect store t 1.5\nexpect store name \"Blade|of dawn\"\n"
       "print store kcoin\nprint store nothing\ndump store\n");
   EXPECT_EQ(r.exitCode, 0) << r.message;
   EXPECT_EQ(eng::store().getInt("kcoin"), 500);
   EXPECT_EQ(eng::store().getString("name"), "Blade|of dawn");
+  EXPECT_EQ(eng::store().getInt64("qTotalCoin"), int64_t{9200000000000000007});
   std::vector<std::string> want{"kcoin = int 500", "nothing = (never written)",
                                 "flag = bool true", "kcoin = int 500", "name = string \"Blade|of dawn\"",
-                                "t = double 1.5"};
+                                "qTotalCoin = int 9200000000000000007", "t = double 1.5"};
   EXPECT_EQ(printed, want);
 
   struct Case {
@@ -470,6 +471,16 @@ const CompareCase kCompare[] = {
     {"IntMatches", "store set k int 507", "store k ~ \"5\\d7\"", true},
     {"IntMatchesWhole", "store set k int 5070", "store k ~ \"5\\d7\"", false},
     {"IntLargestExact", "store set k int 2147483647", "store k != 2147483646", true},
+    // Past 2^53 two neighbours are one double: they still compare as whole numbers.
+    {"Int64Equal", "store set k int 9200000000000000001", "store k = 9200000000000000001", true},
+    {"Int64NotItsNeighbour", "store set k int 9200000000000000001", "store k = 9200000000000000000", false},
+    {"Int64Greater", "store set k int 9200000000000000001", "store k > 9200000000000000000", true},
+    {"Int64LessEqual", "store set k int 9200000000000000001", "store k <= 9200000000000000000", false},
+    {"Int64AbovePlainTwoToThe31", "store set k int 2147483648", "store k > 2147483647", true},
+    {"Int64Max", "store set k int 9223372036854775807", "store k >= 9223372036854775807", true},
+    {"Int64Min", "store set k int -9223372036854775808", "store k < -9223372036854775807", true},
+    {"Int64PlainForm", "store set k int 9200000000000000001", "store k 9200000000000000001", true},
+    {"Int64PlainFormNeighbour", "store set k int 9200000000000000001", "store k 9200000000000000002", false},
     {"DoubleEqual", "store set k double 1.5", "store k = 1.50", true},
     {"DoubleSum", "store set k double 0.30000000000000004", "store k = 0.3", true},
     {"DoubleTimeApart", "store set k double 1767225600.5", "store k = 1767225600", false},

@@ -44,7 +44,7 @@ int64_t numberIn(const eng::Store& s, const std::string& key) {
   auto v = s.raw(key);
   if (!v) return -1;
   switch (key.back() % 3) {
-    case 0: return v->index() == 0 ? std::get<int32_t>(*v) : -1;
+    case 0: return v->index() == 0 ? std::get<int64_t>(*v) : -1;
     case 1: return v->index() == 2 ? static_cast<int64_t>(std::get<double>(*v) - 0.5) : -1;
     default: {
       if (v->index() != 3) return -1;

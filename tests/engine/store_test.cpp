@@ -87,6 +87,7 @@ struct ReadCase {
   const char* what;
   StoreValue written;
   int32_t asInt;
+  int64_t asInt64;
   bool asBool;
   double asDouble;
   float asFloat;
@@ -95,6 +96,7 @@ struct ReadCase {
 
 // Defaults passed at every read: a result equal to one of them means "the default was used".
 constexpr int32_t kDefInt = 7;
+constexpr int64_t kDefInt64 = 77;
 constexpr bool kDefBool = true;
 constexpr double kDefDouble = 7.5;
 constexpr float kDefFloat = 7.25f;
@@ -106,31 +108,45 @@ const float kInfF = std::numeric_limits<float>::infinity();
 
 const std::vector<ReadCase>& readCases() {
   static const std::vector<ReadCase> cases = {
-      {"int", int32_t{3}, 3, true, 3.0, 3.0f, kDefString},
-      {"int zero", int32_t{0}, 0, false, 0.0, 0.0f, kDefString},
-      {"negative int", int32_t{-5}, -5, true, -5.0, -5.0f, kDefString},
-      {"int max", INT32_MAX, INT32_MAX, true, 2147483647.0, 2147483648.0f, kDefString},
-      {"int min", INT32_MIN, INT32_MIN, true, -2147483648.0, -2147483648.0f, kDefString},
-      {"bool true", true, 1, true, 1.0, 1.0f, kDefString},
-      {"bool false", false, 0, false, 0.0, 0.0f, kDefString},
-      {"double truncates", 2.9, 2, true, 2.9, 2.9f, kDefString},
-      {"negative double truncates toward zero", -2.9, -2, true, -2.9, -2.9f, kDefString},
-      {"small negative double", -0.5, 0, true, -0.5, -0.5f, kDefString},
-      {"double zero", 0.0, 0, false, 0.0, 0.0f, kDefString},
-      {"time in seconds", 1767225600.75, 1767225600, true, 1767225600.75, 1767225600.75f,
+      {"int", int64_t{3}, 3, 3, true, 3.0, 3.0f, kDefString},
+      {"int zero", int64_t{0}, 0, 0, false, 0.0, 0.0f, kDefString},
+      {"negative int", int64_t{-5}, -5, -5, true, -5.0, -5.0f, kDefString},
+      {"int max", int64_t{INT32_MAX}, INT32_MAX, INT32_MAX, true, 2147483647.0, 2147483648.0f, kDefString},
+      {"int min", int64_t{INT32_MIN}, INT32_MIN, INT32_MIN, true, -2147483648.0, -2147483648.0f, kDefString},
+      {"int just above int32", int64_t{2147483648}, INT32_MAX, 2147483648, true, 2147483648.0,
+       2147483648.0f, kDefString},
+      {"int beyond int32", int64_t{1000000000000}, INT32_MAX, 1000000000000, true, 1e12, 1e12f, kDefString},
+      {"int below int32", int64_t{-1000000000000}, INT32_MIN, -1000000000000, true, -1e12, -1e12f,
        kDefString},
-      {"double above int range", 1e12, INT32_MAX, true, 1e12, 1e12f, kDefString},
-      {"double just above int max", 2147483647.9, INT32_MAX, true, 2147483647.9, 2147483648.0f,
+      // Above 2^53 a double cannot hold every whole number: the int kind must.
+      {"int above 2^53", int64_t{9007199254740993}, INT32_MAX, 9007199254740993, true,
+       9007199254740992.0, 9007199254740992.0f, kDefString},
+      {"int64 max", INT64_MAX, INT32_MAX, INT64_MAX, true, 9223372036854775807.0,
+       9223372036854775807.0f, kDefString},
+      {"int64 min", INT64_MIN, INT32_MIN, INT64_MIN, true, -9223372036854775808.0,
+       -9223372036854775808.0f, kDefString},
+      {"bool true", true, 1, 1, true, 1.0, 1.0f, kDefString},
+      {"bool false", false, 0, 0, false, 0.0, 0.0f, kDefString},
+      {"double truncates", 2.9, 2, 2, true, 2.9, 2.9f, kDefString},
+      {"negative double truncates toward zero", -2.9, -2, -2, true, -2.9, -2.9f, kDefString},
+      {"small negative double", -0.5, 0, 0, true, -0.5, -0.5f, kDefString},
+      {"double zero", 0.0, 0, 0, false, 0.0, 0.0f, kDefString},
+      {"time in seconds", 1767225600.75, 1767225600, 1767225600, true, 1767225600.75, 1767225600.75f,
        kDefString},
-      {"double below int range", -1e12, INT32_MIN, true, -1e12, -1e12f, kDefString},
-      {"double beyond float range", 1e300, INT32_MAX, true, 1e300, kInfF, kDefString},
-      {"negative beyond float range", -1e300, INT32_MIN, true, -1e300, -kInfF, kDefString},
-      {"infinity", kInf, INT32_MAX, true, kInf, kInfF, kDefString},
-      {"NaN", kNaN, 0, false, kNaN, std::numeric_limits<float>::quiet_NaN(), kDefString},
-      {"numeric string stays a string", std::string("12"), kDefInt, kDefBool, kDefDouble,
+      {"double above int range", 1e12, INT32_MAX, 1000000000000, true, 1e12, 1e12f, kDefString},
+      {"double just above int max", 2147483647.9, INT32_MAX, 2147483647, true, 2147483647.9, 2147483648.0f,
+       kDefString},
+      {"double below int range", -1e12, INT32_MIN, -1000000000000, true, -1e12, -1e12f, kDefString},
+      {"double at 2^63", 9223372036854775808.0, INT32_MAX, INT64_MAX, true, 9223372036854775808.0,
+       9223372036854775808.0f, kDefString},
+      {"double beyond float range", 1e300, INT32_MAX, INT64_MAX, true, 1e300, kInfF, kDefString},
+      {"negative beyond float range", -1e300, INT32_MIN, INT64_MIN, true, -1e300, -kInfF, kDefString},
+      {"infinity", kInf, INT32_MAX, INT64_MAX, true, kInf, kInfF, kDefString},
+      {"NaN", kNaN, 0, 0, false, kNaN, std::numeric_limits<float>::quiet_NaN(), kDefString},
+      {"numeric string stays a string", std::string("12"), kDefInt, kDefInt64, kDefBool, kDefDouble,
        kDefFloat, "12"},
-      {"empty string", std::string(), kDefInt, kDefBool, kDefDouble, kDefFloat, ""},
-      {"record string", std::string("Kt1|Kt2|"), kDefInt, kDefBool, kDefDouble, kDefFloat,
+      {"empty string", std::string(), kDefInt, kDefInt64, kDefBool, kDefDouble, kDefFloat, ""},
+      {"record string", std::string("Kt1|Kt2|"), kDefInt, kDefInt64, kDefBool, kDefDouble, kDefFloat,
        "Kt1|Kt2|"},
   };
   return cases;
@@ -138,7 +154,7 @@ const std::vector<ReadCase>& readCases() {
 
 void writeValue(Store& s, const std::string& key, const StoreValue& v) {
   switch (v.index()) {
-    case 0: s.setInt(key, std::get<int32_t>(v)); break;
+    case 0: s.setInt(key, std::get<int64_t>(v)); break;
     case 1: s.setBool(key, std::get<bool>(v)); break;
     case 2: s.setDouble(key, std::get<double>(v)); break;
     default: s.setString(key, std::get<std::string>(v));
@@ -153,6 +169,7 @@ void expectSameDouble(double expected, double got, const char* what) {
 void expectReads(const Store& s, const std::string& key, const ReadCase& c) {
   SCOPED_TRACE(c.what);
   EXPECT_EQ(s.getInt(key, kDefInt), c.asInt);
+  EXPECT_EQ(s.getInt64(key, kDefInt64), c.asInt64);
   EXPECT_EQ(s.getBool(key, kDefBool), c.asBool);
   expectSameDouble(c.asDouble, s.getDouble(key, kDefDouble), "double");
   expectSameDouble(c.asFloat, s.getFloat(key, kDefFloat), "float");
@@ -179,6 +196,68 @@ TEST_F(StoreTest, ReadingRulesAfterReopening) {
   ASSERT_TRUE(s.open(options()));
   EXPECT_TRUE(s.startupNotice().empty());
   for (size_t i = 0; i < readCases().size(); ++i) expectReads(s, "k" + std::to_string(i), readCases()[i]);
+}
+
+// A save as the versions before 64-bit ints wrote it: the same table, every int bound as 32
+// bits. It reads unchanged, and a value past 32 bits written on top survives a restart.
+TEST_F(StoreTest, SaveOfThirtyTwoBitIntsReadsUnchanged) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                           " value) WITHOUT ROWID;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?1, ?2, ?3)", -1, &st, nullptr), SQLITE_OK);
+    auto putInt = [&](const char* key, int32_t v, int kind) {
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+      sqlite3_bind_int(st, 2, kind);
+      sqlite3_bind_int(st, 3, v);
+      ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+      sqlite3_reset(st);
+    };
+    putInt("kcoin", INT32_MAX, 0);
+    putInt("kcash", -12, 0);
+    putInt("qTotalCoin", INT32_MIN, 0);
+    putInt("lvOut", 37, 0);
+    putInt("isupdate", 1, 1);
+    sqlite3_bind_text(st, 1, "LastLogin", -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, 2);
+    sqlite3_bind_double(st, 3, 1767225600.5);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, "Kt1", -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, 3);
+    sqlite3_bind_text(st, 3, "1|Katana 1|img/kata/wood/3.png|35|185|185|0|0", -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  {
+    Store s;
+    ASSERT_TRUE(s.open(options())) << s.lastError();
+    EXPECT_EQ(s.getInt("kcoin"), INT32_MAX);
+    EXPECT_EQ(s.getInt64("kcoin"), INT32_MAX);
+    EXPECT_EQ(s.getInt64("kcash"), -12);
+    EXPECT_EQ(s.getInt64("qTotalCoin"), INT32_MIN);
+    EXPECT_EQ(s.getInt("lvOut"), 37);
+    EXPECT_TRUE(s.getBool("isupdate"));
+    EXPECT_EQ(*s.kind("isupdate"), ValueKind::Bool);
+    EXPECT_EQ(s.getDouble("LastLogin"), 1767225600.5);
+    EXPECT_EQ(s.getString("Kt1"), "1|Katana 1|img/kata/wood/3.png|35|185|185|0|0");
+    EXPECT_EQ(s.all().size(), 7u);
+    s.setInt("kcoin", int64_t{INT32_MAX} + 241967458);
+  }
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_EQ(s.getInt64("kcoin"), int64_t{2389451105});
+  EXPECT_EQ(*s.kind("kcoin"), ValueKind::Int);
+  // Held in the file as one integer, as an earlier version would find it.
+  s.close();
+  EXPECT_EQ(filetest::valueOnDisk(file_, "kcoin"), "2389451105");
 }
 
 TEST_F(StoreTest, KeyNeverWrittenGivesTheDefault) {

@@ -77,6 +77,9 @@ class StoreTransferTest : public ::testing::Test {
     ASSERT_TRUE(s.open({.path = path, .takeBackups = false})) << s.lastError();
     s.setInt("kcoin", coins);
     s.setInt("kcash", std::numeric_limits<int32_t>::min());
+    // Past 32 bits, past a double's 2^53, and the end of the range.
+    s.setInt("qTotalCoin", std::numeric_limits<int64_t>::max());
+    s.setInt("kbig", int64_t{9007199254740993});
     s.setBool("isupdate", true);
     s.setDouble("LastLogin", 1767225600.75);
     s.setDouble("nan", std::numeric_limits<double>::quiet_NaN());
@@ -134,6 +137,8 @@ TEST_F(StoreTransferTest, ExportThenImportKeepsEveryValue) {
   ASSERT_TRUE(s.open({.path = store_}));
   EXPECT_EQ(s.startupNotice(), "");
   EXPECT_EQ(s.getInt("kcoin"), 111);
+  EXPECT_EQ(s.getInt64("qTotalCoin"), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(s.getInt64("kbig"), int64_t{9007199254740993});
 }
 
 // While a game plays on the save, the export is a consistent copy of one moment.

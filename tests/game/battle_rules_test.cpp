@@ -17,7 +17,8 @@ namespace {
 
 using battle::Band;
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
 
 // --- bands ---
 
@@ -56,12 +57,12 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandTest, ::testing::Values(
 struct ExchangeCase {
   const char* name;
   battle::ExchangeIn in;
-  int32_t damage, wear, slimeHp, bladeHp;
+  int64_t damage, wear, slimeHp, bladeHp;
   bool kill;
 };
 void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
 
-battle::ExchangeIn hit(int32_t dmg, int32_t hp, int32_t power, int32_t slimeHp, Band band = Band::Middle,
+battle::ExchangeIn hit(int64_t dmg, int64_t hp, int64_t power, int64_t slimeHp, Band band = Band::Middle,
                        float m = 1, bool splash = false, int32_t skill = 0) {
   battle::ExchangeIn in;
   in.bladeDamage = dmg;
@@ -103,8 +104,13 @@ INSTANTIATE_TEST_SUITE_P(Exchanges, ExchangeTest, ::testing::Values(
     ExchangeCase{"splash_critical", hit(100, 50, 40, 500, Band::Middle, 1.5f, true, 25), 75, 0, 425, 50, false},
     ExchangeCase{"wear_below_zero_hp", hit(1, 5, 9, 100), 1, 9, 99, -4, false},
     // Garbled or huge fields never wrap.
-    ExchangeCase{"huge_damage_on_the_tip_saturates", hit(kMax, 10, 1, 10, Band::Tip), kMax, 0, kMin + 11, 10, true},
-    ExchangeCase{"huge_wear_on_the_hilt_saturates", hit(1, kMin + 5, kMax, 10, Band::Hilt), 0, kMax, 10, kMin, false},
+    // Past 32 bits the numbers go on; at the 64-bit ends they stop.
+    ExchangeCase{"damage_past_32_bits_doubles_on_the_tip", hit(kMax, 10, 1, 10, Band::Tip), 2 * int64_t{kMax}, 0,
+                 10 - 2 * int64_t{kMax}, 10, true},
+    ExchangeCase{"damage_past_2_to_the_53_stays_exact", hit(9007199254740993, 10, 1, 9007199254740995), 9007199254740993, 1,
+                 2, 9, false},
+    ExchangeCase{"huge_damage_on_the_tip_saturates", hit(kMax64, 10, 1, 10, Band::Tip), kMax64, 0, kMin64 + 11, 10, true},
+    ExchangeCase{"huge_wear_on_the_hilt_saturates", hit(1, kMin64 + 5, kMax64, 10, Band::Hilt), 0, kMax64, 10, kMin64, false},
     ExchangeCase{"negative_damage_heals_the_slime", hit(-20, 10, 1, 10), -20, 1, 30, 9, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -193,7 +199,7 @@ struct GateRowCase {
   const char* name;
   int32_t level, n;
   bool winged;
-  int32_t power, hp;
+  int64_t power, hp;
   bool boss;
   int tag;
   float width;
@@ -221,13 +227,14 @@ INSTANTIATE_TEST_SUITE_P(GateRows, GateRowTest, ::testing::Values(
     GateRowCase{"level3_winged_boss_doubles_after_five_fold", 3, 30, true, 70, 315, true, 1, 0.2f},
     GateRowCase{"level10_n13_winged", 10, 13, true, 640, 2880, false, 0, 0.0885f},
     GateRowCase{"level500_n7", 500, 7, false, 1600000, 7200000, false, 0, 0.0885f},
-    GateRowCase{"huge_level_saturates", 100000, 9, true, kMax, kMax, false, 0, 0.0885f}),
+    GateRowCase{"level_past_46341_goes_past_32_bits", 100000, 9, true, 160000000000, 720000000000, false, 0, 0.0885f},
+    GateRowCase{"huge_level_saturates", kMax, 9, true, kMax64, kMax64, false, 0, 0.0885f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TowerRowCase {
   const char* name;
   int32_t floor, n;
-  int32_t power, hp;
+  int64_t power, hp;
   bool boss;
   int tag;
   float width;
@@ -253,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(TowerRows, TowerRowTest, ::testing::Values(
     TowerRowCase{"floor1_eleventh_is_the_boss", 1, 10, 10, 80, true, 333, 0.25f},
     TowerRowCase{"floor2_after_the_boss_keeps_counting", 2, 11, 8, 64, false, 33, 0.13f},
     TowerRowCase{"floor4_twenty_first_boss", 4, 20, 160, 1280, true, 333, 0.25f},
-    TowerRowCase{"huge_floor_saturates", 60000, 5, kMax, kMax, false, 33, 0.13f}),
+    TowerRowCase{"floor_past_32_bits", 60000, 5, 7200000000, 57600000000, false, 33, 0.13f},
+    TowerRowCase{"huge_floor_saturates", kMax, 10, kMax64, kMax64, true, 333, 0.25f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- clocks of the two scenes ---
@@ -300,10 +308,11 @@ INSTANTIATE_TEST_SUITE_P(Factors, TimeFactorTest, ::testing::Values(
 struct RepairCase {
   const char* name;
   bool tower;
-  int32_t coins, hp, maxHp, kcoin;
+  int64_t coins, hp, maxHp, kcoin;
   double value;
   bool affordable;
-  int32_t balance;
+  int64_t cost;     // taken once the battle's coins are in
+  int64_t balance;  // after a repair that can be paid
 };
 void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
 class RepairTest : public ::testing::TestWithParam<RepairCase> {};
@@ -314,19 +323,27 @@ TEST_P(RepairTest, WhatTheRepairCostsAndWhetherThePurseCanPay) {
       c.tower ? tower::repairTerms(c.coins, c.maxHp, c.kcoin) : gate::repairTerms(c.coins, c.hp, c.maxHp, c.kcoin);
   EXPECT_DOUBLE_EQ(t.value, c.value);
   EXPECT_EQ(t.affordable, c.affordable);
-  EXPECT_EQ(t.balance, c.balance);
+  EXPECT_EQ(t.cost, c.cost);
+  if (c.affordable) {
+    EXPECT_EQ(c.kcoin + c.coins - t.cost, c.balance);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, RepairTest, ::testing::Values(
     // Gate defence pays the HP lost out of the battle's coins.
-    RepairCase{"gate_whole_katana_banks_the_coins", false, 12, 185, 185, 0, 12, true, 12},
-    RepairCase{"gate_broken_purse_short", false, 5, 0, 185, 179, -180, false, -1},
-    RepairCase{"gate_broken_purse_pays", false, 5, 0, 185, 180, -180, true, 0},
-    RepairCase{"gate_saturates", false, kMax, 185, 185, kMax, double(kMax), true, kMax},
-    // The tower charges 85 % of the full HP; payable once purse and coins reach the full HP.
-    RepairCase{"tower_pays_from_the_coins", true, 200, 0, 185, 0, 200 - 0.85f * 185, true, 42},
-    RepairCase{"tower_one_short", true, 10, 0, 185, 174, 10 - 0.85f * 185, false, 26},
-    RepairCase{"tower_just_enough", true, 10, 0, 185, 175, 10 - 0.85f * 185, true, 27}),
+    RepairCase{"gate_whole_katana_banks_the_coins", false, 12, 185, 185, 0, 12, true, 0, 12},
+    RepairCase{"gate_broken_purse_short", false, 5, 0, 185, 179, -180, false, 185, 0},
+    RepairCase{"gate_broken_purse_pays", false, 5, 0, 185, 180, -180, true, 185, 0},
+    RepairCase{"gate_past_32_bits", false, 3000000000, 185, 185, 2000000000, 3e9, true, 0, 5000000000},
+    RepairCase{"gate_katana_above_full_costs_nothing", false, 7, 300, 185, 0, 7, true, 0, 7},
+    RepairCase{"gate_big_katana", false, 0, 0, 4000000000000, 4000000000000, -4e12, true, 4000000000000, 0},
+    // The tower charges 85 % of the full HP, a fraction of a coin as a whole one; payable once
+    // purse and coins reach the full HP.
+    RepairCase{"tower_pays_from_the_coins", true, 200, 0, 185, 0, 200 - 0.85 * 185, true, 158, 42},
+    RepairCase{"tower_one_short", true, 10, 0, 185, 174, 10 - 0.85 * 185, false, 158, 0},
+    RepairCase{"tower_just_enough", true, 10, 0, 185, 175, 10 - 0.85 * 185, true, 158, 27},
+    RepairCase{"tower_exact_at_any_size", true, 0, 0, 1000000000000001, 1000000000000001,
+               -0.85 * 1000000000000001.0, true, 850000000000001, 150000000000000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TowerPattern, ThrustsWinATenthAndTheOthersShareTheRest) {

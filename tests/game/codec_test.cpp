@@ -8,6 +8,7 @@
 #include <random>
 
 #include "common/codec.h"
+#include "common/compact_number.h"
 #include "common/numbers.h"
 #include "common/percent_roll.h"
 #include "engine/random.h"
@@ -90,6 +91,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, FieldToIntTest, ::testing::Values(
     FieldCase{"2147483648", kMax}, FieldCase{"99999999999999999999", kMax},
     FieldCase{"-99999999999", kMin}));
 
+struct Field64Case {
+  const char* field;
+  int64_t value;
+};
+void PrintTo(const Field64Case& c, std::ostream* os) { *os << "field '" << c.field << "'"; }
+
+class FieldToInt64Test : public ::testing::TestWithParam<Field64Case> {};
+
+// Damage and HP past 32 bits read back exactly; what the 32-bit reader reads 0 reads 0 here too.
+TEST_P(FieldToInt64Test, ReadsEveryDigitUpToTheInt64Ends) {
+  EXPECT_EQ(codec::fieldToInt64(GetParam().field), GetParam().value) << GetParam().field;
+}
+
+constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Cases, FieldToInt64Test, ::testing::Values(
+    Field64Case{"", 0}, Field64Case{"abc", 0}, Field64Case{"-", 0}, Field64Case{"185", 185},
+    Field64Case{"-7", -7}, Field64Case{"  42x", 42}, Field64Case{"3.9", 3},
+    Field64Case{"2147483648", 2147483648}, Field64Case{"1000000000000", 1000000000000},
+    Field64Case{"9007199254740993", 9007199254740993},
+    Field64Case{"9223372036854775807", kMax64}, Field64Case{"-9223372036854775808", kMin64},
+    Field64Case{"9223372036854775808", kMax64}, Field64Case{"99999999999999999999999", kMax64},
+    Field64Case{"-9223372036854775809", kMin64}, Field64Case{"-99999999999999999999999", kMin64}));
+
+TEST(Codec, SixtyFourBitFieldsWriteAndReadBackExactly) {
+  for (int64_t v : {int64_t{0}, int64_t{2147483648}, int64_t{9007199254740993}, kMax64, kMin64})
+    EXPECT_EQ(codec::fieldToInt64(codec::formatInt(v)), v) << v;
+}
+
 TEST(Codec, CleanFieldRemovesEverySeparator) {
   EXPECT_EQ(codec::cleanField("Blade|of|dawn|"), "Bladeofdawn");
   EXPECT_EQ(codec::cleanField("|"), "");
@@ -157,6 +188,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaturatingAddTest, ::testing::Values(
     AddCase{kMin + 3, -10, kMin}, AddCase{kMax, kMin, -1},
     AddCase{5, std::numeric_limits<int64_t>::max(), kMax},
     AddCase{-5, std::numeric_limits<int64_t>::min(), kMin}));
+
+struct Add64Case {
+  int64_t a, b, sum, product;
+};
+void PrintTo(const Add64Case& c, std::ostream* os) { *os << c.a << " and " << c.b; }
+
+class Saturating64Test : public ::testing::TestWithParam<Add64Case> {};
+
+TEST_P(Saturating64Test, StopsAtTheInt64Ends) {
+  EXPECT_EQ(saturatingAdd64(GetParam().a, GetParam().b), GetParam().sum);
+  EXPECT_EQ(saturatingMul64(GetParam().a, GetParam().b), GetParam().product);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Saturating64Test, ::testing::Values(
+    Add64Case{2000000000, 241967458, 2241967458, 483934916000000000},
+    Add64Case{kMax64 - 5, 5, kMax64, kMax64}, Add64Case{kMax64, 1, kMax64, kMax64},
+    Add64Case{kMin64, -1, kMin64, kMax64}, Add64Case{kMin64 + 3, -10, kMin64, kMax64},
+    Add64Case{kMax64, kMin64, -1, kMin64}, Add64Case{-3, 4, 1, -12},
+    Add64Case{3037000500, 3037000500, 6074001000, kMax64},
+    Add64Case{-3037000500, 3037000500, 0, kMin64}));
 
 TEST(Numbers, DoublesConvertTowardZeroAndSaturate) {
   EXPECT_EQ(saturateToInt32(212.75), 212);
@@ -256,3 +307,59 @@ TEST(PercentRoll, BoundsHoldOverManyDraws) {
 }
 
 }  // namespace
+
+// --- compact numbers ---
+
+struct CompactCase {
+  const char* language;
+  const char* units;
+  const char* decimal;
+  int64_t value;
+  const char* shown;
+};
+void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.language << " " << c.value; }
+
+class CompactTest : public ::testing::TestWithParam<CompactCase> {};
+
+TEST_P(CompactTest, SevenDigitsPlainThenThreeSignificantDigitsCut) {
+  const CompactCase& c = GetParam();
+  EXPECT_EQ(compact::format(c.value, compact::parseUnits(c.units, c.decimal)), c.shown);
+}
+
+constexpr const char* kEn = "6:M|9:B|12:T|15:Qa|18:Qi";
+constexpr const char* kDe = "6: Mio.|9: Mrd.|12: Bio.|15: Brd.|18: Trill.";
+constexpr const char* kJa = "4:万|8:億|12:兆|16:京";
+constexpr const char* kHi = "7: करोड़|9: अरब|11: खरब|13: नील|15: पद्म|17: शंख";
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompactTest, ::testing::Values(
+    CompactCase{"en", kEn, ".", 0, "0"},
+    CompactCase{"en", kEn, ".", 9999999, "9999999"},             // seven digits: as they are
+    CompactCase{"en", kEn, ".", 10000000, "10M"},
+    CompactCase{"en", kEn, ".", 12345678, "12.3M"},
+    CompactCase{"en", kEn, ".", 19999999, "19.9M"},              // cut, never rounded up
+    CompactCase{"en", kEn, ".", 123456789, "123M"},
+    CompactCase{"en", kEn, ".", 2147483647, "2.14B"},
+    CompactCase{"en", kEn, ".", 1000000000000, "1T"},
+    CompactCase{"en", kEn, ".", 1050000000000, "1.05T"},
+    CompactCase{"en", kEn, ".", 9200000000000000000, "9.2Qi"},
+    CompactCase{"en", kEn, ".", INT64_MAX, "9.22Qi"},
+    CompactCase{"en", kEn, ".", -12345678, "-12.3M"},
+    CompactCase{"en", kEn, ".", INT64_MIN, "-9.22Qi"},
+    CompactCase{"de", kDe, ",", 12345678, "12,3 Mio."},
+    CompactCase{"de", kDe, ",", 1000000000000, "1 Bio."},
+    CompactCase{"ja", kJa, ".", 12340000, "1234万"},
+    CompactCase{"ja", kJa, ".", 1000000000000, "1兆"},
+    CompactCase{"ja", kJa, ".", 9200000000000000000, "920京"},
+    CompactCase{"hi", kHi, ".", 12345678, "1.23 करोड़"},
+    CompactCase{"hi", kHi, ".", 1000000000000, "10 खरब"},
+    CompactCase{"hi", kHi, ".", 9200000000000000000, "92 शंख"},
+    // No units (a language file without them): plain digits at any size.
+    CompactCase{"none", "", ".", 9200000000000000000, "9200000000000000000"}));
+
+TEST(Compact, MalformedUnitsAreLeftOut) {
+  const compact::Units u = compact::parseUnits("6:M|x:Z|:Q|9|40:W|3:k|12:T|9:B", "");
+  ASSERT_EQ(u.units.size(), 2u);  // 3:k comes after 6 and would go backwards; 9:B after 12
+  EXPECT_EQ(u.units[0], (std::pair<int, std::string>{6, "M"}));
+  EXPECT_EQ(u.units[1], (std::pair<int, std::string>{12, "T"}));
+  EXPECT_EQ(u.decimal, ".");
+}

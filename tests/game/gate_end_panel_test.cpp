@@ -240,14 +240,14 @@ TEST_F(GateEndTest, ContinueAfterAnAdvertRestoresTheKatanaAndTheGate) {
   EXPECT_EQ(st().getString("Kt1"), kWornKata);  // nothing written by a continue
 }
 
-TEST_F(GateEndTest, BankingSaturatesAtTheTopOfTheRange) {
+TEST_F(GateEndTest, BankingGoesPast32BitsAndSaturatesAtTheTopOfTheRange) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   battle(1000, "169", kMax - 10);
   st().setInt(keys::qTotalCoin, kMax - 1);
   pausePanel();
   tap(*endButton(BattleLayer::kEndLeft));
-  EXPECT_EQ(st().getInt(keys::kcoin, 0), kMax);
-  EXPECT_EQ(st().getInt(keys::qTotalCoin, 0), kMax);
+  EXPECT_EQ(st().getInt64(keys::kcoin, 0), int64_t{kMax} + 990);
+  EXPECT_EQ(st().getInt64(keys::qTotalCoin, 0), int64_t{kMax} + 999);
 }
 
 // A ten-digit balance on the counter stays on the screen.
@@ -256,7 +256,7 @@ TEST_F(GateEndTest, ALongBalanceStaysInsideTheScreen) {
   pausePanel();
   auto counter = find(BattleLayer::kCoinLabel);
   ASSERT_TRUE(counter);
-  EXPECT_EQ(text(BattleLayer::kCoinLabel), "2000000000");
+  EXPECT_EQ(text(BattleLayer::kCoinLabel), "2B");  // the compact form of 2,000,000,000
   const eng::Rect box = counter->getBoundingBox();
   EXPECT_LE(box.maxX(), W);
   EXPECT_GE(box.minX(), 0.8f * W - 0.01f);

@@ -421,20 +421,21 @@ TEST_F(GateTest, CountersSaturateInsteadOfWrapping) {
   own("Kt1", kKata1);
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   st().setInt(keys::lvOut, 100);
-  st().setInt(keys::kcash, kMax);
-  st().setInt(keys::qTotalCash, kMax - 1);
-  st().setInt(keys::qTotalKill, kMax);
-  st().setInt(keys::KupCoinDrop, kMax);  // a tenth of the range a kill
+  constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+  st().setInt(keys::kcash, kMax64);
+  st().setInt(keys::qTotalCash, kMax64 - 1);
+  st().setInt(keys::qTotalKill, kMax64);
+  st().setInt(keys::KupCoinDrop, kMax);  // a tenth of the 32-bit range a kill
   auto* gate = openGate();
   go();
   const eng::Vec2 anchor = stillKatana(*gate);
   for (int i = 0; i < 12; ++i) slime(*gate, kit::format("%d|0|0|0", i), {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
   frames(1);
-  EXPECT_EQ(st().getInt(keys::qTotalKill, 0), kMax);
-  EXPECT_EQ(gate->coinsEarned(), kMax);
-  EXPECT_EQ(st().getInt(keys::kcash, 0), kMax);
-  EXPECT_EQ(st().getInt(keys::qTotalCash, 0), kMax);
-  EXPECT_EQ(st().getInt(keys::qTotalKill, 0), kMax);
+  // Twelve kills of 214,748,365.7 coins each: past 32 bits, every whole coin counted.
+  EXPECT_EQ(gate->coinsEarned(), 12 * int64_t{214748365});
+  EXPECT_EQ(st().getInt64(keys::kcash, 0), kMax64);
+  EXPECT_EQ(st().getInt64(keys::qTotalCash, 0), kMax64);
+  EXPECT_EQ(st().getInt64(keys::qTotalKill, 0), kMax64);
 }
 
 TEST_F(GateTest, GarbledFieldsReadAsNumbersAndNeverCrash) {
@@ -442,7 +443,7 @@ TEST_F(GateTest, GarbledFieldsReadAsNumbersAndNeverCrash) {
   auto* gate = openGate();
   go();
   ASSERT_TRUE(gate->battleStarted());
-  EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: -40/x9");
+  EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: -40/0");  // "x9" reads 0
   const eng::Vec2 anchor = stillKatana(*gate);
   auto s = strike(*gate, "5|z|--|7", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
   // Damage "abc" reads 0, HP "--" reads 0: the slime dies; the katana's -40 is already broken.

@@ -13,8 +13,12 @@ using hubtest::kNow;
 
 struct LoginCase {
   const char* name;
-  int streak, wood, mine, cash, days;
-  int streakAfter, reward, cashAfter, daysAfter;
+  int streak, wood, mine;
+  int64_t cash;
+  int days;
+  int streakAfter;
+  int64_t reward, cashAfter;
+  int daysAfter;
 };
 void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
 
@@ -35,14 +39,15 @@ TEST_P(LoginLargeValues, RewardAndCountersSaturate) {
   ASSERT_NE(login, nullptr);
   auto message = label(*login, "lbLogin");
   ASSERT_NE(message, nullptr);
-  EXPECT_NE(message->getString().find(" " + std::to_string(c.reward) + " $"), std::string::npos)
+  LanguageManager& lang = *LanguageManager::getInstance();
+  EXPECT_NE(message->getString().find(" " + lang.numberText(c.reward) + " $"), std::string::npos)
       << message->getString();
   EXPECT_EQ(message->getString().find("-"), std::string::npos) << message->getString();
   auto collect = withTag(*login, 23);
   ASSERT_FALSE(collect.empty());
   tap(*collect.front());
-  EXPECT_EQ(st().getInt(keys::kcash), c.cashAfter);
-  EXPECT_EQ(label("lbCash")->getString(), std::to_string(c.cashAfter) + " $");
+  EXPECT_EQ(st().getInt64(keys::kcash), c.cashAfter);
+  EXPECT_EQ(label("lbCash")->getString(), lang.numberText(c.cashAfter) + " $");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,8 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoginCase{"ordinary", 3, 2, 3, 10, 5, 4, 60, 70, 6},
         LoginCase{"streakAtTheLimit", INT_MAX, 1, 1, 0, INT_MAX, INT_MAX, 60, 60, INT_MAX},
-        LoginCase{"levelsAtTheLimit", 1, INT_MAX, INT_MAX, 5, 0, 2, INT_MAX, INT_MAX, 1},
-        LoginCase{"cashNearTheLimit", 9, 5, 5, INT_MAX - 100, 0, 10, 300, INT_MAX, 1}),
+        // Past 32 bits the reward and the cash go on.
+        LoginCase{"levelsAtTheLimit", 1, INT_MAX, INT_MAX, 5, 0, 2, int64_t{INT_MAX} * 12, int64_t{INT_MAX} * 12 + 5, 1},
+        LoginCase{"cashPast32Bits", 9, 5, 5, INT_MAX - 100, 0, 10, 300, int64_t{INT_MAX} + 200, 1},
+        LoginCase{"cashNearTheLimit", 9, 5, 5, INT64_MAX - 100, 0, 10, 300, INT64_MAX, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A purchase at a level (and a purchase count) at the limit stays there.

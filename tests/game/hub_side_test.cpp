@@ -194,17 +194,18 @@ TEST_F(HubSideTest, QuestSlotsHoldClaimableQuestsFirstThenTheRestInIdOrder) {
   }
 }
 
-TEST_F(HubSideTest, QuestClaimPaysThroughSinglePrecisionWithoutWrapping) {
+TEST_F(HubSideTest, QuestClaimPaysEveryWholeCashWithoutWrapping) {
   struct Case {
     int quest;
-    int cashBefore;
-    int cashAfter;
+    int64_t cashBefore;
+    int64_t cashAfter;
     int sound;  // "ksound"
   };
   const Case cases[] = {
       {5, 90, 100, 0},
-      {0, 16777216, 16777220, 0},        // 16777219 has no float: it rounds to even
-      {5, 2147483646, 2147483647, 1},    // stays at the largest cash, never negative
+      {0, 16777216, 16777219, 0},        // a float would have rounded this to 16777220
+      {5, 2147483646, 2147483656, 1},    // past 32 bits, in full
+      {5, INT64_MAX - 4, INT64_MAX, 1},  // stays at the largest cash, never negative
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cashBefore);
@@ -226,10 +227,10 @@ TEST_F(HubSideTest, QuestClaimPaysThroughSinglePrecisionWithoutWrapping) {
     list.reset();
     gPlatform->advance(1.0 / 60);
 
-    EXPECT_EQ(eng::store().getInt(keys::kcash, 0), c.cashAfter);
+    EXPECT_EQ(eng::store().getInt64(keys::kcash, 0), c.cashAfter);
     auto cash = std::dynamic_pointer_cast<eng::Label>(hub.getChildByName("lbCash"));
     ASSERT_TRUE(cash);
-    EXPECT_EQ(cash->getString(), std::to_string(c.cashAfter) + " $");
+    EXPECT_EQ(cash->getString(), LanguageManager::getInstance()->numberText(c.cashAfter) + " $");
     int reward = c.quest == 5 ? 10 : 3;
     EXPECT_EQ(eng::store().getInt(keys::qTotalCash, 0), 7 + reward);
     EXPECT_EQ(audio_->effects().size(), c.sound == 0 ? 1u : 0u);
@@ -487,11 +488,12 @@ TEST_F(HubSideTest, RatingOpensTheGamesPageAndThePromptComesOnce) {
 TEST_F(HubSideTest, GiftCoinsNeverWrapAndTheBoxStartsEmpty) {
   struct Case {
     const char* code;
-    int coinsBefore, coinsAfter;
+    int64_t coinsBefore, coinsAfter;
   };
   const Case cases[] = {
       {"BAX604218", 100, 3333433},
-      {"BAX604218", 2147000000, 2147483647},
+      {"BAX604218", 2147000000, 2150333333},
+      {"BAX604218", INT64_MAX - 5, INT64_MAX},
       {"bax604218", 2147000000, 2147000000},
   };
   for (const Case& c : cases) {
@@ -510,9 +512,9 @@ TEST_F(HubSideTest, GiftCoinsNeverWrapAndTheBoxStartsEmpty) {
     gPlatform->injectText(c.code);
     EXPECT_EQ(box->getText(), c.code);
     tap(*button(*gift, "btGiftContinue"));
-    EXPECT_EQ(eng::store().getInt(keys::kcoin, 0), c.coinsAfter);
+    EXPECT_EQ(eng::store().getInt64(keys::kcoin, 0), c.coinsAfter);
     EXPECT_EQ(std::static_pointer_cast<eng::Label>(hub.getChildByName("lbCoin"))->getString(),
-              std::to_string(c.coinsAfter));
+              LanguageManager::getInstance()->numberText(c.coinsAfter));
     auto result = gift->getChildByName("lbGift");
     EXPECT_LE(result->getContentSize().width * result->getScaleX(), 0.85f * kW + 1e-3);
 

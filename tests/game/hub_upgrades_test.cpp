@@ -44,7 +44,7 @@ class UpgradesTest : public HubTest {
 struct PriceCase {
   const char* key;      // the level set before the build ("" for none)
   int level;
-  int coins, cash;
+  int64_t coins, cash;
   int tag;
   const char* priceName;
   const char* priceText;
@@ -78,9 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
         PriceCase{"", 0, 12, 0, 0, "lbDame2", "+ 5%\n12", true},
         PriceCase{"kMaxMate", 2, 62499, 0, 2, "lbMSlot2", "+ 1\n62500", false},
         PriceCase{"kMaxMate", 2, 62500, 0, 2, "lbMSlot2", "+ 1\n62500", true},
-        PriceCase{"KKataSpeed", 4, 100000000, 0, 3, "lbSpeed2", "+ 10%\n100000000", true},
-        // Beyond any coin balance: closed for ever.
-        PriceCase{"kMaxMate", 4, INT_MAX, 0, 2, "lbMSlot2", "+ 1\n3906250000", false},
+        // Eight digits and more in the compact form.
+        PriceCase{"KKataSpeed", 4, 100000000, 0, 3, "lbSpeed2", "+ 10%\n100M", true},
+        // The material slots and the speed end where their price passes 2,147,483,647.
+        PriceCase{"kMaxMate", 4, 1000000000000, 0, 2, "lbMSlot2", "MAX", false},
+        PriceCase{"KKataSpeed", 5, 1000000000000, 0, 3, "lbSpeed2", "MAX", false},
+        // Damage and HP go on: 1.5^60 + 600 = 36,768,469,316.9 costs 36,768,469,317; with a 10^12 balance.
+        PriceCase{"kUpDame", 60, 1000000000000, 0, 0, "lbDame2", "+ 5%\n36.7B", true},
+        PriceCase{"kUpDame", 60, 36768469316, 0, 0, "lbDame2", "+ 5%\n36.7B", false},
+        PriceCase{"kUpHp", 100, 1000000000000, 0, 1, "lbhP2", "+ 5%\n609Qa", false},
+        // A garbled negative level reads 0.
+        PriceCase{"kUpDame", -7, 1, 0, 0, "lbDame2", "+ 5%\n1", true},
         // Cash rows at the exact price.
         PriceCase{"KupCoinDrop", 2, 0, 14, 8, "lbCDrop2", "+ 10%\n15 $", false},
         PriceCase{"KupCoinDrop", 2, 0, 15, 8, "lbCDrop2", "+ 10%\n15 $", true},

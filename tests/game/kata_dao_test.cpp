@@ -177,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocketTest, ::testing::Values(
 
 struct SocketDamageCase {
   const char* name;
-  int32_t damage, bonus, raised;
+  int64_t damage;
+  int32_t bonus;
+  int64_t raised;
 };
 void PrintTo(const SocketDamageCase& c, std::ostream* os) { *os << c.name; }
 
@@ -194,8 +196,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocketDamageTest, ::testing::Values(
     SocketDamageCase{"NinePointNineIsNine", 99, 10, 108},
     SocketDamageCase{"NoDamage", 0, 100, 0},
     SocketDamageCase{"NegativeTruncatesTowardZero", -99, 10, -108},
-    SocketDamageCase{"TopSaturates", kMax, 100, kMax},
-    SocketDamageCase{"BottomSaturates", kMin, 100, kMin},
+    SocketDamageCase{"Past32Bits", kMax, 100, 2 * int64_t{kMax}},
+    SocketDamageCase{"Past2To53Exactly", 9007199254740993, 30, 11709359031163290},
+    SocketDamageCase{"TopSaturates", INT64_MAX, 100, INT64_MAX},
+    SocketDamageCase{"BottomSaturates", INT64_MIN, 100, INT64_MIN},
     SocketDamageCase{"LargeButFits", 1000000000, 100, 2000000000}),
     [](const auto& info) { return std::string(info.param.name); });
 

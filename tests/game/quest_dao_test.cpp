@@ -24,7 +24,7 @@ class QuestDAOTest : public StoreTest {
 struct TargetCase {
   int id;
   int level;
-  float target;
+  int64_t target;
 };
 void PrintTo(const TargetCase& c, std::ostream* os) { *os << "quest " << c.id << " level " << c.level; }
 
@@ -35,7 +35,7 @@ TEST_P(QuestTargetTest, TargetGrowsWithTheLevel) {
   st.setInt(keys::kQuestLevels[size_t(c.id)], c.level);
   st.setInt(keys::kQuestCounters[size_t(c.id)], 3);
   auto [count, target] = dao.getQuestCount(c.id);
-  EXPECT_EQ(count, 3.0f);
+  EXPECT_EQ(count, 3);
   EXPECT_EQ(target, c.target);
 }
 
@@ -45,12 +45,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuestTargetTest, ::testing::Values(
     TargetCase{5, 1, 10}, TargetCase{6, 0, 25}, TargetCase{6, 2, 225}, TargetCase{7, 0, 850},
     TargetCase{7, 1, 3400}, TargetCase{8, 0, 5}, TargetCase{8, 2, 15},
     TargetCase{9, 0, 1}, TargetCase{9, 5, 1},
-    // A level near the top must not overflow the square.
-    TargetCase{7, kMax - 1, float(850.0 * 2147483647.0 * 2147483647.0)}));
+    // Exact in whole numbers where a float would round.
+    TargetCase{7, 100000, int64_t{850} * 100001 * 100001}, TargetCase{6, 1000003, int64_t{25} * 1000004 * 1000004},
+    // A level near the top must not overflow the square: it saturates.
+    TargetCase{7, kMax - 1, std::numeric_limits<int64_t>::max()}));
+
+// The coin quest goes on past 2^31: the counter and its target are 64-bit whole numbers, shown
+// as stored (never a float-rounded copy).
+TEST_F(QuestDAOTest, CoinQuestIsClaimedPastTwoToThe31) {
+  st.setInt(keys::TotalCoin, 1600);                 // target 850 x 1601^2 = 2,178,720,850
+  st.setInt(keys::qTotalCoin, int64_t{2178720849});
+  EXPECT_FALSE(dao.checkisFinnshed(7));
+  st.setInt(keys::qTotalCoin, int64_t{2178720850});
+  EXPECT_TRUE(dao.checkisFinnshed(7));
+  // One coin apart at 2^31 + change: a float could not tell these two apart.
+  st.setInt(keys::qTotalCoin, int64_t{2178728851});
+  EXPECT_EQ(dao.getQuestCount(7), (std::pair<int64_t, int64_t>{2178728851, 2178720850}));
+  LanguageManager& lang = *LanguageManager::getInstance();
+  const std::string shown = "(" + lang.numberText(2178728851) + "/" + lang.numberText(2178720850) + ")";
+  EXPECT_NE(dao.getCaseString(7).find(shown), std::string::npos) << dao.getCaseString(7);
+  dao.setQuestDone(7);
+  EXPECT_FALSE(dao.checkisFinnshed(7));
+}
 
 TEST_F(QuestDAOTest, IdsOutsideTheTenGiveNothing) {
   for (int id : {-1, 10, 1000, std::numeric_limits<int>::min()}) {
-    EXPECT_EQ(dao.getQuestCount(id), (std::pair<float, float>{0, 0})) << id;
+    EXPECT_EQ(dao.getQuestCount(id), (std::pair<int64_t, int64_t>{0, 0})) << id;
     EXPECT_EQ(dao.calPrice(id), 0) << id;
     EXPECT_FALSE(dao.checkisFinnshed(id)) << id;
     auto before = st.all();
@@ -63,12 +83,12 @@ TEST_F(QuestDAOTest, ClaimsRaiseTheTargetUntilTheCounterFallsShort) {
   st.setInt(keys::qTotalLever, 37);
   EXPECT_TRUE(dao.checkisFinnshed(0));
   dao.setQuestDone(0);
-  EXPECT_EQ(dao.getQuestCount(0).second, 20.0f);
+  EXPECT_EQ(dao.getQuestCount(0).second, 20);
   EXPECT_TRUE(dao.checkisFinnshed(0));
   dao.setQuestDone(0);
   dao.setQuestDone(0);
   EXPECT_EQ(st.getInt(keys::TotalLever), 3);
-  EXPECT_EQ(dao.getQuestCount(0), (std::pair<float, float>{37, 40}));
+  EXPECT_EQ(dao.getQuestCount(0), (std::pair<int64_t, int64_t>{37, 40}));
   EXPECT_FALSE(dao.checkisFinnshed(0));
 }
 
@@ -84,7 +104,7 @@ TEST_F(QuestDAOTest, RatingQuestCanBeClaimedOnce) {
   st.setInt(keys::qRateGame, 1);
   EXPECT_TRUE(dao.checkisFinnshed(9));
   dao.setQuestDone(9);
-  EXPECT_EQ(dao.getQuestCount(9), (std::pair<float, float>{1, 1}));
+  EXPECT_EQ(dao.getQuestCount(9), (std::pair<int64_t, int64_t>{1, 1}));
   EXPECT_FALSE(dao.checkisFinnshed(9));
   st.setInt(keys::qRateGame, 5);
   EXPECT_FALSE(dao.checkisFinnshed(9));
@@ -93,7 +113,7 @@ TEST_F(QuestDAOTest, RatingQuestCanBeClaimedOnce) {
 struct RewardCase {
   int id;
   int level;  // -1: never written
-  int cash;
+  int64_t cash;
 };
 void PrintTo(const RewardCase& c, std::ostream* os) { *os << "quest " << c.id << " level " << c.level; }
 
@@ -110,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuestRewardTest, ::testing::Values(
     RewardCase{7, 4, 3}, RewardCase{9, -1, 10},
     RewardCase{8, -1, 5},   // never claimed: read with 1
     RewardCase{8, 1, 5}, RewardCase{8, 2, 10}, RewardCase{8, 3, 15},
-    RewardCase{8, kMax, kMax}));  // saturates
+    RewardCase{8, kMax, 5 * int64_t{kMax}}));  // past 32 bits
 
 TEST_F(QuestDAOTest, AdvertQuestRewardAfterClaims) {
   EXPECT_EQ(dao.calPrice(8), 5);
@@ -131,7 +151,7 @@ TEST_F(QuestDAOTest, ClaimLevelSaturates) {
 TEST_F(QuestDAOTest, NewStoreAfterTheFirstHubBuild) {
   dao.calUpdate();
   EXPECT_TRUE(st.getBool(keys::isupdate));
-  EXPECT_EQ(dao.getQuestCount(8), (std::pair<float, float>{4, 5}));
+  EXPECT_EQ(dao.getQuestCount(8), (std::pair<int64_t, int64_t>{4, 5}));
   for (int id = 0; id < 10; ++id)
     if (id != 8) {
       EXPECT_EQ(dao.getQuestCount(id).first, 0.0f) << id;
@@ -174,17 +194,20 @@ TEST_F(QuestDAOTest, MigrationFillsCountersFromOlderKeysOnce) {
   EXPECT_EQ(st.getInt(keys::qTotalKill), 110);
 }
 
-TEST_F(QuestDAOTest, MigrationSumsSaturate) {
+// The counters are 64-bit: sums of 32-bit levels fit whole.
+TEST_F(QuestDAOTest, MigrationSumsGoPast32Bits) {
   st.setInt(keys::lvTower, kMax);
   st.setInt(keys::lvOut, kMax);
   st.setInt(keys::lvWood, kMax);
   st.setInt(keys::kUpDame, kMax);
   st.setInt(keys::kUpHp, kMax);
+  st.setInt(keys::kcoin, int64_t{5000000000});
   dao.calUpdate();
-  EXPECT_EQ(st.getInt(keys::qTotalLever), kMax);
-  EXPECT_EQ(st.getInt(keys::qTotalKill), kMax);
-  EXPECT_EQ(st.getInt(keys::qTotalMaterial), kMax);
-  EXPECT_EQ(st.getInt(keys::qTotalUpdate), kMax);
+  EXPECT_EQ(st.getInt64(keys::qTotalLever), 2 * int64_t{kMax});
+  EXPECT_EQ(st.getInt64(keys::qTotalKill), 26 * int64_t{kMax});
+  EXPECT_EQ(st.getInt64(keys::qTotalMaterial), 20 * int64_t{kMax});
+  EXPECT_EQ(st.getInt64(keys::qTotalUpdate), 2 * int64_t{kMax});
+  EXPECT_EQ(st.getInt64(keys::qTotalCoin), int64_t{5000000000});
 }
 
 TEST_F(QuestDAOTest, MigrationCountsAnEmptyUnlockListAsZero) {

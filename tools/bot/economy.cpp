@@ -1,5 +1,7 @@
 #include "economy.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <sstream>
 
 #include "common/codec.h"
+#include "common/numbers.h"
 #include "data/records.h"
 #include "data/store_keys.h"
 
@@ -49,11 +52,17 @@ bool nextRecordLine(std::istream& in, std::string& line) {
   return any;
 }
 
+// A recorded value in 64 bits: a whole number exactly (money passes 2^53), else a double's
+// whole part, saturated.
 long number(const std::string& text) {
+  if (text.empty()) return 0;
   char* end = nullptr;
+  errno = 0;
+  long long whole = std::strtoll(text.c_str(), &end, 10);
+  if (*end == '\0') return static_cast<long>(whole);  // strtoll saturates past the range
   double d = std::strtod(text.c_str(), &end);
-  if (text.empty() || !std::isfinite(d)) return 0;
-  return static_cast<long>(d);
+  if (!std::isfinite(d) && !std::isinf(d)) return 0;
+  return static_cast<long>(saturateToInt64(d));
 }
 
 std::string minutesText(double m) {
@@ -143,7 +152,7 @@ bool economyRows(const std::vector<RecordTable>& tables, double offsetSeconds, i
         if (key.empty()) continue;
         ++e.katanas;
         std::vector<std::string> f = codec::splitString(get(key), '|');
-        if (f.size() > kKataDamage) e.bestDamage = std::max<long>(e.bestDamage, codec::fieldToInt(f[kKataDamage]));
+        if (f.size() > kKataDamage) e.bestDamage = std::max<long>(e.bestDamage, codec::fieldToInt64(f[kKataDamage]));
         if (f.size() > kKataGemKey && f[kKataGemKey] != "0") ++e.gemmedKatanas;
       }
       std::vector<std::string> socketed = codec::splitString(get(keys::klAddedGem), '|');

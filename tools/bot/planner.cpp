@@ -57,25 +57,28 @@ std::vector<Strike> drawStrikes(const Policy& policy, eng::RandomEngine& rng) {
 
 }  // namespace
 
-std::vector<int> chooseUpgrades(std::array<int, 10> levels, int coins, int cash, int coinReserve) {
+std::vector<int> chooseUpgrades(std::array<int, 10> levels, int64_t coins, int64_t cash, int64_t coinReserve) {
   std::vector<int> tags;
   auto rowOf = [](int tag) { return upgradeRowIndex(*upgradeRowOfTag(tag)); };
   // A purchase costs the price's next whole number, as the panel charges it.
   auto cost = [&](int tag) { return std::ceil(upgradePrice(*upgradeRowOfTag(tag), levels[static_cast<size_t>(rowOf(tag))])); };
-  auto buy = [&](int tag, int& purse) {
-    purse -= static_cast<int>(cost(tag));
+  auto buy = [&](int tag, int64_t& purse) {
+    purse -= static_cast<int64_t>(cost(tag));
     ++levels[static_cast<size_t>(rowOf(tag))];
     tags.push_back(tag);
   };
   while (static_cast<int>(tags.size()) < kMaxUpgradesARound) {
-    const int spendable = coins - coinReserve;
-    int next = cost(2) <= spendable ? 2 : -1;
+    const int64_t spendableCoins = coins - coinReserve;
+    const double spendable = static_cast<double>(spendableCoins);
+    int next = cost(2) <= spendable && cost(2) <= 2147483647.0 ? 2 : -1;
     // Otherwise the cheapest of damage, HP and speed, as long as it is small change beside the
     // next material slot the player saves for (250, 62,500, then 15.6 million coins; the one
     // after is beyond any purse).
     const bool slotWithinReach = cost(2) < 2147483647.0;
     for (int tag : {0, 1, 3}) {
       if (next == 2) break;
+      // The speed row ends where its price passes the 32-bit range, as the panel closes it.
+      if (tag == 3 && cost(3) > 2147483647.0) continue;
       bool smallChange = !slotWithinReach || cost(tag) * 20 <= cost(2);
       if (smallChange && cost(tag) <= spendable && (next < 0 || cost(tag) < cost(next))) next = tag;
     }
@@ -90,7 +93,7 @@ std::vector<int> chooseUpgrades(std::array<int, 10> levels, int coins, int cash,
       const UpgradeRow& row = *upgradeRowOfTag(tag);
       int level = levels[static_cast<size_t>(rowOf(tag))];
       if (row.limit > 0 && level >= row.limit) continue;
-      if (cost(tag) <= cash && (next < 0 || cost(tag) < cost(next))) next = tag;
+      if (cost(tag) <= static_cast<double>(cash) && (next < 0 || cost(tag) < cost(next))) next = tag;
     }
     if (next < 0) break;
     buy(next, cash);
@@ -107,8 +110,8 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, int64_t 
   plan.sockets = chooseSockets(kept, p.gems);
 
   // A repair of the katana taken to battle costs at most its full HP: keep that back.
-  const int reserve = kept.empty() ? 0 : kept.front().maxHp;
-  plan.upgradeTags = chooseUpgrades(levels, p.coins, p.cash, std::max(reserve, 0));
+  const int64_t reserve = kept.empty() ? 0 : kept.front().maxHp;
+  plan.upgradeTags = chooseUpgrades(levels, p.coins, p.cash, std::max<int64_t>(reserve, 0));
 
   if (p.mineLevel >= kUnlockLevel) plan.gemRuns = energyAt(p, now);
   for (int i = 0; i < plan.gemRuns; ++i) {

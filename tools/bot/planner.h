@@ -55,6 +55,6 @@ RoundPlan planRound(const Player& player, const std::array<int, 10>& upgradeLeve
 // The upgrade buttons to press, in order, with `coins` and `cash` to spend: coins go first to
 // more materials per forge, then to the cheapest of damage, HP and speed, always keeping
 // `coinReserve` back (a repair); cash goes to the cheapest row not at its top level.
-std::vector<int> chooseUpgrades(std::array<int, 10> levels, int coins, int cash, int coinReserve);
+std::vector<int> chooseUpgrades(std::array<int, 10> levels, int64_t coins, int64_t cash, int64_t coinReserve);
 
 }  // namespace bot

@@ -14,8 +14,8 @@ constexpr double kEnergyPeriod = 18000;  // seconds per point of gem-mining ener
 
 std::vector<std::string> split(const std::string& text) { return codec::splitString(text, '|'); }
 
-int field(const std::vector<std::string>& f, size_t i) {
-  return i < f.size() ? codec::fieldToInt(f[i]) : 0;
+int64_t field(const std::vector<std::string>& f, size_t i) {
+  return i < f.size() ? codec::fieldToInt64(f[i]) : 0;
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ std::vector<Katana> Player::byStrength() const {
 
 Player readPlayer(const StoreDump& d) {
   Player p;
-  p.coins = d.getInt(keys::kcoin, 0);
-  p.cash = d.getInt(keys::kcash, 0);
+  p.coins = d.getInt64(keys::kcoin, 0);
+  p.cash = d.getInt64(keys::kcash, 0);
   p.woodLevel = d.getInt(keys::lvWood, 1);
   p.mineLevel = d.getInt(keys::lvMine, 1);
   p.gateLevel = d.getInt(keys::lvOut, 1);

@@ -15,9 +15,9 @@ namespace bot {
 struct Katana {
   std::string key;  // "Kt<id>"
   int id = 0;
-  int damage = 0;
-  int hp = 0;
-  int maxHp = 0;
+  int64_t damage = 0;
+  int64_t hp = 0;
+  int64_t maxHp = 0;
   bool hasGem = false;
 };
 
@@ -30,7 +30,7 @@ struct Gem {
 };
 
 struct Player {
-  int coins = 0, cash = 0;
+  int64_t coins = 0, cash = 0;  // summed in 64 bits, as the purse keeps them
   int woodLevel = 1, mineLevel = 1;  // as the gathering screens show them
   int gateLevel = 1, towerFloor = 1;
   int katanasForged = 0;             // "kTotalKata": the next katana is Kt<katanasForged + 1>

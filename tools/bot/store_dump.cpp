@@ -81,6 +81,21 @@ int32_t StoreDump::getInt(const std::string& key, int32_t fallback) const {
   return static_cast<int32_t>(d);
 }
 
+int64_t StoreDump::getInt64(const std::string& key, int64_t fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (it->second.kind == "int") {
+    char* end = nullptr;
+    long long v = std::strtoll(it->second.text.c_str(), &end, 10);
+    return *end == '\0' ? static_cast<int64_t>(v) : fallback;
+  }
+  double d = getDouble(key, NAN);
+  if (std::isnan(d)) return fallback;
+  if (d >= 9223372036854775808.0) return INT64_MAX;
+  if (d <= -9223372036854775808.0) return INT64_MIN;
+  return static_cast<int64_t>(d);
+}
+
 std::string StoreDump::getString(const std::string& key, const std::string& fallback) const {
   auto it = values_.find(key);
   return it == values_.end() ? fallback : it->second.text;

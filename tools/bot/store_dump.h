@@ -18,6 +18,8 @@ class StoreDump {
   // Numbers convert as the store converts them on reading (a double truncates, a bool is 1 or 0,
   // a string that is not a number reads as the default).
   int32_t getInt(const std::string& key, int32_t fallback) const;
+  // The whole 64-bit value of an int (a double's whole part, saturated).
+  int64_t getInt64(const std::string& key, int64_t fallback) const;
   double getDouble(const std::string& key, double fallback) const;
   std::string getString(const std::string& key, const std::string& fallback = "") const;
   size_t size() const { return values_.size(); }

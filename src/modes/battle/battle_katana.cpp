@@ -11,7 +11,7 @@ std::string BattleKatana::field(size_t index) const {
   return index < copy_.size() ? copy_[index] : std::string();
 }
 
-int32_t BattleKatana::fieldNumber(size_t index) const { return codec::fieldToInt(field(index)); }
+int64_t BattleKatana::fieldNumber(size_t index) const { return codec::fieldToInt64(field(index)); }
 
 void BattleKatana::setHp(const std::string& hp) {
   if (copy_.size() > kKataHp) copy_[kKataHp] = hp;

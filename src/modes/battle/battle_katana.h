@@ -27,7 +27,7 @@ class BattleKatana {
   const std::vector<std::string>& copy() const { return copy_; }
   // A field as text ("" when the record is short) and as a number.
   std::string field(size_t index) const;
-  int32_t fieldNumber(size_t index) const;
+  int64_t fieldNumber(size_t index) const;
   void setHp(const std::string& hp);
   // Below 1 HP: the battle is lost.
   bool broken() const;

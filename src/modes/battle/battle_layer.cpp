@@ -8,12 +8,15 @@
 #include "app/scenes.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
+#include "common/numbers.h"
+#include "data/purse.h"
 #include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/store.h"
+#include "i18n/language_manager.h"
 
 namespace {
 
@@ -144,8 +147,8 @@ void BattleLayer::applyExchange(eng::Node& attacker, eng::Node& slime, eng::Vec2
   battle::ExchangeIn in;
   in.bladeDamage = katana_.fieldNumber(kKataDamage);
   in.bladeHp = katana_.fieldNumber(kKataHp);
-  in.slimePower = codec::fieldToInt(fields[kMonsPower]);
-  in.slimeHp = codec::fieldToInt(fields[kMonsHp]);
+  in.slimePower = codec::fieldToInt64(fields[kMonsPower]);
+  in.slimeHp = codec::fieldToInt64(fields[kMonsHp]);
   in.multiplier = multiplier;
   in.splash = attacker.getName() == kSplashName;
   in.skillPower = skillPower_;
@@ -171,11 +174,11 @@ void BattleLayer::applyExchange(eng::Node& attacker, eng::Node& slime, eng::Vec2
   topBar_.fitHp(choice_.details());
 }
 
-void BattleLayer::showWear(int32_t wear) {
+void BattleLayer::showWear(int64_t wear) {
   FastCode* fast = FastCode::getInstance();
   const eng::Label& hp = topBar_.hp();
   const eng::Vec2 hpAt = hp.getPosition();
-  auto label = fast->fastLB(kit::format("-%d", wear), 16);
+  auto label = fast->fastLB("-" + LanguageManager::getInstance()->numberText(wear), 16);
   label->setName(kWearLabel);
   label->setPosition(hpAt.x, hpAt.y - kit::displayedSize(hp).height);
   addChild(label, 60);
@@ -187,10 +190,10 @@ void BattleLayer::killSlime(eng::Node& slime, const std::vector<std::string>& fi
   battleslime::kill(slime, timeFactor(), rules_.deadLinger);
 
   const eng::Vec2 at = slime.getPosition();
-  const double coins = battle::coinReward(codec::fieldToInt(fields[kMonsPower]), rules_.coinFactor,
+  const double coins = battle::coinReward(codec::fieldToInt64(fields[kMonsPower]), rules_.coinFactor,
                                           store_->getInt(keys::KupCoinDrop, 0));
   earnings_.addCoins(coins);
-  riseLabel(kit::format("+%.0f", coins), 15, eng::colors::yellow, at, {at.x, at.y + 50}, kCoinUpLabel);
+  riseLabel("+" + LanguageManager::getInstance()->numberText(saturateToInt64(std::round(coins))), 15, eng::colors::yellow, at, {at.x, at.y + 50}, kCoinUpLabel);
   topBar_.showCoins(earnings_.coins());
 
   FastCode* fast = FastCode::getInstance();
@@ -203,11 +206,11 @@ void BattleLayer::killSlime(eng::Node& slime, const std::vector<std::string>& fi
   onSlimeKilled(slime, fields);
 }
 
-void BattleLayer::hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int32_t damage, int32_t newHp,
+void BattleLayer::hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int64_t damage, int64_t newHp,
                            bool critical) {
   battleslime::flash(slime, fields, newHp, timeFactor());
   const eng::Vec2 at = slime.getPosition();
-  auto label = riseLabel(kit::format("-%d", damage), 15, critical ? eng::colors::red : eng::colors::white, at,
+  auto label = riseLabel("-" + LanguageManager::getInstance()->numberText(damage), 15, critical ? eng::colors::red : eng::colors::white, at,
                          {at.x, at.y + 50}, kDamageLabel);
   if (critical) label->setScale(1.35f);
 }
@@ -230,7 +233,7 @@ void BattleLayer::createEndGame() {
   if (leaving_ || !started_) return;
   pauseBattle();
   const bool endMode = battleLost();
-  const int32_t kcoin = store_->getInt(keys::kcoin, 0);
+  const int64_t kcoin = Purse::get().coins();
   EndPanel::Content content{
       .endMode = endMode,
       .coinsEarned = earnings_.coins(),
@@ -265,10 +268,11 @@ void BattleLayer::settleSell() {
 }
 
 void BattleLayer::settleRepair() {
-  const battle::RepairTerms repair = repairTerms(store_->getInt(keys::kcoin, 0));
+  const battle::RepairTerms repair = repairTerms(Purse::get().coins());
   // The button is disabled then; a repair never takes the balance below what it can pay.
   if (!repair.affordable) return;
-  earnings_.settleRepair(choice_.chosenKey(), repair);
+  if (!earnings_.settleRepair(choice_.chosenKey(), repair))
+    eng::logWarn(kLog, "the repair could not be paid; the coins are banked, the katana stays as it is");
   leaveToHub();
 }
 

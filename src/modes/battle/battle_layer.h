@@ -47,7 +47,7 @@ class BattleLayer : public SceneLayer {
   // --- what the battle shows of itself ---
   const std::vector<std::string>& kataCopy() const { return katana_.copy(); }
   const std::string& chosenKey() const { return choice_.chosenKey(); }
-  int32_t coinsEarned() const { return earnings_.coins(); }
+  int64_t coinsEarned() const { return earnings_.coins(); }
   int32_t level() const { return earnings_.level(); }
   bool battleStarted() const { return started_; }
   bool panelOpen() const { return endPanel_.isOpen(); }
@@ -105,7 +105,7 @@ class BattleLayer : public SceneLayer {
   // After an exchange that did not end the battle.
   virtual void afterExchange(eng::Node& attacker, eng::Vec2 worldPoint) { (void)attacker; (void)worldPoint; }
   // The repair offer of the end panel for this balance.
-  virtual battle::RepairTerms repairTerms(int32_t kcoin) const = 0;
+  virtual battle::RepairTerms repairTerms(int64_t kcoin) const = 0;
   // A continue after an advert: the scene restores what it keeps beside the katana.
   virtual void onContinueAfterAd() {}
   // The multiplier of the katana's, the flash's and the death's durations (the tower's f).
@@ -134,10 +134,10 @@ class BattleLayer : public SceneLayer {
   void onKeyReleased(int keyCode) override;
   void goBattle();
   void killSlime(eng::Node& slime, const std::vector<std::string>& fields);
-  void hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int32_t damage, int32_t newHp,
+  void hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int64_t damage, int64_t newHp,
                 bool critical);
   // The wear, rising from under the HP label.
-  void showWear(int32_t wear);
+  void showWear(int64_t wear);
   // A label that rises from `from` to `to` in the arena (FastCode::LBup).
   eng::LabelPtr riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from, eng::Vec2 to,
                           const std::string& name);

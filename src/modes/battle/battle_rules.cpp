@@ -1,6 +1,8 @@
 #include "modes/battle/battle_rules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/numbers.h"
 
@@ -15,27 +17,28 @@ Band bandFor(float g, float f, bool hasTipBand) {
 
 ExchangeOut exchange(const ExchangeIn& in) {
   ExchangeOut out;
-  int64_t c = saturateToInt32(double(in.multiplier) * in.bladeDamage);
+  // Without a critical the damage is the blade's own, exactly (a double would round it past 2^53).
+  int64_t c = in.multiplier == 1.0f ? in.bladeDamage : saturateToInt64(double(in.multiplier) * double(in.bladeDamage));
   int64_t o = in.slimePower;
   if (in.splash) {
     o = 0;
-    c = saturateToInt32(double(in.skillPower) * 0.2 * double(c) * 0.1);
+    c = saturateToInt64(double(in.skillPower) * 0.2 * double(c) * 0.1);
   }
   switch (in.band) {
     case Band::Hilt:
-      c = saturateToInt32(double(c) * 0.5);
-      o = 2 * o;
+      c /= 2;  // trunc(c x 0.5)
+      o = saturatingMul64(2, o);
       break;
     case Band::Middle: break;
     case Band::Tip:
-      c = 2 * c;
-      o = saturateToInt32(double(o) * 0.5);
+      c = saturatingMul64(2, c);
+      o /= 2;
       break;
   }
-  out.damage = saturateToInt32(double(c));
-  out.wear = saturateToInt32(double(o));
-  out.slimeHp = saturatingAdd(in.slimeHp, -int64_t{out.damage});
-  out.bladeHp = saturatingAdd(in.bladeHp, -int64_t{out.wear});
+  out.damage = c;
+  out.wear = o;
+  out.slimeHp = saturatingSub64(in.slimeHp, out.damage);
+  out.bladeHp = saturatingSub64(in.bladeHp, out.wear);
   out.kill = out.slimeHp < 1;
   return out;
 }
@@ -46,8 +49,8 @@ float criticalChance(int32_t critLevel) { return 5.0f * static_cast<float>(critL
 
 float criticalBonus(int32_t critDamageLevel) { return 0.1f * static_cast<float>(critDamageLevel); }
 
-double coinReward(int32_t power, double factor, int32_t coinDropLevel) {
-  return (power * factor + 1) * (0.1 * coinDropLevel + 1);
+double coinReward(int64_t power, double factor, int32_t coinDropLevel) {
+  return (double(power) * factor + 1) * (0.1 * std::max(0, coinDropLevel) + 1);
 }
 
 int32_t cashRoll(double chance, const std::function<bool(float)>& roll) {
@@ -61,8 +64,8 @@ int32_t cashRoll(double chance, const std::function<bool(float)>& roll) {
   return k;
 }
 
-double saleValue(int32_t damage, int32_t hp, int32_t coinsEarned) {
-  return damage * 1.85 + hp * 0.8 + coinsEarned;
+double saleValue(int64_t damage, int64_t hp, int64_t coinsEarned) {
+  return double(std::max<int64_t>(0, damage)) * 1.85 + double(std::max<int64_t>(0, hp)) * 0.8 + double(coinsEarned);
 }
 
 bool isBoss(int32_t spawnedBefore) { return spawnedBefore != 0 && spawnedBefore % 10 == 0; }

@@ -39,10 +39,10 @@ enum class Band {
 Band bandFor(float g, float f, bool hasTipBand);
 
 struct ExchangeIn {
-  int32_t bladeDamage = 0;  // katana field 3
-  int32_t bladeHp = 0;      // katana field 4 of the battle copy
-  int32_t slimePower = 0;   // slime field 1
-  int32_t slimeHp = 0;      // slime field 2
+  int64_t bladeDamage = 0;  // katana field 3
+  int64_t bladeHp = 0;      // katana field 4 of the battle copy
+  int64_t slimePower = 0;   // slime field 1
+  int64_t slimeHp = 0;      // slime field 2
   float multiplier = 1;     // critical multiplier, 1 without a critical
   bool splash = false;      // the attacker is the gem's splash skill
   int32_t skillPower = 0;   // 5 x the gem's level
@@ -50,14 +50,14 @@ struct ExchangeIn {
 };
 
 struct ExchangeOut {
-  int32_t damage = 0;  // c, taken from the slime
-  int32_t wear = 0;    // o, taken from the katana
-  int32_t slimeHp = 0;
-  int32_t bladeHp = 0;
+  int64_t damage = 0;  // c, taken from the slime
+  int64_t wear = 0;    // o, taken from the katana
+  int64_t slimeHp = 0;
+  int64_t bladeHp = 0;
   bool kill = false;   // the slime's new HP is below 1
 };
 
-// Damage, wear and both new HPs. Every step truncates toward zero and saturates at the int32
+// Damage, wear and both new HPs. Every step truncates toward zero and saturates at the int64
 // range instead of wrapping.
 ExchangeOut exchange(const ExchangeIn& in);
 
@@ -68,28 +68,29 @@ float criticalMultiplier(bool critical, float bonus);
 float criticalChance(int32_t critLevel);
 float criticalBonus(int32_t critDamageLevel);
 
-// Coins one kill pays: (power x factor + 1) x (0.1 x coin-drop level + 1).
-double coinReward(int32_t power, double factor, int32_t coinDropLevel);
+// Coins one kill pays: (power x factor + 1) x (0.1 x coin-drop level + 1). A negative level (a
+// garbled save) counts as 0: a kill never pays less than its base.
+double coinReward(int64_t power, double factor, int32_t coinDropLevel);
 
 // Cash from one kill: counts successes of roll(q) while q halves after each success. Always
 // ends: past 200 halvings no percentage can succeed.
 int32_t cashRoll(double chance, const std::function<bool(float)>& roll);
 
 // What the end panel offers for selling the katana: damage x 1.85 + HP x 0.8 + the battle's
-// coins.
-double saleValue(int32_t damage, int32_t hp, int32_t coinsEarned);
+// coins (a negative damage or HP counts 0, as the sale itself pays).
+double saleValue(int64_t damage, int64_t hp, int64_t coinsEarned);
 
 // The repair offer of the end panel for a balance.
 struct RepairTerms {
   double value = 0;      // the left value shown: coins gained (>= 0) or paid (< 0)
   bool affordable = true;
-  int32_t balance = 0;   // "kcoin" after the repair
+  int64_t cost = 0;      // what the repair takes from the balance once the battle's coins are in
 };
 
 // One slime's stat row as a mode spawns it.
 struct SlimeStats {
-  int32_t power = 0;
-  int32_t maxHp = 0;
+  int64_t power = 0;
+  int64_t maxHp = 0;
   bool boss = false;
   bool winged = false;    // the winged picture (MonsDAO::getRdESlime)
   float widthShare = 0;   // displayed width as a share of the visible width

@@ -54,8 +54,8 @@ void kill(eng::Node& slime, float f, float linger) {
   slime.runAction(eng::sequence(death));
 }
 
-void flash(eng::Node& slime, const std::vector<std::string>& fields, int32_t newHp, float f) {
-  slime.setName(kit::format("%s|%s|%d|%s", fields[kMonsKey].c_str(), fields[kMonsPower].c_str(), newHp,
+void flash(eng::Node& slime, const std::vector<std::string>& fields, int64_t newHp, float f) {
+  slime.setName(kit::format("%s|%s|%lld|%s", fields[kMonsKey].c_str(), fields[kMonsPower].c_str(), static_cast<long long>(newHp),
                             fields[kMonsMaxHp].c_str()));
   disableBody(slime);
   std::weak_ptr<eng::Node> weak = slime.shared_from_this();

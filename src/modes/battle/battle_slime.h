@@ -28,6 +28,6 @@ void kill(eng::Node& slime, float f, float linger);
 
 // A hit: the record takes the new HP; the body is off while the slime flashes (0.5 f s) and
 // comes back after.
-void flash(eng::Node& slime, const std::vector<std::string>& fields, int32_t newHp, float f);
+void flash(eng::Node& slime, const std::vector<std::string>& fields, int64_t newHp, float f);
 
 }  // namespace battleslime

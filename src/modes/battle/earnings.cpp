@@ -3,22 +3,21 @@
 #include "common/numbers.h"
 #include "common/store_add.h"
 #include "data/kata_dao.h"
+#include "data/purse.h"
 #include "data/store_keys.h"
 #include "engine/store.h"
 
 void BattleEarnings::start() { level_ = eng::store().getInt(rules_.levelKey, 1); }
 
-void BattleEarnings::addCoins(double coins) { coins_ = saturateToInt32(coins + coins_); }
+// trunc(r + coins) is coins + trunc(r) for the whole coins counted so far: exact at any size.
+void BattleEarnings::addCoins(double coins) { coins_ = saturatingAdd64(coins_, coins > 0 ? saturateToInt64(coins) : 0); }
 
 void BattleEarnings::recordKill(int32_t cash, bool boss) {
   if (boss) level_ = saturatingAdd(level_, 1);
   eng::store().batch([&] {
-    addToStoreInt(keys::qTotalKill, int64_t{1});
-    if (cash > 0) {
-      addToStoreInt(keys::kcash, int64_t{cash});
-      addToStoreInt(keys::qTotalCash, int64_t{cash});
-    }
-    if (boss) addToStoreInt(keys::qTotalLever, int64_t{1});
+    addToStoreInt(keys::qTotalKill, 1);
+    if (cash > 0) Purse::get().earn(Currency::Cash, int64_t{cash}, EarnReason::Battle);
+    if (boss) addToStoreInt(keys::qTotalLever, 1);
   });
 }
 
@@ -27,8 +26,7 @@ void BattleEarnings::saveLevel() { eng::store().setInt(rules_.levelKey, level_);
 void BattleEarnings::settleReturn(const std::string& katanaKey, const std::string& hp, bool afterAd) {
   eng::Store& st = eng::store();
   st.batch([&] {
-    addToStoreInt(keys::kcoin, int64_t{coins_});
-    addToStoreInt(keys::qTotalCoin, int64_t{coins_});
+    Purse::get().earn(Currency::Coins, coins_, EarnReason::Battle);
     st.setInt(rules_.levelKey, level_);
     if (!afterAd) KataDAO::getInstance()->wearKata(katanaKey, hp);
   });
@@ -36,18 +34,20 @@ void BattleEarnings::settleReturn(const std::string& katanaKey, const std::strin
 
 void BattleEarnings::settleSell(const std::string& katanaKey, const std::string& hp) {
   eng::store().batch([&] {
-    addToStoreInt(keys::kcoin, int64_t{coins_});
-    addToStoreInt(keys::qTotalCoin, int64_t{coins_});
+    Purse::get().earn(Currency::Coins, coins_, EarnReason::Battle);
     KataDAO::getInstance()->wearKata(katanaKey, hp);
     KataDAO::getInstance()->deleteKAta(katanaKey, false);
   });
 }
 
-void BattleEarnings::settleRepair(const std::string& katanaKey, const battle::RepairTerms& terms) {
-  eng::Store& st = eng::store();
-  st.batch([&] {
-    st.setInt(keys::kcoin, terms.balance);
-    addToStoreInt(keys::qTotalCoin, int64_t{coins_});
+bool BattleEarnings::settleRepair(const std::string& katanaKey, const battle::RepairTerms& terms) {
+  bool repaired = false;
+  eng::store().batch([&] {
+    Purse& purse = Purse::get();
+    purse.earn(Currency::Coins, coins_, EarnReason::Battle);
+    if (!purse.spend(Currency::Coins, terms.cost, SpendReason::Repair)) return;
     KataDAO::getInstance()->repairKata(katanaKey);
+    repaired = true;
   });
+  return repaired;
 }

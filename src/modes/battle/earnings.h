@@ -15,7 +15,7 @@ class BattleEarnings {
 
   // Reads the level the battle starts at.
   void start();
-  int32_t coins() const { return coins_; }
+  int64_t coins() const { return coins_; }
   int32_t level() const { return level_; }
 
   // A kill: its coins into the battle's count (not yet banked; saturating).
@@ -29,11 +29,12 @@ class BattleEarnings {
   void settleReturn(const std::string& katanaKey, const std::string& hp, bool afterAd);
   // Sell: the coins banked, the katana worn to `hp` and sold.
   void settleSell(const std::string& katanaKey, const std::string& hp);
-  // Repair: the balance set to the terms' balance, the coins counted, the katana whole again.
-  void settleRepair(const std::string& katanaKey, const battle::RepairTerms& terms);
+  // Repair: the coins banked, the repair's cost paid, the katana whole again. False, with only the
+  // coins banked, when the purse cannot pay the cost.
+  bool settleRepair(const std::string& katanaKey, const battle::RepairTerms& terms);
 
  private:
   const BattleRules& rules_;
-  int32_t coins_ = 0;
+  int64_t coins_ = 0;
   int32_t level_ = 1;
 };

@@ -1,7 +1,10 @@
 #include "modes/battle/end_panel.h"
 
+#include <cmath>
+
 #include "app/panel_kit.h"
 #include "app/scene_layer.h"
+#include "common/numbers.h"
 #include "i18n/language_manager.h"
 
 void EndPanel::attach(eng::Node& layer, int z) {
@@ -55,16 +58,18 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
   auto left = addChoice("img/icon/btBt1.png", 0.2f * w, 0.12f, endMode ? tags.repairTag : tags.returnTag, kLeft);
   addCaptionOn(*left, text(endMode ? "repairs" : "return"));
   if (endMode) {
-    addValueUnder(*left, kit::format(c.repair.value >= 0 ? "+ %.0f" : "%.0f", c.repair.value), 23, kLeftValue);
+    // Rounded to whole coins, compact when long; "+ " for a gain.
+    const int64_t net = saturateToInt64(std::round(c.repair.value));
+    addValueUnder(*left, (c.repair.value >= 0 ? "+ " : "") + lang->numberText(net), 23, kLeftValue);
     if (!c.repair.affordable) left->setEnabled(false);
   } else {
-    addValueUnder(*left, kit::format("+%d", c.coinsEarned), 23, kLeftValue);
+    addValueUnder(*left, "+" + lang->numberText(c.coinsEarned), 23, kLeftValue);
   }
 
   auto middle = addChoice("img/icon/btBt1.png", 0.5f * w, 0.12f, endMode ? tags.sellTag : tags.continueTag,
                           endMode ? kMiddle : kNoAd);
   addCaptionOn(*middle, text(endMode ? "sell" : "continue"));
-  auto saleValue = addValueUnder(*middle, kit::format("+%.0f", c.sale), 18, kMiddleValue);
+  auto saleValue = addValueUnder(*middle, "+" + lang->numberText(saturateToInt64(std::round(c.sale))), 18, kMiddleValue);
   saleValue->setVisible(endMode);
 
   auto right = addChoice("img/icon/btBonus.png", 0.8f * w, 0.13f, endMode ? tags.continueTag : tags.returnTag,
@@ -79,8 +84,8 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
   picture->setTouchEnabled(false);
   kit::place(*picture, {.anchor = {0.5f, 0}, .position = {0.5f * w, 0.6f * h}, .width = 0.75f * w});
   panel.addChild(picture, 2);
-  kit::addLabel(panel, {.text = kit::format("%s: %.0f %s: %.0f", text("Hp").c_str(), double(c.hp),
-                                            text("Dame").c_str(), double(c.damage)),
-                        .size = 18, .anchor = {0.5f, 1}, .position = {0.5f * w, 0.6f * h - 50}, .name = kStats,
-                        .z = 3});
+  kit::addLabel(panel, {.text = text("Hp") + ": " + lang->numberText(c.hp) + " " + text("Dame") + ": " +
+                                    lang->numberText(c.damage),
+                        .size = 18, .anchor = {0.5f, 1}, .position = {0.5f * w, 0.6f * h - 50},
+                        .fitWidth = 0.95f * w, .name = kStats, .z = 3});
 }

@@ -31,11 +31,11 @@ class EndPanel {
   // What the panel shows.
   struct Content {
     bool endMode = false;       // the end panel, else the pause panel
-    int32_t coinsEarned = 0;    // the pause panel's return value
+    int64_t coinsEarned = 0;    // the pause panel's return value
     battle::RepairTerms repair;  // the end panel's left value
     double sale = 0;            // shown in end mode
     std::string picture;        // the katana's
-    int32_t hp = 0, damage = 0;
+    int64_t hp = 0, damage = 0;
     bool online = true;         // the advert button takes presses
   };
 

@@ -100,8 +100,10 @@ void KataChoicePanel::showDetails(const std::string& key) {
   auto at = [&f](size_t i) { return i < f.size() ? f[i] : std::string(); };
   details_->setScale(1);
   details_->setString(kit::format("%s:%s\n%s: %s \n%s: %s", lang->getStringForKey("Name").c_str(), at(kKataName).c_str(),
-                                  lang->getStringForKey("Hp").c_str(), at(kKataHp).c_str(),
-                                  lang->getStringForKey("Dame").c_str(), at(kKataDamage).c_str()));
+                                  lang->getStringForKey("Hp").c_str(),
+                                  lang->numberText(codec::fieldToInt64(at(kKataHp))).c_str(),
+                                  lang->getStringForKey("Dame").c_str(),
+                                  lang->numberText(codec::fieldToInt64(at(kKataDamage))).c_str()));
   kit::fitWidth(*details_, 0.435f * visibleWidth_);
 }
 

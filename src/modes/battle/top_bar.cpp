@@ -33,13 +33,14 @@ void TopBar::build(SceneLayer& layer, int backTag, int backZ, int32_t level) {
 }
 
 void TopBar::showHp(const BattleKatana& katana) {
-  hp_->setString(kit::format("%s: %s/%s", LanguageManager::getInstance()->getStringForKey("Hp").c_str(),
-                             katana.field(kKataHp).c_str(), katana.field(kKataMaxHp).c_str()));
+  LanguageManager* lang = LanguageManager::getInstance();
+  hp_->setString(lang->getStringForKey("Hp") + ": " + lang->numberText(katana.fieldNumber(kKataHp)) + "/" +
+                 lang->numberText(katana.fieldNumber(kKataMaxHp)));
 }
 
 void TopBar::showBroken(const BattleKatana& katana) {
-  hp_->setString(kit::format("%s: 0/%s", LanguageManager::getInstance()->getStringForKey("Hp").c_str(),
-                             katana.field(kKataMaxHp).c_str()));
+  LanguageManager* lang = LanguageManager::getInstance();
+  hp_->setString(lang->getStringForKey("Hp") + ": 0/" + lang->numberText(katana.fieldNumber(kKataMaxHp)));
 }
 
 void TopBar::fitHp(const eng::Label* details) {
@@ -49,8 +50,8 @@ void TopBar::fitHp(const eng::Label* details) {
   if (kit::displayedSize(*hp_).width > width) hp_->setScale(fast->scaleText(*hp_, width));
 }
 
-void TopBar::showCoins(int32_t coins) {
-  coin_->setString(kit::format("%d", coins));
+void TopBar::showCoins(int64_t coins) {
+  coin_->setString(LanguageManager::getInstance()->numberText(coins));
   coin_->setScale(1);
   kit::fitWidth(*coin_, visibleWidth_ - coin_->getPositionX() - 3);
 }

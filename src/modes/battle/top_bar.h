@@ -30,7 +30,7 @@ class TopBar {
   // counter.
   void fitHp(const eng::Label* details);
   // The counter shows `coins`, shrunk to the room between it and the screen's right edge.
-  void showCoins(int32_t coins);
+  void showCoins(int64_t coins);
   // "level : N", or the language's "lvN" ("Level : %d") after a boss.
   void showLevel(int32_t level, bool afterBoss);
   void setLevelVisible(bool visible);

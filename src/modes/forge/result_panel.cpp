@@ -54,10 +54,10 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
   // a sale of it pays.
   const std::vector<std::string> record = codec::splitString(st.getString(kataKey_), '|');
   const bool made = !kataKey_.empty() && record.size() > kKataHp;
-  const int damage = made ? codec::fieldToInt(record[kKataDamage]) : 0;
-  const int hp = made ? codec::fieldToInt(record[kKataHp]) : 0;
-  const int price = made ? saturateToInt32(KataDAO::salePrice(record, false)) : 0;
-  const int doublePrice = made ? saturateToInt32(KataDAO::salePrice(record, true)) : 0;
+  const int64_t damage = made ? codec::fieldToInt64(record[kKataDamage]) : 0;
+  const int64_t hp = made ? codec::fieldToInt64(record[kKataHp]) : 0;
+  const int64_t price = made ? saturateToInt64(KataDAO::salePrice(record, false)) : 0;
+  const int64_t doublePrice = made ? saturateToInt64(KataDAO::salePrice(record, true)) : 0;
 
   auto panel = eng::Node::create();
   panel->setName(names::kResult);
@@ -72,7 +72,7 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
   sell->setEnabled(made);
   const kit::LabelSpec priceStyle{.size = 18, .color = eng::colors::yellow, .anchor = {0.5f, 1}};
   auto priceLabel = priceStyle;
-  priceLabel.text = kit::format("+%d", price);
+  priceLabel.text = "+" + lang->numberText(price);
   priceLabel.position = sell->getPosition() + eng::Vec2{0, -3};
   priceLabel.name = names::kPrice;
   kit::addLabel(*panel, priceLabel);
@@ -86,7 +86,7 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
                                                .tag = tags.sellX2});
   sellX2->setEnabled(made && FastCode::getInstance()->IsInternetConnect());
   auto doubleLabel = priceStyle;
-  doubleLabel.text = kit::format("+%d", doublePrice);
+  doubleLabel.text = "+" + lang->numberText(doublePrice);
   doubleLabel.position = sellX2->getPosition() + eng::Vec2{0, -3};
   doubleLabel.name = names::kPriceX2;
   kit::addLabel(*panel, doubleLabel);
@@ -97,9 +97,9 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
                                          .width = 0.75f * w,
                                          .name = names::kDesign,
                                          .z = 2});
-  kit::addLabel(*panel, {.text = kit::format("%s:%d \n%s: %.0f %s: %.0f", lang->getStringForKey("Kata No").c_str(),
-                                             number, lang->getStringForKey("Hp").c_str(), double(hp),
-                                             lang->getStringForKey("Dame").c_str(), double(damage)),
+  kit::addLabel(*panel, {.text = kit::format("%s:%d \n%s: %s %s: %s", lang->getStringForKey("Kata No").c_str(),
+                                             number, lang->getStringForKey("Hp").c_str(), lang->numberText(hp).c_str(),
+                                             lang->getStringForKey("Dame").c_str(), lang->numberText(damage).c_str()),
                          .size = 23,
                          .anchor = {0.5f, 1},
                          .position = picture->getPosition() + eng::Vec2{0, -15},

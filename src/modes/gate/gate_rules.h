@@ -30,6 +30,6 @@ double cashChance(int32_t level, int32_t cashDropLevel);
 
 // The repair pays the HP the katana lost out of the battle's coins; unaffordable only when it
 // costs more than the balance holds.
-battle::RepairTerms repairTerms(int32_t coinsEarned, int32_t hp, int32_t maxHp, int32_t kcoin);
+battle::RepairTerms repairTerms(int64_t coinsEarned, int64_t hp, int64_t maxHp, int64_t kcoin);
 
 }  // namespace gate

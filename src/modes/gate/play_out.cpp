@@ -161,7 +161,7 @@ void PlayOut::afterExchange(eng::Node& attacker, eng::Vec2 worldPoint) {
     splash_.release(*this, worldPoint, skillPower_, kBladeTag);
 }
 
-battle::RepairTerms PlayOut::repairTerms(int32_t kcoin) const {
+battle::RepairTerms PlayOut::repairTerms(int64_t kcoin) const {
   return gate::repairTerms(earnings_.coins(), katana_.fieldNumber(kKataHp), katana_.fieldNumber(kKataMaxHp), kcoin);
 }
 

@@ -57,7 +57,7 @@ class PlayOut : public BattleLayer {
   double cashChance(const std::vector<std::string>& slime) const override;
   void onSlimeKilled(eng::Node& slime, const std::vector<std::string>& fields) override;
   void afterExchange(eng::Node& attacker, eng::Vec2 worldPoint) override;
-  battle::RepairTerms repairTerms(int32_t kcoin) const override;
+  battle::RepairTerms repairTerms(int64_t kcoin) const override;
   void onContinueAfterAd() override;
 
   void steerTo(eng::Vec2 point);

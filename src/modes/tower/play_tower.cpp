@@ -110,7 +110,7 @@ bool PlayTower::onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
 }
 
 double PlayTower::cashChance(const std::vector<std::string>& slime) const {
-  const int32_t maxHp = slime.size() > kMonsMaxHp ? codec::fieldToInt(slime[kMonsMaxHp]) : 0;
+  const int64_t maxHp = slime.size() > kMonsMaxHp ? codec::fieldToInt64(slime[kMonsMaxHp]) : 0;
   return tower::cashChance(maxHp, store_->getInt(keys::KupCashDrop, 0));
 }
 
@@ -122,6 +122,6 @@ void PlayTower::onSlimeKilled(eng::Node& slime, const std::vector<std::string>&)
   katana()->runAction(eng::spawn(eng::rotateTo(f, 180), eng::moveTo(f, home())));
 }
 
-battle::RepairTerms PlayTower::repairTerms(int32_t kcoin) const {
+battle::RepairTerms PlayTower::repairTerms(int64_t kcoin) const {
   return tower::repairTerms(earnings_.coins(), katana_.fieldNumber(kKataMaxHp), kcoin);
 }

@@ -58,7 +58,7 @@ class PlayTower : public BattleLayer {
   void startBattle() override;
   double cashChance(const std::vector<std::string>& slime) const override;
   void onSlimeKilled(eng::Node& slime, const std::vector<std::string>& fields) override;
-  battle::RepairTerms repairTerms(int32_t kcoin) const override;
+  battle::RepairTerms repairTerms(int64_t kcoin) const override;
 
   void buyDoubleSpeed(eng::Button& button);
 

@@ -11,8 +11,8 @@ battle::SlimeStats towerSlime(int32_t floor, int32_t n) {
   const double square = double(floor) * double(floor);
   s.boss = battle::isBoss(n);
   s.winged = s.boss;
-  s.power = saturateToInt32(n == 0 ? square : (s.boss ? 10.0 : 2.0) * square);
-  s.maxHp = saturateToInt32(8.0 * s.power);
+  s.power = saturateToInt64(n == 0 ? square : (s.boss ? 10.0 : 2.0) * square);
+  s.maxHp = saturatingMul64(8, s.power);
   s.widthShare = s.boss ? 0.25f : 0.13f;
   s.tag = s.boss ? 333 : 33;
   return s;
@@ -28,17 +28,18 @@ int drawPattern(rules::Dice& dice) {
   return dice.percent(10) ? 5 : r;
 }
 
-double cashChance(int32_t slimeMaxHp, int32_t cashDropLevel) {
-  return slimeMaxHp * 0.00135 + 3.0 * cashDropLevel;
+double cashChance(int64_t slimeMaxHp, int32_t cashDropLevel) {
+  return double(slimeMaxHp) * 0.00135 + 3.0 * std::max(0, cashDropLevel);
 }
 
-battle::RepairTerms repairTerms(int32_t coinsEarned, int32_t maxHp, int32_t kcoin) {
-  const float fullHp = static_cast<float>(maxHp);
-  const float value = static_cast<float>(coinsEarned) - 0.85f * fullHp;
-  const float balance = static_cast<float>(coinsEarned) - 0.85f * fullHp + static_cast<float>(kcoin);
-  return {.value = value,
-          .affordable = !(int64_t{kcoin} + coinsEarned < maxHp),
-          .balance = saturateToInt32(balance)};
+battle::RepairTerms repairTerms(int64_t coinsEarned, int64_t maxHp, int64_t kcoin) {
+  const int64_t full = std::max<int64_t>(0, maxHp);
+  // 85 % of the full HP, a fraction of a coin costing a whole one: in whole numbers, exact at
+  // any size (the hundreds and the rest apart).
+  const int64_t cost = saturatingAdd64(saturatingMul64(full / 100, 85), (full % 100 * 85 + 99) / 100);
+  return {.value = double(coinsEarned) - 0.85 * double(full),
+          .affordable = saturatingAdd64(kcoin, coinsEarned) >= full,
+          .cost = cost};
 }
 
 }  // namespace tower

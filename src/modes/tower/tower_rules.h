@@ -22,10 +22,10 @@ float timeFactorFor(double speedLevel, bool doubleSpeed);
 int drawPattern(rules::Dice& dice);
 
 // A kill's cash chance in percent: the slime's full HP x 0.00135 + 3 x the cash-drop upgrade.
-double cashChance(int32_t slimeMaxHp, int32_t cashDropLevel);
+double cashChance(int64_t slimeMaxHp, int32_t cashDropLevel);
 
-// The tower charges 85 % of the full HP, in single precision; it can be paid when the balance
-// and the battle's coins together reach the full HP.
-battle::RepairTerms repairTerms(int32_t coinsEarned, int32_t maxHp, int32_t kcoin);
+// The tower charges 85 % of the full HP (a fraction of a coin costs a whole one); it can be paid
+// when the balance and the battle's coins together reach the full HP.
+battle::RepairTerms repairTerms(int64_t coinsEarned, int64_t maxHp, int64_t kcoin);
 
 }  // namespace tower

@@ -15,7 +15,8 @@ void TowerSlimes::spawn(int32_t floor, eng::Size visible) {
   slime->setAnchorPoint({0.5f, 0.5f});
   slime->setPosition(spot);
   slime->setTag(stats.tag);
-  slime->setName(kit::format("cr%d|%d|%d|%d", spawned_, stats.power, stats.maxHp, stats.maxHp));
+  slime->setName(kit::format("cr%d|%lld|%lld|%lld", spawned_, static_cast<long long>(stats.power),
+                             static_cast<long long>(stats.maxHp), static_cast<long long>(stats.maxHp)));
   kit::scaleToWidth(*slime, stats.widthShare * w);
   arena_.addChild(slime, 33);
   live_.push_back(slime);
