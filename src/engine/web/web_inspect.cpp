@@ -32,6 +32,16 @@ std::string jsonText(const std::string& s) {
   return out + "\"";
 }
 
+const char* kindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Int: return "int";
+    case ValueKind::Bool: return "bool";
+    case ValueKind::Double: return "double";
+    case ValueKind::String: return "string";
+  }
+  return "?";
+}
+
 Node* find(Node& node, const std::function<bool(const Node&)>& match) {
   if (match(node)) return &node;
   for (const NodePtr& child : node.getChildren())
@@ -75,8 +85,7 @@ std::string inspect(const std::string& query) {
   if (what == "store") {
     auto value = store().raw(key);
     if (!value) return "null";
-    static constexpr const char* kKinds[] = {"int", "bool", "double", "string"};
-    return "{\"kind\":" + jsonText(kKinds[int(kindOf(*value))]) + ",\"value\":" +
+    return "{\"kind\":" + jsonText(kindName(kindOf(*value))) + ",\"value\":" +
            jsonText(storeValuePlain(*value)) + "}";
   }
   Scene* scene = director().getRunningScene();
