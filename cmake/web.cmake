@@ -16,20 +16,22 @@ set(TESSAVOR_WEB_FONT_DIR "${TESSAVOR_HOST_ASSET_DIR}/../web-fonts/fonts" CACHE 
 set(TESSAVOR_WEB_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 set(_assets_stamp ${CMAKE_BINARY_DIR}/assets.stamp)
 file(GLOB_RECURSE _host_assets CONFIGURE_DEPENDS ${TESSAVOR_HOST_ASSET_DIR}/*)
-set(_lay_fonts)
+set(_cut_fonts "")
+set(_web_fonts)
 if(IS_DIRECTORY "${TESSAVOR_WEB_FONT_DIR}")
+  set(_cut_fonts ${TESSAVOR_WEB_FONT_DIR})
   file(GLOB _web_fonts CONFIGURE_DEPENDS ${TESSAVOR_WEB_FONT_DIR}/*.ttf)
-  set(_lay_fonts COMMAND ${CMAKE_COMMAND} -E copy ${_web_fonts} ${TESSAVOR_WEB_ASSET_DIR}/fonts/)
 else()
   message(WARNING "No cut fonts in ${TESSAVOR_WEB_FONT_DIR}: the page downloads the whole fonts")
 endif()
+set(_host_manifest ${TESSAVOR_HOST_ASSET_DIR}/../assetgen-outputs.txt)
 add_custom_command(
   OUTPUT ${_assets_stamp}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${TESSAVOR_WEB_ASSET_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TESSAVOR_HOST_ASSET_DIR} ${TESSAVOR_WEB_ASSET_DIR}
-  ${_lay_fonts}
+  COMMAND ${CMAKE_COMMAND} -DHOST=${TESSAVOR_HOST_ASSET_DIR} -DMANIFEST=${_host_manifest}
+    -DDATA=${CMAKE_SOURCE_DIR}/assets -DFONTS=${_cut_fonts} -DOUT=${TESSAVOR_WEB_ASSET_DIR}
+    -P ${CMAKE_SOURCE_DIR}/cmake/modules/web_asset_tree.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${_assets_stamp}
-  DEPENDS ${_host_assets} ${_web_fonts}
+  DEPENDS ${_host_assets} ${_web_fonts} ${_host_manifest} ${CMAKE_SOURCE_DIR}/cmake/modules/web_asset_tree.cmake
   COMMENT "Laying out the browser's asset tree"
   VERBATIM)
 add_custom_target(tessavor_web_assets DEPENDS ${_assets_stamp})

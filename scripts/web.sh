@@ -20,8 +20,9 @@ build() {
   # shellcheck source=scripts/web_libs.sh
   source scripts/web_libs.sh
   web_libs_prefix
-  local host=${TESSAVOR_HOST_BUILD:-$root/build/web-host}
-  if [[ ! -f $host/CMakeCache.txt ]]; then
+  local host=${TESSAVOR_HOST_BUILD:-}
+  if [[ -z $host ]]; then
+    host=$root/build/web-host
     echo "== web: configuring the host build that draws the assets ($host)"
     cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSAVOR_BUILD_TESTS=OFF \
       -DTESSAVOR_BUILD_BENCH=OFF -DTESSAVOR_WEB_FONTS=ON >/dev/null
@@ -29,7 +30,7 @@ build() {
   echo "== web: drawing the asset tree"
   local targets=(tessavor_assets tessavor_web_icons)
   # The fonts cut to the game's texts, where the host build makes them.
-  if ninja -C "$host" -t targets all 2>/dev/null | grep -q '^tessavor_web_fonts:'; then
+  if grep -q '^TESSAVOR_WEB_FONTS:BOOL=ON' "$host/CMakeCache.txt"; then
     targets+=(tessavor_web_fonts)
   fi
   cmake --build "$host" --target "${targets[@]}" -j "$(nproc)"
