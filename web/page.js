@@ -198,7 +198,18 @@
   }
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 
+  // A scenario or a save to start from comes from this site only: a link made elsewhere must not
+  // play commands on a player's save, nor hand it a file of someone else's choosing.
+  const fromThisSite = url => new URL(url, location.href).origin === location.origin;
+
   async function start() {
+    for (const key of ['script', 'save']) {
+      if (params.has(key) && !fromThisSite(params.get(key))) {
+        page.exited(2, `${key}=${params.get(key)}: only a file of this site is played here`);
+        showMessage(`The link names a file of another site (${key}); it is not played.`, backToGame());
+        return;
+      }
+    }
     progress();
     const fetchFile = (url, as) => fetch(url).then(r => {
       if (!r.ok) throw new Error(`${url}: ${r.status}`);

@@ -190,6 +190,28 @@ describe('the save', () => {
   });
 });
 
+test('a scenario or a save named by a link from another site is refused, touching nothing', async () => {
+  const browser = await launch();
+  try {
+    const context = await browser.newContext();
+    await prepareSave(browser, server, context, settledPlayer(['store set kcoin int 77']));
+    const page = await browser.newPage('about:blank', { context });
+    const elsewhere = server.url.replace('127.0.0.1', 'localhost');
+    for (const query of [`script=${elsewhere}scenarios/loading.scn`, `script=/scenarios/loading.scn&save=${elsewhere}scenarios/data/broken_store.sqlite`]) {
+      await page.goto(`${server.url}index.html?${query}`);
+      const exit = await page.waitFor('window.tessavorExit');
+      assert.equal(exit.code, 2);
+      assert.match(exit.message, /only a file of this site/);
+      assert.equal(await page.evaluate('typeof window.Module'), 'undefined', 'the game did not start');
+    }
+    await page.close();
+    const game = await playGame(browser, server, { context });
+    assert.equal((await inspect(game, 'store kcoin')).value, '77');
+  } finally {
+    await browser.close();
+  }
+});
+
 test('a hidden page plays no frames, and plays on when shown', async () => {
   const browser = await launch();
   try {
