@@ -6,6 +6,8 @@
 
 eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& recordPath) {
   eng::Platform* p = &platform;
+  // Along every script, the focus may only ever be on what a tap could press.
+  platform.setCheckFocus(true);
   return eng::ScenarioHooks{
       .advance = [p](double s) { p->advance(s); },
       .touch =
@@ -19,6 +21,10 @@ eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& rec
       .key = [p](const std::string& k) { p->injectKey(*eng::keyNamed(k)); },
       .pad = [p](const std::string& b) { p->injectPadButton(*eng::padButtonNamed(b)); },
       .padStick = [p](eng::Vec2 at) { p->injectPadStick(at); },
+      .keyChange = [p](const std::string& k, bool down) { p->injectKeyChange(*eng::keyNamed(k), down); },
+      .padChange =
+          [p](const std::string& b, bool down) { p->injectPadButtonChange(*eng::padButtonNamed(b), down); },
+      .focusFault = [p] { return p->takeFocusFault(); },
       .typeText = [p](const std::string& t) { p->injectText(t); },
       .screenshot = [p](const std::string& path) { return p->screenshot(path); },
       .print = [](const std::string& line) { std::cout << line << std::endl; },

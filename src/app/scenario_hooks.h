@@ -10,4 +10,5 @@
 #include "engine/scenario.h"
 
 // The hooks on `platform`, which must outlive them; `recordPath` is the --record file ("" none).
+// Turns on the platform's focus check, which the script's focus faults are read from.
 eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& recordPath);
