@@ -1,5 +1,6 @@
 // Every scenario file of tests/scenarios, played inside the browser build on its simulated clock
 // with the desktop's options, each in a fresh profile: it must end as on the desktop (status 0).
+// Those that expect the game to quit are skipped, and say so.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -22,7 +23,10 @@ describe('scenarios in the browser', { concurrency: Number(process.env.TESSAVOR_
   });
 
   for (const file of files) {
-    test(file, async () => {
+    // A browser tab is not the game's to close (no quit there): a script that expects the game
+    // to quit plays on the desktop only.
+    const quits = /^\s*expect quit\b/m.test(fs.readFileSync(path.join(folder, file), 'utf8'));
+    test(file, { skip: quits && 'it expects the game to quit, which a browser tab does not' }, async () => {
       const name = file.replace(/\.scn$/, '');
       // A scenario with a prepared save starts from it, as on the desktop.
       const prepared = path.join(folder, 'data', `${name}.sqlite`);
