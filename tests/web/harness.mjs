@@ -3,6 +3,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { after } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../../tools/web/serve.mjs';
@@ -14,9 +15,12 @@ export const site = process.env.TESSAVOR_WEB_SITE || path.join(repo, 'build/web'
 // on a device set to English (the browser is started in English: browser.mjs).
 export const SCENARIO_OPTIONS = { seed: 1, clock: 1767225600 };
 
-// Files a test makes for the page (scenarios, profiles, saves), gone when the run ends.
+// Files a test makes for the page (scenarios, profiles, saves), gone when the file's tests end
+// (and at exit, for the tools that use this without the test runner).
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tessavor-web-test-'));
-process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true, maxRetries: 5 }));
+const removeScratch = () => fs.rmSync(scratch, { recursive: true, force: true, maxRetries: 5 });
+if (process.env.NODE_TEST_CONTEXT) after(removeScratch);  // under `node --test`
+process.on('exit', removeScratch);
 
 export async function serve() {
   if (!fs.existsSync(path.join(site, 'tessavor.wasm')))
