@@ -46,7 +46,12 @@ set_target_properties(game_app PROPERTIES SOURCES "${_app_sources}")
 # No threads in the browser: the parts that use one on the desktop have a browser file instead.
 function(tessavor_web_swap target desktop_file web_file)
   get_target_property(sources ${target} SOURCES)
+  set(before "${sources}")
   list(TRANSFORM sources REPLACE "^.*/${desktop_file}$" "${CMAKE_SOURCE_DIR}/${web_file}")
+  # A desktop file renamed or moved must not slip into the browser build unnoticed.
+  if(sources STREQUAL before)
+    message(FATAL_ERROR "${target} has no ${desktop_file} for ${web_file} to stand in for")
+  endif()
   set_target_properties(${target} PROPERTIES SOURCES "${sources}")
 endfunction()
 tessavor_web_swap(engine_store store_checkpointer.cpp src/engine/web/store_checkpointer_web.cpp)
