@@ -55,6 +55,7 @@ void PlayGem::firstCreate() {
                                             .anchor = {1, 1},
                                             .position = {0.985f * w, 0.985f * h},
                                             .width = 0.1f * w,
+                                            .name = gemnames::kHelpButton,
                                             .z = 100,
                                             .tag = kGemHelp});
 
@@ -112,6 +113,8 @@ void PlayGem::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
     case kGemHelp: gemhelp::open(*this); break;
     default: break;  // tag 3 and the rest do nothing
   }
+  // The help button stands above the advert offer's veil: out of sight while the offer is up.
+  if (eng::NodePtr help = getChildByName(gemnames::kHelpButton)) help->setVisible(!adoffer::isOpen(*this));
 }
 
 void PlayGem::goHub() {
