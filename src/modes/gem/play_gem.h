@@ -5,7 +5,7 @@
 //
 // Files: play_gem.* (the scene: the start button, the mine, the buttons, touches and contacts),
 // energy_meter.* (the energy and its countdown), swipe_run.* (a run), mine_bodies.* (stars and
-// touch points), end_panel.*, ad_offer.*, help_layer.*, gem_rules.* (the numbers and the row
+// touch points), end_panel.*, ad_offer.*, help_panel.*, gem_rules.* (the numbers and the row
 // draw), gem_names.h (tags and node names).
 #pragma once
 
