@@ -288,7 +288,9 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   renderer_ = SdlRenderer::create(
       window_, {.software = options_.headless || options_.softwareRenderer,
                 .vsync = options_.vsync && !options_.headless,
-                .decodeInBackground = !options_.headless});
+                .decodeInBackground = !options_.headless,
+                // A window draws only what changed; headless frames are screenshots, drawn whole.
+                .keepFrames = !options_.headless});
   if (!renderer_) {
     shutdown();
     return false;
@@ -650,7 +652,12 @@ void Platform::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MOVED:
           rememberPosition();
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // Uncovered: what the window showed may be gone.
+          if (renderer_) renderer_->invalidateFrame();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (renderer_) renderer_->invalidateFrame();
           // The renderer reads its output size every frame; only the state file needs it.
           if (!isFullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
             windowed_.width = e.window.data1, windowed_.height = e.window.data2;
@@ -773,6 +780,8 @@ int Platform::run() {
   // The work of each frame (events, step, drawing), summed up in the log at the end: what a
   // frame costs on this machine, whatever the pacing.
   std::vector<float> workMs;
+  long long outcomes[3] = {0, 0, 0};  // frames drawn whole, in part, not at all
+  double partShare = 0;               // of the frames drawn in part, the share of pixels drawn
   while (!quit_) {
     if (background_) {
       // Minimised or hidden: sleep in the event queue until something happens.
@@ -794,6 +803,10 @@ int Platform::run() {
     if (std::string hitch = smoothness.addGap(start - last); !hitch.empty()) logInfo("platform", hitch);
     last = start;
     stepFrame(dt);
+    outcomes[int(renderer_->lastOutcome())]++;
+    if (renderer_->lastOutcome() == FrameOutcome::Partial)
+      partShare += double(renderer_->lastDrawnPixels()) /
+                   std::max(1.0, double(renderer_->outputWidth()) * renderer_->outputHeight());
     double spent = now() - start;
     if (workMs.size() < 1000000) workMs.push_back(float(spent * 1000));
     if (paceByVsync) {
@@ -814,6 +827,11 @@ int Platform::run() {
   }
   logFrameWork(workMs);
   logInfo("platform", smoothness.summary());
+  logInfo("platform", std::to_string(outcomes[0]) + " frames drawn whole, " +
+                          std::to_string(outcomes[1]) + " in part (" +
+                          std::to_string(int(std::lround(100 * partShare / std::max(1LL, outcomes[1])))) +
+                          " % of their pixels), " +
+                          std::to_string(outcomes[2]) + " not at all (nothing changed)");
   return 0;
 }
 
