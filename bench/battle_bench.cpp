@@ -112,7 +112,8 @@ struct Battle {
 
   void topUp(int crowd) {
     // Spawning waits while the panel is open.
-    for (int i = 0; i < 4 * crowd && !panelOpen(*gate) && liveSlimes(*gate) < crowd; ++i) gate->spamCreep(0);
+    for (int i = 0; i < 4 * crowd && !panelOpen(*gate) && liveSlimes(*gate) < crowd; ++i)
+      gate->spamCreep(0);
   }
   // Every half second the finger moves to the other side of the field.
   void steer() {

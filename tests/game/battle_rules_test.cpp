@@ -180,8 +180,7 @@ TEST(CashTest, EndsEvenWhenEveryRollWouldSucceed) {
 TEST(CashTest, LevelHundredMakesTheFirstCashCertain) {
   std::mt19937 engine(11);
   rules::EngineDice dice(engine);
-  for (int i = 0; i < 200; ++i)
-    EXPECT_GE(battle::cashRoll(gate::cashChance(100, 0), dice), 1);
+  for (int i = 0; i < 200; ++i) EXPECT_GE(battle::cashRoll(gate::cashChance(100, 0), dice), 1);
 }
 
 TEST(CashTest, DistributionOfTheHalvingLoopOnASeededEngine) {

@@ -340,7 +340,7 @@ struct EndCase {
   const char* name;
   int perfectFirst;        // perfect hits, then good hits until the end
   int perfect, goods;      // the counts at the end
-  int hp, damage;           // of the katana one pine (power 10) makes with them
+  int hp, damage;          // of the katana one pine (power 10) makes with them
 };
 
 class ForgeEnd : public ForgeTest, public ::testing::WithParamInterface<EndCase> {};
@@ -357,11 +357,12 @@ TEST_P(ForgeEnd, EndsTheMomentTheBarReachesEightyPercent) {
   ASSERT_TRUE(find(names::kResult));
   EXPECT_GE(barShownWidth(), 0.8f * W);
   EXPECT_EQ(judged(), c.perfect + c.goods);
-  EXPECT_EQ(status(), c.goods ? statusFor(Judgement::Good, c.goods) : statusFor(Judgement::Perfect, c.perfect));
+  EXPECT_EQ(status(), c.goods ? statusFor(Judgement::Good, c.goods)
+                              : statusFor(Judgement::Perfect, c.perfect));
   // The counts make the final power: 10 x (1 + 0.35 perfect) x (1 + 0.15 good), truncated.
   EXPECT_EQ(label(names::kKatanaText)->getString(), text("Kata No") + ":2 \n" + text("Hp") + ": " +
-                                                         std::to_string(c.hp) + " " + text("Dame") + ": " +
-                                                         std::to_string(c.damage));
+                                                        std::to_string(c.hp) + " " + text("Dame") +
+                                                        ": " + std::to_string(c.damage));
   EXPECT_EQ(effectCount("sound/level-completed.wav"), 1);
 }
 

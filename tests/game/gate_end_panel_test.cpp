@@ -35,7 +35,8 @@ class GateEndTest : public BattleTest {
     const int32_t wear = broken ? 1 : 185 - codec::fieldToInt(hp);
     if (wear > 0) {
       // Taken away after the cut: back from its flash, it would meet the blade again.
-      strike(kit::format("800|%d|2000000000|2000000000", wear), middle, PlayOut::kSlimeTag)->removeFromParent();
+      strike(kit::format("800|%d|2000000000|2000000000", wear), middle, PlayOut::kSlimeTag)
+          ->removeFromParent();
     }
     EXPECT_EQ(hpShown(), hp);
     EXPECT_EQ(panelShown(), broken);
@@ -99,7 +100,8 @@ TEST_P(EndValueTest, RepairAndSellValues) {
   if (std::string(c.hp) == "185") {
     katana()->setPosition(0, 5 * H);
     // Lost at the gate with the katana whole.
-    for (int i = 0; i < 10; ++i) slime(kit::format("%d|0|1|1", 100 + i), {30, 150}, PlayOut::kSlimeTag);
+    for (int i = 0; i < 10; ++i)
+      slime(kit::format("%d|0|1|1", 100 + i), {30, 150}, PlayOut::kSlimeTag);
     frames(2);
   }
   ASSERT_TRUE(panelShown());

@@ -31,13 +31,16 @@ class GateTest : public BattleTest {
     return out;
   }
   // A slime's key: the first field of its record, the number of slimes spawned before it.
-  static int key(const eng::Node& slime) { return codec::fieldToInt(codec::splitString(slime.getName(), '|')[0]); }
+  static int key(const eng::Node& slime) {
+    return codec::fieldToInt(codec::splitString(slime.getName(), '|')[0]);
+  }
   // A slime (at least one) the katana's gem splashed out, waiting for it over up to `strikes`
   // exchanges in the middle of the still blade.
   static eng::ButtonPtr waitForSplash(int strikes) {
     const eng::Vec2 anchor = stillKatana();
     for (int i = 0; i < strikes && !find(PlayOut::kSplashName); ++i)
-      strike(kit::format("%d|0|2000000000|2000000000", 500 + i), {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag)
+      strike(kit::format("%d|0|2000000000|2000000000", 500 + i), {anchor.x - 30, anchor.y},
+             PlayOut::kSlimeTag)
           ->removeFromParent();
     return button(PlayOut::kSplashName);
   }
@@ -215,7 +218,8 @@ TEST_F(GateTest, ExtraSpawnsChainWithTheLevelsChance) {
   for (int frame = 0; static_cast<int>(perTick.size()) < kTicks && frame < 60 * 240; ++frame) {
     frames(1);
     auto come = slimes();
-    std::sort(come.begin(), come.end(), [](const auto& a, const auto& b) { return key(*a) < key(*b); });
+    std::sort(come.begin(), come.end(),
+              [](const auto& a, const auto& b) { return key(*a) < key(*b); });
     for (auto& s : come) {
       const auto f = codec::splitString(s->getName(), '|');
       EXPECT_EQ(key(*s), nextKey++) << "slimes are counted in the order they come";
@@ -258,7 +262,8 @@ TEST_F(GateTest, CriticalsComeAtTheUpgradesRate) {
   const int n = 2000;
   int critical = 0;
   for (int i = 0; i < n; ++i) {
-    auto s = strike(kit::format("%d|1|1000000|1000000", i), {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+    auto s = strike(kit::format("%d|1|1000000|1000000", i), {anchor.x - 30, anchor.y},
+                    PlayOut::kSlimeTag);
     const int dealt = 1000000 - codec::fieldToInt(codec::splitString(s->getName(), '|')[2]);
     ASSERT_TRUE(dealt == 10 || dealt == 20) << dealt;
     if (dealt == 20) ++critical;
@@ -304,7 +309,8 @@ TEST_P(SteeringTest, AHeldArrowSteersTheKatanaAtTheSameSpeed) {
   eng::heldKeys().changed(eng::HeldKey::Right, false);
   EXPECT_FALSE(katana()->getActionByTag(PlayOut::kMoveTag)) << "the click's move is dropped";
   // One frame's step either way of a second's travel.
-  EXPECT_NEAR(katana()->getPositionX() - from.x, GetParam().unitsPerSecond, GetParam().unitsPerSecond / 30);
+  EXPECT_NEAR(katana()->getPositionX() - from.x, GetParam().unitsPerSecond,
+              GetParam().unitsPerSecond / 30);
   EXPECT_NEAR(katana()->getPositionY(), from.y, 0.01f);
   const eng::Vec2 stopped = katana()->getPosition();
   seconds(0.5f);
@@ -482,7 +488,8 @@ TEST_F(GateTest, CountersSaturateInsteadOfWrapping) {
   openGate();
   go();
   const eng::Vec2 anchor = stillKatana();
-  for (int i = 0; i < 12; ++i) slime(kit::format("%d|0|0|0", i), {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+  for (int i = 0; i < 12; ++i)
+    slime(kit::format("%d|0|0|0", i), {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
   frames(1);
   EXPECT_EQ(st().getInt64(keys::kcash, 0), kMax64);
   EXPECT_EQ(st().getInt64(keys::qTotalCash, 0), kMax64);
@@ -565,7 +572,8 @@ TEST_F(GateTest, WithoutAGemNoSplashIsEverReleased) {
   go();
   const eng::Vec2 anchor = stillKatana();
   for (int i = 0; i < 50; ++i) {
-    auto s = strike(kit::format("%d|1|1000|1000", i), {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+    auto s = strike(kit::format("%d|1|1000|1000", i), {anchor.x - 30, anchor.y},
+                    PlayOut::kSlimeTag);
   }
   EXPECT_FALSE(find(PlayOut::kSplashName));
 }

@@ -146,7 +146,8 @@ class BonusBurst : public GatheringTest, public ::testing::WithParamInterface<Bu
 // apart from the press on.
 int quickSpawns(const std::vector<gathertest::PopUp>& seen, int pressed) {
   int k = 0;
-  while (k < static_cast<int>(seen.size()) && std::abs(seen[static_cast<size_t>(k)].born - pressed - 30 * (k + 1)) <= 1)
+  while (k < static_cast<int>(seen.size()) &&
+         std::abs(seen[static_cast<size_t>(k)].born - pressed - 30 * (k + 1)) <= 1)
     ++k;
   return k;
 }
@@ -180,7 +181,8 @@ TEST_P(BonusBurst, CountPlusOneSpawnsHalfASecondApartThenTheNormalPace) {
   EXPECT_GE(quick - 1, c.lo);
   EXPECT_LE(quick - 1, c.hi);
   ASSERT_GT(seen.size(), static_cast<size_t>(quick));
-  const double after = (seen[static_cast<size_t>(quick)].born - seen[static_cast<size_t>(quick - 1)].born) / 60.0;
+  const double after =
+      (seen[static_cast<size_t>(quick)].born - seen[static_cast<size_t>(quick - 1)].born) / 60.0;
   EXPECT_GE(after, c.normalLo - 1.0 / 60) << "the last quick spawn draws a normal interval";
   // And the pace stays normal: no burst is left over.
   for (size_t k = static_cast<size_t>(quick) + 1; k < seen.size(); ++k)

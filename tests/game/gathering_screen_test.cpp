@@ -237,7 +237,8 @@ TEST_F(GatheringTest, TheHubsForestAndMineButtonsOpenTheirGround) {
   struct Door {
     const char* picture;
     const char* background;  // of the ground it opens
-  } doors[] = {{"img/icon/btforest.png", "img/bg/bg3.png"}, {"img/icon/btmine.png", "img/bg/bg4.png"}};
+  } doors[] = {{"img/icon/btforest.png", "img/bg/bg3.png"},
+               {"img/icon/btmine.png", "img/bg/bg4.png"}};
   st().setInt(keys::lvWood, 8);  // the mine opens from lumber level 8
   for (const Door& d : doors) {
     SCOPED_TRACE(d.picture);

@@ -61,8 +61,9 @@ class MineTest : public scenetest::SceneTest {
     std::vector<eng::NodePtr> out;
     for (const auto& star : withTag(minebody::kStarTag))
       if (star->getPhysicsBody() && star->getPhysicsBody()->isEnabled()) out.push_back(star);
-    std::sort(out.begin(), out.end(),
-              [](const auto& a, const auto& b) { return minebody::starIndex(*a) < minebody::starIndex(*b); });
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+      return minebody::starIndex(*a) < minebody::starIndex(*b);
+    });
     return out;
   }
   // Where each star of the current row is, by index.
@@ -114,8 +115,8 @@ class MineTest : public scenetest::SceneTest {
   }
   // The end panel's counts of the visit: its hits and its best combo, then the best ever.
   std::string endStats(int hits, int best, int bestEver) {
-    return text("tCombo") + ": " + std::to_string(hits) + "  " + text("mCombo") + ": " + std::to_string(best) +
-           "\n" + text("bCombo") + ": " + std::to_string(bestEver);
+    return text("tCombo") + ": " + std::to_string(hits) + "  " + text("mCombo") + ": " +
+           std::to_string(best) + "\n" + text("bCombo") + ": " + std::to_string(bestEver);
   }
 
   std::string labelText(const char* name) {

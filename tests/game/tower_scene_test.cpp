@@ -203,7 +203,8 @@ TEST_P(PatternTest, EachPatternLeapsStrikesAndComesHome) {
   EXPECT_NEAR(blade->getPositionY(), strike.y, 0.01f);
   seconds(0.5f * GetParam().seconds);
   EXPECT_EQ(blade->getPosition(), home());
-  EXPECT_FLOAT_EQ(std::fmod(blade->getRotation() + 360, 360), 180) << "level again, pointing at the slimes";
+  EXPECT_FLOAT_EQ(std::fmod(blade->getRotation() + 360, 360), 180)
+      << "level again, pointing at the slimes";
   EXPECT_EQ(blade->getNumberOfRunningActions(), 0);
 }
 
@@ -228,7 +229,8 @@ TEST_P(TowerBandTest, TwoBandsAndNoSplash) {
   openTower();
   go();
   const eng::Vec2 anchor = stillBlade();
-  auto s = strike("cr4|10|100|100", {anchor.x + GetParam().g * 0.23f * W, anchor.y}, PlayTower::kSlimeTag);
+  auto s = strike("cr4|10|100|100", {anchor.x + GetParam().g * 0.23f * W, anchor.y},
+                  PlayTower::kSlimeTag);
   EXPECT_EQ(s->getName(), GetParam().slimeAfter);
   EXPECT_EQ(hpShown(), GetParam().hpAfter);
   EXPECT_FALSE(find(PlayOut::kSplashName));  // a gem of level 20 splashes in the gate, never here
