@@ -13,12 +13,13 @@
 #include "data/purse.h"
 #include "data/records.h"
 #include "data/store_keys.h"
-#include "engine/gamepad.h"
 #include "engine/director.h"
+#include "engine/gamepad.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/store.h"
 #include "i18n/language_manager.h"
+#include "modes/store_values.h"
 
 namespace {
 
@@ -207,8 +208,7 @@ void BattleLayer::killSlime(eng::Node& slime, const std::vector<std::string>& fi
   riseLabel("+" + LanguageManager::getInstance()->numberText(saturateToInt64(std::round(coins))), 15, eng::colors::yellow, at, {at.x, at.y + 50}, kCoinUpLabel);
   topBar_.showCoins(earnings_.coins());
 
-  FastCode* fast = FastCode::getInstance();
-  const int32_t cash = battle::cashRoll(cashChance(fields), [fast](float q) { return fast->getranDom(q); });
+  const int32_t cash = battle::cashRoll(cashChance(fields), rules::gameDice());
   if (cash > 0)
     riseLabel(kit::format(rules_.cashText, cash), 20, eng::colors::yellow, {at.x, at.y + 30}, {at.x, at.y + 80},
               kCashUpLabel);

@@ -44,10 +44,6 @@ class PlayCraft : public SceneLayer {
   // Every button of the forge and its panels; acts when the finger goes down.
   void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
 
-  // One forge's numbers (the final power once the game has ended). Read-only.
-  using ForgeState = forge::ForgeState;
-  const ForgeState& forgeState() const { return state_; }
-
  protected:
   std::string backgroundPath() const override { return "img/bg/bg5.png"; }
   void firstCreate() override;
@@ -74,7 +70,7 @@ class PlayCraft : public SceneLayer {
   // Once: the hub slides in from the left in 1 s.
   void goHub();
 
-  ForgeState state_;
+  forge::ForgeState state_;
   TimingBar bar_;
   ForgePausePanel pausePanel_;
   ResultPanel result_;

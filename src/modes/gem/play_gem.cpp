@@ -4,7 +4,7 @@
 
 #include "modes/gem/ad_offer.h"
 #include "modes/gem/end_panel.h"
-#include "modes/gem/help_layer.h"
+#include "modes/gem/help_panel.h"
 
 #include "app/layout.h"
 #include "app/panel_kit.h"
