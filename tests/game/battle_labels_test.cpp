@@ -54,16 +54,16 @@ class BattleLabelsTest : public BattleTest, public ::testing::WithParamInterface
 TEST_P(BattleLabelsTest, LabelsOfOneMomentStandApartAsTheyMove) {
   const Crowd& c = GetParam();
   own("Kt1", "1|K|img/kata/normal/5.png|100|100000|100000|0|0");
-  auto* gate = open<PlayOut>();
+  open<PlayOut>();
   go();
-  const eng::Vec2 anchor = stillKatana(*gate);
+  const eng::Vec2 anchor = stillKatana();
   const eng::Vec2 at{anchor.x - 30, anchor.y};
   for (int i = 0; i < c.slimes; ++i)
-    slime(*gate, kit::format("%d|%d|%lld|%lld", 100 + i, 5 + i, static_cast<long long>(c.hp),
+    slime(kit::format("%d|%d|%lld|%lld", 100 + i, 5 + i, static_cast<long long>(c.hp),
                              static_cast<long long>(c.hp)),
           at, PlayOut::kSlimeTag);
   frames(1);
-  parkKatana(*gate);  // one moment: no second cut when the bodies come back
+  parkKatana();  // one moment: no second cut when the bodies come back
 
   const auto wear = labelsNamed(BattleLayer::kWearLabel);
   ASSERT_EQ(wear.size(), static_cast<size_t>(c.slimes));
@@ -95,12 +95,12 @@ INSTANTIATE_TEST_SUITE_P(Crowds, BattleLabelsTest,
 
 TEST_F(BattleLabelsTest, CutsAtTwoPlacesKeepTheirOwnPlaces) {
   own("Kt1", "1|K|img/kata/normal/5.png|100|100000|100000|0|0");
-  auto* gate = open<PlayOut>();
+  open<PlayOut>();
   go();
-  const eng::Vec2 anchor = stillKatana(*gate);
+  const eng::Vec2 anchor = stillKatana();
   const eng::Vec2 near{anchor.x - 20, anchor.y}, far{anchor.x - 75, anchor.y};
-  slime(*gate, "200|5|1000|1000", near, PlayOut::kSlimeTag);
-  slime(*gate, "201|5|1000|1000", far, PlayOut::kSlimeTag);
+  slime("200|5|1000|1000", near, PlayOut::kSlimeTag);
+  slime("201|5|1000|1000", far, PlayOut::kSlimeTag);
   frames(1);
   const auto cuts = labelsNamed(BattleLayer::kDamageLabel);
   ASSERT_EQ(cuts.size(), 2u);
@@ -126,16 +126,16 @@ TEST_P(BattleTitleTest, TheTitleEndsBeforeTheCoinAndTheLevel) {
   st().setInt(keys::lvOut, 123456);
   st().setInt(keys::kcoin, 987654321);
   own("Kt1", GetParam().broken ? "1|K|img/kata/normal/5.png|35|1|185|0|0" : "1|K|img/kata/normal/5.png|35|185|185|0|0");
-  auto* gate = open<PlayOut>();
+  open<PlayOut>();
   go();
   if (GetParam().broken) {
-    const eng::Vec2 anchor = stillKatana(*gate);
-    strike(*gate, "900|50|2000000000|2000000000", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+    const eng::Vec2 anchor = stillKatana();
+    strike("900|50|2000000000|2000000000", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
   } else {
     tap(*button("btBack"));
     frames(1);
   }
-  ASSERT_TRUE(gate->panelOpen());
+  ASSERT_TRUE(panelShown());
   auto title = label(BattleLayer::kEndTitle);
   ASSERT_TRUE(title);
   const eng::Rect t = eng::transformedBounds(title->nodeToWorldTransform(), title->getContentSize());
