@@ -19,8 +19,8 @@ std::string describe(const eng::Rect& r) {
 
 bool overlap(const eng::Rect& a, const eng::Rect& b) {
   constexpr float kSlack = 0.5f;
-  return a.minX() + kSlack < b.maxX() && b.minX() + kSlack < a.maxX() && a.minY() + kSlack < b.maxY() &&
-         b.minY() + kSlack < a.maxY();
+  return a.minX() + kSlack < b.maxX() && b.minX() + kSlack < a.maxX() &&
+         a.minY() + kSlack < b.maxY() && b.minY() + kSlack < a.maxY();
 }
 
 struct Crowd {
@@ -36,7 +36,8 @@ class BattleLabelsTest : public BattleTest, public ::testing::WithParamInterface
   static std::vector<eng::NodePtr> labelsNamed(const std::string& name) {
     std::vector<eng::NodePtr> out;
     if (eng::Scene* s = eng::director().getRunningScene())
-      collect(*s, [&name](const eng::Node& n) { return n.getName() == name; }, out);
+      collect(
+          *s, [&name](const eng::Node& n) { return n.getName() == name; }, out);
     return out;
   }
   static eng::Rect box(const eng::Node& n) {
@@ -46,8 +47,10 @@ class BattleLabelsTest : public BattleTest, public ::testing::WithParamInterface
     for (size_t i = 0; i < labels.size(); ++i)
       for (size_t j = i + 1; j < labels.size(); ++j)
         EXPECT_FALSE(overlap(box(*labels[i]), box(*labels[j])))
-            << when << ": \"" << static_cast<eng::Label&>(*labels[i]).getString() << "\" " << describe(box(*labels[i]))
-            << " and \"" << static_cast<eng::Label&>(*labels[j]).getString() << "\" " << describe(box(*labels[j]));
+            << when << ": \"" << static_cast<eng::Label&>(*labels[i]).getString() << "\" "
+            << describe(box(*labels[i])) << " and \""
+            << static_cast<eng::Label&>(*labels[j]).getString() << "\" "
+            << describe(box(*labels[j]));
   }
 };
 
@@ -60,7 +63,7 @@ TEST_P(BattleLabelsTest, LabelsOfOneMomentStandApartAsTheyMove) {
   const eng::Vec2 at{anchor.x - 30, anchor.y};
   for (int i = 0; i < c.slimes; ++i)
     slime(kit::format("%d|%d|%lld|%lld", 100 + i, 5 + i, static_cast<long long>(c.hp),
-                             static_cast<long long>(c.hp)),
+                      static_cast<long long>(c.hp)),
           at, PlayOut::kSlimeTag);
   frames(1);
   parkKatana();  // one moment: no second cut when the bodies come back
@@ -104,7 +107,8 @@ TEST_F(BattleLabelsTest, CutsAtTwoPlacesKeepTheirOwnPlaces) {
   frames(1);
   const auto cuts = labelsNamed(BattleLayer::kDamageLabel);
   ASSERT_EQ(cuts.size(), 2u);
-  for (const auto& cut : cuts) EXPECT_NEAR(cut->getWorldCenter().y, anchor.y, 2.0f) << "moved off its slime";
+  for (const auto& cut : cuts)
+    EXPECT_NEAR(cut->getWorldCenter().y, anchor.y, 2.0f) << "moved off its slime";
 }
 
 }  // namespace
@@ -117,15 +121,19 @@ struct TitleCase {
   int language;
   bool broken;  // the end panel, else the pause panel
 };
-void PrintTo(const TitleCase& c, std::ostream* os) { *os << "language " << c.language << (c.broken ? " end" : " pause"); }
+void PrintTo(const TitleCase& c, std::ostream* os) {
+  *os << "language " << c.language << (c.broken ? " end" : " pause");
+}
 
-class BattleTitleTest : public battletest::BattleTest, public ::testing::WithParamInterface<TitleCase> {};
+class BattleTitleTest : public battletest::BattleTest,
+                        public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(BattleTitleTest, TheTitleEndsBeforeTheCoinAndTheLevel) {
   setLanguage(GetParam().language);
   st().setInt(keys::lvOut, 123456);
   st().setInt(keys::kcoin, 987654321);
-  own("Kt1", GetParam().broken ? "1|K|img/kata/normal/5.png|35|1|185|0|0" : "1|K|img/kata/normal/5.png|35|185|185|0|0");
+  own("Kt1", GetParam().broken ? "1|K|img/kata/normal/5.png|35|1|185|0|0"
+                               : "1|K|img/kata/normal/5.png|35|185|185|0|0");
   open<PlayOut>();
   go();
   if (GetParam().broken) {
@@ -138,11 +146,13 @@ TEST_P(BattleTitleTest, TheTitleEndsBeforeTheCoinAndTheLevel) {
   ASSERT_TRUE(panelShown());
   auto title = label(BattleLayer::kEndTitle);
   ASSERT_TRUE(title);
-  const eng::Rect t = eng::transformedBounds(title->nodeToWorldTransform(), title->getContentSize());
+  const eng::Rect t = eng::transformedBounds(title->nodeToWorldTransform(),
+                                             title->getContentSize());
   for (const char* name : {BattleLayer::kLevelLabel, BattleLayer::kCoinLabel}) {
     auto other = label(name);
     ASSERT_TRUE(other) << name;
-    const eng::Rect o = eng::transformedBounds(other->nodeToWorldTransform(), other->getContentSize());
+    const eng::Rect o = eng::transformedBounds(other->nodeToWorldTransform(),
+                                               other->getContentSize());
     EXPECT_FALSE(overlap(t, o)) << "\"" << title->getString() << "\" " << describe(t) << " meets \""
                                 << other->getString() << "\" " << describe(o);
   }

@@ -24,7 +24,8 @@ class ForgeVeilTest : public ForgeTest, public ::testing::WithParamInterface<Cov
     for (const eng::NodePtr& child : forge_->getChildren()) {
       const std::string& n = child->getName();
       if (!child->isVisible()) continue;
-      if (child->getLocalZOrder() > 99 && (n == names::kHelpButton || n == names::kSpark || n == names::kSun))
+      if (child->getLocalZOrder() > 99 &&
+          (n == names::kHelpButton || n == names::kSpark || n == names::kSun))
         out.push_back(n);
       if (n == names::kStatus) out.push_back(n);  // under the panel's title
     }

@@ -7,13 +7,13 @@
 
 namespace {
 
-using gathertest::GatheringTest;
 using gathering::Ground;
+using gathertest::GatheringTest;
 
 struct Spot {
   const char* name;
-  float x, y;        // the material's top-left corner, as a share of the screen
-  bool wholeRise;    // far enough down to rise its 100 units
+  float x, y;      // the material's top-left corner, as a share of the screen
+  bool wholeRise;  // far enough down to rise its 100 units
 };
 void PrintTo(const Spot& s, std::ostream* os) { *os << s.name; }
 
@@ -34,7 +34,8 @@ TEST_P(GatheringRiseTest, ThePickLabelStaysUnderTheTopRow) {
   tapAt(mate->getWorldCenter());
   auto plus = label(PlayCollect::kPickLabel);
   ASSERT_TRUE(plus);
-  const std::vector<eng::NodePtr> top = {find(PlayCollect::kBackButton), find(PlayCollect::kLevelLabel),
+  const std::vector<eng::NodePtr> top = {find(PlayCollect::kBackButton),
+                                         find(PlayCollect::kLevelLabel),
                                          find(PlayCollect::kHelpButton)};
   float highest = plus->getPositionY();
   for (int i = 0; i < 85; ++i) {  // to just before it goes at 1.5 s
@@ -46,8 +47,10 @@ TEST_P(GatheringRiseTest, ThePickLabelStaysUnderTheTopRow) {
     highest = std::max(highest, plus->getPositionY());
     frames(1);
   }
-  if (s.wholeRise) EXPECT_GT(highest, startY + 90) << "a low pick rises its whole way";
-  else EXPECT_LT(highest, startY + 90);
+  if (s.wholeRise)
+    EXPECT_GT(highest, startY + 90) << "a low pick rises its whole way";
+  else
+    EXPECT_LT(highest, startY + 90);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spots, GatheringRiseTest,

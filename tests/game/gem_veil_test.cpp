@@ -23,8 +23,10 @@ class GemVeilTest : public MineTest, public ::testing::WithParamInterface<Leave>
     std::vector<std::string> out;
     eng::NodePtr offer = mine->getChildByName(gemnames::kAdOffer);
     for (const auto& child : mine->getChildren())
-      if (child != offer && child->isVisible() && offer && child->getLocalZOrder() > offer->getLocalZOrder())
-        out.push_back(child->getName().empty() ? "tag " + std::to_string(child->getTag()) : child->getName());
+      if (child != offer && child->isVisible() && offer &&
+          child->getLocalZOrder() > offer->getLocalZOrder())
+        out.push_back(child->getName().empty() ? "tag " + std::to_string(child->getTag())
+                                               : child->getName());
     return out;
   }
 };

@@ -75,8 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HubArrivalsTest, TheBackKeyTakesThemOneByOne) {
   rating(st()), bonus(st()), login(st());
   buildHub();
-  for (const std::vector<std::string>& now :
-       {std::vector<std::string>{"laLoginB"}, {"laBonus"}, {"laRate"}, std::vector<std::string>{}}) {
+  for (const std::vector<std::string>& now : {std::vector<std::string>{"laLoginB"},
+                                              {"laBonus"},
+                                              {"laRate"},
+                                              std::vector<std::string>{}}) {
     EXPECT_EQ(inSight(), now);
     keyBack();
     frames(1);

@@ -31,10 +31,12 @@ class Picture {
   int brightestIn(const eng::Rect& r) const {
     int best = 0;
     const float sx = surface_->w / W, sy = surface_->h / H;
-    for (int y = static_cast<int>((H - r.maxY()) * sy); y < static_cast<int>((H - r.minY()) * sy); ++y)
+    for (int y = static_cast<int>((H - r.maxY()) * sy); y < static_cast<int>((H - r.minY()) * sy);
+         ++y)
       for (int x = static_cast<int>(r.minX() * sx); x < static_cast<int>(r.maxX() * sx); ++x) {
         if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 255;
-        const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch +
+                           x * 4;
         best = std::max(best, (p[0] + p[1] + p[2]) / 3);
       }
     return best;
@@ -66,7 +68,8 @@ TEST_P(HubHelpPagesTest, TheWordsOfEachPageStandInItsBox) {
       ASSERT_TRUE(picture.loaded());
       const eng::Rect ink = note->inkBounds();
       const eng::Rect onScreen = eng::transformedBounds(note->nodeToWorldTransform(), ink);
-      EXPECT_LT(picture.brightestIn(onScreen), 60) << "\"" << note->getString() << "\" leaves the dark box";
+      EXPECT_LT(picture.brightestIn(onScreen), 60)
+          << "\"" << note->getString() << "\" leaves the dark box";
       const eng::Rect last = eng::transformedBounds(label(*layer, "lbHelp")->nodeToWorldTransform(),
                                                     label(*layer, "lbHelp")->getContentSize());
       EXPECT_GT(onScreen.minY(), last.maxY());

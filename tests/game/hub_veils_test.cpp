@@ -29,7 +29,8 @@ double meanAlpha(const std::string& path) {
     if (SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
       double sum = 0;
       for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) sum += static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
+        for (int x = 0; x < s->w; ++x)
+          sum += static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
       mean = sum / (255.0 * s->w * s->h);
       SDL_FreeSurface(s);
     }
@@ -51,15 +52,19 @@ class HubVeilsTest : public HubTest, public ::testing::WithParamInterface<Coveri
   // product of (1 - alpha) over the layer's shown pictures that span the whole screen.
   static double lightThrough(const eng::Node& layer) {
     std::vector<eng::NodePtr> all;
-    collect(layer, [](const eng::Node& n) { return n.isVisible(); }, all);
+    collect(
+        layer, [](const eng::Node& n) { return n.isVisible(); }, all);
     double light = 1;
     for (const eng::NodePtr& n : all) {
       std::string picture;
-      if (auto s = std::dynamic_pointer_cast<eng::Sprite>(n)) picture = s->getTexturePath();
-      else if (auto b = std::dynamic_pointer_cast<eng::Button>(n)) picture = b->getNormalPath();
+      if (auto s = std::dynamic_pointer_cast<eng::Sprite>(n))
+        picture = s->getTexturePath();
+      else if (auto b = std::dynamic_pointer_cast<eng::Button>(n))
+        picture = b->getNormalPath();
       if (picture.empty()) continue;
       const eng::Rect box = eng::transformedBounds(n->nodeToWorldTransform(), n->getContentSize());
-      if (box.minX() > 0.5f || box.minY() > 0.5f || box.maxX() < W - 0.5f || box.maxY() < H - 0.5f) continue;
+      if (box.minX() > 0.5f || box.minY() > 0.5f || box.maxX() < W - 0.5f || box.maxY() < H - 0.5f)
+        continue;
       light *= 1 - meanAlpha(picture) * n->getDisplayedOpacity() / 255.0;
     }
     return light;

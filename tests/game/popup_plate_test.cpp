@@ -29,11 +29,13 @@ TEST_P(PopupPlateTest, ThePlateCoversTheWordsAsTheyRise) {
   EXPECT_GT(plate->getDisplayedOpacity(), 200);
   for (int step = 0; step < 3; ++step) {
     const eng::Rect ink = eng::transformedBounds(words->nodeToWorldTransform(), words->inkBounds());
-    const eng::Rect under = eng::transformedBounds(plate->nodeToWorldTransform(), plate->getContentSize());
+    const eng::Rect under = eng::transformedBounds(plate->nodeToWorldTransform(),
+                                                   plate->getContentSize());
     EXPECT_LE(under.minX(), ink.minX());
     EXPECT_GE(under.maxX(), ink.maxX());
     EXPECT_LE(under.minY(), ink.minY());
-    EXPECT_GE(under.maxY(), ink.maxY()) << "\"" << words->getString() << "\" after " << 0.4f * step << " s";
+    EXPECT_GE(under.maxY(), ink.maxY())
+        << "\"" << words->getString() << "\" after " << 0.4f * step << " s";
     seconds(0.4f);
   }
 }
