@@ -60,6 +60,10 @@ TEST_F(MineRunTest, ARunLastsThirtySecondsFromThePress) {
   EXPECT_FALSE(label("lbTimer")->isVisible());
   EXPECT_FALSE(label("lbCombo")->isVisible());
   EXPECT_TRUE(withTag(minebody::kStarTag).empty());
+  // Ready again, but out of sight under the panel's veil until the panel closes.
+  EXPECT_TRUE(button("btStartt")->isEnabled());
+  EXPECT_FALSE(button("btStartt")->isVisible());
+  closeEndPanel();
   EXPECT_TRUE(button("btStartt")->isVisible());
   EXPECT_TRUE(button("btStartt")->isEnabled());
 }

@@ -129,9 +129,10 @@ class BattleLayer : public SceneLayer {
                 bool critical);
   // The wear, rising from under the HP label.
   void showWear(int64_t wear);
-  // A label that rises from `from` to `to` in the arena (FastCode::LBup).
+  // A label at `scale` that rises from `from` to `to` in the arena (FastCode::LBup), both moved
+  // up past the rising labels it would cover.
   eng::LabelPtr riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from, eng::Vec2 to,
-                          const std::string& name);
+                          const std::string& name, float scale = 1.0f);
   // The panel's buttons.
   void settleReturn(bool afterAd);
   void settleSell();

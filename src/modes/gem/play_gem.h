@@ -46,6 +46,8 @@ class PlayGem : public SceneLayer {
   // The advert offer's confirm: requests the advert and grants a point at once (once per offer).
   void grantAdEnergy();
   void endRun();
+  // The start button back in sight, when the end panel closes.
+  void showStart();
   void goHub();
 
   EnergyMeter energy_;
