@@ -221,4 +221,5 @@ void MainMenu::showArrivalPanels() {
     });
   }
   showStoreNotice();
+  queueArrivals();
 }

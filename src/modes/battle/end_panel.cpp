@@ -1,5 +1,7 @@
 #include "modes/battle/end_panel.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "app/panel_kit.h"
@@ -35,7 +37,9 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
   kit::addBackdrop(layer, panel);
   kit::addLabel(panel, {.text = text(endMode ? "gOver" : "Pause"), .size = 30, .color = eng::colors::yellow,
                         .anchor = {0.5f, 1}, .position = {0.5f * w, 0.95f * h},
-                        .fitWidth = 0.45f * w,  // clear of the level label in every language
+                        // Clear of the coin and the level on the right, however long the
+                        // language's words and the level's number.
+                        .fitWidth = c.titleEnd > 0 ? std::min(0.45f * w, 2 * (c.titleEnd - 0.5f * w - 4)) : 0.45f * w,
                         .name = kTitle, .z = 3});
 
   // A button with its caption on it and its value (or caption) under it.

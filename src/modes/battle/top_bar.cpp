@@ -1,5 +1,7 @@
 #include "modes/battle/top_bar.h"
 
+#include <algorithm>
+
 #include "app/panel_kit.h"
 #include "app/scene_layer.h"
 #include "common/fast_code.h"
@@ -78,4 +80,12 @@ void TopBar::setLevelVisible(bool visible) {
 void TopBar::showFight() {
   hp_->setVisible(true);
   level_->setVisible(true);
+}
+
+float TopBar::rightColumnLeft() const {
+  float left = visibleWidth_;
+  for (const eng::Node* n : {static_cast<const eng::Node*>(level_.get()), static_cast<const eng::Node*>(coinIcon_.get()),
+                             static_cast<const eng::Node*>(coin_.get())})
+    if (n && n->isVisible()) left = std::min(left, n->getBoundingBox().minX());
+  return left;
 }

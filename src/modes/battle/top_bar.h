@@ -38,6 +38,9 @@ class TopBar {
   void showFight();
 
   eng::Label& hp() const { return *hp_; }
+  // Where the coin and the level on the right begin: a title centred on the screen must end
+  // before this x.
+  float rightColumnLeft() const;
 
  private:
   float visibleWidth_ = 0;
