@@ -1,17 +1,23 @@
-// One frame of a crowded gate-defence battle: level 500, 200 slimes alive across the field and
-// the katana steered back and forth through them, so every frame runs their hops, the delayed
-// steps, the contacts and the exchanges with their labels, kills and store writes. The floor is
-// the same scene with the battle started and no slime, measured in the same run; "vs_empty" is
-// the crowded frame over the empty one. Goal: under 1 ms a crowded frame.
+// One frame of a crowded gate-defence battle: level 500, 200 (or 1,000) slimes alive across the
+// field and the katana steered back and forth through them, so every frame runs their hops, the
+// delayed steps, the contacts and the exchanges with their labels, kills and store writes. The
+// floor is the same scene with the battle started and no slime, measured in the same run;
+// "vs_empty" is the crowded frame over the empty one (it checks scaling; it is no floor). Goals:
+// under 1 ms a frame of 200, under 0.5 ms a frame of 1,000. With --benchmark_repetitions the
+// figures at the end are min / median / max over the repetitions, of real frames only.
 //
 // Headless: the real in-memory store, the real assets and fonts, the null renderer. Slimes are
 // topped up (outside the timing) when kills thin them out, and the battle is continued (outside
 // the timing) whenever the gate falls, so the crowd stays at about 200.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/app_delegate.h"
 #include "app/scene_factory.h"
@@ -23,6 +29,7 @@
 #include "engine/director.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/render/null_renderer.h"
 #include "engine/store.h"
@@ -144,35 +151,57 @@ void runFrames(benchmark::State& state, int crowd) {
     battle.step();
   }
   state.counters["slimes"] = liveSlimes(*battle.gate);
+  // Pairs of bodies touching in the last frame: what the contact search cannot do without.
+  if (eng::PhysicsWorld* world = eng::physicsWorldOf(*battle.scene))
+    state.counters["touching"] = static_cast<double>(world->touchingPairCount());
   state.counters["kills"] = benchmark::Counter(
       static_cast<double>(eng::store().getInt(keys::qTotalKill, 0) - killsBefore), benchmark::Counter::kIsRate);
   eng::director().reset();
 }
 
-void BM_GateFrameEmpty(benchmark::State& state) { runFrames(state, 0); }
-
-void BM_GateFrameCrowd(benchmark::State& state) { runFrames(state, kCrowd); }
+void BM_GateFrame(benchmark::State& state) { runFrames(state, static_cast<int>(state.range(0))); }
 
 }  // namespace
 
-BENCHMARK(BM_GateFrameEmpty)->Unit(benchmark::kMicrosecond)->MinTime(2);
-BENCHMARK(BM_GateFrameCrowd)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_GateFrame)->Arg(0)->Arg(kCrowd)->Arg(1000)->ArgName("slimes")->Unit(benchmark::kMicrosecond)->MinTime(2);
 
-// Prints each benchmark's time per frame and the crowd's ratio to the empty floor.
+// Prints, per crowd, the time of a frame and its ratio to the empty battle's, as min / median /
+// max over the repetitions. Only the runs of real frames count: the aggregates the library adds
+// with repetitions (mean, median, deviation) are not frames.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      const double us = r.GetAdjustedRealTime();
-      if (r.benchmark_name().find("Empty") != std::string::npos) empty_ = us;
-      else if (empty_ > 0)
-        std::printf("crowd of %d: %.1f us a frame, vs_empty %.2f (goal: under 1000 us)\n", kCrowd, us, us / empty_);
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      us_[r.run_name.args].push_back(r.GetAdjustedRealTime());
     }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto spread = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return std::array<double, 3>{v.front(), v[v.size() / 2], v.back()};
+    };
+    const auto empty = us_.find("slimes:0");
+    if (empty == us_.end() || empty->second.empty()) return;
+    const auto e = spread(empty->second);
+    std::printf("\nmin / median / max over the repetitions (%zu), real frames only\n", empty->second.size());
+    std::printf("empty battle: %.1f / %.1f / %.1f us a frame\n", e[0], e[1], e[2]);
+    for (const auto& [args, us] : us_) {
+      if (args == "slimes:0" || us.empty()) continue;
+      const auto c = spread(us);
+      std::vector<double> ratios;
+      for (size_t i = 0; i < us.size() && i < empty->second.size(); ++i) ratios.push_back(us[i] / empty->second[i]);
+      const auto q = spread(ratios);
+      std::printf("%s: %.1f / %.1f / %.1f us a frame, vs_empty %.2f / %.2f / %.2f\n", args.c_str(), c[0], c[1], c[2],
+                  q[0], q[1], q[2]);
+    }
+    std::fflush(stdout);
   }
 
  private:
-  double empty_ = 0;
+  std::map<std::string, std::vector<double>> us_;
 };
 
 int main(int argc, char** argv) {

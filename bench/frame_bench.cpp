@@ -7,7 +7,7 @@
 // apart. The render floor is the same frame taken down once as pixels, in the same batches,
 // clips and blend modes, and sent each iteration straight to SDL through the same submission
 // our renderer uses (SDL_RenderGeometry; for the software renderer the same rectangle handling),
-// so it costs what SDL costs and nothing of ours. Both frames end by reading one pixel back
+// with the same atlas pages and batches, so it costs what SDL costs and nothing of ours. Both frames end by reading one pixel back
 // before presenting, so the GPU's work is inside the time (the offscreen driver would otherwise
 // never wait for it). "ratio" = render / floor, goal at most 1.15 for both scenes on both
 // renderers; min, median and max over the repetitions are printed at the end. Update goal:
@@ -131,105 +131,24 @@ ScenePtr buildSyntheticScene() {
   return scene;
 }
 
-// Takes down what a frame draws, as pixels, in the runs our renderer batches it into: one run per
-// texture, blend mode and clip in drawing order.
-class Recorder final : public Renderer {
- public:
-  struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-  };
-  struct Run {
-    SDL_Texture* texture = nullptr;
-    const Texture* key = nullptr;
-    int texW = 0, texH = 0;
-    BlendMode blend = BlendMode::Alpha;
-    std::optional<PixelRect> clip;
-    std::vector<SDL_Vertex> vertices;
-  };
-  explicit Recorder(SdlRenderer& real) : real_(real) {}
-  TexturePtr texture(const std::string& p) override { return real_.texture(p); }
-  TexturePtr createTexture(const Image& i) override {
-    TexturePtr t = real_.createTexture(i);
-    kept_.push_back(t);  // the floor draws with it after the labels made new ones
-    return t;
-  }
-  void trimCache() override {}
-  int outputWidth() const override { return real_.outputWidth(); }
-  int outputHeight() const override { return real_.outputHeight(); }
-  void beginFrame(Color3) override {
-    runs.clear();
-    clips_.clear();
-  }
-  void drawTriangles(const Texture* tex, const Vertex* v, int count, BlendMode blend) override {
-    count -= count % 3;
-    if (count <= 0) return;
-    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;  // clipped away
-    std::optional<PixelRect> clip;
-    if (!clips_.empty()) clip = clips_.back();
-    if (runs.empty() || runs.back().key != tex || runs.back().blend != blend || !sameClip(clip))
-      runs.push_back({SdlRenderer::sdlTextureOf(tex), tex, tex ? tex->pixelWidth() : 0,
-                      tex ? tex->pixelHeight() : 0, blend, clip, {}});
-    // The design area's place on the output, as the real backend maps it.
-    Viewport vp = viewport();
-    float s = vp.scale, x0 = vp.x, bottom = vp.y + vp.height;
-    for (int i = 0; i < count; ++i)
-      runs.back().vertices.push_back({{x0 + v[i].pos.x * s, bottom - v[i].pos.y * s},
-                                      {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
-                                      {v[i].u, v[i].v}});
-  }
-  // The same pixel rectangles as SdlRenderer::pushClip: within the design area's place.
-  void pushClip(const Rect& r) override {
-    Viewport vp = viewport();
-    float s = vp.scale, left = vp.x, bottom = vp.y + vp.height;
-    int x0 = int(std::lround(left + r.minX() * s)), x1 = int(std::lround(left + r.maxX() * s));
-    int y0 = int(std::lround(bottom - r.maxY() * s)), y1 = int(std::lround(bottom - r.minY() * s));
-    PixelRect p = clips_.empty() ? PixelRect{int(vp.x), int(vp.y),
-                                             int(std::lround(vp.width)), int(std::lround(vp.height))}
-                                 : clips_.back();
-    x0 = std::max(x0, p.x), y0 = std::max(y0, p.y);
-    x1 = std::min(x1, p.x + p.w), y1 = std::min(y1, p.y + p.h);
-    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
-  }
-  void popClip() override {
-    if (!clips_.empty()) clips_.pop_back();
-  }
-  void endFrame() override {}
-  Image readPixels() override { return {}; }
-
-  std::vector<Run> runs;
-
- private:
-  bool sameClip(const std::optional<PixelRect>& c) const {
-    const auto& o = runs.back().clip;
-    if (c.has_value() != o.has_value()) return false;
-    return !c || (c->x == o->x && c->y == o->y && c->w == o->w && c->h == o->h);
-  }
-  SdlRenderer& real_;
-  std::vector<TexturePtr> kept_;
-  std::vector<PixelRect> clips_;
-};
-
-// The floor's frame: the recorded runs through the same SDL calls our renderer makes for them.
+// The floor's frame: the batches our renderer sent for the frame (its atlas pages, its text pages,
+// its batches), sent again each iteration straight through the same SDL calls, so it costs what
+// SDL costs for the same sprites with the same atlases and nothing of ours.
 class Floor {
  public:
-  Floor(SDL_Renderer* sdl, bool software, const std::vector<Recorder::Run>& runs)
-      : sdl_(sdl), software_(software), runs_(runs) {}
+  Floor(SDL_Renderer* sdl, bool software, std::vector<SdlBatch> batches)
+      : sdl_(sdl), software_(software), batches_(std::move(batches)) {}
   void frame() {
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
-    for (const auto& run : runs_) {
-      if (run.clip) {
-        SDL_Rect r{run.clip->x, run.clip->y, run.clip->w, run.clip->h};
-        SDL_RenderSetClipRect(sdl_, &r);
-      } else {
-        SDL_RenderSetClipRect(sdl_, nullptr);
-      }
+    for (const auto& run : batches_) {
+      SDL_RenderSetClipRect(sdl_, &run.clip);
       SDL_BlendMode mode = run.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
       if (run.texture) SDL_SetTextureBlendMode(run.texture, mode);
       else SDL_SetRenderDrawBlendMode(sdl_, mode);
       if (software_ && run.texture)
-        drawSoftwareBatch(sdl_, run.texture, run.texW, run.texH, run.vertices, scratch_);
+        drawSoftwareBatch(sdl_, run.texture, run.textureWidth, run.textureHeight, run.vertices, scratch_);
       else
         SDL_RenderGeometry(sdl_, run.texture, run.vertices.data(), int(run.vertices.size()), nullptr, 0);
     }
@@ -240,11 +159,12 @@ class Floor {
     benchmark::DoNotOptimize(pixel);
     SDL_RenderPresent(sdl_);
   }
+  size_t batches() const { return batches_.size(); }
 
  private:
   SDL_Renderer* sdl_;
   bool software_;
-  const std::vector<Recorder::Run>& runs_;
+  std::vector<SdlBatch> batches_;
   std::vector<SDL_Vertex> scratch_;
 };
 
@@ -306,10 +226,8 @@ void BM_RenderAgainstFloor(benchmark::State& state) {
     state.SkipWithError(software ? "no software renderer" : "no offscreen opengl renderer");
     return;
   }
-  Recorder rec(*w.renderer);
-  rec.beginFrame(colors::black);
-  director().drawScenes(rec);
-  Floor floor(w.renderer->sdl(), software, rec.runs);
+  ourFrame(*w.renderer);
+  Floor floor(w.renderer->sdl(), software, w.renderer->frameBatches());
   for (int i = 0; i < 3; ++i) floor.frame(), ourFrame(*w.renderer);  // warm up
 
   double ours = 0, floorTime = 0;
@@ -329,7 +247,8 @@ void BM_RenderAgainstFloor(benchmark::State& state) {
   state.counters["floor_ms"] = floorTime / n * 1e3;
   state.counters["ratio"] = floorTime > 0 ? ours / floorTime : 0;
   state.counters["batches"] = w.renderer->frameStats().batches;
-  state.counters["floor_runs"] = double(rec.runs.size());
+  state.counters["floor_runs"] = double(floor.batches());
+  state.counters["textures"] = w.renderer->frameStats().textures;
   state.counters["draws"] = w.renderer->frameStats().drawCalls;
   state.SetLabel(std::string(sceneName(kind)) + (software ? " software" : " opengl"));
 }

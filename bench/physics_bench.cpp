@@ -1,10 +1,12 @@
 // Contact finding per frame: n moving circles and 5 turning boxes on nodes, found by the physics
-// world against a floor that does the same work plainly: the same shapes built from the same
-// node transforms into flat arrays, every pair rejected by bounding circles first, and the exact
-// test only for the pairs whose circles meet. The area grows with n, so the number of touching
-// pairs per body stays about the same and the growth of cost with n shows the method. At the end
-// the ratio floor / world is given for each n with its spread over the repetitions. Goal: above
-// 1 at every n, and at least 3 at 800.
+// world against a floor that does the same work the way Box2D's own world does it: the same
+// shapes built from the same node transforms, kept in a b2DynamicTree (each proxy moved every
+// frame, re-inserted when it leaves its fattened box), every body's box queried in the tree, and
+// for each candidate pair the same bounding-circle rejection and the same exact test. The area
+// grows with n, so the number of touching pairs per body stays about the same and the growth of
+// cost with n shows the method (world_ns_per_body stays about flat for an n log n or better
+// broadphase). At the end the ratio floor / world is given for each n with its spread over the
+// repetitions. Goal: at least 3 at 800.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -142,27 +144,62 @@ void buildShapes(Arena& arena, FloorShapes& out) {
   for (auto& n : arena.boxes) add(n);
 }
 
-long allPairs(const FloorShapes& s) {
-  b2Transform id;
-  id.SetIdentity();
-  long touching = 0;
-  b2Manifold m;
-  const size_t n = s.x.size();
-  for (size_t i = 0; i < n; ++i) {
-    const float xi = s.x[i], yi = s.y[i], ri = s.r[i];
-    for (size_t j = i + 1; j < n; ++j) {
-      float dx = s.x[j] - xi, dy = s.y[j] - yi, rr = ri + s.r[j];
-      if (dx * dx + dy * dy > rr * rr) continue;
-      bool a = s.isBox[i], b = s.isBox[j];
-      if (!a && !b) b2CollideCircles(&m, &s.circle[i], id, &s.circle[j], id);
-      else if (a && !b) b2CollidePolygonAndCircle(&m, &s.polygon[i], id, &s.circle[j], id);
-      else if (!a && b) b2CollidePolygonAndCircle(&m, &s.polygon[j], id, &s.circle[i], id);
-      else b2CollidePolygons(&m, &s.polygon[i], id, &s.polygon[j], id);
-      touching += m.pointCount > 0;
+// Box2D's broadphase over the floor's shapes, kept from frame to frame as a world keeps it.
+class TreeFloor {
+ public:
+  long step(const FloorShapes& s) {
+    const size_t n = s.x.size();
+    aabbs_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      b2AABB box;
+      if (s.isBox[i]) {
+        s.polygon[i].ComputeAABB(&box, id_, 0);
+      } else {
+        box.lowerBound.Set(s.x[i] - s.r[i], s.y[i] - s.r[i]);
+        box.upperBound.Set(s.x[i] + s.r[i], s.y[i] + s.r[i]);
+      }
+      aabbs_[i] = box;
+      if (i >= proxies_.size())
+        proxies_.push_back(tree_.CreateProxy(box, reinterpret_cast<void*>(i)));
+      else
+        tree_.MoveProxy(proxies_[i], box, b2Vec2(0, 0));
     }
+    touching_ = 0;
+    shapes_ = &s;
+    for (self_ = 0; self_ < n; ++self_) tree_.Query(this, aabbs_[self_]);
+    return touching_;
   }
-  return touching;
-}
+  // The tree's callback: a candidate pair, each pair once (from its lower index).
+  bool QueryCallback(int32 proxy) {
+    const size_t j = reinterpret_cast<size_t>(tree_.GetUserData(proxy));
+    if (j <= self_) return true;
+    const FloorShapes& s = *shapes_;
+    const size_t i = self_;
+    float dx = s.x[j] - s.x[i], dy = s.y[j] - s.y[i], rr = s.r[i] + s.r[j];
+    if (dx * dx + dy * dy > rr * rr) return true;
+    bool a = s.isBox[i], b = s.isBox[j];
+    b2Manifold m;
+    if (!a && !b) b2CollideCircles(&m, &s.circle[i], id_, &s.circle[j], id_);
+    else if (a && !b) b2CollidePolygonAndCircle(&m, &s.polygon[i], id_, &s.circle[j], id_);
+    else if (!a && b) b2CollidePolygonAndCircle(&m, &s.polygon[j], id_, &s.circle[i], id_);
+    else b2CollidePolygons(&m, &s.polygon[i], id_, &s.polygon[j], id_);
+    touching_ += m.pointCount > 0;
+    return true;
+  }
+
+ private:
+  b2DynamicTree tree_;
+  std::vector<int32> proxies_;
+  std::vector<b2AABB> aabbs_;
+  const FloorShapes* shapes_ = nullptr;
+  size_t self_ = 0;
+  long touching_ = 0;
+  b2Transform id_ = [] {
+    b2Transform t;
+    t.SetIdentity();
+    return t;
+  }();
+};
 
 // Each iteration moves and steps the world, then moves its twin arena and runs the floor on it,
 // so both see the same machine at the same moment; the counters hold both times and the ratio.
@@ -170,6 +207,7 @@ void BM_Contacts(benchmark::State& state) {
   const int n = int(state.range(0));
   Arena worldArena(n), floorArena(n);
   FloorShapes shapes;
+  TreeFloor tree;
   long floorTouching = 0;
   double worldSeconds = 0, floorSeconds = 0;
   for (auto _ : state) {
@@ -179,7 +217,7 @@ void BM_Contacts(benchmark::State& state) {
     auto t1 = Clock::now();
     floorArena.move();
     buildShapes(floorArena, shapes);
-    floorTouching = allPairs(shapes);
+    floorTouching = tree.step(shapes);
     benchmark::DoNotOptimize(floorTouching);
     auto t2 = Clock::now();
     double w = std::chrono::duration<double>(t1 - t0).count();

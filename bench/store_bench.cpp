@@ -9,11 +9,17 @@
 //   - BM_WritePowerSafe: the store with syncEveryCommit (synchronous=FULL) against the rewrite
 //     with fsync of the file and of its folder (without the folder's fsync a power cut may
 //     undo the rename).
-// The writes go in blocks of 100, the store's and then the same to its floor, so both see the
+// The fair floor is SQLite itself, used plainly: the same table, the same upsert statement, the
+// same settings (WAL, exclusive locking, 1 KB pages; synchronous=NORMAL, or FULL for the
+// power-safe pair), one statement per write in autocommit and SQLite's own checkpoints, where
+// the store folds its log in the background instead. sqlite_over_store = SQLite's median /
+// the store's (goal at least 1.0), p999_over_sqlite = the store's p99.9 / SQLite's (goal at most
+// a third). The rewrite floor stays as what keeping a save the plain way would cost.
+// The writes go in blocks of 100, the store's and then the same to each floor, so all see the
 // machine at about the same moment; the disk is settled (sync, untimed) after each block so that
-// neither is slowed by the other's writing back. Counters: *_median_us, *_p99_us, *_p999_us, *_max_us per write, and
-// floor_over_store = floor median / store median. Goals for the shipped store: 30 x its floor at
-// the median, p99.9 under 2 ms. Reads: read_time per read, goal under 100 ns.
+// none is slowed by another's writing back. Counters: *_median_us, *_p99_us, *_p999_us, *_max_us
+// per write, and floor_over_store = rewrite median / store median. Goals for the shipped store:
+// 30 x the rewrite at the median, p99.9 under 2 ms. Reads: read_time per read, goal under 100 ns.
 // The batch: four writes in one Store::batch against the same four as single writes, in the
 // same run: batch4_median_us, single4_median_us, batch_cost_ratio = batch / singles (a sale, a
 // claim or a combine writes about four keys). Goal: the batch no dearer than the singles.
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include "engine/log.h"
 #include "engine/store.h"
@@ -140,6 +147,48 @@ class RewriteFloor {
   size_t bytes() const { return bytes_; }  // the file as last written
 };
 
+// The floor a reviewer would take: a plain SQLite upsert loop with the store's table, statement
+// and settings.
+class SqliteFloor {
+ public:
+  SqliteFloor(const std::string& file, bool powerSafe) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
+    const std::string setup = std::string(
+        "PRAGMA locking_mode=EXCLUSIVE;"
+        "PRAGMA page_size=1024;"
+        "PRAGMA journal_mode=WAL;") +
+        (powerSafe ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;") +
+        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+        " value) WITHOUT ROWID;";
+    ok_ = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+          sqlite3_prepare_v3(db_,
+                             "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) ON CONFLICT(key)"
+                             " DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                             -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK;
+  }
+  ~SqliteFloor() {
+    sqlite3_finalize(upsert_);
+    sqlite3_close(db_);
+  }
+  bool ok() const { return ok_; }
+  void set(const Entry& e) {
+    sqlite3_bind_text(upsert_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, e.isString ? 3 : 0);
+    if (e.isString)
+      sqlite3_bind_text(upsert_, 3, e.text.data(), static_cast<int>(e.text.size()), SQLITE_STATIC);
+    else
+      sqlite3_bind_int64(upsert_, 3, e.number);
+    ok_ = sqlite3_step(upsert_) == SQLITE_DONE && ok_;
+    sqlite3_reset(upsert_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  bool ok_ = false;
+};
+
 void write(eng::Store& s, const Entry& e) {
   if (e.isString) s.setString(e.key, e.text);
   else s.setInt(e.key, e.number);
@@ -175,14 +224,16 @@ void compareWrites(benchmark::State& state, bool powerSafe) {
   for (auto _ : state) {
     const std::string dir = makeTempDir();
     RewriteFloor floor(dir, powerSafe);
+    SqliteFloor plain(dir + "/plain.sqlite", powerSafe);
     eng::Store s;
     s.open({.path = dir + "/store.sqlite", .takeBackups = false, .syncEveryCommit = powerSafe});
     s.batch([&] {
       for (const Entry& e : save) write(s, e);
     });
     for (const Entry& e : save) floor.set(e);
+    for (const Entry& e : save) plain.set(e);
 
-    std::vector<double> storeUs, floorUs;
+    std::vector<double> storeUs, floorUs, plainUs;
     storeUs.reserve(writes);
     floorUs.reserve(writes);
     // Blocks of writes, the store's then the floor's, with the disk settled (untimed) after
@@ -204,14 +255,26 @@ void compareWrites(benchmark::State& state, bool powerSafe) {
         timed(floorUs, [&] { floor.set(e); });
       }
       ::sync();
+      for (int i = start; i < end; ++i) {
+        const Entry e = playWrite(i);
+        timed(plainUs, [&] { plain.set(e); });
+      }
+      ::sync();
     }
     s.close();
+    if (!plain.ok()) {
+      state.SkipWithError("the plain SQLite floor failed");
+      break;
+    }
     fs::remove_all(dir);
     ::sync();
 
     report(state, "store", storeUs);
     report(state, "floor", floorUs);
+    report(state, "sqlite", plainUs);
     state.counters["floor_over_store"] = percentile(floorUs, 0.5) / percentile(storeUs, 0.5);
+    state.counters["sqlite_over_store"] = percentile(plainUs, 0.5) / percentile(storeUs, 0.5);
+    state.counters["p999_over_sqlite"] = percentile(storeUs, 0.999) / percentile(plainUs, 0.999);
     state.counters["save_kb"] = static_cast<double>(floor.bytes()) / 1024;
   }
 }
@@ -274,6 +337,40 @@ BENCHMARK(BM_StoreBatchOfFourVsFourSingles)
     ->Unit(benchmark::kMillisecond)
     ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
 
+// A new katana in a collection of n: its record, the count and the id list one longer, in one
+// batch, as the katana records make it (the list is one '|'-joined value). Goal: under 0.5 ms
+// at 50,000.
+void BM_AddToLongList(benchmark::State& state) {
+  eng::setLogQuiet(true);
+  const int n = static_cast<int>(state.range(0));
+  const std::string dir = makeTempDir();
+  eng::Store s;
+  s.open({.path = dir + "/store.sqlite", .takeBackups = false});
+  std::string list;
+  for (int i = 1; i <= n; ++i) list += (i > 1 ? "|Kt" : "Kt") + std::to_string(i);
+  s.setString("kListID", list);
+  int next = n + 1;
+  std::vector<double> us;
+  for (auto _ : state) {
+    const std::string key = "Kt" + std::to_string(next);
+    auto t0 = Clock::now();
+    s.batch([&] {
+      s.setString(key, katanaRecord(next, 200));
+      s.setInt("kTotalKata", next);
+      const std::string old = s.getString("kListID");
+      s.setString("kListID", old.empty() ? key : old + "|" + key);
+    });
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    ++next;
+  }
+  s.close();
+  fs::remove_all(dir);
+  report(state, "add", us);
+  state.counters["list_kb"] = static_cast<double>(list.size()) / 1024;
+}
+BENCHMARK(BM_AddToLongList)->Arg(5000)->Arg(50000)->Iterations(300)->Unit(benchmark::kMicrosecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
+
 void BM_StoreRead(benchmark::State& state) {
   eng::Store s;
   const auto k = keys();
@@ -300,6 +397,7 @@ BENCHMARK(BM_StoreRead);
 int main(int argc, char** argv) {
   return benchspread::runWithSpread(
       argc, argv,
-      {"floor_over_store", "store_median_us", "store_p999_us", "floor_median_us", "save_kb",
-       "batch_cost_ratio"});
+      {"sqlite_over_store", "p999_over_sqlite", "store_median_us", "sqlite_median_us",
+       "store_p999_us", "sqlite_p999_us", "floor_over_store", "floor_median_us", "save_kb",
+       "batch_cost_ratio", "add_median_us", "add_p99_us"});
 }

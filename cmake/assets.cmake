@@ -12,7 +12,7 @@ set(TESSAVOR_ASSETGEN_SOURCES
   main.cpp output.cpp draw_util.cpp paint.cpp
   katanas.cpp gems.cpp materials.cpp monsters.cpp
   backgrounds.cpp loading.cpp icons.cpp help.cpp badges.cpp contact_sheet.cpp
-  effects.cpp sounds.cpp desktop_icons.cpp)
+  effects.cpp sounds.cpp desktop_icons.cpp atlas.cpp)
 list(TRANSFORM TESSAVOR_ASSETGEN_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/tools/assetgen/)
 
 # stb through pkg-config where Debian ships its .pc file, else the plain library.

@@ -80,6 +80,10 @@ int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioSc
       .key = [&](const std::string& k) { platform.injectKey(*eng::keyNamed(k)); },
       .pad = [&](const std::string& b) { platform.injectPadButton(*eng::padButtonNamed(b)); },
       .padStick = [&](eng::Vec2 at) { platform.injectPadStick(at); },
+      .keyChange = [&](const std::string& k, bool down) { platform.injectKeyChange(*eng::keyNamed(k), down); },
+      .padChange =
+          [&](const std::string& b, bool down) { platform.injectPadButtonChange(*eng::padButtonNamed(b), down); },
+      .focusFault = [&] { return platform.takeFocusFault(); },
       .typeText = [&](const std::string& t) { platform.injectText(t); },
       .screenshot = [&](const std::string& path) { return platform.screenshot(path); },
       .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
@@ -87,6 +91,8 @@ int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioSc
       .now = [&] { return double(platform.frameCount()) * eng::kScenarioFrameSeconds; },
       .recordPath = opt.recordPath,
   };
+  // Along every script, the focus may only ever be on what a tap could press.
+  platform.setCheckFocus(true);
   eng::ScenarioResult result = eng::runScenario(script, hooks);
   if (result.exitCode != 0)
     std::fprintf(stderr, "%s: %s\n", eng::printableText(file).c_str(), result.message.c_str());

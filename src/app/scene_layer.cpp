@@ -49,6 +49,10 @@ void SceneLayer::attachToScene(eng::Scene& scene) {
     auto layer = std::static_pointer_cast<SceneLayer>(self.lock());
     return layer && layer->takesActionKeys();
   });
+  scene.setTakesArrows([self] {
+    auto layer = std::static_pointer_cast<SceneLayer>(self.lock());
+    return layer && layer->takesArrows();
+  });
   scene.setKeyReleasedCallback([self](int code) {
     if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock())) layer->onKeyReleased(code);
   });

@@ -48,6 +48,9 @@ class SceneLayer : public eng::Node {
   // True while a scene acts on Space and Enter itself (asked at each key): they (and the pad's
   // A, as Enter) then come to onKeyPressed and never press the focused button.
   virtual bool takesActionKeys() const { return false; }
+  // True while a scene steers with the arrows, the D-pad and the stick (asked at each move): they
+  // then never move the focus; the scene reads eng::heldDirection() each frame.
+  virtual bool takesArrows() const { return false; }
   // A contact between two physics bodies of this scene began; true accepts it.
   virtual bool onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
     (void)a; (void)b; (void)point;

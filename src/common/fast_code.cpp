@@ -17,6 +17,10 @@ void FastCode::PlaybgMusic() { sound::playMusic(); }
 void FastCode::MusicOnOff() { sound::switchMusic(); }
 void FastCode::soundOnOff() { sound::switchEffects(); }
 void FastCode::PlaySoundEffec(const std::string& file) { sound::playEffect(file); }
+int FastCode::musicVolume() const { return sound::musicVolume(); }
+int FastCode::soundVolume() const { return sound::effectsVolume(); }
+void FastCode::setMusicVolume(int percent) { sound::setMusicVolume(percent); }
+void FastCode::setSoundVolume(int percent) { sound::setEffectsVolume(percent); }
 
 void FastCode::showRVideoAds() { host_calls::requestAdvert(); }
 void FastCode::ShareApp() { host_calls::share(); }

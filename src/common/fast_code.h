@@ -35,6 +35,10 @@ class FastCode {
   void MusicOnOff();                             // sound::switchMusic
   void soundOnOff();                             // sound::switchEffects
   void PlaySoundEffec(const std::string& file);  // sound::playEffect
+  int musicVolume() const;                       // sound::musicVolume
+  int soundVolume() const;                       // sound::effectsVolume
+  void setMusicVolume(int percent);              // sound::setMusicVolume
+  void setSoundVolume(int percent);              // sound::setEffectsVolume
 
   // --- host: common/host_calls ---
   // Counts the request in "qTotalAdsWatched" and asks for an advert; callers grant their

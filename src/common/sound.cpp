@@ -1,12 +1,29 @@
 #include "common/sound.h"
 
+#include <algorithm>
+
 #include "data/store_keys.h"
 #include "engine/audio/audio.h"
 #include "engine/store.h"
 
 namespace sound {
 
+namespace {
+int percentStored(const char* key) { return std::clamp(eng::store().getInt(key, 100), 0, 100); }
+}  // namespace
+
+int musicVolume() { return percentStored(keys::kMusicVolume); }
+int effectsVolume() { return percentStored(keys::kSoundVolume); }
+
+void setMusicVolume(int percent) {
+  eng::store().setInt(keys::kMusicVolume, std::clamp(percent, 0, 100));
+  eng::audio().setMusicVolume(static_cast<float>(musicVolume()) / 100);
+}
+
+void setEffectsVolume(int percent) { eng::store().setInt(keys::kSoundVolume, std::clamp(percent, 0, 100)); }
+
 void playMusic() {
+  eng::audio().setMusicVolume(static_cast<float>(musicVolume()) / 100);
   if (eng::store().getInt(keys::kmusic, 0) == 0) eng::audio().playMusic(kMusicFile, true);
 }
 
@@ -25,7 +42,9 @@ void switchEffects() {
 }
 
 void playEffect(const std::string& file) {
-  if (eng::store().getInt(keys::ksound, 0) == 0) eng::audio().playEffect(file, 1.0f, 1.0f, 0.0f);
+  const int volume = effectsVolume();
+  if (eng::store().getInt(keys::ksound, 0) == 0 && volume > 0)
+    eng::audio().playEffect(file, static_cast<float>(volume) / 100, 1.0f, 0.0f);
 }
 
 }  // namespace sound

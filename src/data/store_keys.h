@@ -10,6 +10,8 @@ namespace keys {
 // --- application, settings and hub ---
 inline constexpr const char* kmusic = "kmusic";            // int, 0 on / 1 off
 inline constexpr const char* ksound = "ksound";            // int, 0 on / 1 off
+inline constexpr const char* kMusicVolume = "kMusicVolume";  // int, percent 0-100 (100 when unset)
+inline constexpr const char* kSoundVolume = "kSoundVolume";  // int, percent 0-100 (100 when unset)
 inline constexpr const char* lcase = "lcase";              // int, language number; -1 none yet
 inline constexpr const char* reCode = "reCode";            // IdList of redeemed gift codes
 inline constexpr const char* kfirstH = "kfirstH";          // int, hub help shown

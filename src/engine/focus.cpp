@@ -129,7 +129,8 @@ std::vector<size_t> readingOrder(const std::vector<Rect>& rects) {
   return out;
 }
 
-int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove arrow) {
+int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove arrow,
+                    std::optional<float> straight) {
   Vec2 dir = direction(arrow);
   if (dir.x == 0 && dir.y == 0) return -1;
   std::vector<size_t> order = readingOrder(rects);
@@ -137,8 +138,8 @@ int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove 
   for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
   Vec2 c0 = centre(from);
   int best = -1;
-  bool bestInCone = false;
-  float bestScore = 0;
+  int bestRank = -1;  // 2: in line with the focused node, 1: in the cone, 0: only ahead
+  float bestScore = 0, bestOffset = 0;
   for (size_t i = 0; i < rects.size(); ++i) {
     const Rect& r = rects[i];
     Vec2 d = centre(r) - c0;
@@ -148,12 +149,18 @@ int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove 
     // The gap between the two rectangles across the arrow (0 when they overlap there).
     float gap = dir.x != 0 ? std::max({0.0f, r.minY() - from.maxY(), from.minY() - r.maxY()})
                            : std::max({0.0f, r.minX() - from.maxX(), from.minX() - r.maxX()});
-    bool inCone = gap <= along;
+    // In line: the two overlap across the arrow (a button of the same row or column), so an
+    // arrow along a row never leaves it for a nearer button a row below.
+    int kind = gap <= 0 ? 2 : gap <= along ? 1 : 0;
     float score = along + kCrossWeight * gap;
-    bool better = best < 0 || (inCone && !bestInCone) ||
-                  (inCone == bestInCone &&
-                   (score < bestScore || (score == bestScore && rank[i] < rank[size_t(best)])));
-    if (better) best = int(i), bestInCone = inCone, bestScore = score;
+    // Among equals, the one straight ahead: its centre nearest the focused one's across the arrow
+    // (Down from a wide bar goes to the button under its middle).
+    Vec2 c = centre(r);
+    float offset = dir.x != 0 ? std::fabs(c.y - straight.value_or(c0.y)) : std::fabs(c.x - straight.value_or(c0.x));
+    bool tie = kind == bestRank && score == bestScore;
+    bool better = best < 0 || kind > bestRank || (kind == bestRank && score < bestScore) ||
+                  (tie && (offset < bestOffset || (offset == bestOffset && rank[i] < rank[size_t(best)])));
+    if (better) best = int(i), bestRank = kind, bestScore = score, bestOffset = offset;
   }
   return best;
 }
@@ -184,10 +191,39 @@ void Focus::reset() {
   covered_.clear();
   last_ = InputKind::Pointer;
   pressing_ = false;
+  waitingGroup_ = 0;
+  emptyWait_ = false;
+  straight_.reset();
+}
+
+bool Focus::takeNearestOfGroup(Scene& scene) {
+  const FocusCandidate* best = nullptr;
+  float bestD = 0;
+  std::vector<FocusCandidate> all = focusCandidates(scene);
+  for (const auto& c : all) {
+    if (c.node->getFocusGroup() != waitingGroup_) continue;
+    Vec2 dv = centre(c.rect) - waitingFrom_;
+    float dist = dv.x * dv.x + dv.y * dv.y;
+    if (!best || dist < bestD) best = &c, bestD = dist;
+  }
+  if (!best) return false;
+  waitingGroup_ = 0;
+  emptyWait_ = false;
+  take(*best);
+  return true;
+}
+
+void Focus::waitForGroup(const std::shared_ptr<Scene>& scene, int group) {
+  waitScene_ = scene;
+  waitingGroup_ = group;
+  emptyWait_ = false;
+  Size v = director().getVisibleSize();
+  waitingFrom_ = {v.width / 2, v.height / 2};
 }
 
 void Focus::take(const FocusCandidate& c) {
   current_ = c.node;
+  lastGroup_ = c.node->getFocusGroup();
   showWhole(*c.node);
   lastRect_ = worldRect(*c.node);
 }
@@ -201,11 +237,20 @@ void Focus::sync() {
     current_.reset();
     covered_.clear();
     lastRect_ = {};
+    if (waitScene_.lock() != scene) waitingGroup_ = 0, emptyWait_ = false;  // another scene's
+    straight_.reset();
+  }
+  // Focus waits for a group that has none on screen: the first of it to come takes focus; after
+  // the last one went, nothing has focus meanwhile (a press then picks nothing by mistake).
+  if (waitingGroup_ != 0 && waitScene_.lock() == scene) {
+    if (takeNearestOfGroup(*scene)) return;
+    if (emptyWait_) return;
   }
   NodePtr now = current_.lock();
   if (now && now->getScene() == scene.get()) {
     // Still pressable (a whole-screen page only while nothing else is): nothing to do.
     if (auto c = candidateFor(now); c && !coversScreen(c->rect)) {
+      lastGroup_ = now->getFocusGroup();
       showWhole(*now);
       lastRect_ = worldRect(*now);
       return;
@@ -234,7 +279,9 @@ void Focus::sync() {
                  covered_.end());
   current_.reset();
   if (now && find(now)) return take(*find(now));  // a page still alone
-  bool alive = now && now->getScene() == scene.get();
+  // Covered (still pressable but under a panel) comes back; a node of a group that can no longer
+  // be pressed (a picked material shrinking away) is as good as gone.
+  bool alive = now && now->getScene() == scene.get() && (now->getFocusGroup() == 0 || now->isPressable());
   if (alive) {
     // Covered (or hidden) by a panel: kept for when it comes back; the panel's default first.
     if (covered_.size() >= kMaxCovered) covered_.erase(covered_.begin());
@@ -251,10 +298,18 @@ void Focus::sync() {
     Vec2 was = centre(lastRect_);
     const FocusCandidate* best = &all.front();
     float bestD = -1;
+    bool bestInGroup = false;
     for (const auto& c : all) {
       Vec2 dv = centre(c.rect) - was;
       float dist = dv.x * dv.x + dv.y * dv.y;
-      if (bestD < 0 || dist < bestD) best = &c, bestD = dist;
+      bool inGroup = lastGroup_ != 0 && c.node->getFocusGroup() == lastGroup_;
+      if (bestD < 0 || (inGroup && !bestInGroup) || (inGroup == bestInGroup && dist < bestD))
+        best = &c, bestD = dist, bestInGroup = inGroup;
+    }
+    if (lastGroup_ != 0 && !bestInGroup) {
+      // None of its group left: nothing has focus until the next of the group comes, or a key.
+      waitingGroup_ = lastGroup_, waitingFrom_ = was, waitScene_ = scene, emptyWait_ = true;
+      return;
     }
     return take(*best);
   }
@@ -273,8 +328,44 @@ bool Focus::focusNode(const NodePtr& node) {
   if (!node) return false;
   auto c = candidateFor(node);
   if (!c) return false;
+  waitingGroup_ = 0;
+  emptyWait_ = false;
   take(*c);
   return true;
+}
+
+std::string Focus::pressFault() {
+  NodePtr n = current_.lock();
+  Director& d = director();
+  ScenePtr scene = d.runningScene();
+  if (last_ == InputKind::Pointer || !n || !scene || d.isInTransition() || scene_.lock() != scene)
+    return "";
+  std::string who = n->getName().empty() ? "a node without a name" : n->getName();
+  if (n->getScene() != scene.get()) return who + ", no longer in the scene";
+  if (!n->isPressable()) return who + ", which cannot be pressed (disabled)";
+  if (n->getDisplayedOpacity() == 0) return who + ", faded out";
+  std::vector<NodePtr> shown = nodesTopMostFirst(*scene);
+  if (std::find(shown.begin(), shown.end(), n) == shown.end()) return who + ", hidden";
+  // A tap somewhere on it (on screen) must reach it, or reach the scroll view it waits in: where
+  // the ring's press would land first (one walk of the tree on most frames), then a grid over it.
+  Rect r = worldRect(*n);
+  if (input().touchTargetAt(centre(r)) == n) return "";
+  const int steps = 8;
+  for (int i = 0; i <= steps; ++i)
+    for (int j = 0; j <= steps; ++j) {
+      Vec2 p{r.minX() + r.size.width * float(i) / steps, r.minY() + r.size.height * float(j) / steps};
+      NodePtr hit = input().touchTargetAt(p);
+      if (hit == n) return "";
+    }
+  for (Node* a = n->getParent(); a; a = a->getParent()) {
+    std::optional<Rect> clip = a->hitClipRect();
+    if (!clip) continue;
+    if (!intersect(r, *clip) || intersect(r, *clip)->size.width <= 0) {
+      NodePtr hit = input().touchTargetAt(centre(*clip));
+      if (hit && isInside(*hit, *a)) return "";
+    }
+  }
+  return who + ", covered: a tap on it reaches something else";
 }
 
 void Focus::update() {
@@ -296,8 +387,21 @@ void Focus::move(FocusMove m, InputKind kind) {
   bool shown = ringShown();
   last_ = kind;
   Scene* scene = director().getRunningScene();
+  bool arrow = m != FocusMove::Next && m != FocusMove::Previous;
+  if (scene && arrow && scene->takesArrows()) return;  // the scene steers with them
+  if (emptyWait_) {
+    // A key while waiting for a group: the ring comes back on what lies nearest.
+    emptyWait_ = false;
+    waitingGroup_ = 0;
+    lastGroup_ = 0;
+  }
   NodePtr now = current();
   if (!shown || !now || !scene) return;
+  if ((m == FocusMove::Left || m == FocusMove::Right) && now->sideArrows()) {
+    auto fn = now->sideArrows();  // a copy: the control may rebuild itself
+    fn(m == FocusMove::Left ? -1 : 1);
+    return;
+  }
   std::vector<FocusCandidate> all = focusCandidates(*scene);
   std::vector<Rect> rects;
   size_t at = all.size();
@@ -314,10 +418,20 @@ void Focus::move(FocusMove m, InputKind kind) {
   } else {
     Rect from = worldRect(*now);
     if (at < all.size()) rects[at] = {{-1e9f, -1e9f}, {0, 0}};  // never itself
-    int i = pickInDirection(from, rects, m);
+    // Arrows one way after another keep the line they started on (the column of Down, Down...),
+    // so a wide control passed on the way does not pull the focus to its middle.
+    bool vertical = m == FocusMove::Up || m == FocusMove::Down;
+    Vec2 c = centre(from);
+    if (!straight_ || straightVertical_ != vertical || straightAt_.lock() != now)
+      straight_ = vertical ? c.x : c.y;
+    straightVertical_ = vertical;
+    int i = pickInDirection(from, rects, m, straight_);
     if (i >= 0 && size_t(i) != at) next = &all[size_t(i)];
   }
+  if (m == FocusMove::Next || m == FocusMove::Previous) straight_.reset();
   if (!next || next->node == now) return;
+  straightAt_ = next->node;  // the run of arrows goes on from there
+  waitingGroup_ = 0;  // the player chose where the focus goes
   take(*next);
   // A text box reached by a key takes typing at once, as a tap on it would.
   if (dynamic_cast<TextInputTarget*>(next->node.get())) {

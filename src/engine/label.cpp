@@ -268,7 +268,7 @@ void Label::draw(Renderer& r, const Affine& world, const Color4& tint) {
     Image img;
     if (!renderImage(hdpi, vdpi, pad, img)) return;
     texPad_ = pad * 72.0f / std::max(hdpi, vdpi);
-    texture_ = r.createTexture(img);
+    texture_ = r.createPackedTexture(img);
     renders_++;
   }
   if (!texture_) return;

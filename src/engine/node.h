@@ -191,6 +191,14 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void scrollToShow(const Rect& world) { (void)world; }
   void setFocusRole(FocusRole role) { focusRole_ = role; }
   FocusRole getFocusRole() const { return focusRole_; }
+  // A control that takes Left and Right itself while it has focus (a volume bar): they call
+  // `fn` with -1 or +1 instead of moving the focus; Up, Down and Tab still move it.
+  // Nodes of one group (the materials of a field, say; 0 is none): when the focused one goes
+  // away or can no longer be pressed, focus goes to the nearest of its group still there.
+  void setFocusGroup(int group) { focusGroup_ = group; }
+  int getFocusGroup() const { return focusGroup_; }
+  void setSideArrows(std::function<void(int step)> fn) { sideArrows_ = std::move(fn); }
+  const std::function<void(int)>& sideArrows() const { return sideArrows_; }
   // The class name scenarios compare with "expect scene".
   virtual std::string typeName() const { return "Node"; }
   // Called when the node joins / leaves a running scene: this node first, then its children.
@@ -237,6 +245,8 @@ class Node : public std::enable_shared_from_this<Node> {
   bool running_ = false;
   bool cullsChildren_ = false;
   FocusRole focusRole_ = FocusRole::Auto;
+  std::function<void(int)> sideArrows_;
+  int focusGroup_ = 0;
   uint8_t opacity_ = 255;
   Color3 color_;
 

@@ -63,16 +63,60 @@ void PhysicsBody::setEnabled(bool enabled) {
 
 // The broadphase is sort and sweep: every step each placed body's box is laid on one axis (the
 // one along which the bodies spread most), the list kept sorted from the step before (bodies
-// move little between frames, so an insertion sort costs about one pass), and each body meets
-// only the bodies that follow it while their ranges on that axis overlap. Pairs whose boxes
-// also meet on the other axis get the exact test.
+// move little between frames, so an insertion sort costs about one pass). The list is then
+// dealt into one list per kind of body (its category and test masks, in that order), and only
+// kinds that can touch are swept against each other: a body meets only the bodies of such a kind
+// that follow it while their ranges on that axis overlap. So a crowd that tests only for the
+// katana (a thousand slimes on one field) never meets itself: the cost grows with the bodies,
+// not with the pairs of a crowd. Pairs whose boxes also meet on the other axis get the exact test.
 struct PhysicsWorld::Impl {
-  // A pair that touched, kept by its lower-id body: the other body's id and the step it was
-  // last seen touching with these enable epochs.
-  struct Touch {
-    uint32_t other = 0;
-    uint32_t epochSelf = 0, epochOther = 0;
-    uint64_t step = 0;
+  // The pairs touching in one step, by pair key (lower id first), with the bodies' enable epochs
+  // then: an open-addressed table, so that finding a pair costs the same however many touch.
+  struct TouchTable {
+    struct Slot {
+      uint64_t key = 0;  // 0: empty (ids begin at 1)
+      uint32_t epochLo = 0, epochHi = 0;
+    };
+    std::vector<Slot> slots;
+    size_t used = 0;
+    static size_t hash(uint64_t key) {
+      key ^= key >> 33;
+      key *= 0xff51afd7ed558ccdULL;
+      key ^= key >> 33;
+      return size_t(key);
+    }
+    const Slot* find(uint64_t key) const {
+      if (slots.empty()) return nullptr;
+      const size_t mask = slots.size() - 1;
+      for (size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+        if (slots[i].key == key) return &slots[i];
+        if (slots[i].key == 0) return nullptr;
+      }
+    }
+    void insert(uint64_t key, uint32_t epochLo, uint32_t epochHi) {
+      if (4 * (used + 1) > 3 * slots.size()) grow();
+      const size_t mask = slots.size() - 1;
+      size_t i = hash(key) & mask;
+      while (slots[i].key != 0 && slots[i].key != key) i = (i + 1) & mask;
+      if (slots[i].key == 0) ++used;
+      slots[i] = {key, epochLo, epochHi};
+    }
+    void grow() {
+      std::vector<Slot> old;
+      old.swap(slots);
+      slots.assign(std::max<size_t>(64, 2 * old.size()), Slot{});
+      used = 0;
+      for (const Slot& s : old)
+        if (s.key) insert(s.key, s.epochLo, s.epochHi);
+    }
+    // Emptied for the next step, keeping room for as many pairs as this one had.
+    void clear() {
+      size_t want = 64;
+      while (2 * want < 5 * used) want *= 2;  // at most 40 % full: short probes, a small table
+      if (slots.size() != want) slots.assign(want, Slot{});
+      else std::fill(slots.begin(), slots.end(), Slot{});
+      used = 0;
+    }
   };
   // One body's record; slots are reused, never moved, so an index stays good while it lives.
   struct Entry {
@@ -89,8 +133,6 @@ struct PhysicsWorld::Impl {
     b2PolygonShape polygon;
     Node* node = nullptr;  // valid during a step only
     uint32_t slot = 0;
-    uint64_t touchedStep = 0;  // the last step that added to touches
-    std::vector<Touch> touches;
     const b2Shape* shape() const {
       return isCircle ? static_cast<const b2Shape*>(&circle) : static_cast<const b2Shape*>(&polygon);
     }
@@ -103,6 +145,11 @@ struct PhysicsWorld::Impl {
     float reach;
     uint32_t entry;
   };
+  // The bodies of one kind, in sweep order.
+  struct Kind {
+    uint32_t category = 0, test = 0;
+    std::vector<SweepItem> items;
+  };
   struct Event {
     uint64_t key;
     NodePtr a, b;
@@ -113,9 +160,10 @@ struct PhysicsWorld::Impl {
   std::vector<Entry> entries;
   std::vector<uint32_t> freeSlots;
   std::vector<uint32_t> live;  // the slots placed this step
-  // Slots that kept touches after the last step, and those that gained one in this step.
-  std::vector<uint32_t> touchedBefore, touchedNow;
+  // The pairs that touched in the step before, and those touching in this one.
+  TouchTable touchedBefore, touchedNow;
   std::vector<SweepItem> sweep;
+  std::vector<Kind> kinds;
   int axis = 0;  // 0: x, 1: y
   std::vector<Event> events;
   uint64_t stepCount = 0;
@@ -126,9 +174,11 @@ struct PhysicsWorld::Impl {
   bool place(Entry& e, Node& n, const Affine& world);
   void buildSweep();
   void findContacts();
+  void dealKinds();
+  void sweepPair(const SweepItem& a, const SweepItem& b);
   void meet(Entry& a, Entry& b);
   bool overlap(const Entry& a, const Entry& b, Vec2* point) const;  // the point only when asked
-  void forgetStaleTouches();
+  void endTouches();
   void dropUnseen();
 };
 
@@ -194,7 +244,6 @@ uint32_t PhysicsWorld::Impl::slotFor(const PhysicsBodyPtr& body) {
   e.isCircle = body->shape() == PhysicsBody::Shape::Circle;
   e.seenStep = 0;
   e.inSweep = false;
-  e.touches.clear();
   body->slotOwner_ = this;
   body->slot_ = slot;
   return slot;
@@ -285,21 +334,59 @@ void PhysicsWorld::Impl::buildSweep() {
   }
 }
 
+void PhysicsWorld::Impl::dealKinds() {
+  for (Kind& k : kinds) k.items.clear();
+  for (const SweepItem& item : sweep) {
+    const Entry& e = entries[item.entry];
+    Kind* kind = nullptr;
+    for (Kind& k : kinds)
+      if (k.category == e.category && k.test == e.test) {
+        kind = &k;
+        break;
+      }
+    if (!kind) kind = &kinds.emplace_back(Kind{e.category, e.test, {}});
+    kind->items.push_back(item);
+  }
+  std::erase_if(kinds, [](const Kind& k) { return k.items.empty(); });
+}
+
+inline void PhysicsWorld::Impl::sweepPair(const SweepItem& a, const SweepItem& b) {
+  // Overlap on the other axis as one comparison: which side a miss falls on is a coin toss
+  // that a branch per side would mispredict half the time.
+  if (std::max(a.lo2, b.lo2) > std::min(a.hi2, b.hi2)) return;
+  // Bounding circles apart: nothing touches. For two circles this is the whole test.
+  const float r = a.reach + b.reach;
+  if (b2DistanceSquared(a.centre, b.centre) > r * r) return;
+  meet(entries[a.entry], entries[b.entry]);
+}
+
 void PhysicsWorld::Impl::findContacts() {
   touching = 0;
-  const SweepItem* items = sweep.data();
-  const size_t n = sweep.size();
-  for (size_t i = 0; i < n; ++i) {
-    const SweepItem& a = items[i];
-    for (size_t j = i + 1; j < n && items[j].lo <= a.hi; ++j) {
-      const SweepItem& b = items[j];
-      // Overlap on the other axis as one comparison: which side a miss falls on is a coin toss
-      // that a branch per side would mispredict half the time.
-      if (std::max(a.lo2, b.lo2) > std::min(a.hi2, b.hi2)) continue;
-      // Bounding circles apart: nothing touches. For two circles this is the whole test.
-      const float r = a.reach + b.reach;
-      if (b2DistanceSquared(a.centre, b.centre) > r * r) continue;
-      meet(entries[a.entry], entries[b.entry]);
+  dealKinds();
+  for (size_t ka = 0; ka < kinds.size(); ++ka) {
+    for (size_t kb = ka; kb < kinds.size(); ++kb) {
+      const Kind &A = kinds[ka], &B = kinds[kb];
+      if (!(A.test & B.category) || !(B.test & A.category)) continue;
+      const SweepItem* x = A.items.data();
+      const size_t nx = A.items.size();
+      if (ka == kb) {
+        for (size_t i = 0; i < nx; ++i)
+          for (size_t j = i + 1; j < nx && x[j].lo <= x[i].hi; ++j) sweepPair(x[i], x[j]);
+        continue;
+      }
+      // Two kinds: each pair is met once, from the one of the two that starts first.
+      const SweepItem* y = B.items.data();
+      const size_t ny = B.items.size();
+      size_t i = 0, j = 0;
+      while (i < nx || j < ny) {
+        if (j == ny || (i < nx && x[i].lo <= y[j].lo)) {
+          for (size_t k = j; k < ny && y[k].lo <= x[i].hi; ++k) sweepPair(x[i], y[k]);
+          ++i;
+        } else {
+          for (size_t k = i; k < nx && x[k].lo <= y[j].hi; ++k) sweepPair(x[k], y[j]);
+          ++j;
+        }
+      }
     }
   }
 }
@@ -312,20 +399,11 @@ void PhysicsWorld::Impl::meet(Entry& a, Entry& b) {
   ++touching;
   Entry& lo = a.id < b.id ? a : b;
   Entry& hi = &lo == &a ? b : a;
-  bool fresh = true;
-  Touch* kept = nullptr;
-  for (Touch& t : lo.touches) {
-    if (t.other != hi.id) continue;
-    kept = &t;
-    fresh = t.step + 1 != stepCount || t.epochSelf != lo.epoch || t.epochOther != hi.epoch;
-    break;
-  }
-  if (!kept) kept = &lo.touches.emplace_back();
-  *kept = {hi.id, lo.epoch, hi.epoch, stepCount};
-  if (lo.touchedStep != stepCount) {
-    lo.touchedStep = stepCount;
-    touchedNow.push_back(lo.slot);
-  }
+  // New when the pair did not touch in the step before, or either body was enabled again since.
+  const uint64_t key = pairKey(lo.id, hi.id);
+  const TouchTable::Slot* before = touchedBefore.find(key);
+  const bool fresh = !before || before->epochLo != lo.epoch || before->epochHi != hi.epoch;
+  touchedNow.insert(key, lo.epoch, hi.epoch);
   Vec2 point;
   if (fresh && overlap(lo, hi, &point))
     events.push_back({pairKey(lo.id, hi.id), lo.node->shared_from_this(),
@@ -374,18 +452,9 @@ bool PhysicsWorld::Impl::overlap(const Entry& a, const Entry& b, Vec2* point) co
   return false;
 }
 
-void PhysicsWorld::Impl::forgetStaleTouches() {
-  // A pair not touching this step is over: touching again later begins anew. Only bodies that
-  // had touches can hold stale ones (a body gone from the world loses its touches with its slot).
-  auto prune = [this](uint32_t slot) {
-    Entry& e = entries[slot];
-    if (e.body && !e.touches.empty())
-      std::erase_if(e.touches, [this](const Touch& t) { return t.step != stepCount; });
-  };
-  for (uint32_t slot : touchedBefore)
-    if (entries[slot].touchedStep != stepCount) prune(slot);
-  for (uint32_t slot : touchedNow) prune(slot);
-  touchedBefore.swap(touchedNow);
+void PhysicsWorld::Impl::endTouches() {
+  // A pair not touching this step is over: touching again later begins anew.
+  std::swap(touchedBefore, touchedNow);
   touchedNow.clear();
 }
 
@@ -395,7 +464,6 @@ void PhysicsWorld::Impl::dropUnseen() {
     if (!e.body || e.seenStep == stepCount) continue;
     if (e.body->slotOwner_ == this) e.body->slotOwner_ = nullptr;
     e.body.reset();
-    e.touches.clear();
     e.inSweep = false;
     freeSlots.push_back(slot);
   }
@@ -420,7 +488,7 @@ void PhysicsWorld::step(Scene& scene, float) {
   s.collect(scene, Affine{});
   s.buildSweep();
   s.findContacts();
-  s.forgetStaleTouches();
+  s.endTouches();
   s.dropUnseen();
   for (uint32_t slot : s.live) s.entries[slot].node = nullptr;
 

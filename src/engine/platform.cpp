@@ -17,11 +17,13 @@
 #include "engine/focus.h"
 #include "engine/frame_stats.h"
 #include "engine/gamepad_sdl.h"
+#include "engine/held_keys.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/render/picture_file.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/window_control.h"
 
 namespace eng {
 namespace {
@@ -77,11 +79,25 @@ std::optional<FocusMove> focusMoveOf(const SDL_Keysym& k) {
     default: return std::nullopt;
   }
 }
+
+// The keys whose holding a scene may read (held_keys.h).
+std::optional<HeldKey> heldKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP: return HeldKey::Up;
+    case SDLK_DOWN: return HeldKey::Down;
+    case SDLK_LEFT: return HeldKey::Left;
+    case SDLK_RIGHT: return HeldKey::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return HeldKey::Enter;
+    case SDLK_SPACE: return HeldKey::Space;
+    default: return std::nullopt;
+  }
+}
 }  // namespace
 
 std::optional<NamedKey> keyNamed(const std::string& name) {
   static const char* const names[] = {"up",      "down",  "left",  "right", "tab",
-                                      "backtab", "enter", "space", "back"};
+                                      "backtab", "enter", "space", "back",  "pause"};
   for (size_t i = 0; i < std::size(names); ++i)
     if (name == names[i]) return NamedKey(i);
   return std::nullopt;
@@ -210,6 +226,10 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
     return false;
   }
   started_ = true;
+  setWindowControl({.isFullscreen = [this] { return isFullscreen(); },
+                    .setFullscreen = [this](bool on) { setFullscreen(on); },
+                    .quit = [this] { quit(); },
+                    .quitRequested = [this] { return quitRequested(); }});
 
   WindowState state;
   if (!options_.headless && options_.rememberWindow) {
@@ -268,7 +288,9 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   renderer_ = SdlRenderer::create(
       window_, {.software = options_.headless || options_.softwareRenderer,
                 .vsync = options_.vsync && !options_.headless,
-                .decodeInBackground = !options_.headless});
+                .decodeInBackground = !options_.headless,
+                // A window draws only what changed; headless frames are screenshots, drawn whole.
+                .keepFrames = !options_.headless});
   if (!renderer_) {
     shutdown();
     return false;
@@ -297,8 +319,10 @@ void Platform::shutdown() {
     state.fullscreen = isFullscreen();
     saveWindowState(stateFilePath(), state);
   }
+  setWindowControl({});
   input().setTextFocusListener(nullptr);
   input().setPointer(std::nullopt);
+  heldKeys().reset();
   pads_->close();
   notice_.reset();
   if (handCursor_) SDL_FreeCursor(handCursor_);
@@ -343,9 +367,11 @@ Renderer* Platform::renderer() const { return renderer_.get(); }
 int Platform::framePixelWidth() const { return renderer_ ? renderer_->outputWidth() : 0; }
 int Platform::framePixelHeight() const { return renderer_ ? renderer_->outputHeight() : 0; }
 
-bool Platform::isFullscreen() const { return fullscreen_.isOn(); }
+bool Platform::isFullscreen() const { return options_.headless ? headlessFullscreen_ : fullscreen_.isOn(); }
 
 void Platform::setFullscreen(bool on) {
+  // Headless there is no screen to fill: the wish is only kept, for what asks after it.
+  if (options_.headless) headlessFullscreen_ = on;
   if (!window_ || options_.headless) return;
   fullscreen_.set(on);
 }
@@ -368,6 +394,7 @@ void Platform::stepFrame(float dt) {
   director().stepFrame(dt);
   gamepads().update(dt);
   focus().update();
+  if (checkFocus_ && focusFault_.empty()) focusFault_ = focus().pressFault();
   seconds_ += dt;
   frames_++;
   if (!options_.headless) updatePointer();
@@ -509,6 +536,12 @@ void Platform::backKey() {
 
 void Platform::injectKey(NamedKey key) {
   if (key == NamedKey::Back) return backKey();
+  injectKeyChange(key, true);
+  injectKeyChange(key, false);
+}
+
+void Platform::injectKeyChange(NamedKey key, bool down) {
+  if (key == NamedKey::Back) return;
   SDL_Keycode code = SDLK_UNKNOWN;
   switch (key) {
     case NamedKey::Up: code = SDLK_UP; break;
@@ -519,21 +552,32 @@ void Platform::injectKey(NamedKey key) {
     case NamedKey::BackTab: code = SDLK_TAB; break;
     case NamedKey::Enter: code = SDLK_RETURN; break;
     case NamedKey::Space: code = SDLK_SPACE; break;
+    case NamedKey::Pause: code = SDLK_PAUSE; break;
     case NamedKey::Back: break;
   }
   SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = code;
   e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
   e.key.keysym.mod = key == NamedKey::BackTab ? KMOD_LSHIFT : KMOD_NONE;
   handleEvent(e);
-  e.type = SDL_KEYUP;
-  e.key.state = SDL_RELEASED;
-  handleEvent(e);
+}
+
+std::string Platform::takeFocusFault() {
+  std::string why = std::move(focusFault_);
+  focusFault_.clear();
+  if (!why.empty()) return why;
+  focus().update();  // as the next key or frame would find it
+  return focus().pressFault();
 }
 
 void Platform::injectPadButton(PadButton button) {
+  injectPadButtonChange(button, true);
+  injectPadButtonChange(button, false);
+}
+
+void Platform::injectPadButtonChange(PadButton button, bool down) {
   static const SDL_GameControllerButton sdl[kPadButtonCount] = {
       SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
       SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_Y,
@@ -542,12 +586,9 @@ void Platform::injectPadButton(PadButton button) {
       SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
       SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
   SDL_Event e{};
-  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
   e.cbutton.button = Uint8(sdl[size_t(button)]);
-  e.cbutton.state = SDL_PRESSED;
-  handleEvent(e);
-  e.type = SDL_CONTROLLERBUTTONUP;
-  e.cbutton.state = SDL_RELEASED;
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
   handleEvent(e);
 }
 
@@ -601,6 +642,7 @@ void Platform::handleEvent(const SDL_Event& e) {
           mouseInWindow_ = false;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          heldKeys().reset();  // their key-ups go to another window now
           // The button-up may never come to us now: the finger is lifted elsewhere.
           if (fingerDown_) {
             fingerDown_ = false;
@@ -610,7 +652,12 @@ void Platform::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MOVED:
           rememberPosition();
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // Uncovered: what the window showed may be gone.
+          if (renderer_) renderer_->invalidateFrame();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (renderer_) renderer_->invalidateFrame();
           // The renderer reads its output size every frame; only the state file needs it.
           if (!isFullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
             windowed_.width = e.window.data1, windowed_.height = e.window.data2;
@@ -655,6 +702,7 @@ void Platform::handleEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN: {
       SDL_Keycode key = e.key.keysym.sym;
+      if (auto held = heldKeyOf(key); held && !input().hasTextFocus()) heldKeys().changed(*held, true);
       if (key == SDLK_F11 && !e.key.repeat) {
         setFullscreen(!isFullscreen());
       } else if (key == SDLK_F12 && !e.key.repeat) {
@@ -690,6 +738,7 @@ void Platform::handleEvent(const SDL_Event& e) {
     }
     case SDL_KEYUP: {
       SDL_Keycode key = e.key.keysym.sym;
+      if (auto held = heldKeyOf(key)) heldKeys().changed(*held, false);
       // Escape is the back key (or cancels an edit); Backspace only while no text box takes it.
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) backKey();
       else if (key == SDLK_BACKSPACE && !input().hasTextFocus()) input().keyReleased(kKeyBack);
@@ -731,6 +780,8 @@ int Platform::run() {
   // The work of each frame (events, step, drawing), summed up in the log at the end: what a
   // frame costs on this machine, whatever the pacing.
   std::vector<float> workMs;
+  long long outcomes[3] = {0, 0, 0};  // frames drawn whole, in part, not at all
+  double partShare = 0;               // of the frames drawn in part, the share of pixels drawn
   while (!quit_) {
     if (background_) {
       // Minimised or hidden: sleep in the event queue until something happens.
@@ -752,6 +803,10 @@ int Platform::run() {
     if (std::string hitch = smoothness.addGap(start - last); !hitch.empty()) logInfo("platform", hitch);
     last = start;
     stepFrame(dt);
+    outcomes[int(renderer_->lastOutcome())]++;
+    if (renderer_->lastOutcome() == FrameOutcome::Partial)
+      partShare += double(renderer_->lastDrawnPixels()) /
+                   std::max(1.0, double(renderer_->outputWidth()) * renderer_->outputHeight());
     double spent = now() - start;
     if (workMs.size() < 1000000) workMs.push_back(float(spent * 1000));
     if (paceByVsync) {
@@ -772,6 +827,11 @@ int Platform::run() {
   }
   logFrameWork(workMs);
   logInfo("platform", smoothness.summary());
+  logInfo("platform", std::to_string(outcomes[0]) + " frames drawn whole, " +
+                          std::to_string(outcomes[1]) + " in part (" +
+                          std::to_string(int(std::lround(100 * partShare / std::max(1LL, outcomes[1])))) +
+                          " % of their pixels), " +
+                          std::to_string(outcomes[2]) + " not at all (nothing changed)");
   return 0;
 }
 

@@ -27,8 +27,8 @@ class Label;
 class Renderer;
 class SdlRenderer;
 
-// The keys a scenario presses by name: up down left right tab backtab enter space back.
-enum class NamedKey { Up, Down, Left, Right, Tab, BackTab, Enter, Space, Back };
+// The keys a scenario presses by name: up down left right tab backtab enter space back pause.
+enum class NamedKey { Up, Down, Left, Right, Tab, BackTab, Enter, Space, Back, Pause };
 std::optional<NamedKey> keyNamed(const std::string& name);
 
 // A short note shown over the game (a screenshot's path): its text and the font to show it in.
@@ -170,6 +170,15 @@ class Platform {
   void injectWheel(Vec2 design, float dy);
   // A key pressed and released, as SDL key events through handleEvent (Back: the back key).
   void injectKey(NamedKey key);
+  // The key going down or up alone (held between the two; Back is ignored).
+  void injectKeyChange(NamedKey key, bool down);
+  // The same for a pad's button.
+  void injectPadButtonChange(PadButton button, bool down);
+  // Asks every frame from now on whether the focus is on something a tap could press
+  // (Focus::pressFault); takeFocusFault gives the first reason found since it was last called, or
+  // the reason now, and forgets it. Scenarios turn this on.
+  void setCheckFocus(bool on) { checkFocus_ = on; }
+  std::string takeFocusFault();
   // A pad's button pressed and released, and the left stick (y up, each in [-1, 1]), as SDL
   // game-controller events through handleEvent.
   void injectPadButton(PadButton button);
@@ -209,6 +218,9 @@ class Platform {
   float noticeLeft_ = 0, noticeTotal_ = 0;
   bool started_ = false;
   bool quit_ = false;
+  bool headlessFullscreen_ = false;
+  bool checkFocus_ = false;
+  std::string focusFault_;
   bool background_ = false;
   bool fingerDown_ = false;
   bool screenshotRequested_ = false;

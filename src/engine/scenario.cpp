@@ -182,17 +182,25 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
   }
   if (verb == "key") {
     if (n == 2 && keyNamed(w[1])) return "";
-    return "usage: key up|down|left|right|tab|backtab|enter|space|back";
+    bool held = n >= 3 && w[2] != "back" && keyNamed(w[2]);
+    if (n == 3 && held && (w[1] == "press" || w[1] == "release")) return "";
+    if (n == 4 && held && w[1] == "hold") return isSeconds(w[3]) ? "" : "key hold takes " + kSecondsRange;
+    return "usage: key up|down|left|right|tab|backtab|enter|space|back|pause | key press|release NAME | "
+           "key hold NAME SECONDS";
   }
   if (verb == "pad") {
     if (n == 2 && padButtonNamed(w[1])) return "";
+    bool held = n >= 3 && padButtonNamed(w[2]);
+    if (n == 3 && held && (w[1] == "press" || w[1] == "release")) return "";
+    if (n == 4 && held && w[1] == "hold") return isSeconds(w[3]) ? "" : "pad hold takes " + kSecondsRange;
     if (n == 5 && w[1] == "stick") {
       double x = 0, y = 0;
       if (!readNumber(w[2], x) || !readNumber(w[3], y) || x < -1 || x > 1 || y < -1 || y > 1)
         return "pad stick takes X and Y from -1 to 1";
       return isSeconds(w[4]) ? "" : "pad stick takes " + kSecondsRange;
     }
-    return "usage: pad a|b|x|y|start|back|lb|rb|up|down|left|right | pad stick X Y SECONDS";
+    return "usage: pad a|b|x|y|start|back|lb|rb|up|down|left|right | pad press|release BUTTON | "
+           "pad hold BUTTON SECONDS | pad stick X Y SECONDS";
   }
   if (verb == "type") return need(2, "type \"TEXT\"");
   if (verb == "store") {

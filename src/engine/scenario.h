@@ -63,6 +63,12 @@ struct ScenarioHooks {
   std::function<void(const std::string& key)> key;        // key NAME other than back
   std::function<void(const std::string& button)> pad;     // pad BUTTON
   std::function<void(Vec2 at)> padStick;                  // the left stick, y up; (0, 0) rests
+  // A key (not back) or a pad's button going down (true) or up alone: key/pad press, release, hold.
+  std::function<void(const std::string& key, bool down)> keyChange;
+  std::function<void(const std::string& button, bool down)> padChange;
+  // Why the focused node could not be pressed by a tap on some frame since the last call (empty:
+  // it always could); the runner fails the command during which it happened.
+  std::function<std::string()> focusFault;
   std::function<void(const std::string&)> typeText;       // into the focused text box
   std::function<bool(const std::string& path)> screenshot;
   std::function<void(bool online)> setNetwork;

@@ -12,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/edit_box.h"
 #include "engine/focus.h"
+#include "engine/window_control.h"
 #include "engine/label.h"
 #include "engine/scenario.h"
 #include "engine/scenario_pattern.h"
@@ -304,6 +305,25 @@ ConditionState alignedState(const ScenarioCondition& c, const Node* root) {
   return s;
 }
 
+// The first node's anchor point lies on the second's displayed rectangle.
+ConditionState overState(const ScenarioCondition& c, const Node* root) {
+  ConditionState s;
+  s.expected = c.name + " over " + c.other;
+  NodePtr a = root ? findByName(*root, c.name) : nullptr;
+  NodePtr b = root ? findByName(*root, c.other) : nullptr;
+  if (!a || !b) {
+    s.got = "no such node " + (a ? c.other : c.name);
+    return s;
+  }
+  Size size = a->getContentSize();
+  Vec2 anchor = a->getAnchorPoint();
+  Vec2 p = a->convertToWorldSpace({anchor.x * size.width, anchor.y * size.height});
+  Rect r = transformedBounds(b->nodeToWorldTransform(), b->getContentSize());
+  s.holds = p.x >= r.minX() && p.x <= r.maxX() && p.y >= r.minY() && p.y <= r.maxY();
+  s.got = "at " + numberText(p.x) + ", " + numberText(p.y);
+  return s;
+}
+
 }  // namespace
 
 std::string parseCondition(const std::vector<std::string>& w, bool allowAligned,
@@ -384,6 +404,23 @@ std::string parseCondition(const std::vector<std::string>& w, bool allowAligned,
     c.name = w[1];
     return "";
   }
+  if (what == "over") {
+    if (n != 3) return "usage: over NAME1 NAME2";
+    c.kind = Kind::Over;
+    c.name = w[1];
+    c.other = w[2];
+    return "";
+  }
+  if (what == "quit") {
+    c.kind = Kind::Quit;
+    return n == 1 ? "" : "usage: quit";
+  }
+  if (what == "window") {
+    c.kind = Kind::Window;
+    if (n != 2 || (w[1] != "fullscreen" && w[1] != "windowed")) return "usage: window fullscreen|windowed";
+    c.state = w[1];
+    return "";
+  }
   if (what == "aligned" && allowAligned) {
     if (n != 4 || !readNumber(w[3], c.factor) || c.factor < 0)
       return "usage: aligned NAME1 NAME2 F (F a number from 0)";
@@ -392,8 +429,9 @@ std::string parseCondition(const std::vector<std::string>& w, bool allowAligned,
     c.other = w[2];
     return "";
   }
-  return allowAligned ? "usage: wait until store|text|node|scene|count|focus|aligned ... [within SECONDS]"
-                      : "usage: expect store|text|node|scene|count|focus ...";
+  return allowAligned
+             ? "usage: wait until store|text|node|scene|count|focus|quit|window|over|aligned ... [within SECONDS]"
+             : "usage: expect store|text|node|scene|count|focus|quit|window|over ...";
 }
 
 ConditionState evaluateCondition(const ScenarioCondition& c) {
@@ -419,6 +457,15 @@ ConditionState evaluateCondition(const ScenarioCondition& c) {
       return s;
     }
     case Kind::Aligned: return alignedState(c, scene);
+    case Kind::Over: return overState(c, scene);
+    case Kind::Quit: {
+      bool asked = quitRequested();
+      return {asked, "the game asked to end", asked ? "asked" : "the game going on"};
+    }
+    case Kind::Window: {
+      std::string got = isFullscreen() ? "fullscreen" : "windowed";
+      return {got == c.state, "window " + c.state, "window " + got};
+    }
     case Kind::Focus: {
       ConditionState s;
       s.expected = std::string("focus on ") + (c.byTag ? "tag " : "") + c.name;

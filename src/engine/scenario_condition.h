@@ -15,11 +15,12 @@ namespace eng {
 enum class CompareOp { Plain, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Matches };
 
 struct ScenarioCondition {
-  enum class Kind { Store, StoreAbsent, Text, Node, Scene, Count, Aligned, Focus };
+  enum class Kind { Store, StoreAbsent, Text, Node, Scene, Count, Aligned, Focus, Quit, Window, Over };
   Kind kind = Kind::Store;
   std::string name;    // store key, node name, scene name; Aligned: the moving node
   std::string other;   // Aligned: the node it lines up with
-  std::string state;   // Node: visible | hidden | exists | absent | enabled | disabled
+  std::string state;   // Node: visible | hidden | exists | absent | enabled | disabled;
+                       // Window: fullscreen | windowed
   bool byTag = false;  // Count: `count tag N ...`; Focus: `focus tag N`
   int tag = 0;
   CompareOp op = CompareOp::Plain;

@@ -42,6 +42,7 @@ class Runner {
         }
       } else {
         execute(cmd);
+        checkFocus(cmd);
       }
     }
     return result_;
@@ -56,6 +57,14 @@ class Runner {
   }
 
   Scene* scene() const { return director().getRunningScene(); }
+
+  // Every frame the command ran (and the moment after it) had the focus on a node a tap could
+  // press, or on none.
+  void checkFocus(const ScenarioCommand& cmd) {
+    if (!hooks_.focusFault) return;
+    if (std::string why = hooks_.focusFault(); !why.empty())
+      fail(cmd, "the focus on a node a tap can press", why);
+  }
 
   Vec2 fraction(const std::string& fx, const std::string& fy) const {
     Size s = director().getVisibleSize();
@@ -190,6 +199,13 @@ class Runner {
         return;
       }
       drag(centreOf(*from), centreOf(*to), seconds);
+    } else if ((verb == "key" || verb == "pad") &&
+               (w[1] == "press" || w[1] == "release" || w[1] == "hold")) {
+      // Held down (press), let go (release), or both with frames between (hold).
+      const auto& change = verb == "key" ? hooks_.keyChange : hooks_.padChange;
+      if (change && w[1] != "release") change(w[2], true);
+      if (w[1] == "hold") advance(std::atof(w[3].c_str()));
+      if (change && w[1] != "press") change(w[2], false);
     } else if (verb == "key") {
       if (w[1] == "back") {
         if (hooks_.keyBack) hooks_.keyBack();

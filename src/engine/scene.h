@@ -60,6 +60,11 @@ class Scene : public Node {
   void setTakesActionKeys(std::function<bool()> when) { takesActionKeys_ = std::move(when); }
   void setTakesActionKeys(bool on) { takesActionKeys_ = [on] { return on; }; }
   bool takesActionKeys() const { return takesActionKeys_ && takesActionKeys_(); }
+  // A scene that acts on the arrows, the D-pad and the stick itself (steering, a cursor) keeps
+  // them while `when` says so: they then never move the focus (Tab still does), and the scene
+  // reads them with heldDirection() (held_keys.h).
+  void setTakesArrows(std::function<bool()> when) { takesArrows_ = std::move(when); }
+  bool takesArrows() const { return takesArrows_ && takesArrows_(); }
 
   // Registers a listener; returns the handle to remove it with.
   TouchListenerPtr addTouchListener(TouchListener listener);
@@ -84,6 +89,7 @@ class Scene : public Node {
   std::function<void(int)> keyReleased_;
   std::function<void(int)> keyPressed_;
   std::function<bool()> takesActionKeys_;
+  std::function<bool()> takesArrows_;
   std::vector<TouchListenerPtr> listeners_;
   std::vector<std::shared_ptr<SceneSystem>> systems_;
 };

@@ -82,8 +82,27 @@ ValueKind kindOf(const StoreValue& value) {
   }
 }
 
+// A long string that grows at its end (a collection's '|'-joined ids: 50,000 katanas make 400 KB)
+// keeps what it gained in a second row, its tail, under its key and kTailMark, so that a new id
+// writes the tail, not the whole value again. The key's own row always holds a complete,
+// earlier value of the same kind, so a game that knows nothing of tails reads a consistent
+// (shorter) list; every clean close, and every export, folds the tails back in, leaving one row
+// a key as always. Loading joins a tail to its row.
+constexpr const char* kTailMark = "\x1f+";
+constexpr size_t kTailFrom = 4096;      // values this long grow by their tails
+constexpr size_t kMaxTail = 32 * 1024;  // a longer tail is folded in by the next write
+
+bool isTailKey(const std::string& key) {
+  return key.size() > 2 && key.compare(key.size() - 2, 2, kTailMark) == 0;
+}
+
 struct Store::Impl {
   std::unordered_map<std::string, StoreValue> values;
+  // Keys stored as their row and a tail row: the length of the part in their own row.
+  std::unordered_map<std::string, size_t> heads;
+  // Keys whose value in memory only grew at its end since the value on disk: that value's length.
+  std::unordered_map<std::string, size_t> grownFrom;
+  sqlite3_stmt* erase = nullptr;
   sqlite3* db = nullptr;
   // Held by every use of db while the checkpointer runs (it shares the connection).
   std::mutex dbMutex;
@@ -108,7 +127,7 @@ struct Store::Impl {
     return it == values.end() ? nullptr : &it->second;
   }
 
-  // One upsert in its own transaction, committed on return when true.
+  // One upsert (committed on return when no transaction is open); true when it went in.
   bool writeRow(const std::string& key, const StoreValue& value) {
     sqlite3_stmt* st = upsert;
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -139,6 +158,51 @@ struct Store::Impl {
     return rc == SQLITE_DONE;
   }
 
+  bool eraseRow(const std::string& key) {
+    sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    errno = 0;
+    int rc = sqlite3_step(erase);
+    if (rc != SQLITE_DONE) writeFailure = failureText(db, rc, errno);
+    sqlite3_reset(erase);
+    return rc == SQLITE_DONE;
+  }
+
+  // What writing a key's value does to its rows, told before it is done.
+  struct Plan {
+    bool tail = false;  // only the tail row, holding value[head..]
+    size_t head = 0;
+    bool dropTail = false;  // the whole value in its row, and its old tail row gone
+  };
+  Plan plan(const std::string& key, const StoreValue& value) const {
+    Plan p;
+    if (heads.empty() && grownFrom.empty()) return p;  // no long value grows: a write is one row
+    auto h = heads.find(key);
+    auto g = grownFrom.find(key);
+    const auto* text = std::get_if<std::string>(&value);
+    if (text && g != grownFrom.end()) {
+      const size_t head = h != heads.end() ? h->second : g->second;
+      if (head >= kTailFrom && head <= text->size() && text->size() - head <= kMaxTail) {
+        p.tail = true;
+        p.head = head;
+        return p;
+      }
+    }
+    p.dropTail = h != heads.end();
+    return p;
+  }
+  // Writes the key's rows by plan (inside the caller's transaction when two rows change).
+  bool writeByPlan(const std::string& key, const StoreValue& value, const Plan& p) {
+    if (p.tail) return writeRow(key + kTailMark, std::get<std::string>(value).substr(p.head));
+    return writeRow(key, value) && (!p.dropTail || eraseRow(key + kTailMark));
+  }
+  // Once committed: what the rows now are.
+  void wrote(const std::string& key, const Plan& p) {
+    if (heads.empty() && grownFrom.empty() && !p.tail) return;
+    grownFrom.erase(key);
+    if (p.tail) heads[key] = p.head;
+    else heads.erase(key);
+  }
+
   // Writes every pending key's current value in one transaction.
   bool flushPending() {
     errno = 0;
@@ -147,8 +211,11 @@ struct Store::Impl {
       writeFailure = failureText(db, rc, errno);
       return false;
     }
+    std::vector<std::pair<const std::string*, Plan>> plans;
     for (const std::string& key : pending) {
-      if (!writeRow(key, values.at(key))) {
+      const StoreValue& value = values.at(key);
+      plans.push_back({&key, plan(key, value)});
+      if (!writeByPlan(key, value, plans.back().second)) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
       }
@@ -160,8 +227,20 @@ struct Store::Impl {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
+    for (const auto& [key, p] : plans) wrote(*key, p);
     pending.clear();
     return true;
+  }
+
+  // Every tail folded into its key's row (one row a key, as a game without tails reads it).
+  bool foldTails() {
+    if (heads.empty()) return true;
+    for (const auto& [key, head] : heads) {
+      (void)head;
+      pending.insert(key);
+      grownFrom.erase(key);  // written whole
+    }
+    return flushPending();
   }
 
   // After a commit: writing works (again), and once a day a backup while the game runs.
@@ -202,19 +281,22 @@ struct Store::Impl {
   // told by the caller, outside the connection mutex: the game's handler may write again.
   bool writeNow(const std::string& key, const StoreValue& value) {
     std::lock_guard connection(dbMutex);
-    if (pending.empty()) {
-      if (!writeRow(key, value) && !writeRow(key, value)) {
+    if (const Plan p = plan(key, value); pending.empty() && !p.dropTail) {
+      if (!writeByPlan(key, value, p) && !writeByPlan(key, value, p)) {
         pending.insert(key);
         return false;
       }
+      wrote(key, p);
       committed();
       return true;
     }
+    const bool recovering = !pending.empty();  // else only a long value's two rows change
     pending.insert(key);
     size_t count = pending.size();
     if (!flushPending() && !flushPending()) return false;
-    logInfo(kModule, "writing works again: " + std::to_string(count) +
-                         " value(s) kept in memory are now on disk");
+    if (recovering)
+      logInfo(kModule, "writing works again: " + std::to_string(count) +
+                           " value(s) kept in memory are now on disk");
     committed();
     return true;
   }
@@ -233,11 +315,20 @@ struct Store::Impl {
     if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &st, nullptr) != SQLITE_OK)
       return sqlite3_extended_errcode(db);
     values.clear();
+    heads.clear();
+    grownFrom.clear();
+    std::vector<std::pair<std::string, std::string>> tails;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       const char* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
       std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
       int kind = sqlite3_column_int(st, 1);
+      if (isTailKey(key) && kind == kStoredString) {
+        const char* s = static_cast<const char*>(sqlite3_column_blob(st, 2));
+        tails.push_back({key.substr(0, key.size() - 2),
+                         std::string(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)))});
+        continue;
+      }
       switch (kind) {
         case kStoredInt:
           values.insert_or_assign(key, static_cast<int64_t>(sqlite3_column_int64(st, 2)));
@@ -258,6 +349,17 @@ struct Store::Impl {
       }
     }
     sqlite3_finalize(st);
+    for (auto& [key, tail] : tails) {
+      auto it = values.find(key);
+      auto* text = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);
+      if (!text) {
+        // No row of text to grow: the tail is left over (its key was given another kind).
+        if (!eraseRow(key + kTailMark)) logWarn(kModule, "a left-over tail of \"" + key + "\" stays: " + writeFailure);
+        continue;
+      }
+      heads[key] = text->size();
+      *text += tail;
+    }
     return rc;
   }
 
@@ -317,7 +419,9 @@ struct Store::Impl {
     if (sqlite3_prepare_v3(db,
                            "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) ON CONFLICT(key)"
                            " DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                           -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK)
+                           -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                           &erase, nullptr) != SQLITE_OK)
       return checkOfError(db, sqlite3_extended_errcode(db), "setting it up");
     rc = load();
     if (rc != SQLITE_DONE) return checkOfError(db, rc, "reading it");
@@ -328,6 +432,8 @@ struct Store::Impl {
     checkpointer.stop();
     sqlite3_finalize(upsert);
     upsert = nullptr;
+    sqlite3_finalize(erase);
+    erase = nullptr;
     if (db) sqlite3_close(db);  // the last connection folds the log in and removes it
     db = nullptr;
   }
@@ -447,6 +553,23 @@ void Store::setDouble(const std::string& key, double value) { write(key, value);
 void Store::setString(const std::string& key, const std::string& value) { write(key, value); }
 
 void Store::write(const std::string& key, StoreValue value) {
+  Impl& im = *impl_;
+  if (isTailKey(key)) {
+    logOnce(LogLevel::Error, kModule, "a key ending in \\x1f+ is the store's own: not written");
+    return;
+  }
+  // A string that only grew at its end, while the disk holds the value before (or already only
+  // the growth of it is waiting), may be written as its tail.
+  auto old = im.values.find(key);
+  const auto* now = std::get_if<std::string>(&value);
+  const auto* before = old == im.values.end() ? nullptr : std::get_if<std::string>(&old->second);
+  const bool grew = now && before && before->size() >= kTailFrom && now->size() > before->size() &&
+                    now->compare(0, before->size(), *before) == 0;
+  if (!grew) {
+    if (!im.grownFrom.empty()) im.grownFrom.erase(key);
+  }
+  else if (!im.grownFrom.count(key) && !im.pending.count(key) && !im.batchKeys.count(key))
+    im.grownFrom[key] = before->size();
   auto [it, inserted] = impl_->values.insert_or_assign(key, std::move(value));
   (void)inserted;
   if (impl_->batchDepth > 0)
@@ -588,6 +711,9 @@ void Store::close() {
   im.checkpointer.stop();  // the connection is ours alone from here on
   if (im.db && !im.pending.empty() && !im.flushPending())
     logWarn(kModule, std::to_string(im.pending.size()) + " value(s) could not be written at close");
+  // One row a key again, as every earlier game reads the save.
+  if (im.db && im.pending.empty() && !im.foldTails())
+    logWarn(kModule, "long values keep their tails (" + im.writeFailure + "); the next start joins them");
   // The exit backup: the session's progress, unless nothing changed since the last copy.
   if (im.db && im.takeBackups && im.changedSinceBackup && im.pending.empty())
     im.takeBackupNow(wallClockNow());

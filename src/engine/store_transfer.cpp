@@ -32,15 +32,26 @@ int64_t countValues(sqlite3* db) {
   return n;
 }
 
-// Copies `from` into the new file `to` as a plain rollback-journal database and checks the copy
-// thoroughly. The number of values copied, or -1 with `why` set.
+// A long value's tail row (its key and "\x1f+", see the store) joined to its own row, and
+// left-over tails dropped: one row a key, as every version of the game reads a save.
+constexpr const char* kFoldTails =
+    "BEGIN;"
+    "UPDATE kv SET value = value || (SELECT t.value FROM kv AS t WHERE t.key = kv.key || char(31) || '+')"
+    " WHERE kind = 3 AND key IN (SELECT substr(key, 1, length(key) - 2) FROM kv"
+    "  WHERE substr(key, -2) = char(31) || '+' AND kind = 3);"
+    "DELETE FROM kv WHERE substr(key, -2) = char(31) || '+';"
+    "COMMIT;";
+
+// Copies `from` into the new file `to` as a plain rollback-journal database, one row a key, and
+// checks the copy thoroughly. The number of values copied, or -1 with `why` set.
 int64_t copyChecked(sqlite3* from, const std::string& to, std::string* why) {
   sqlite3* copy = nullptr;
   int64_t values = -1;
   if (sqlite3_open_v2(to.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
           SQLITE_OK ||
       !storefile::copyDatabase(from, copy) ||
-      sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(copy, kFoldTails, nullptr, nullptr, nullptr) != SQLITE_OK) {
     *why = std::string("cannot write the copy: ") + (copy ? sqlite3_errmsg(copy) : "out of memory");
   } else {
     Check c = storefile::checkDatabase(copy, true);

@@ -46,6 +46,7 @@ void GiftCode::open() {
   box->setFont(lang_.getFontPath(), 0.3f * ts.height);
   box->setFontColor(eng::colors::black);
   box->setName("ebGift");
+  box->setFocusRole(eng::FocusRole::Default);  // the ring opens on the box: Enter, then type
   panel.addChild(box, 2);
 
   // Two big buttons side by side, each with its caption just above its bottom edge.

@@ -99,6 +99,7 @@ void MaterialChoice::addMaterials() {
                                 .width = 0.1f * w,
                                 .name = std::to_string(m.index),
                                 .tag = kTagMaterial});
+    if (placed == 0) icon->setFocusRole(eng::FocusRole::Default);  // the ring opens on a material
     kit::addLabel(panel, {.text = "0",
                           .size = 18,
                           .anchor = {0.5f, 0},

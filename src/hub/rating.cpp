@@ -51,6 +51,7 @@ void Rating::open() {
                                  .name = "btRateConfirm",
                                  .z = 2,
                                  .tag = kTagRate});
+  confirm->setFocusRole(eng::FocusRole::Default);  // the ring opens on the prompt's answer
   // The caption stands on the button's bottom edge.
   const eng::Size cs = displayedSize(*confirm);
   kit::addLabel(panel, {.text = lang_.getStringForKey("confirm"),

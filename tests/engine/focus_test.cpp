@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ const ArrowCase kArrows[] = {
     {"SameColumnIsNotRight", {box(5, 160)}, box(0, 100), FocusMove::Right, -1},
     {"TiesGoInReadingOrder", {box(100, 60), box(100, 140)}, box(0, 100), FocusMove::Right, 1},
     {"TabIsNoArrow", {box(100, 100)}, box(0, 100), FocusMove::Next, -1},
+    {"FromAWideBarDownGoesUnderItsMiddle", {box(0, 40), box(100, 40), box(200, 40)},
+     Rect{{0, 100}, {240, 20}}, FocusMove::Down, 1},
+    {"TheRowBeforeANearerNodeAslant", {box(300, 100), box(60, 40)}, box(0, 100), FocusMove::Right, 0},
+    {"TheColumnBeforeANearerNodeAslant", {box(0, 300), box(50, 150)}, box(0, 100), FocusMove::Up, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, ArrowRule, ::testing::ValuesIn(kArrows),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -339,6 +344,140 @@ TEST_F(FocusTest, AFocusedNodeThatGoesAwayHandsFocusToItsNeighbour) {
   EXPECT_EQ(focused(), "(none)");
   button(*next, "only", 200, 200);
   EXPECT_EQ(focused(), "only");
+}
+
+TEST_F(FocusTest, DownAndDownAgainKeepTheColumnPastAWideControl) {
+  // Three icons, a bar as wide as all three under them, three icons under it.
+  ButtonPtr right;
+  for (int i = 0; i < 3; ++i) right = button(*scene, "top" + std::to_string(i), 40 + 150 * float(i), 260);
+  button(*scene, "bar", 40, 180, 340, 20);
+  for (int i = 0; i < 3; ++i) button(*scene, "low" + std::to_string(i), 40 + 150 * float(i), 100);
+  focus().focusNode(right);
+  key(FocusMove::Down);  // shows the ring
+  key(FocusMove::Down);
+  EXPECT_EQ(focused(), "bar");
+  key(FocusMove::Down);
+  EXPECT_EQ(focused(), "low2") << "the column Down started in";
+  key(FocusMove::Left);
+  key(FocusMove::Up);
+  key(FocusMove::Down);
+  EXPECT_EQ(focused(), "low1") << "a new run starts from where it is";
+}
+
+TEST_F(FocusTest, AControlThatTakesLeftAndRightStepsInsteadOfMoving) {
+  auto bar = button(*scene, "bar", 100, 200);
+  button(*scene, "beside", 200, 200);
+  button(*scene, "below", 100, 100);
+  int value = 0;
+  bar->setSideArrows([&](int step) { value += step; });
+  focus().focusNode(bar);
+  key(FocusMove::Right);  // shows the ring
+  key(FocusMove::Right);
+  key(FocusMove::Right);
+  key(FocusMove::Left);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(focused(), "bar");
+  key(FocusMove::Down);
+  EXPECT_EQ(focused(), "below");
+}
+
+TEST_F(FocusTest, APickedNodeOfAGroupHandsFocusToTheNearestOfItsGroup) {
+  auto first = button(*scene, "first", 100, 100);
+  button(*scene, "plain", 160, 100);
+  auto other = button(*scene, "other", 400, 100);
+  first->setFocusGroup(1);
+  other->setFocusGroup(1);
+  key(FocusMove::Right);
+  ASSERT_TRUE(focus().focusNode(first));
+  first->setEnabled(false);  // picked: still on screen, shrinking away
+  EXPECT_EQ(focused(), "other");
+  // Without a group the nearest takes it.
+  other->setFocusGroup(0);
+  other->setEnabled(false);
+  EXPECT_EQ(focused(), "plain");
+}
+
+TEST_F(FocusTest, AGroupThatRanOutTakesFocusBackWithItsNextNode) {
+  auto only = button(*scene, "only", 200, 100);
+  button(*scene, "back", 10, 280);
+  only->setFocusGroup(1);
+  key(FocusMove::Right);
+  ASSERT_TRUE(focus().focusNode(only));
+  only->removeFromParent();
+  // Nothing of the group left: no focus meanwhile, so Enter picks nothing by mistake.
+  EXPECT_EQ(focused(), "(none)");
+  EXPECT_FALSE(focus().ringShown());
+  EXPECT_FALSE(focus().pressBegan(InputKind::Keyboard));
+  auto next = button(*scene, "next", 300, 150);
+  next->setFocusGroup(1);
+  EXPECT_EQ(focused(), "next");
+  // A key while it waits brings the ring back on what lies nearest; from then on the player
+  // leads, and a later node of the group does not take the focus away.
+  next->removeFromParent();
+  EXPECT_EQ(focused(), "(none)");
+  button(*scene, "other", 100, 280);
+  key(FocusMove::Right);  // only shows the ring, on the nearest to where the last one was
+  EXPECT_EQ(focused(), "other");
+  key(FocusMove::Left);
+  EXPECT_EQ(focused(), "back");
+  button(*scene, "later", 300, 150)->setFocusGroup(1);
+  EXPECT_EQ(focused(), "back");
+}
+
+TEST_F(FocusTest, ASceneThatTakesTheArrowsKeepsThemAndLeavesTab) {
+  auto a = button(*scene, "a", 10, 280);
+  button(*scene, "b", 100, 280);
+  bool steering = true;
+  scene->setTakesArrows([&] { return steering; });
+  key(FocusMove::Right);
+  key(FocusMove::Right);
+  EXPECT_EQ(focused(), "a");
+  key(FocusMove::Next);
+  EXPECT_EQ(focused(), "b");
+  steering = false;
+  key(FocusMove::Left);
+  EXPECT_EQ(focused(), "a");
+}
+
+// The check scenarios run after every frame: what it says of the ring's node as the tree stands.
+struct FaultCase {
+  const char* name;
+  std::function<void(Button& focused, FocusTest& t)> change;
+  const char* says;  // a part of the reason; empty: no fault
+};
+
+TEST_F(FocusTest, ThePressCheckNamesWhatATapCouldNotPress) {
+  const FaultCase cases[] = {
+      {"Untouched", [](Button&, FocusTest&) {}, ""},
+      {"Hidden", [](Button& b, FocusTest&) { b.setVisible(false); }, "hidden"},
+      {"Disabled", [](Button& b, FocusTest&) { b.setEnabled(false); }, "disabled"},
+      {"FadedOut", [](Button& b, FocusTest&) { b.setOpacity(0); }, "faded out"},
+      {"Removed", [](Button& b, FocusTest&) { b.removeFromParent(); }, "no longer in the scene"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    focus().reset();
+    scene->removeAllChildren();
+    auto b = button(*scene, "target", 100, 100);
+    key(FocusMove::Down);  // shows the ring on it
+    ASSERT_EQ(focused(), "target");
+    c.change(*b, *this);
+    std::string why = focus().pressFault();
+    if (std::string(c.says).empty()) EXPECT_EQ(why, "");
+    else EXPECT_NE(why.find(c.says), std::string::npos) << why;
+  }
+  // Covered by a panel opened over it: a fault until the focus catches up with the tree.
+  focus().reset();
+  scene->removeAllChildren();
+  button(*scene, "under", 100, 100);
+  key(FocusMove::Down);
+  panel(5);
+  EXPECT_NE(focus().pressFault().find("covered"), std::string::npos);
+  focus().update();
+  EXPECT_EQ(focus().pressFault(), "");
+  // The pointer in use hides the ring: nothing to check.
+  focus().noteInput(InputKind::Pointer);
+  EXPECT_EQ(focus().pressFault(), "");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/focus.h"
 #include "engine/gamepad.h"
 #include "engine/gamepad_sdl.h"
+#include "engine/held_keys.h"
 #include "engine/input.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
@@ -216,6 +217,58 @@ TEST_F(PadTest, MappingFilesFromTheDataFolderAreRead) {
   ASSERT_NE(mapping, nullptr) << "the line of our own file";
   EXPECT_NE(std::string(mapping).find("Tessavor Test Pad"), std::string::npos);
   SDL_free(mapping);
+}
+
+// What a steering scene reads: the keyboard's held arrows, a pad's D-pad and its stick, in one
+// direction no longer than 1.
+TEST_F(PadTest, HeldKeysThePadAndTheStickMakeOneDirection) {
+  plug();
+  EXPECT_EQ(heldDirection(), (Vec2{0, 0}));
+  platform_.injectKeyChange(NamedKey::Left, true);
+  platform_.injectKeyChange(NamedKey::Up, true);
+  Vec2 d = heldDirection();
+  EXPECT_NEAR(d.x, -0.7071f, 1e-3);
+  EXPECT_NEAR(d.y, 0.7071f, 1e-3);
+  platform_.injectKeyChange(NamedKey::Left, false);
+  platform_.injectKeyChange(NamedKey::Up, false);
+  hold(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  EXPECT_EQ(heldDirection(), (Vec2{1, 0}));
+  hold(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+  // The stick as far as it is pushed past its dead zone; a nudge inside it is nothing.
+  platform_.injectPadStick({0.1f, 0});
+  EXPECT_EQ(heldDirection(), (Vec2{0, 0}));
+  platform_.injectPadStick({0, -0.6f});
+  EXPECT_NEAR(heldDirection().y, -0.5f, 1e-3);
+  EXPECT_NEAR(heldDirection().x, 0, 1e-6);
+  platform_.injectPadStick({0, 0});
+  // Enter, Space or A held; a window that loses the keyboard lets go of its keys.
+  EXPECT_FALSE(actionHeld());
+  platform_.injectKeyChange(NamedKey::Enter, true);
+  EXPECT_TRUE(actionHeld());
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  platform_.handleEvent(lost);
+  EXPECT_FALSE(actionHeld());
+  hold(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_TRUE(actionHeld());
+  hold(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_FALSE(actionHeld());
+}
+
+// A scene that steers keeps the arrows and the pad's directions; Tab still walks.
+TEST_F(PadTest, ASteeringSceneKeepsTheArrowsAndThePadsDirections) {
+  button("a", 50, 200);
+  button("b", 50, 100);
+  scene_->setTakesArrows([] { return true; });
+  platform_.injectKey(NamedKey::Down);  // shows the ring
+  platform_.injectKey(NamedKey::Down);
+  EXPECT_EQ(focused(), "a");
+  plug();
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(focused(), "a");
+  platform_.injectKey(NamedKey::Tab);
+  EXPECT_EQ(focused(), "b");
 }
 
 TEST_F(PadTest, KeysMoveAndPressWhileASceneMayKeepSpaceAndEnter) {

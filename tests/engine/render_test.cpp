@@ -385,6 +385,55 @@ TEST_F(SdlRenderTest, SameTextureRunsShareOneBatch) {
   }
 }
 
+// A draw joins the batch of its texture drawn before others it does not overlap (a button's
+// picture and its caption, the next button's picture...), and stays after one it overlaps; the
+// pixels are those of the draws in their order.
+TEST_F(SdlRenderTest, DrawsApartJoinTheBatchOfTheirTexture) {
+  open(480, 320);
+  TexturePtr a = renderer_->createTexture(solid({255, 0, 0, 200}));
+  TexturePtr b = renderer_->createTexture(solid({0, 255, 0, 200}));
+  struct Draw {
+    Texture* tex;
+    Rect at;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Draw> draws;
+    int batches;
+  };
+  const Case cases[] = {
+      {"a b a b, each apart", {{a.get(), {{0, 0}, {20, 20}}}, {b.get(), {{30, 0}, {20, 20}}},
+                               {a.get(), {{60, 0}, {20, 20}}}, {b.get(), {{90, 0}, {20, 20}}}}, 2},
+      {"a b a, the second a over b", {{a.get(), {{0, 0}, {20, 20}}}, {b.get(), {{30, 0}, {20, 20}}},
+                                      {a.get(), {{40, 5}, {20, 20}}}}, 3},
+      {"a b a b, the last b over the first a",
+       {{a.get(), {{0, 0}, {20, 20}}}, {b.get(), {{100, 100}, {20, 20}}},
+        {a.get(), {{200, 0}, {20, 20}}}, {b.get(), {{5, 5}, {20, 20}}}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image merged = frame([&](Renderer& r) {
+      for (const Draw& d : c.draws) {
+        auto q = quad(d.at);
+        r.drawTriangles(d.tex, q.data(), 6);
+      }
+    });
+    EXPECT_EQ(renderer_->frameStats().batches, c.batches);
+    // The same draws kept in their order by a clear veil over everything after each (it overlaps
+    // all, so nothing moves past it, and it changes no pixel): the same pixels.
+    Image inOrder = frame([&](Renderer& r) {
+      for (const Draw& d : c.draws) {
+        auto q = quad(d.at);
+        r.drawTriangles(d.tex, q.data(), 6);
+        auto veil = quad({{0, 0}, {480, 320}}, {0, 0, 0, 0});
+        r.drawTriangles(nullptr, veil.data(), 6);
+      }
+    });
+    EXPECT_EQ(renderer_->frameStats().batches, 2 * int(c.draws.size()));
+    EXPECT_EQ(merged.rgba, inOrder.rgba);
+  }
+}
+
 // A batch still waiting for its texture must be drawn before the texture goes (a label
 // re-rendered in the middle of a frame frees its old texture).
 TEST_F(SdlRenderTest, TextureReleasedMidFrameIsStillDrawn) {

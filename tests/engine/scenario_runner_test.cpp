@@ -238,6 +238,30 @@ TEST_F(ScenarioRunnerTest, PrintLiveCountsTheNodesAndBodiesAliveNow) {
   EXPECT_EQ(counts(), (std::pair{nodes, bodies}));
 }
 
+TEST_F(ScenarioRunnerTest, HeldKeysAndButtonsGoDownAndUpAroundTheirFrames) {
+  std::vector<std::string> changes;
+  hooks.keyChange = [&](const std::string& k, bool down) { changes.push_back(k + (down ? " down" : " up")); };
+  hooks.padChange = [&](const std::string& b, bool down) { changes.push_back("pad " + b + (down ? " down" : " up")); };
+  hooks.advance = [&](double s) {
+    advanced += s;
+    changes.push_back("frames");
+  };
+  auto r = run("key press enter\nkey hold left 0.5\nkey release enter\npad hold a 0.25\n");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(changes, (std::vector<std::string>{"enter down", "left down", "frames", "left up", "enter up",
+                                                "pad a down", "frames", "pad a up"}));
+  EXPECT_NEAR(advanced, 0.75, 1e-9);
+}
+
+TEST_F(ScenarioRunnerTest, AFocusOnWhatATapCannotPressFailsTheCommandItHappenedIn) {
+  int calls = 0;
+  hooks.focusFault = [&]() -> std::string { return ++calls == 2 ? "btBuy, covered" : ""; };
+  auto r = run("wait 1\nwait 1\nwait 1\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.message, "line 2: expected the focus on a node a tap can press, got btBuy, covered");
+  EXPECT_NEAR(advanced, 2.0, 1e-9) << "nothing runs after the failure";
+}
+
 TEST_F(ScenarioRunnerTest, RepeatRunsItsBlockAndStopsAtTheFirstFailure) {
   auto r = run("repeat 3\n  repeat 2\n    wait 0.5\n  end\nend\n");
   EXPECT_EQ(r.exitCode, 0);

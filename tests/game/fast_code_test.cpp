@@ -95,6 +95,58 @@ TEST_F(FastCodeAudioTest, SoundSwitchSilencesEffects) {
   EXPECT_EQ(st.getInt(keys::ksound, -1), 0);
 }
 
+// The volumes: the effect's gain and the music's loudness follow the stored percent; a switch
+// turned off stays silent whatever its volume; a garbled stored value is read clamped.
+struct VolumeCase {
+  const char* name;
+  int stored;        // "kMusicVolume" and "kSoundVolume"; -1: never written (the first case)
+  int switchOff;     // "kmusic" / "ksound"
+  int effects;       // effects asked of the audio engine
+  float loudness;    // the effect's gain and the music's volume
+};
+
+TEST_F(FastCodeAudioTest, VolumesSetTheLoudnessAndTheSwitchesStillRule) {
+  const VolumeCase cases[] = {
+      {"NeverSetIsFull", -1, 0, 1, 1.0f},
+      {"Seventy", 70, 0, 1, 0.7f},
+      {"ZeroPlaysNothing", 0, 0, 0, 0.0f},
+      {"SwitchedOffStaysSilent", 100, 1, 0, 1.0f},
+      {"AboveTheTopIsFull", 250, 0, 1, 1.0f},
+      {"BelowZeroIsSilent", -40, 0, 0, 0.0f},
+  };
+  for (const VolumeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stored != -1) {
+      st.setInt(keys::kMusicVolume, c.stored);
+      st.setInt(keys::kSoundVolume, c.stored);
+    }
+    st.setInt(keys::ksound, c.switchOff);
+    audio->clear();
+    fc.PlaySoundEffec("sound/Pickup_Coin26.wav");
+    ASSERT_EQ(int(audio->effects().size()), c.effects);
+    if (c.effects > 0) {
+      EXPECT_FLOAT_EQ(audio->requests().back().gain, c.loudness);
+    }
+    fc.PlaybgMusic();
+    EXPECT_FLOAT_EQ(audio->musicVolume(), c.loudness);
+  }
+}
+
+TEST_F(FastCodeAudioTest, AVolumeSetIsStoredClampedAndHeardAtOnce) {
+  fc.setMusicVolume(40);
+  EXPECT_EQ(st.getInt(keys::kMusicVolume, -1), 40);
+  EXPECT_FLOAT_EQ(audio->musicVolume(), 0.4f);
+  fc.setMusicVolume(130);
+  EXPECT_EQ(fc.musicVolume(), 100);
+  fc.setSoundVolume(-5);
+  EXPECT_EQ(st.getInt(keys::kSoundVolume, -1), 0);
+  // A new backend (the desktop's, installed after the store opened) keeps the music's volume.
+  fc.setMusicVolume(30);
+  eng::setAudio(std::make_unique<eng::RecordingAudio>());
+  EXPECT_FLOAT_EQ(eng::audio().musicVolume(), 0.3f);
+  audio = nullptr;
+}
+
 // --- adverts ---
 
 TEST_F(FastCodeTest, EveryAdvertRequestCountsOnce) {

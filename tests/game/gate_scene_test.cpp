@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "battle_fixture.h"
+#include "engine/held_keys.h"
 #include "engine/particles.h"
 #include "engine/scroll_view.h"
 #include "modes/gate/gate_rules.h"
@@ -254,6 +255,25 @@ TEST_P(SteeringTest, AClickSendsTheKatanaAtItsSpeed) {
   EXPECT_NEAR(gate->katana()->getPositionX(), to.x, 0.01f);
   EXPECT_NEAR(gate->katana()->getPositionY(), to.y, 0.01f);
   EXPECT_NE(from, gate->katana()->getPosition());
+}
+
+TEST_P(SteeringTest, AHeldArrowSteersTheKatanaAtTheSameSpeed) {
+  own("Kt1", kKata1);
+  st().setInt(keys::KKataSpeed, GetParam().speedLevel);
+  auto* gate = openGate();
+  go();
+  tapAt({0.5f * W, 0.9f * H});  // a point the arrow takes over from
+  const eng::Vec2 from = gate->katana()->getPosition();
+  eng::heldKeys().changed(eng::HeldKey::Right, true);
+  seconds(1);
+  eng::heldKeys().changed(eng::HeldKey::Right, false);
+  EXPECT_FALSE(gate->katana()->getActionByTag(PlayOut::kMoveTag)) << "the click's move is dropped";
+  // One frame's step either way of a second's travel.
+  EXPECT_NEAR(gate->katana()->getPositionX() - from.x, GetParam().unitsPerSecond, GetParam().unitsPerSecond / 30);
+  EXPECT_NEAR(gate->katana()->getPositionY(), from.y, 0.01f);
+  const eng::Vec2 stopped = gate->katana()->getPosition();
+  seconds(0.5f);
+  EXPECT_EQ(gate->katana()->getPosition(), stopped) << "let go, it stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SteeringTest, ::testing::Values(

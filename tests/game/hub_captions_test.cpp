@@ -102,7 +102,7 @@ TEST_P(HubCaptionsTest, EveryCaptionLiesOnItsButtonsFace) {
       {"material choice", [&] { open(hub::kTagForge); }, 2},
       {"collection", [&] { open(hub::kTagLibrary); }, 1},
       {"upgrades", [&] { open(hub::kTagUpgrades); }, 1},
-      {"settings", [&] { open(hub::kTagSettings); }, 1},
+      {"settings", [&] { open(hub::kTagSettings); }, 3},  // back, full screen, quit
       {"quests: back and the rewards of the rows in view", [&] { open(hub::kTagQuests); }, 5},
   };
   for (const Panel& panel : panels) {

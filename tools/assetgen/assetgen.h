@@ -58,6 +58,10 @@ void writeSounds(AssetOut& out);        // sound/*.wav, sound/Eternal-Love.ogg
 // such icon (a line on stderr). Safe from any thread once called.
 bool paintIcon(cairo_t* cr, const std::string& name, double cx, double cy, double height);
 
+// Packs the pictures written so far onto atlas pages under atlas/, with atlas/index.txt naming
+// where each is. Run once every picture is drawn. False (a line on stderr) on failure.
+bool writeAtlases(AssetOut& out);
+
 // All pictures on one labelled grid.
 bool drawContactSheet(const AssetOut& out, const std::string& file);
 

@@ -806,8 +806,9 @@ void drawUp(IconSink& out) {
   save(out, c, "btUp");
 }
 
-void drawAdd(IconSink& out) {
-  // More energy: a round green button with a white plus.
+// The round green face of the plus and minus buttons, with a white bar across it (and one down
+// it for the plus).
+void drawSignButton(IconSink& out, bool plus, const char* name) {
   Canvas c(128, 128);
   cairo_t* cr = c.cr;
   circle(cr, 64, 64, 56);
@@ -815,14 +816,22 @@ void drawAdd(IconSink& out) {
   gloss(cr, 8, 60, 0.3);
   stroke(cr, 6);
   for (int pass = 0; pass < 2; ++pass) {
-    cairo_move_to(cr, 64, 34);
-    cairo_line_to(cr, 64, 94);
+    if (plus) {
+      cairo_move_to(cr, 64, 34);
+      cairo_line_to(cr, 64, 94);
+    }
     cairo_move_to(cr, 34, 64);
     cairo_line_to(cr, 94, 64);
     stroke(cr, pass ? 12 : 22, pass ? rgb(0xffffff) : kInk);
   }
-  save(out, c, "btAdd");
+  save(out, c, name);
 }
+
+// More energy, a volume up.
+void drawAdd(IconSink& out) { drawSignButton(out, true, "btAdd"); }
+
+// A volume down.
+void drawLess(IconSink& out) { drawSignButton(out, false, "btLess"); }
 
 void drawLine(IconSink& out) {
   // A stripe behind every other row of a list: a faint warm band with fine gold edges.
@@ -1002,6 +1011,7 @@ void drawAllIcons(IconSink& out) {
   drawCraftF(out);
   drawUp(out);
   drawAdd(out);
+  drawLess(out);
   drawLine(out);
   drawQtray(out);
   drawQbt(out);

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
   }
   for (auto& t : threads) t.join();
   if (!sheet.empty() && !assetgen::drawContactSheet(out, sheet)) return 1;
+  // The pages are made from the pictures' own files, so only once the whole tree is drawn.
+  if (only.empty() && !assetgen::writeAtlases(out)) return 1;
   if (!manifest.empty() && !assetgen::writeManifest(out, manifest)) return 1;
   return out.failures() == 0 ? 0 : 1;
 }

@@ -29,6 +29,8 @@ void RecordingAudio::resumeMusic() {
   paused_ = false;
 }
 
+void RecordingAudio::setMusicVolume(float volume) { volume_ = clampVolume(volume); }
+
 bool RecordingAudio::isMusicPlaying() const { return !track_.empty() && !paused_; }
 
 void RecordingAudio::playEffect(const std::string& assetPath, float gain, float pitch, float pan) {

@@ -24,6 +24,8 @@ class RecordingAudio : public Audio {
   void pauseMusic() override;
   void resumeMusic() override;
   bool isMusicPlaying() const override;
+  void setMusicVolume(float volume) override;
+  float musicVolume() const override { return volume_; }
   void playEffect(const std::string& assetPath, float gain = 1.0f, float pitch = 1.0f,
                   float pan = 0.0f) override;
 
@@ -44,6 +46,7 @@ class RecordingAudio : public Audio {
   std::string track_;
   bool paused_ = false;
   int starts_ = 0;
+  float volume_ = 1;
 };
 
 }  // namespace eng

@@ -94,6 +94,11 @@ void SdlMixerAudio::resumeMusic() {
   paused_ = false;
 }
 
+void SdlMixerAudio::setMusicVolume(float volume) {
+  volume_ = clampVolume(volume);
+  if (open_) Mix_VolumeMusic(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+}
+
 bool SdlMixerAudio::isMusicPlaying() const {
   if (track_.empty() || paused_) return false;
   if (!open_) return true;

@@ -25,6 +25,8 @@ class SdlMixerAudio : public Audio {
   void stopMusic() override;
   void pauseMusic() override;
   void resumeMusic() override;
+  void setMusicVolume(float volume) override;
+  float musicVolume() const override { return volume_; }
   // A track that was not looped reads false once it has ended.
   bool isMusicPlaying() const override;
   // Gain 0..1 (clamped); pan -1 (left) .. 1 (right); pitch other than 1 is not supported
@@ -44,6 +46,7 @@ class SdlMixerAudio : public Audio {
   bool startedAudioSubsystem_ = false;
   std::string track_;  // the track loaded now; empty when stopped
   bool paused_ = false;
+  float volume_ = 1;
   bool looping_ = true;
   _Mix_Music* music_ = nullptr;
   std::map<std::string, Mix_Chunk*> chunks_;  // nullptr for a file that could not be loaded

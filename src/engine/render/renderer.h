@@ -28,6 +28,7 @@ struct RenderStats {
   int drawCalls = 0;   // drawTriangles calls
   int batches = 0;     // geometry submissions to the backend (flushes that drew something)
   int triangles = 0;
+  int textures = 0;    // distinct textures (atlas pages count once) the frame drew with
 };
 
 // One vertex: position in design units (world space), colour multiplied with the texture, uv 0..1
@@ -61,6 +62,9 @@ class Renderer {
   virtual TexturePtr texture(const std::string& assetPath) = 0;
   // A texture made from pixels (labels, generated pictures). Not cached.
   virtual TexturePtr createTexture(const Image& image) = 0;
+  // The same, placed on a page shared with other small pictures made so (labels' texts), so they
+  // draw in one batch; a backend without pages makes a texture of its own. Not cached.
+  virtual TexturePtr createPackedTexture(const Image& image) { return createTexture(image); }
   // Frees cached textures nobody else holds (between scenes).
   virtual void trimCache() = 0;
   // Pictures asked for whose pixels are still being decoded in the background (a backend that

@@ -78,7 +78,29 @@ void appendAroundCentre(const AxisRect& r, const SDL_Vertex* v, std::vector<SDL_
     out.push_back(c);
   }
 }
+// The picture's pixels a plain rectangle copies (as drawSoftwareBatch rounds them).
+SDL_Rect sourceOf(const AxisRect& rect, int texW, int texH) {
+  float uL = rect.uv[0][0].x, uR = rect.uv[1][0].x, vT = rect.uv[0][0].y, vB = rect.uv[0][1].y;
+  int sx0 = int(std::lround(std::min(uL, uR) * texW));
+  int sx1 = int(std::lround(std::max(uL, uR) * texW));
+  int sy0 = int(std::lround(std::min(vT, vB) * texH));
+  int sy1 = int(std::lround(std::max(vT, vB) * texH));
+  return {sx0, sy0, sx1 - sx0, sy1 - sy0};
+}
 }  // namespace
+
+bool hasScaledCopy(const SDL_Vertex* v, size_t count, int texW, int texH) {
+  AxisRect rect;
+  for (size_t i = 0; i + 6 <= count; i += 6) {
+    if (!axisAlignedPair(&v[i], rect) || !rect.plain || !rect.uniformColour) continue;
+    SDL_Rect src = sourceOf(rect, texW, texH);
+    // SDL copies into whole pixels (the corner truncated): scaled when the sizes differ there.
+    int w = int(rect.x1) - int(rect.x0), h = int(rect.y1) - int(rect.y0);
+    if (src.w != int(rect.x1 - rect.x0) || src.h != int(rect.y1 - rect.y0) || src.w != w || src.h != h)
+      return true;
+  }
+  return false;
+}
 
 void drawSoftwareBatch(SDL_Renderer* r, SDL_Texture* t, int texW, int texH,
                        const std::vector<SDL_Vertex>& batch, std::vector<SDL_Vertex>& scratch) {
@@ -95,11 +117,7 @@ void drawSoftwareBatch(SDL_Renderer* r, SDL_Texture* t, int texW, int texH,
       if (rect.plain && rect.uniformColour) {
         sendTriangles();  // keep the drawing order
         float uL = rect.uv[0][0].x, uR = rect.uv[1][0].x, vT = rect.uv[0][0].y, vB = rect.uv[0][1].y;
-        int sx0 = int(std::lround(std::min(uL, uR) * texW));
-        int sx1 = int(std::lround(std::max(uL, uR) * texW));
-        int sy0 = int(std::lround(std::min(vT, vB) * texH));
-        int sy1 = int(std::lround(std::max(vT, vB) * texH));
-        SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        SDL_Rect src = sourceOf(rect, texW, texH);
         SDL_FRect dst{rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0};
         int flip = (uL > uR ? SDL_FLIP_HORIZONTAL : 0) | (vT > vB ? SDL_FLIP_VERTICAL : 0);
         const SDL_Color& c = batch[i].color;

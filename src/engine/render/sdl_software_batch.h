@@ -15,4 +15,9 @@ namespace eng {
 void drawSoftwareBatch(SDL_Renderer* r, SDL_Texture* t, int texW, int texH,
                        const std::vector<SDL_Vertex>& batch, std::vector<SDL_Vertex>& scratch);
 
+// True when drawSoftwareBatch would send some rectangle of these vertices (6 a rectangle, as
+// drawn) as a scaled rectangle copy. SDL's scaled copy steps through the picture from the
+// clipped rectangle, so such a copy cut by a clip does not give the pixels it gives whole.
+bool hasScaledCopy(const SDL_Vertex* vertices, size_t count, int texW, int texH);
+
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include "data/purse.h"
 #include "data/records.h"
 #include "data/store_keys.h"
+#include "engine/gamepad.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/particles.h"
@@ -102,7 +103,13 @@ void BattleLayer::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
 }
 
 void BattleLayer::onKeyReleased(int keyCode) {
-  if (keyCode == eng::kKeyBack) leaveToHub();
+  if (keyCode == eng::kKeyBack) {
+    leaveToHub();
+  } else if (keyCode == eng::kKeyPause) {
+    // Start (or Pause) opens the pause panel, and from it goes on; a lost battle's panel stays.
+    if (endPanel_.isOpen() && !endPanel_.endMode()) continueBattle(false);
+    else if (fighting()) createEndGame();
+  }
 }
 
 void BattleLayer::leaveToHub() {

@@ -72,6 +72,8 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
 
   auto middle = addChoice("img/icon/btBt1.png", 0.5f * w, 0.12f, endMode ? tags.sellTag : tags.continueTag,
                           endMode ? kMiddle : kNoAd);
+  // Paused, the ring opens on going on; at the end the player picks among the settlements.
+  if (!endMode) middle->setFocusRole(eng::FocusRole::Default);
   addCaptionOn(*middle, text(endMode ? "sell" : "continue"));
   auto saleValue = addValueUnder(*middle, signedAmount("+", saturateToInt64(std::round(c.sale))), 18, kMiddleValue);
   saleValue->setVisible(endMode);

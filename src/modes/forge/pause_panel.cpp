@@ -37,7 +37,8 @@ void ForgePausePanel::open(SceneLayer& layer, int returnTag, int continueTag, co
                           .fitWidth = 0.9f * w,
                           .name = names::kPauseWarning});
     addButton(panel, returnTag, 0.2f * w, lang->getStringForKey("return"));
-    addButton(panel, continueTag, 0.7f * w, lang->getStringForKey("continue"));
+    // The ring opens on going on: a press of Enter or A never throws the materials away.
+    addButton(panel, continueTag, 0.7f * w, lang->getStringForKey("continue"))->setFocusRole(eng::FocusRole::Default);
   }
   panel.setVisible(true);
 }

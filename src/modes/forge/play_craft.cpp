@@ -5,6 +5,7 @@
 #include "app/panel_kit.h"
 #include "app/scenes.h"
 #include "common/fast_code.h"
+#include "engine/gamepad.h"
 #include "engine/director.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -81,6 +82,14 @@ void PlayCraft::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
     case kTagHelpPicture: forgehelp::close(*this); break;
     default: break;
   }
+}
+
+void PlayCraft::onKeyReleased(int keyCode) {
+  // Start (or Pause) does what the pause button does (not over the help, which covers it), and
+  // on the pause panel goes on.
+  if (keyCode != eng::kKeyPause || leaving_) return;
+  if (pausePanel_.isOpen()) continueForge();
+  else if (!forgehelp::isOpen(*this)) pauseForge();
 }
 
 void PlayCraft::onKeyPressed(int keyCode) {

@@ -51,6 +51,7 @@ class PlayCraft : public SceneLayer {
   std::string backgroundPath() const override { return "img/bg/bg5.png"; }
   void firstCreate() override;
   void onKeyPressed(int keyCode) override;  // Space and Enter tap the bar; the back key does nothing
+  void onKeyReleased(int keyCode) override;  // Start / Pause: the pause panel, and back from it
   bool takesActionKeys() const override { return boardTakesTaps(); }  // not under a panel
 
  private:

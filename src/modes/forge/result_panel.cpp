@@ -67,7 +67,8 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
   // katana, so the buttons wait a moment. (The layer is paused; the panel's own timer runs.)
   panel->scheduleOnce([this](float) { armed_ = true; }, kResultGuardSeconds, "arm");
 
-  addButton(*panel, tags.keep, 0.2f * w, lang->getStringForKey("Keep"));
+  // The ring opens on Keep, the choice that loses nothing.
+  addButton(*panel, tags.keep, 0.2f * w, lang->getStringForKey("Keep"))->setFocusRole(eng::FocusRole::Default);
   auto sell = addButton(*panel, tags.sell, 0.5f * w, lang->getStringForKey("sell"));
   sell->setEnabled(made);
   const kit::LabelSpec priceStyle{.size = 18, .color = eng::colors::yellow, .anchor = {0.5f, 1}};

@@ -2,6 +2,7 @@
 // the spinning katana, steering, the contact rules and the settlement terms of the gate.
 #include "modes/gate/play_out.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/panel_kit.h"
@@ -12,6 +13,7 @@
 #include "data/records.h"
 #include "data/store_keys.h"
 #include "engine/actions.h"
+#include "engine/held_keys.h"
 #include "engine/physics.h"
 #include "engine/store.h"
 
@@ -96,6 +98,7 @@ void PlayOut::startBattle() {
   }
   showGateHp();
   schedule([this](float dt) { spamCreep(dt); }, gate::spawnInterval(earnings_.level()), "spamCreep");
+  schedule([this](float dt) { steerByHeld(dt); }, 0, "steerByHeld");
 }
 
 void PlayOut::showGateHp() { lbGate_->setString(kit::format("%d/10", gateHp_)); }
@@ -120,6 +123,18 @@ void PlayOut::steerTo(eng::Vec2 point) {
   move->setTag(kMoveTag);
   blade->runAction(move);
   blade->runAction(eng::repeatForever(eng::rotateBy(1.5f, 360)));
+}
+
+void PlayOut::steerByHeld(float dt) {
+  eng::Button* blade = katana();
+  const eng::Vec2 d = eng::heldDirection();
+  if (!fighting() || !blade || (d.x == 0 && d.y == 0)) return;
+  // The held direction wins over a point the pointer sent it to.
+  blade->stopActionByTag(kMoveTag);
+  const float v = static_cast<float>(gate::steeringSpeed(store_->getDouble(keys::KKataSpeed, 0)));
+  const eng::Vec2 at = blade->getPosition();
+  blade->setPosition(std::clamp(at.x + d.x * v * dt, 0.0f, visibleSize_.width),
+                     std::clamp(at.y + d.y * v * dt, 0.0f, visibleSize_.height));
 }
 
 bool PlayOut::onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {

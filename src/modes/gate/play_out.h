@@ -61,6 +61,9 @@ class PlayOut : public BattleLayer {
   void onContinueAfterAd() override;
 
   void steerTo(eng::Vec2 point);
+  // The arrows, the D-pad or the stick held: the katana moves that way at its steering speed.
+  void steerByHeld(float dt);
+  bool takesArrows() const override { return fighting(); }
   void gateHit(eng::Node& slime);
   void showGateHp();
 

@@ -45,7 +45,8 @@ void MaterialPops::spawn(SceneLayer& layer, int tag) {
   if (kinds_.empty()) return;
   const int index = gathering::drawKind(ground_, static_cast<int>(kinds_.size()), rules::gameValues(), rules::gameDice());
   const Material& kind = *kinds_[static_cast<size_t>(index)];
-  popUp(layer, materialPicture(kind), tag, kind.name, 0.085f * layer.visibleSize().width);
+  // The keys' focus walks from one material to the nearest other as they are picked.
+  popUp(layer, materialPicture(kind), tag, kind.name, 0.085f * layer.visibleSize().width)->setFocusGroup(kMaterialGroup);
 }
 
 bool MaterialPops::pick(SceneLayer& layer, eng::Button& mate) {

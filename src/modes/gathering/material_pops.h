@@ -14,6 +14,7 @@ class SceneLayer;
 class MaterialPops {
  public:
   static constexpr const char* kPickLabel = "lbPick";
+  static constexpr int kMaterialGroup = 1;  // the focus group of the materials on screen
 
   void setGround(gathering::Ground ground);
   // The kinds that pop up here, in table order.

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "data/store_keys.h"
 #include "engine/director.h"
+#include "engine/focus.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/store.h"
@@ -22,7 +23,13 @@ constexpr const char* kBonusTimer = "showAdBt";
 
 }  // namespace
 
-eng::ScenePtr PlayCollect::createScene() { return wrapInScene(create()); }
+eng::ScenePtr PlayCollect::createScene() {
+  eng::ScenePtr scene = wrapInScene(create());
+  // With keys or a pad the ring goes to the first material that pops up (and after each pick to
+  // the nearest left), until the player moves it elsewhere.
+  eng::focus().waitForGroup(scene, MaterialPops::kMaterialGroup);
+  return scene;
+}
 
 std::shared_ptr<PlayCollect> PlayCollect::create() { return std::make_shared<PlayCollect>(); }
 

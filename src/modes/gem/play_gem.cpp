@@ -48,6 +48,8 @@ void PlayGem::firstCreate() {
 
   energy_.build(*this, kGemAddEnergy);
   run_.buildTimer(*this);
+  cursor_.build(*this);
+  schedule([this](float dt) { cursor_.step(run_, dt); }, 0, "swipeCursor");
 
   auto help = kit::addButton(*this, *this, {.picture = "img/icon/bthow.png",
                                             .anchor = {1, 1},
@@ -135,6 +137,7 @@ void PlayGem::startRun() {
 }
 
 void PlayGem::endRun() {
+  cursor_.stop(run_);
   eng::Store& st = *store_;
   // The best combo and the gem are one settlement.
   st.batch([&] {

@@ -18,6 +18,7 @@
 #include "engine/button.h"
 #include "modes/gem/energy_meter.h"
 #include "modes/gem/gem_names.h"
+#include "modes/gem/swipe_cursor.h"
 #include "modes/gem/swipe_run.h"
 
 class PlayGem : public SceneLayer {
@@ -33,6 +34,7 @@ class PlayGem : public SceneLayer {
   void grantAdEnergy();
 
   // What this visit shows of itself.
+  const SwipeCursor& cursor() const { return cursor_; }
   bool playing() const { return run_.playing(); }
   int combo() const { return run_.combo(); }
   int hits() const { return run_.hits(); }
@@ -51,6 +53,9 @@ class PlayGem : public SceneLayer {
   void onTouchEnded(const eng::Touch& t) override;
   void onTouchCancelled(const eng::Touch& t) override;
   bool onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) override;
+  // During a run the arrows and Enter / A draw with the swipe cursor instead of the focus.
+  bool takesArrows() const override { return run_.playing(); }
+  bool takesActionKeys() const override { return run_.playing(); }
 
  private:
   void createStartButton();
@@ -59,6 +64,7 @@ class PlayGem : public SceneLayer {
 
   EnergyMeter energy_;
   SwipeRun run_;
+  SwipeCursor cursor_;
   eng::ButtonPtr btStart_;
   bool leaving_ = false;
 };
