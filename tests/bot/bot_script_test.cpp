@@ -93,6 +93,43 @@ TEST_F(ComposeRound, EveryRowIsKnownByItsActivityAndTheScriptParses) {
   EXPECT_NE(r.text.find(" Kt5 Kt6\n"), std::string::npos) << "the record names the katanas";
 }
 
+TEST_F(ComposeRound, TheAdvertsTheRoundTakesAreInItsScenes) {
+  plan.sellDouble = true;
+  plan.gemRuns = 1;
+  plan.gemRefills = 1;
+  plan.continues = 2;
+  plan.freeReturn = plan.doubleSpeed = plan.gatherBonus = true;
+  plan.combines = {{"Gem1|lbimg/gem/red/r1.png", "Gem1|lbimg/gem/red/r1.png", "Gem4|lbimg/gem/blue/b1.png"}};
+  bot::RoundScript r = bot::composeRound(plan, book, 2);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(eng::parseScenario(r.text).error, "");
+  std::string why;
+  EXPECT_EQ(bot::recordedRows(r.text, why), static_cast<int>(r.rowLabels.size()));
+  auto times = [&](const std::string& line) {
+    size_t n = 0;
+    for (size_t at = r.text.find(line); at != std::string::npos; at = r.text.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(times("tap tag 13\n"), 2u) << "both sales for double";
+  EXPECT_EQ(times("tap tag 12\n"), 0u);
+  // The combination: a press per gem, the picture's button twice, then combine.
+  EXPECT_EQ(times("tap? name Gem1|lbimg/gem/red/r1.png\n"), 2u);
+  EXPECT_EQ(times("tap? name Gem4|lbimg/gem/blue/b1.png\n"), 1u);
+  EXPECT_EQ(count(r.rowLabels, "combine"), 1u);
+  // The second run of gem mining (not the first) takes the energy advert first.
+  const size_t refill = r.text.find("tap? name rf\n"), firstRun = r.text.find("tap name btStartt\n");
+  ASSERT_NE(refill, std::string::npos);
+  EXPECT_LT(firstRun, refill);
+  EXPECT_EQ(times("tap? name rf\n"), 1u);
+  // Three stretches of a third of the blocks each, a continue after each, in both battles; the
+  // tower at double speed; home after an advert; the bonus tapped while gathering.
+  EXPECT_EQ(count(r.rowLabels, "gate"), 3u * (20 / 3) + 1);
+  EXPECT_EQ(times("tap? name btEndRight\n"), 2u);
+  EXPECT_EQ(times("tap? name btSellx\n"), 1u);
+  EXPECT_EQ(times("tap? name ad\n"), 2u);
+  EXPECT_EQ(times("tap? name btBonus\n"), 1u);
+}
+
 TEST_F(ComposeRound, UpperUpgradeRowsComeAfterTheListIsDraggedDown) {
   bot::RoundScript r = bot::composeRound(plan, book, 1);
   ASSERT_EQ(r.error, "");
@@ -104,6 +141,14 @@ TEST_F(ComposeRound, UpperUpgradeRowsComeAfterTheListIsDraggedDown) {
   EXPECT_LT(r.text.find("tap tag 7\nwait 0.3\n"), drag);
   EXPECT_GT(r.text.find("tap tag 2\nwait 0.3\n", drag), drag);
   EXPECT_GT(r.text.find("tap tag 0\nwait 0.3\n", drag), drag);
+}
+
+TEST_F(ComposeRound, ARoundWithoutGatheringHasNoGround) {
+  plan.gatherBlocks = 0;
+  bot::RoundScript r = bot::composeRound(plan, book, 2);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(count(r.rowLabels, "mine"), 0u);
+  EXPECT_EQ(r.text.find("wait until scene PlayCollect within 3\nwait 1.1\ntap? tag 3\nrepeat"), std::string::npos);
 }
 
 TEST_F(ComposeRound, AQuietRoundIsTheHubTheForestAndAForge) {

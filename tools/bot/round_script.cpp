@@ -48,8 +48,9 @@ std::string strikeLines(const std::vector<Strike>& strikes) {
 }
 
 // A run: every row of stars swiped from its first star to its last in one stroke; a slip stops
-// one star short (the lift with one star left breaks the combo and brings the next row).
-std::string gemRunLines(const std::vector<bool>& slips) {
+// one star short (the lift with one star left breaks the combo and brings the next row). A run
+// on refilled energy first takes the advert the energy button offers.
+std::string gemRunLines(const std::vector<bool>& slips, bool refill) {
   std::string rows;
   for (bool slip : slips) {
     for (int stars = 6; stars >= 3; --stars) {
@@ -60,7 +61,10 @@ std::string gemRunLines(const std::vector<bool>& slips) {
     }
     rows += "wait 0.1\n";
   }
-  std::string out = "tap name btStartt\nwait 1.5\nrepeat 1 until node btStartt visible\n";
+  std::string out;
+  if (refill)
+    out += "tap? name rf\nwait 0.3\nrepeat 1 until node laAdCf absent\n  tap tag 1\n  wait 0.3\nend\n";
+  out += "tap name btStartt\nwait 1.5\nrepeat 1 until node btStartt visible\n";
   out += indent(rows, "  ");
   out += "  repeat 100 until node laEnd visible\n    wait 0.5\n  end\n";
   out += "  wait 0.5\n  tap? name laEnd\n  wait 0.3\nend\n";
@@ -156,7 +160,7 @@ std::vector<std::string> baseRecordKeys() {
                                 keys::kTotalKata,   keys::kListID,       keys::kListGemID,
                                 keys::klAddedGem,   keys::qTotalMaterial, keys::qTotalKill,
                                 keys::qTotalCoin,   keys::qTotalCash,    keys::qTotalLever,
-                                keys::kCurEnergy};
+                                keys::kCurEnergy,   keys::kTotalGem,     keys::qTotalAdsWatched};
   for (const char* level : keys::kQuestLevels) k.push_back(level);
   for (const char* material : keys::kMaterialNames) k.push_back(material);
   return k;
@@ -197,8 +201,14 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
 
   add("start", "hub", {});
   add("quests", "quests", {});
-  for (const std::string& key : plan.sales) add("sell", "sale", {{"KATANA", key}});
+  const std::string sellTag = plan.sellDouble ? "13" : "12";
+  for (const std::string& key : plan.sales) add("sell", "sale", {{"KATANA", key}, {"SELL", sellTag}});
   for (const Socketing& s : plan.sockets) add("socket", "hub", {{"KATANA", s.katana}, {"GEM", s.gem}});
+  for (const auto& presses : plan.combines) {
+    std::string picks;
+    for (const std::string& button : presses) picks += "tap? name " + button + "\nwait 0.2\n";
+    add("combine", "combine", {{"PICKS", picks}});
+  }
   if (!plan.upgradeTags.empty()) {
     std::string lower, upper;
     for (int tag : plan.upgradeTags) {
@@ -208,18 +218,30 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
     }
     add("upgrades", "upgrades", {{"LOWER", lower}, {"UPPER", upper}});
   }
-  if (plan.gemRuns > 0) {
+  if (plan.gemRuns + plan.gemRefills > 0) {
     std::string runs;
-    for (const auto& slips : plan.gemSlips) runs += gemRunLines(slips);
+    for (size_t i = 0; i < plan.gemSlips.size(); ++i)
+      runs += gemRunLines(plan.gemSlips[i], static_cast<int>(i) >= plan.gemRuns);
     add("gem_mining", "gem mining", {{"RUNS", runs}});
   }
   if (!plan.battleKatana.empty()) {
-    const std::string blocks = std::to_string(plan.battleBlocks);
-    add("gate", "gate", {{"KATANA", plan.battleKatana}, {"BLOCKS", blocks}});
-    add("tower", "tower", {{"KATANA", plan.battleKatana}, {"BLOCKS", blocks}});
+    // The blocks are shared by the stretches between two continues.
+    const int segments = plan.continues + 1;
+    std::map<std::string, std::string> battle = {
+        {"KATANA", plan.battleKatana},
+        {"SEGMENTS", std::to_string(segments)},
+        {"BLOCKS", std::to_string(std::max(1, plan.battleBlocks / segments))},
+        {"CONTINUE", plan.continues > 0 ? "tap? name btEndRight\nwait 0.5" : ""},
+        {"LEAVE", plan.freeReturn ? "tap? name ad\nwait 0.3" : ""}};
+    add("gate", "gate", battle);
+    battle["BOOST"] = plan.doubleSpeed ? "tap? name btSellx\nwait 0.3" : "";
+    add("tower", "tower", battle);
   }
-  const bool mine = plan.ground == Ground::Mine;
-  add(mine ? "mine" : "forest", mine ? "mine" : "forest", {{"BLOCKS", std::to_string(plan.gatherBlocks)}});
+  if (plan.gatherBlocks > 0) {
+    const bool mine = plan.ground == Ground::Mine;
+    add(mine ? "mine" : "forest", mine ? "mine" : "forest",
+        {{"BLOCKS", std::to_string(plan.gatherBlocks)}, {"BONUS", plan.gatherBonus ? "tap? name btBonus" : ""}});
+  }
   for (const auto& strikes : plan.forges)
     add("forge", "forge", {{"MATERIALS", materialTaps(maxMaterials)}, {"STRIKES", strikeLines(strikes)}});
   add("end", "hub", {});
