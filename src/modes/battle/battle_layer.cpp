@@ -250,6 +250,7 @@ void BattleLayer::createEndGame() {
       .hp = katana_.fieldNumber(kKataHp),
       .damage = katana_.fieldNumber(kKataDamage),
       .online = FastCode::getInstance()->IsInternetConnect(),
+      .titleRight = topBar_.levelLeft() - 6,
   };
   endPanel_.open(*this, {kTagReturn, kTagSell, kTagRepair, kTagContinue}, content);
   topBar_.showCoins(kcoin);

@@ -1,5 +1,6 @@
 #include "modes/battle/end_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/panel_kit.h"
@@ -33,9 +34,10 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
   LanguageManager* lang = LanguageManager::getInstance();
   auto text = [lang](const char* key) { return lang->getStringForKey(key); };
   kit::addBackdrop(layer, panel);
+  // Centred, and clear of the level label, whose number grows leftwards over the panel.
+  const float titleWidth = std::min(0.45f * w, 2 * (c.titleRight - 0.5f * w));
   kit::addLabel(panel, {.text = text(endMode ? "gOver" : "Pause"), .size = 30, .color = eng::colors::yellow,
-                        .anchor = {0.5f, 1}, .position = {0.5f * w, 0.95f * h},
-                        .fitWidth = 0.45f * w,  // clear of the level label in every language
+                        .anchor = {0.5f, 1}, .position = {0.5f * w, 0.95f * h}, .fitWidth = std::max(titleWidth, 0.2f * w),
                         .name = kTitle, .z = 3});
 
   // A button with its caption on it and its value (or caption) under it.

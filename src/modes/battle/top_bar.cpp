@@ -61,6 +61,11 @@ void TopBar::showCoins(int64_t coins) {
   kit::fitWidth(*coin_, visibleWidth_ - coin_->getPositionX() - 3);
 }
 
+float TopBar::levelLeft() const {
+  if (!level_ || !level_->isVisible()) return visibleWidth_;
+  return kit::pointOf(*level_, {0, 0.5f}).x;
+}
+
 void TopBar::showLevel(int32_t level, bool afterBoss) {
   if (!level_) return;
   LanguageManager* lang = LanguageManager::getInstance();

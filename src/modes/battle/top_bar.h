@@ -38,6 +38,9 @@ class TopBar {
   void showFight();
 
   eng::Label& hp() const { return *hp_; }
+  // Where the level label begins on the left (it grows leftwards from 0.95 w with its digits);
+  // the visible width when it is hidden.
+  float levelLeft() const;
 
  private:
   float visibleWidth_ = 0;
