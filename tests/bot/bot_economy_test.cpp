@@ -177,6 +177,25 @@ TEST(Summary, IncomeOfTheLastHourOfPlay) {
       << "a few minutes tell nothing yet";
 }
 
+TEST(Summary, ForgesSinceTheBestKatanaLastGrew) {
+  std::vector<bot::EconomyRow> rows;
+  auto add = [&](const char* activity, long best) {
+    bot::EconomyRow e;
+    e.activity = activity;
+    e.bestDamage = best;
+    rows.push_back(e);
+  };
+  add("forge", 10);
+  add("forge", 10);
+  add("hub", 15);  // a gem socketed
+  add("forge", 15);
+  add("sale", 12);  // the best sold: no record
+  add("forge", 14);
+  EXPECT_EQ(bot::forgesSinceRecord(rows), 2);
+  add("forge", 16);
+  EXPECT_EQ(bot::forgesSinceRecord(rows), 1) << "the forge that made the record counts from it";
+}
+
 TEST(Soak, TheHubsOwnNodesLeaveOutItsShelf) {
   bot::EconomyRow first, last;
   first.katanas = 1;

@@ -216,23 +216,42 @@ TEST_F(PlanRound, GathersInTheForestUntilTheMineOpensThenInTheMineWhileItPays) {
 TEST_F(PlanRound, MinesGemsWithTheEnergyThereIsAndWhatAdvertsRefillWhileGemsAreWanted) {
   bot::Player p;
   p.mineLevel = 7;
-  EXPECT_EQ(plan(p).gemRuns + plan(p).gemRefills, 0);
+  EXPECT_EQ(plan(p).gemVisits, 0);
   p.mineLevel = 8;
   auto r = plan(p);
   EXPECT_EQ(r.gemRuns, 3);
-  EXPECT_EQ(r.gemRefills, policy.gemRefills);
-  ASSERT_EQ(r.gemSlips.size(), static_cast<size_t>(3 + policy.gemRefills));
+  EXPECT_TRUE(r.gemRefill);
+  EXPECT_EQ(r.gemVisits, policy.gemVisits);
+  // The energy's three runs, then a refilled run a visit.
+  ASSERT_EQ(r.gemSlips.size(), static_cast<size_t>(3 + policy.gemVisits));
   EXPECT_EQ(r.gemSlips[0].size(), static_cast<size_t>(policy.gemRowsPlanned));
   p.energy = 0;
   p.energyDue = 1767225600 + 100;
   EXPECT_EQ(plan(p).gemRuns, 0);
-  EXPECT_EQ(plan(p).gemRefills, policy.gemRefills) << "the refills do not wait for the energy";
-  // Gems enough: mining waits for its own energy.
+  EXPECT_EQ(plan(p).gemVisits, policy.gemVisits) << "the refills do not wait for the energy";
+  // Gems enough: mining waits for its own energy, and there is none.
   for (int i = 0; i < policy.gemsWanted; ++i) p.gems.push_back({"Gem" + std::to_string(i), "img/gem/red/r1.png", 1, 0, false});
-  EXPECT_EQ(plan(p).gemRefills, 0);
+  EXPECT_EQ(plan(p).gemVisits, 0);
+  p.energy = 2;
+  r = plan(p);
+  EXPECT_EQ(r.gemVisits, 1);
+  EXPECT_FALSE(r.gemRefill);
+  EXPECT_EQ(r.gemSlips.size(), 2u);
   policy.adverts = false;
   p.gems.clear();
-  EXPECT_EQ(plan(p).gemRefills, 0) << "no adverts, no refills";
+  EXPECT_FALSE(plan(p).gemRefill) << "no adverts, no refills";
+}
+
+TEST_F(PlanRound, LongWithoutABetterKatanaForgingSlowsToOneARound) {
+  bot::Player p;
+  p.stock[14] = 1000;
+  p.maxMaterials = 4;
+  auto forges = [&](int since) {
+    return bot::planRound(p, newLevels(), {.forgesSinceRecord = since}, policy, rng).forges.size();
+  };
+  EXPECT_EQ(forges(0), 3u);
+  EXPECT_EQ(forges(policy.forgesWithoutRecord), 3u);
+  EXPECT_EQ(forges(policy.forgesWithoutRecord + 1), 1u);
 }
 
 TEST_F(PlanRound, TakesTheAdvertsTheGameOffers) {

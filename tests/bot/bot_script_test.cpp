@@ -51,6 +51,7 @@ class ComposeRound : public ::testing::Test {
     plan.sockets = {{"Kt3", "Gem5"}};
     plan.upgradeTags = {2, 8, 0, 7};
     plan.gemRuns = 2;
+    plan.gemVisits = 1;
     plan.gemSlips = {std::vector<bool>(24, false), std::vector<bool>(24, true)};
     plan.battleKatana = "Kt3";
     plan.battleBlocks = 20;
@@ -96,7 +97,9 @@ TEST_F(ComposeRound, EveryRowIsKnownByItsActivityAndTheScriptParses) {
 TEST_F(ComposeRound, TheAdvertsTheRoundTakesAreInItsScenes) {
   plan.sellDouble = true;
   plan.gemRuns = 1;
-  plan.gemRefills = 1;
+  plan.gemVisits = 2;
+  plan.gemRefill = true;
+  plan.gemSlips = {std::vector<bool>(24, false), std::vector<bool>(24, true), std::vector<bool>(24, false)};
   plan.continues = 2;
   plan.freeReturn = plan.doubleSpeed = plan.gatherBonus = true;
   plan.combines = {{"Gem1|lbimg/gem/red/r1.png", "Gem1|lbimg/gem/red/r1.png", "Gem4|lbimg/gem/blue/b1.png"}};
@@ -116,11 +119,14 @@ TEST_F(ComposeRound, TheAdvertsTheRoundTakesAreInItsScenes) {
   EXPECT_EQ(times("tap? name Gem1|lbimg/gem/red/r1.png\n"), 2u);
   EXPECT_EQ(times("tap? name Gem4|lbimg/gem/blue/b1.png\n"), 1u);
   EXPECT_EQ(count(r.rowLabels, "combine"), 1u);
-  // The second run of gem mining (not the first) takes the energy advert first.
+  // Two visits to gem mining: the first runs on its energy, then each takes the energy advert
+  // before its last run.
   const size_t refill = r.text.find("tap? name rf\n"), firstRun = r.text.find("tap name btStartt\n");
   ASSERT_NE(refill, std::string::npos);
   EXPECT_LT(firstRun, refill);
-  EXPECT_EQ(times("tap? name rf\n"), 1u);
+  EXPECT_EQ(times("tap? name rf\n"), 2u);
+  EXPECT_EQ(times("tap name btStartt\n"), 3u);
+  EXPECT_EQ(count(r.rowLabels, "gem mining"), 2u);
   // Three stretches of a third of the blocks each, a continue after each, in both battles; the
   // tower at double speed; home after an advert; the bonus tapped while gathering.
   EXPECT_EQ(count(r.rowLabels, "gate"), 3u * (20 / 3) + 1);

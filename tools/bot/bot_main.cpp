@@ -203,7 +203,8 @@ int main(int argc, char** argv) {
                                     .round = round,
                                     .secondsLeft = session - playedToday,
                                     .coinsAMinute = income.coins,
-                                    .cashAMinute = income.cash};
+                                    .cashAMinute = income.cash,
+                                    .forgesSinceRecord = bot::forgesSinceRecord(economy)};
     bot::RoundPlan plan = bot::planRound(player, bot::upgradeLevels(dump), context, policy, rng);
     bot::RoundScript script = bot::composeRound(plan, book, player.maxMaterials);
     if (!script.error.empty()) {

@@ -238,6 +238,16 @@ Income recentIncome(const std::vector<EconomyRow>& rows, double minutes) {
           static_cast<double>(last.cashEarned - from->cashEarned) / span};
 }
 
+int forgesSinceRecord(const std::vector<EconomyRow>& rows) {
+  int forges = 0;
+  long best = 0;
+  for (const EconomyRow& e : rows) {
+    if (e.bestDamage > best) best = e.bestDamage, forges = 0;
+    if (e.activity == "forge") ++forges;
+  }
+  return forges;
+}
+
 namespace {
 
 // What one activity did over some rows: each row's change since the row before belongs to the

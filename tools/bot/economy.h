@@ -71,6 +71,8 @@ struct Income {
   double coins = 0, cash = 0;
 };
 Income recentIncome(const std::vector<EconomyRow>& rows, double minutes);
+// The forges recorded since the best damage owned last rose (by a forge or a gem socketed).
+int forgesSinceRecord(const std::vector<EconomyRow>& rows);
 
 struct RunFacts {
   double hours = 0;

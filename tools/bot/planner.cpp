@@ -252,11 +252,14 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, const Ro
     plan.gemRuns = energyAt(p, context.now);
     int free = 0;
     for (const Gem& g : gems) free += !g.socketed;
-    // Every run of a visit adds its hits to the next run's chance and bonus: the refills go on
-    // the same visit, and only while gems are wanted.
-    if (policy.adverts && free < policy.gemsWanted) plan.gemRefills = policy.gemRefills;
+    // Every run of a visit adds its hits to the next run's chance and bonus, so the refilled run
+    // comes last in its visit; more visits only while gems are wanted.
+    const bool wanted = policy.adverts && free < policy.gemsWanted;
+    plan.gemRefill = wanted;
+    plan.gemVisits = wanted ? policy.gemVisits : plan.gemRuns > 0 ? 1 : 0;
   }
-  for (int i = 0; i < plan.gemRuns + plan.gemRefills; ++i) {
+  const int gemRunsPlanned = plan.gemRuns + (plan.gemRefill ? plan.gemVisits : 0);
+  for (int i = 0; i < gemRunsPlanned; ++i) {
     std::vector<bool> slips;
     for (int r = 0; r < policy.gemRowsPlanned; ++r) slips.push_back(eng::uniformReal(rng, 0, 1) < policy.gemSlipShare);
     plan.gemSlips.push_back(slips);
@@ -279,13 +282,15 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, const Ro
 
   double units = p.stockTotal() + (plan.gatherBlocks > 0 ? kUnitsAMinute * policy.gatherSeconds / 60 : 0);
   int forges = static_cast<int>(units / std::max(p.maxMaterials, 1));
-  forges = std::clamp(forges, p.stockTotal() > 0 || plan.gatherBlocks > 0 ? 1 : 0, policy.maxForges);
+  // Long without a better katana, forging slows to a try a round.
+  const int most = context.forgesSinceRecord > policy.forgesWithoutRecord ? 1 : policy.maxForges;
+  forges = std::clamp(forges, p.stockTotal() > 0 || plan.gatherBlocks > 0 ? 1 : 0, most);
   for (int i = 0; i < forges; ++i) plan.forges.push_back(drawStrikes(policy, rng));
 
   // The battles take what the session has left after the rest of the round, shared alike.
   const double rest = kHubSeconds +
                       kHubActionSeconds * static_cast<double>(plan.sales.size() + plan.sockets.size() + plan.combines.size()) +
-                      kGemRunSeconds * (plan.gemRuns + plan.gemRefills) + 15.0 * plan.gatherBlocks +
+                      kGemRunSeconds * gemRunsPlanned + 4.0 * plan.gemVisits + 15.0 * plan.gatherBlocks +
                       kForgeSeconds * forges + 2 * kBattleStartSeconds;
   const int fit = static_cast<int>((context.secondsLeft - rest) / 2 / 30);
   plan.battleBlocks = std::clamp(fit, 1, policy.battleBlocks);

@@ -30,14 +30,18 @@ struct Policy {
   // the tower, a battle that ended going on with full HP, the way home without wear, a burst of
   // materials.
   bool adverts = true;
-  int gemRefills = 1;          // energy refills a gem-mining visit (the game offers one), while gems are wanted
-  int gemsWanted = 30;         // free gems enough: beyond them mining waits for its own energy
+  // The game offers one energy refill a visit to gem mining: while gems are wanted, a round pays
+  // that many visits, each with its refilled run (the first also with the energy there is).
+  int gemVisits = 3;
+  int gemsWanted = 60;         // free gems enough: beyond them mining waits for its own energy
   int continues = 2;           // a battle that ends goes on this many times
   int stockRounds = 10;        // rounds of forges the best material in stock must last
   int maxCombines = 3;         // combinations a round
+  // Forges since the best katana last grew: beyond this many a round forges once, not maxForges.
+  int forgesWithoutRecord = 60;
   // An upgrade is worth its price when what its next level adds, as a share, times this much
   // play pays back the minutes of play its price costs.
-  double paybackMinutes = 600;
+  double paybackMinutes = 1800;
 };
 
 enum class Ground { Forest, Mine };
@@ -55,6 +59,7 @@ struct RoundContext {
   double secondsLeft = 1800;  // of today's session
   // Earned lately, a minute of play (0: not known yet, so price alone decides).
   double coinsAMinute = 0, cashAMinute = 0;
+  int forgesSinceRecord = 0;  // forges since the best katana owned last grew (by any means)
 };
 
 struct RoundPlan {
@@ -63,8 +68,9 @@ struct RoundPlan {
   std::vector<Socketing> sockets;
   std::vector<std::vector<std::string>> combines;  // per combination, the grid buttons pressed
   std::vector<int> upgradeTags;           // buy buttons, in purchase order
-  int gemRuns = 0;                        // runs on the energy there is
-  int gemRefills = 0;                     // then runs on energy an advert refills
+  int gemRuns = 0;                        // runs on the energy there is, on the first visit
+  int gemVisits = 0;                      // visits to gem mining
+  bool gemRefill = false;                 // each visit ends with a run on energy an advert refills
   std::string battleKatana;               // empty: no battle this round
   int battleBlocks = 0;                   // each battle in blocks of 30 s, at most this many
   int continues = 0;                      // after an advert, when a battle ends
@@ -74,7 +80,7 @@ struct RoundPlan {
   int gatherBlocks = 0;                   // gathering in blocks of 15 s; 0: no gathering
   bool gatherBonus = false;               // the bonus button's burst after an advert
   std::vector<std::vector<Strike>> forges;    // one list of strikes a forge
-  std::vector<std::vector<bool>> gemSlips;    // per run, per row: swiped short
+  std::vector<std::vector<bool>> gemSlips;    // per run (the visits' runs in order), per row: swiped short
   std::vector<std::string> katanaColumns; // katana keys worth recording this round
 };
 
@@ -87,7 +93,7 @@ struct UpgradeBudget {
   int64_t coins = 0, cash = 0;
   int64_t coinReserve = 0;     // kept back (a repair)
   double coinsAMinute = 0, cashAMinute = 0;  // income; 0: unknown, no row is judged by it
-  double paybackMinutes = 600;
+  double paybackMinutes = 1800;
   Standing standing;
 };
 

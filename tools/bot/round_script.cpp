@@ -218,10 +218,13 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
     }
     add("upgrades", "upgrades", {{"LOWER", lower}, {"UPPER", upper}});
   }
-  if (plan.gemRuns + plan.gemRefills > 0) {
+  // The first visit runs on the energy there is; each visit then takes the refill it is offered.
+  size_t run = 0;
+  for (int visit = 0; visit < plan.gemVisits; ++visit) {
     std::string runs;
-    for (size_t i = 0; i < plan.gemSlips.size(); ++i)
-      runs += gemRunLines(plan.gemSlips[i], static_cast<int>(i) >= plan.gemRuns);
+    const int own = visit == 0 ? plan.gemRuns : 0;
+    for (int i = 0; i < own && run < plan.gemSlips.size(); ++i) runs += gemRunLines(plan.gemSlips[run++], false);
+    if (plan.gemRefill && run < plan.gemSlips.size()) runs += gemRunLines(plan.gemSlips[run++], true);
     add("gem_mining", "gem mining", {{"RUNS", runs}});
   }
   if (!plan.battleKatana.empty()) {
