@@ -80,6 +80,21 @@ TEST(ChooseUpgradesWorth, ARowThatAddsTooLittleForThePlayItsPriceCostsIsLeftAlon
   EXPECT_TRUE(has(bot::chooseUpgrades(levels, budget), 0));
 }
 
+TEST(ChooseUpgradesWorth, CoinsLyingIdleMakeMoreCoinsAKillWorthLess) {
+  auto levels = newLevels();
+  levels[0] = 4, levels[1] = 80, levels[2] = 80, levels[3] = 5;  // nothing worth the coins
+  levels[4] = 15, levels[5] = 100, levels[8] = 100;                // critical damage and coins a kill
+  levels[7] = 10, levels[9] = 1000;                                 // the others at their top or dear
+  bot::UpgradeBudget budget{.coins = 1000, .cash = 505, .coinsAMinute = 1e9, .cashAMinute = 100,
+                            .standing = {.materialsMatter = false}};
+  // Coins spent as they come: a tenth more coins a kill is worth a little more than a tenth more
+  // critical damage at 75 %.
+  EXPECT_EQ(bot::chooseUpgrades(levels, budget), (std::vector<int>{8}));
+  // Two hours of coins lying unspent: the cash goes to the battles' damage.
+  budget.coins = 120000000000;
+  EXPECT_EQ(bot::chooseUpgrades(levels, budget), (std::vector<int>{5}));
+}
+
 TEST(ChooseUpgradesWorth, WhatALevelAdds) {
   auto levels = newLevels();
   bot::Standing standing;

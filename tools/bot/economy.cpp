@@ -297,8 +297,8 @@ std::string productText(const std::string& activity, const Share& sh) {
                   shortNumber(static_cast<double>(sh.damageRise) / m).c_str());
   else if (activity == "gem mining" || activity == "combine")
     std::snprintf(buf, sizeof buf, "%.2f gems", static_cast<double>(sh.gems) / m);
-  else if (activity == "hub" && sh.damageRise > 0)
-    std::snprintf(buf, sizeof buf, "best damage +%s (gems socketed)", shortNumber(static_cast<double>(sh.damageRise) / m).c_str());
+  else if (activity == "socket")
+    std::snprintf(buf, sizeof buf, "best damage +%s", shortNumber(static_cast<double>(sh.damageRise) / m).c_str());
   else
     return "";
   return buf;
@@ -442,7 +442,9 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
       double coinRate = 0, cashRate = 0;
       for (const auto& [name, sh] : shares) {
         // The quests pay for what the other activities did; the hub's visits earn nothing.
-        if (sh.minutes < 0.5 || name == "quests" || name == "hub" || name == "upgrades" || name == "combine") continue;
+        if (sh.minutes < 0.5 || name == "quests" || name == "hub" || name == "upgrades" || name == "combine" ||
+            name == "socket")
+          continue;
         const double c = static_cast<double>(sh.coins) / sh.minutes, k = static_cast<double>(sh.cash) / sh.minutes;
         if (c > coinRate) coinRate = c, bestCoins = name;
         if (k > cashRate) cashRate = k, bestCash = name;

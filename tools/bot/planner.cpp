@@ -14,6 +14,7 @@ constexpr int kMaxUpgradesARound = 40;
 // Units a new player picks in one gathering visit of a minute, at the least.
 constexpr double kUnitsAMinute = 8;
 constexpr double kRowClosed = 2147483647.0;  // the slot and speed rows end where a price passes it
+constexpr double kIdleCoinMinutes = 90;       // coins beyond this much income lie idle
 // The top level of each gem kind, in kind order (fire, water, air, earth, dark).
 constexpr int kGemTopLevel[5] = {10, 8, 8, 10, 8};
 
@@ -207,13 +208,18 @@ std::vector<int> chooseUpgrades(std::array<int, 10> levels, const UpgradeBudget&
     buy(next, coins);
   }
   // Cash: the row whose next level adds most for its price.
+  Standing standing = b.standing;
+  standing.coinsIdle = b.coinsAMinute > 0 && static_cast<double>(coins) > kIdleCoinMinutes * b.coinsAMinute;
+  auto cashGain = [&](int tag) { return upgradeGain(*upgradeRowOfTag(tag), levels, standing); };
   const int cashRows[] = {8, 7, 4, 5, 9, 6};
   while (static_cast<int>(tags.size()) < kMaxUpgradesARound) {
     int next = -1;
     double bestRatio = 0;
     for (int tag : cashRows) {
-      if (cost(tag) > static_cast<double>(cash) || !worth(tag, b.cashAMinute)) continue;
-      const double ratio = gain(tag) / cost(tag);
+      if (cost(tag) > static_cast<double>(cash) || cashGain(tag) <= 0 ||
+          (b.cashAMinute > 0 && cashGain(tag) * b.paybackMinutes < cost(tag) / b.cashAMinute))
+        continue;
+      const double ratio = cashGain(tag) / cost(tag);
       if (next < 0 || ratio > bestRatio) next = tag, bestRatio = ratio;
     }
     if (next < 0) break;

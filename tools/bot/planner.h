@@ -41,7 +41,7 @@ struct Policy {
   int forgesWithoutRecord = 60;
   // An upgrade is worth its price when what its next level adds, as a share, times this much
   // play pays back the minutes of play its price costs.
-  double paybackMinutes = 1800;
+  double paybackMinutes = 3000;
 };
 
 enum class Ground { Forest, Mine };
@@ -93,14 +93,16 @@ struct UpgradeBudget {
   int64_t coins = 0, cash = 0;
   int64_t coinReserve = 0;     // kept back (a repair)
   double coinsAMinute = 0, cashAMinute = 0;  // income; 0: unknown, no row is judged by it
-  double paybackMinutes = 1800;
+  double paybackMinutes = 3000;
   Standing standing;
 };
 
 // The upgrade buttons to press, in order: coins go first to more materials per forge (saving
 // for the next slot, buying only small change beside it), then to the cheapest of damage, HP and
 // speed; cash to the row whose next level adds most for its price. A row whose next level adds
-// too little for the play its price costs (UpgradeBudget::paybackMinutes) is left alone.
+// too little for the play its price costs (UpgradeBudget::paybackMinutes) is left alone. Coins
+// left lying after the coin rows, more than an hour and a half of their income, make more coins
+// a kill worth less.
 std::vector<int> chooseUpgrades(std::array<int, 10> levels, const UpgradeBudget& budget);
 
 // The level a combination of gems of these levels makes on average, with `totalGems` ever made

@@ -203,7 +203,7 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
   add("quests", "quests", {});
   const std::string sellTag = plan.sellDouble ? "13" : "12";
   for (const std::string& key : plan.sales) add("sell", "sale", {{"KATANA", key}, {"SELL", sellTag}});
-  for (const Socketing& s : plan.sockets) add("socket", "hub", {{"KATANA", s.katana}, {"GEM", s.gem}});
+  for (const Socketing& s : plan.sockets) add("socket", "socket", {{"KATANA", s.katana}, {"GEM", s.gem}});
   for (const auto& presses : plan.combines) {
     std::string picks;
     for (const std::string& button : presses) picks += "tap? name " + button + "\nwait 0.2\n";

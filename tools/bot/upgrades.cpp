@@ -63,7 +63,7 @@ double upgradeGain(const UpgradeRow& row, const std::array<int, 10>& levels, con
     case 5: return hitWorth(crit, critMul + 0.1) / hitWorth(crit, critMul) - 1;
     case 6: return standing.materialsMatter ? 0.02 : 0;             // rarer materials
     case 7: return standing.materialsMatter ? 0.05 / (1 - 0.05 * level) : 0;
-    case 8: return 0.1 / (1 + 0.1 * level);                         // coins a kill
+    case 8: return 0.1 / (1 + 0.1 * level) * (standing.coinsIdle ? 0.1 : 1);  // coins a kill
     case 9: {                                                        // cash a kill, both battles
       const double gate = 1.3 * standing.gateLevel, floor = 8.0 * 2 * standing.towerFloor * standing.towerFloor * 0.00135;
       const double before = expectedCashAKill(gate + 3 * level) + expectedCashAKill(floor + 3 * level);

@@ -45,6 +45,7 @@ struct Standing {
   int gateLevel = 1;
   int towerFloor = 1;
   bool materialsMatter = true;  // gathering still pays: the best material is not yet in plenty
+  bool coinsIdle = false;       // coins lie unspent, nothing worth buying with them: more are worth less
 };
 
 // What the row's next level adds, as a share of what the row improves: the damage or HP of the
