@@ -78,6 +78,10 @@ TEST(ChooseUpgradesWorth, ARowThatAddsTooLittleForThePlayItsPriceCostsIsLeftAlon
   // At 1e10 a minute they are 3.7 minutes: worth it.
   budget.coinsAMinute = 1e10;
   EXPECT_TRUE(has(bot::chooseUpgrades(levels, budget), 0));
+  // Coins lying idle, a thousand minutes of their income: the level costs no play.
+  budget.coinsAMinute = 1e9;
+  budget.coins = 1000000000000;
+  EXPECT_TRUE(has(bot::chooseUpgrades(levels, budget), 0));
 }
 
 TEST(ChooseUpgradesWorth, CoinsLyingIdleMakeMoreCoinsAKillWorthLess) {

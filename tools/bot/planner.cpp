@@ -178,10 +178,13 @@ std::vector<int> chooseUpgrades(std::array<int, 10> levels, const UpgradeBudget&
   auto cost = [&](int tag) { return std::ceil(upgradePrice(*upgradeRowOfTag(tag), levels[static_cast<size_t>(rowOf(tag))])); };
   auto gain = [&](int tag) { return upgradeGain(*upgradeRowOfTag(tag), levels, b.standing); };
   // Worth its price: what the next level adds, over the payback play, against the minutes of
-  // play its price costs. Without a known income only the purse decides.
+  // play its price costs. Without a known income only the purse decides. Coins lying idle (more
+  // than kIdleCoinMinutes of their income, nothing worth buying with them) cost no play: a level
+  // they pay for, leaving that much still lying, only has to add something.
   auto worth = [&](int tag, double aMinute) {
     if (gain(tag) <= 0) return false;
     if (aMinute <= 0) return true;
+    if (tag <= 3 && static_cast<double>(coins) - cost(tag) > kIdleCoinMinutes * aMinute) return true;
     return gain(tag) * b.paybackMinutes >= cost(tag) / aMinute;
   };
   auto buy = [&](int tag, int64_t& purse) {

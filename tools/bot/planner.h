@@ -32,7 +32,7 @@ struct Policy {
   bool adverts = true;
   // The game offers one energy refill a visit to gem mining: while gems are wanted, a round pays
   // that many visits, each with its refilled run (the first also with the energy there is).
-  int gemVisits = 3;
+  int gemVisits = 2;
   int gemsWanted = 60;         // free gems enough: beyond them mining waits for its own energy
   int continues = 2;           // a battle that ends goes on this many times
   int stockRounds = 10;        // rounds of forges the best material in stock must last
@@ -100,9 +100,9 @@ struct UpgradeBudget {
 // The upgrade buttons to press, in order: coins go first to more materials per forge (saving
 // for the next slot, buying only small change beside it), then to the cheapest of damage, HP and
 // speed; cash to the row whose next level adds most for its price. A row whose next level adds
-// too little for the play its price costs (UpgradeBudget::paybackMinutes) is left alone. Coins
-// left lying after the coin rows, more than an hour and a half of their income, make more coins
-// a kill worth less.
+// too little for the play its price costs (UpgradeBudget::paybackMinutes) is left alone, unless
+// coins lie idle (more than an hour and a half of their income): those cost no play, and what
+// they buy only has to add something; and they make more coins a kill worth less.
 std::vector<int> chooseUpgrades(std::array<int, 10> levels, const UpgradeBudget& budget);
 
 // The level a combination of gems of these levels makes on average, with `totalGems` ever made
