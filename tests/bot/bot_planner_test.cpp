@@ -261,6 +261,26 @@ TEST_F(PlanRound, MinesGemsWithTheEnergyThereIsAndWhatAdvertsRefillWhileGemsAreW
   EXPECT_FALSE(plan(p).gemRefill) << "no adverts, no refills";
 }
 
+TEST_F(PlanRound, EachForgeTakesAllOfTheStrongestKindBeforeAnyOfTheNext) {
+  bot::Player p;
+  p.maxMaterials = 4;
+  p.stock[14] = 5;   // Plutonium
+  p.stock[13] = 10;  // Lithium
+  p.stock[5] = 3;    // copper, weaker than redwood
+  p.stock[4] = 1;    // redwood
+  auto r = plan(p);
+  ASSERT_EQ(r.forgeMaterials.size(), 3u);
+  EXPECT_EQ(r.forgeMaterials[0], (std::vector<int>{14, 14, 14, 14}));
+  EXPECT_EQ(r.forgeMaterials[1], (std::vector<int>{14, 13, 13, 13}));
+  EXPECT_EQ(r.forgeMaterials[2], (std::vector<int>{13, 13, 13, 13}));
+  p.stock = {};
+  p.stock[5] = 3;
+  p.stock[4] = 2;
+  r = plan(p);
+  ASSERT_FALSE(r.forgeMaterials.empty());
+  EXPECT_EQ(r.forgeMaterials[0], (std::vector<int>{4, 4, 5, 5})) << "redwood's 580 before copper's 200";
+}
+
 TEST_F(PlanRound, LongWithoutABetterKatanaForgingSlowsToOneARound) {
   bot::Player p;
   p.stock[14] = 1000;

@@ -136,6 +136,22 @@ TEST_F(ComposeRound, TheAdvertsTheRoundTakesAreInItsScenes) {
   EXPECT_EQ(times("tap? name btBonus\n"), 1u);
 }
 
+TEST_F(ComposeRound, AForgeTapsTheUnitsChosenAndSweepsForTheOnesNotYetInStock) {
+  plan.forgeMaterials = {{14, 14, 13}, {14, 14}};
+  bot::RoundScript r = bot::composeRound(plan, book, 3);
+  ASSERT_EQ(r.error, "");
+  const std::string open = "tap tag 8\nwait 0.4\n";  // the forge's, not the coin-drop upgrade's
+  const size_t first = r.text.find(open), second = r.text.find(open, first + 1);
+  ASSERT_NE(second, std::string::npos);
+  const std::string one = r.text.substr(first, second - first), two = r.text.substr(second);
+  EXPECT_NE(one.find("tap? name 14\ntap? name 14\ntap? name 13\ntap tag 4\n"), std::string::npos) << one;
+  EXPECT_EQ(one.find("repeat 1\n  tap? name"), std::string::npos) << "three units chosen: no sweep";
+  // One unit short: every kind once more, the strongest first.
+  EXPECT_NE(two.find("tap? name 14\ntap? name 14\nrepeat 1\n  tap? name 14\nend\nrepeat 1\n  tap? name 13\nend\n"),
+            std::string::npos)
+      << two;
+}
+
 TEST_F(ComposeRound, UpperUpgradeRowsComeAfterTheListIsDraggedDown) {
   bot::RoundScript r = bot::composeRound(plan, book, 1);
   ASSERT_EQ(r.error, "");

@@ -294,7 +294,21 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, const Ro
   // Long without a better katana, forging slows to a try a round.
   const int most = context.forgesSinceRecord > policy.forgesWithoutRecord ? 1 : policy.maxForges;
   forges = std::clamp(forges, p.stockTotal() > 0 || plan.gatherBlocks > 0 ? 1 : 0, most);
-  for (int i = 0; i < forges; ++i) plan.forges.push_back(drawStrikes(policy, rng));
+  // Each forge takes the strongest units left: all of the best kind before any of the next.
+  std::array<int, 15> stock = p.stock;
+  std::vector<const Material*> byPower;
+  for (const Material& m : kMaterials) byPower.push_back(&m);
+  std::stable_sort(byPower.begin(), byPower.end(), [](const Material* a, const Material* b) { return a->forgePower > b->forgePower; });
+  for (int i = 0; i < forges; ++i) {
+    plan.forges.push_back(drawStrikes(policy, rng));
+    std::vector<int> units;
+    for (const Material* m : byPower)
+      while (static_cast<int>(units.size()) < std::max(p.maxMaterials, 1) && stock[static_cast<size_t>(m->index)] > 0) {
+        --stock[static_cast<size_t>(m->index)];
+        units.push_back(m->index);
+      }
+    plan.forgeMaterials.push_back(units);
+  }
 
   // The battles take what the session has left after the rest of the round, shared alike.
   const double rest = kHubSeconds +

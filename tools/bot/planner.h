@@ -80,6 +80,9 @@ struct RoundPlan {
   int gatherBlocks = 0;                   // gathering in blocks of 15 s; 0: no gathering
   bool gatherBonus = false;               // the bonus button's burst after an advert
   std::vector<std::vector<Strike>> forges;    // one list of strikes a forge
+  // A forge's units (material indices, strongest first) from the stock known at the round's
+  // start, as many as a forge takes; short when the stock holds fewer (gathering adds more).
+  std::vector<std::vector<int>> forgeMaterials;
   std::vector<std::vector<bool>> gemSlips;    // per run (the visits' runs in order), per row: swiped short
   std::vector<std::string> katanaColumns; // katana keys worth recording this round
 };

@@ -20,15 +20,21 @@ std::string indent(const std::string& lines, const std::string& by) {
   return out;
 }
 
-// One unit at a time from the strongest material down, as many as a forge takes: a tap on a
-// kind that has run out or beyond the limit is refused by the panel and changes nothing.
-std::string materialTaps(int maxMaterials) {
+// The units the plan chose, a tap each (the icon of a kind is named by its index). Units the
+// stock was not known to hold yet (it grows while gathering) come from a sweep down the kinds,
+// strongest first, each tapped as often as units are missing: a tap on a kind that has run out,
+// or past the limit, is refused by the panel and changes nothing.
+std::string materialTaps(const std::vector<int>& chosen, int maxMaterials) {
+  std::string out;
+  for (int index : chosen) out += "tap? name " + std::to_string(index) + "\n";
+  const int missing = std::max(maxMaterials, 1) - static_cast<int>(chosen.size());
+  if (missing <= 0) return out;
   std::vector<Material> byPower(kMaterials.begin(), kMaterials.end());
   std::stable_sort(byPower.begin(), byPower.end(),
                    [](const Material& a, const Material& b) { return a.forgePower > b.forgePower; });
-  std::string out = "repeat " + std::to_string(std::max(maxMaterials, 1)) + "\n";
-  for (const Material& m : byPower) out += "  tap? name " + std::to_string(m.index) + "\n";
-  return out + "end\n";
+  for (const Material& m : byPower)
+    out += "repeat " + std::to_string(missing) + "\n  tap? name " + std::to_string(m.index) + "\nend\n";
+  return out;
 }
 
 // A perfect strike lands on the mark, a good one as the pointer comes near it, a miss a moment
@@ -245,8 +251,10 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
     add(mine ? "mine" : "forest", mine ? "mine" : "forest",
         {{"BLOCKS", std::to_string(plan.gatherBlocks)}, {"BONUS", plan.gatherBonus ? "tap? name btBonus" : ""}});
   }
-  for (const auto& strikes : plan.forges)
-    add("forge", "forge", {{"MATERIALS", materialTaps(maxMaterials)}, {"STRIKES", strikeLines(strikes)}});
+  for (size_t i = 0; i < plan.forges.size(); ++i) {
+    const std::vector<int> chosen = i < plan.forgeMaterials.size() ? plan.forgeMaterials[i] : std::vector<int>{};
+    add("forge", "forge", {{"MATERIALS", materialTaps(chosen, maxMaterials)}, {"STRIKES", strikeLines(plan.forges[i])}});
+  }
   add("end", "hub", {});
 
   if (out.error.empty()) {
