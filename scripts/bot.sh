@@ -49,8 +49,12 @@ status=0
 build/release/tessavor_bot --game build/release/tessavor --out "$out" "${length[@]}" --seed "$seed" ||
   status=$?
 ((status <= 1)) || exit "$status"
-# A dashed line where each day's session begins.
-days=$(awk -F, 'NR > 1 && $2 != day { if (NR > 2) printf "%s ", $1; day = $2 }' "$out/economy.csv")
+# A dashed line where each day's session begins; in a run of more than three weeks, each week's.
+days=$(awk -F, 'NR > 1 { last = $2 } END { print last }' "$out/economy.csv")
+every=1
+((days > 21)) && every=7
+days=$(awk -F, -v every="$every" 'NR > 1 && $2 != day { if (NR > 2 && ($2 - 1) % every == 0) printf "%s ", $1; day = $2 }' \
+  "$out/economy.csv")
 gnuplot -e "csv='$out/economy.csv'; png='$out/economy.png'; days='$days'" \
   -e "title='Tessavor bot: $what, seed $seed'" tools/bot/plot.gp
 echo "plot: $out/economy.png"
