@@ -69,6 +69,12 @@ void tapNode(const eng::Node& node) {
   eng::input().touchEnded(node.getWorldCenter());
 }
 
+// The pause or end panel is up.
+bool panelOpen(const PlayOut& gate) {
+  auto panel = gate.getChildByName(BattleLayer::kEndLayer);
+  return panel && panel->isVisible();
+}
+
 int liveSlimes(const PlayOut& gate) {
   int n = 0;
   for (const auto& c : gate.getChildren())
@@ -106,7 +112,8 @@ struct Battle {
 
   void topUp(int crowd) {
     // Spawning waits while the panel is open.
-    for (int i = 0; i < 4 * crowd && !gate->panelOpen() && liveSlimes(*gate) < crowd; ++i) gate->spamCreep(0);
+    for (int i = 0; i < 4 * crowd && !panelOpen(*gate) && liveSlimes(*gate) < crowd; ++i)
+      gate->spamCreep(0);
   }
   // Every half second the finger moves to the other side of the field.
   void steer() {
@@ -117,7 +124,7 @@ struct Battle {
   }
   // The gate fell (or the katana broke): go on after the advert.
   void keepGoing() {
-    if (!gate->panelOpen()) return;
+    if (!panelOpen(*gate)) return;
     auto right = findNamed(*gate->getChildByName(BattleLayer::kEndLayer), BattleLayer::kEndRight);
     if (right) tapNode(*right);
     else if (auto noAd = findNamed(*gate->getChildByName(BattleLayer::kEndLayer), BattleLayer::kNoAd)) tapNode(*noAd);
@@ -141,7 +148,7 @@ void runFrames(benchmark::State& state, int crowd) {
   }
   const long killsBefore = eng::store().getInt(keys::qTotalKill, 0);
   for (auto _ : state) {
-    if (battle.frames % 30 == 0 || battle.gate->panelOpen()) {
+    if (battle.frames % 30 == 0 || panelOpen(*battle.gate)) {
       state.PauseTiming();
       battle.keepGoing();
       if (crowd > 0) battle.topUp(crowd);

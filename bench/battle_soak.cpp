@@ -27,6 +27,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/input.h"
+#include "engine/label.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/physics.h"
@@ -54,6 +55,19 @@ eng::NodePtr findWhere(const eng::Node& root, const std::function<bool(const eng
     if (auto hit = findWhere(*c, pred)) return hit;
   }
   return nullptr;
+}
+
+eng::NodePtr findNamed(const eng::Node& root, const std::string& name) {
+  return findWhere(root, [&name](const eng::Node& n) { return n.getName() == name; });
+}
+
+// The level the battle's top bar shows ("Level : 7").
+long shownLevel(const eng::Node& root) {
+  auto label = std::dynamic_pointer_cast<eng::Label>(findNamed(root, BattleLayer::kLevelLabel));
+  if (!label) return 0;
+  const std::string& text = label->getString();
+  const size_t digits = text.find_last_not_of("0123456789");
+  return digits + 1 < text.size() ? std::stol(text.substr(digits + 1)) : 0;
 }
 
 void tapAt(eng::Vec2 p) {
@@ -123,26 +137,25 @@ void BM_GateSoak30Minutes(benchmark::State& state) {
         inHub = false;
         ++battles;
       }
-      peakLevel = std::max<long>(peakLevel, gate->level());
+      peakLevel = std::max<long>(peakLevel, shownLevel(*scene));
       peakNodes = std::max<long>(peakNodes, static_cast<long>(eng::Node::liveCount()));
       peakBodies = std::max<long>(peakBodies, static_cast<long>(eng::PhysicsBody::liveCount()));
-      if (!gate->battleStarted()) {
-        if (auto go = findWhere(*scene, [](const eng::Node& n) { return n.getName() == BattleLayer::kGoButton; }))
-          tapAt(go->getWorldCenter());
+      auto katana = findNamed(*scene, BattleLayer::kKatanaName);
+      if (!katana) {
+        if (auto go = findNamed(*scene, BattleLayer::kGoButton)) tapAt(go->getWorldCenter());
         continue;
       }
-      if (gate->leaving()) continue;
-      if (gate->panelOpen()) {
+      // (A battle that settled leaves in the next frame: the transition above skips it.)
+      auto end = gate->getChildByName(BattleLayer::kEndLayer);
+      if (end && end->isVisible()) {
         ++ends;
-        const char* choice = ends % 2 ? BattleLayer::kEndRight : BattleLayer::kEndLeft;
-        auto end = gate->getChildByName(BattleLayer::kEndLayer);
-        auto b = findWhere(*end, [choice](const eng::Node& n) { return n.getName() == choice; });
-        if (b) tapAt(b->getWorldCenter());
+        if (auto b = findNamed(*end, ends % 2 ? BattleLayer::kEndRight : BattleLayer::kEndLeft))
+          tapAt(b->getWorldCenter());
         continue;
       }
       if (frame % 30 == 0) {
         // Steer at the nearest live slime.
-        const eng::Vec2 k = gate->katana()->getPosition();
+        const eng::Vec2 k = katana->getPosition();
         float best = std::numeric_limits<float>::max();
         eng::Vec2 target = k;
         for (const auto& c : gate->getChildren()) {

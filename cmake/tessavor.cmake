@@ -22,12 +22,15 @@ tessavor_layer(game_app
   EXCLUDE ${_app_kit_files}
   USES app_kit game_hub ${TESSAVOR_MODES} engine_scenario engine_diagnostics)
 
-add_executable(tessavor ${CMAKE_SOURCE_DIR}/src/main.cpp)
-target_compile_definitions(tessavor PRIVATE TESSAVOR_VERSION="${PROJECT_VERSION}"
-  TESSAVOR_APP_ID="${TESSAVOR_APP_ID}")
-target_link_libraries(tessavor PRIVATE game_app engine_gfx engine_audio tessavor_host
-  tessavor_warnings)
-add_dependencies(tessavor tessavor_assets)
-# The game's own functions in its dynamic symbol table, so that a crash report names them even
-# in a build stripped of its debug information (the package's).
-set_target_properties(tessavor PROPERTIES ENABLE_EXPORTS ON)
+# The desktop entry; the browser's is in web.cmake.
+if(NOT EMSCRIPTEN)
+  add_executable(tessavor ${CMAKE_SOURCE_DIR}/src/main.cpp)
+  target_compile_definitions(tessavor PRIVATE TESSAVOR_VERSION="${PROJECT_VERSION}"
+    TESSAVOR_APP_ID="${TESSAVOR_APP_ID}")
+  target_link_libraries(tessavor PRIVATE game_app engine_gfx engine_audio tessavor_host
+    tessavor_warnings)
+  add_dependencies(tessavor tessavor_assets)
+  # The game's own functions in its dynamic symbol table, so that a crash report names them even
+  # in a build stripped of its debug information (the package's).
+  set_target_properties(tessavor PROPERTIES ENABLE_EXPORTS ON)
+endif()

@@ -2,11 +2,11 @@
 // object, then the frame loop, a scenario or a screenshot.
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 
 #include "app/app_delegate.h"
 #include "app/options.h"
 #include "app/run_records.h"
+#include "app/scenario_hooks.h"
 #include "engine/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer_audio.h"
@@ -67,32 +67,8 @@ int useAssetTree(const std::string& chosen) {
 
 int runScript(eng::Platform& platform, const Options& opt, const eng::ScenarioScript& script) {
   const std::string& file = opt.script;
-  eng::ScenarioHooks hooks{
-      .advance = [&](double s) { platform.advance(s); },
-      .touch =
-          [&](int phase, eng::Vec2 p) {
-            platform.injectTouch(phase == 0   ? eng::TouchPhase::Began
-                                 : phase == 1 ? eng::TouchPhase::Moved
-                                              : eng::TouchPhase::Ended,
-                                 p);
-          },
-      .keyBack = [&] { platform.injectBackKey(); },
-      .key = [&](const std::string& k) { platform.injectKey(*eng::keyNamed(k)); },
-      .pad = [&](const std::string& b) { platform.injectPadButton(*eng::padButtonNamed(b)); },
-      .padStick = [&](eng::Vec2 at) { platform.injectPadStick(at); },
-      .keyChange = [&](const std::string& k, bool down) { platform.injectKeyChange(*eng::keyNamed(k), down); },
-      .padChange =
-          [&](const std::string& b, bool down) { platform.injectPadButtonChange(*eng::padButtonNamed(b), down); },
-      .focusFault = [&] { return platform.takeFocusFault(); },
-      .typeText = [&](const std::string& t) { platform.injectText(t); },
-      .screenshot = [&](const std::string& path) { return platform.screenshot(path); },
-      .setNetwork = [](bool online) { host::setConnectivityOverride(online); },
-      .print = [](const std::string& line) { std::cout << line << std::endl; },
-      .now = [&] { return double(platform.frameCount()) * eng::kScenarioFrameSeconds; },
-      .recordPath = opt.recordPath,
-  };
-  // Along every script, the focus may only ever be on what a tap could press.
-  platform.setCheckFocus(true);
+  eng::ScenarioHooks hooks = scenarioHooks(platform, opt.recordPath);
+  hooks.setNetwork = [](bool online) { host::setConnectivityOverride(online); };
   eng::ScenarioResult result = eng::runScenario(script, hooks);
   if (result.exitCode != 0)
     std::fprintf(stderr, "%s: %s\n", eng::printableText(file).c_str(), result.message.c_str());

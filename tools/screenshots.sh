@@ -1,8 +1,9 @@
 #!/bin/sh
-# Photographs every hub panel in English, German, Japanese and Hindi:
+# Photographs every hub panel and play mode in the game's eight languages:
 #   tools/screenshots.sh [BUILD_DIR]     (default: build/debug; needs its `tessavor` target built)
 # Pictures go to BUILD_DIR/../screenshots/<language>/ unless SHOTS is set; SCENES (absolute
-# paths) plays only those scenarios instead of every one. Each scenario of
+# paths) plays only those scenarios instead of every one; LANGS (folder names, e.g. "en jp")
+# photographs only those languages. Each scenario of
 # tests/screenshots/ plays on a fresh store; the language is stored first by a scenario of its own,
 # as a player's earlier choice would be. A scenario whose first line is "# window WxH" plays in a
 # window of that size (full screen on such a display looks the same).
@@ -17,8 +18,9 @@ trap 'rm -rf "$work"' EXIT
 status=0
 
 # language folder, --lang code, stored language number
-for entry in "en en 0" "de de 4" "jp ja 9" "hi hi 21"; do
+for entry in "en en 0" "fr fr 2" "de de 4" "es es 5" "ru ru 7" "jp ja 9" "vi vi 20" "hi hi 21"; do
   set -- $entry
+  case " ${LANGS:-$1} " in *" $1 "*) ;; *) continue ;; esac
   out="$shots/$1"
   mkdir -p "$out"
   for scn in ${SCENES:-"$root"/tests/screenshots/*.scn}; do

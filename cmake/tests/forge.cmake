@@ -5,6 +5,6 @@ tessavor_test(forge_rules_test
   LIBS game_app engine_render
   DEFINES TESSAVOR_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 tessavor_test(forge_scene_test ASSETS
-  SOURCES tests/game/forge_scene_test.cpp tests/game/forge_result_test.cpp
+  SOURCES tests/game/forge_scene_test.cpp tests/game/forge_result_test.cpp tests/game/forge_veil_test.cpp
   LIBS game_app engine_render tessavor_host SDL2_image::SDL2_image
   DEFINES TESSAVOR_BUILD_ASSETS="${TESSAVOR_ASSET_DIR}")

@@ -2,7 +2,9 @@
 // "Waiting ad" overlay. Texts and fonts come from the current language.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -26,6 +28,11 @@ float fitScale(float width, float scale, float maxWidth);
 eng::LabelPtr message(const std::string& text, float size);
 // Moves to target over 1.5 s, then removes the node.
 eng::ActionPtr riseTo(eng::Vec2 target);
+// Moves a label, already placed at its start among its siblings, by `step` at a time until its
+// box is clear of every sibling whose name is one of `kinds` (at most eight steps), so that
+// several labels born in one moment (a boss cut by the blade and the splash at once) stack
+// instead of covering one another; returns how far it moved, for its target to follow.
+eng::Vec2 unstack(eng::Node& label, std::initializer_list<std::string_view> kinds, eng::Vec2 step);
 // A layer with the "waitAd" text (yellow, rimmed, the language's font) at its origin that
 // removes itself after 1.5 s.
 eng::NodePtr advertWait();

@@ -8,6 +8,10 @@
 #include "engine/log.h"
 #include "host/host.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace host {
 namespace {
 constexpr const char* kModule = "host";
@@ -73,6 +77,10 @@ std::optional<bool> callBool(const std::string& method) {
 void setConnectivityOverride(std::optional<bool> online) { connectivityOverride() = online; }
 
 bool networkInterfaceUp() {
+#ifdef __EMSCRIPTEN__
+  // The browser's own word: it tells no interfaces to a page.
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool up = false;
@@ -80,6 +88,7 @@ bool networkInterfaceUp() {
     up = (i->ifa_flags & IFF_UP) && !(i->ifa_flags & IFF_LOOPBACK);
   freeifaddrs(list);
   return up;
+#endif
 }
 
 std::string sharedAddress() {

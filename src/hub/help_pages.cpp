@@ -1,5 +1,8 @@
 #include "hub/help_pages.h"
 
+#include <string>
+#include <vector>
+
 #include "app/panel_kit.h"
 #include "hub/hub_panel_host.h"
 #include "hub/hub_tags.h"
@@ -9,6 +12,19 @@ namespace hub {
 
 namespace {
 constexpr int kPages = 5;
+
+// The pictures of the forest and the forge have a box for the words of their mode's own help:
+// the same words go in it here, as the modes place them, so no page shows an empty box.
+struct PageNote {
+  int page;
+  std::vector<const char*> keys;
+  eng::Vec2 anchor, position;  // position as shares of the screen
+  float fitWidth;              // share of the screen's width
+};
+const PageNote kNotes[] = {
+    {2, {"collect1h", "collect2h"}, {0.5f, 0.5f}, {0.5f, 0.65f}, 0.85f},
+    {3, {"tapSHow"}, {0, 0.5f}, {0.05f, 0.65f}, 0.55f},
+};
 }  // namespace
 
 bool HelpPages::handles(const eng::Button& button) const { return button.getTag() == kTagHelpPage; }
@@ -31,6 +47,25 @@ void HelpPages::open() {
                          .fitWidth = 0.95f * w,  // kept on the screen whatever the language's wording
                          .name = "lbHelp",
                          .z = 3});
+  showNote(*layer);
+}
+
+void HelpPages::showNote(eng::Node& layer) {
+  layer.removeChildByName("lbHelpNote");
+  const float w = visible().width, h = visible().height;
+  for (const PageNote& note : kNotes) {
+    if (note.page != helpPage_) continue;
+    std::string text;
+    for (const char* key : note.keys) text += (text.empty() ? "" : "\n") + lang_.getStringForKey(key);
+    kit::addLabel(layer, {.text = text,
+                          .size = 35,
+                          .color = eng::colors::yellow,
+                          .anchor = note.anchor,
+                          .position = {note.position.x * w, note.position.y * h},
+                          .fitWidth = note.fitWidth * w,
+                          .name = "lbHelpNote",
+                          .z = 3});
+  }
 }
 
 void HelpPages::nextHelpPage(eng::Button& page) {
@@ -41,6 +76,7 @@ void HelpPages::nextHelpPage(eng::Button& page) {
   ++helpPage_;
   page.loadTextureNormal(kit::format("img/help/h%d.jpg", helpPage_));
   kit::stretchOver(page, visible());
+  if (eng::Node* layer = page.getParent()) showNote(*layer);
 }
 
 }  // namespace hub

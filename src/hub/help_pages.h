@@ -16,6 +16,8 @@ class HelpPages : public LayerPanel {
 
  private:
   void nextHelpPage(eng::Button& page);
+  // The words that go in the box of this page's picture, if it has one.
+  void showNote(eng::Node& layer);
 
   int helpPage_ = 1;
 };

@@ -224,4 +224,5 @@ void MainMenu::showArrivalPanels() {
     });
   }
   showStoreNotice();
+  queueArrivals();
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/scene_layer.h"
 #include "engine/button.h"
@@ -67,6 +68,11 @@ class MainMenu : public SceneLayer, private hub::HubPanelHost {
   // The back key: closes the panel the player sees on top, slot or not.
   void closeTopPanel();
   bool isSlot(const eng::Node& node) const;
+  // The panels that opened by themselves as the hub was built (the rating prompt, the update
+  // bonus, the login reward, the store's notice) each bring a veil: only the one on top shows,
+  // the others wait hidden and come up one by one, the next highest first, as it closes.
+  void queueArrivals();
+  void showNextArrival();
 
   // --- the doors and the panels' entry points (dispatch.cpp) ---
   // The mode doors (forest, mine, gem mining, gate, tower) and their locks; false for any
@@ -107,4 +113,6 @@ class MainMenu : public SceneLayer, private hub::HubPanelHost {
   std::shared_ptr<eng::ScrollView> kataShelf_;
   std::shared_ptr<eng::Label> lbCoin_, lbCash_;
   std::string selectedKata_;  // set when the shelf opens a katana's details, cleared by the bag
+  eng::NodePtr arrivalShown_;                       // the arrival panel in sight
+  std::vector<std::weak_ptr<eng::Node>> arrivals_;  // those waiting, the next to show first
 };

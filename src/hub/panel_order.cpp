@@ -78,3 +78,37 @@ void MainMenu::closeTopPanel() {
 void MainMenu::onKeyReleased(int keyCode) {
   if (keyCode == eng::kKeyBack) closeTopPanel();
 }
+
+void MainMenu::queueArrivals() {
+  hub::PanelSet& p = *panels_;
+  const hub::HubPanel* arriving[] = {&p.rating, &p.updateBonus, &p.loginReward, &p.storeNotice};
+  std::vector<eng::NodePtr> open;  // top first
+  const auto& children = getChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if ((*it)->isVisible() && std::any_of(std::begin(arriving), std::end(arriving),
+                                          [&it](const hub::HubPanel* a) { return a->owns(**it); }))
+      open.push_back(*it);
+  if (open.size() < 2) return;
+  arrivalShown_ = open.front();
+  for (size_t i = 1; i < open.size(); ++i) {
+    open[i]->setVisible(false);
+    arrivals_.push_back(open[i]);
+  }
+  schedule([this](float) { showNextArrival(); }, 0, "arrivals");
+}
+
+void MainMenu::showNextArrival() {
+  // The one in sight is still up: closed panels are hidden (slots) or taken off the hub.
+  if (arrivalShown_ && arrivalShown_->isVisible() && arrivalShown_->getParent()) return;
+  arrivalShown_.reset();
+  while (!arrivals_.empty() && !arrivalShown_) {
+    arrivalShown_ = arrivals_.front().lock();
+    arrivals_.erase(arrivals_.begin());
+    if (arrivalShown_ && !arrivalShown_->getParent()) arrivalShown_.reset();
+  }
+  if (!arrivalShown_) {
+    unschedule("arrivals");
+    return;
+  }
+  arrivalShown_->setVisible(true);
+}

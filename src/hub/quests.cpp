@@ -40,6 +40,15 @@ void Quests::open() {
   backdrop->setAnchorPoint({0.5f, 0.5f});
   backdrop->setPosition(0.5f * w, 0.5f * h);
   const float sx = backdrop->getScaleX(), sy = backdrop->getScaleY();
+  // The hub beside the frame cannot be used while the panel is open: a veil over the backdrop's
+  // light one says so, near as dark as every other panel's, so its buttons there look asleep.
+  auto dim = kit::addSprite(*layer, {.picture = "img/bg/bgB80.png",
+                                     .anchor = {0.5f, 0.5f},
+                                     .position = {0.5f * w, 0.5f * h},
+                                     .width = w,
+                                     .height = h,
+                                     .name = "spQuestVeil"});
+  dim->setOpacity(150);
 
   // Same picture for every state: the frame neither zooms nor greys.
   auto frame = eng::Button::create("img/bg/bgB80.png", "img/bg/bgB80.png", "img/bg/bgB80.png");

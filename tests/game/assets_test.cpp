@@ -224,6 +224,60 @@ TEST_F(AssetTree, MusicLoopsWithoutASeam) {
   }
 }
 
+// How loud a sound is at its loudest: the RMS of its loudest window of `seconds`, in dBFS, over
+// the mean of its channels.
+double loudestDb(const std::vector<float>& interleaved, int channels, int rate, double seconds) {
+  std::vector<float> mono(interleaved.size() / channels);
+  for (size_t i = 0; i < mono.size(); ++i)
+    for (int c = 0; c < channels; ++c) mono[i] += interleaved[i * channels + c] / channels;
+  const size_t window = static_cast<size_t>(seconds * rate);
+  double loudest = 0;
+  for (size_t i = 0; i + window <= mono.size(); i += window / 4) {
+    double e = 0;
+    for (size_t j = i; j < i + window; ++j) e += double(mono[j]) * mono[j];
+    loudest = std::max(loudest, e / window);
+  }
+  return loudest > 0 ? 10 * std::log10(loudest) : -200;
+}
+
+// Every sample of a 16-bit WAV file, interleaved, as floats; empty when it does not load.
+std::vector<float> loadWav(const std::string& file, int& channels, int& rate) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 bytes = 0;
+  std::vector<float> out;
+  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return out;
+  if (spec.format == AUDIO_S16LSB) {
+    channels = spec.channels, rate = spec.freq;
+    const auto* v = reinterpret_cast<const int16_t*>(buffer);
+    for (Uint32 i = 0; i < bytes / 2; ++i) out.push_back(v[i] / 32768.0f);
+  }
+  SDL_FreeWAV(buffer);
+  return out;
+}
+
+// A listen-check of the mix: the effects sound about as loud as one another (none stands out
+// beside the others, however its peak was set), and each stands well above the music.
+TEST_F(AssetTree, EffectsSoundAlikeInLoudnessAndAboveTheMusic) {
+  int channels = 0, rate = 0;
+  const std::vector<float> music = decodeVorbis(kRoot + "/sound/Eternal-Love.ogg", channels, rate);
+  ASSERT_FALSE(music.empty());
+  const double musicDb = loudestDb(music, channels, rate, 0.4);
+  std::map<std::string, double> effects;
+  for (const char* rel : {"sound/Pickup_Coin26.wav", "sound/hitMetal.wav", "sound/owww.wav", "sound/level-completed.wav"}) {
+    const std::vector<float> s = loadWav(kRoot + "/" + rel, channels, rate);
+    ASSERT_FALSE(s.empty()) << rel;
+    effects[rel] = loudestDb(s, channels, rate, 0.05);
+  }
+  double loudest = -200, quietest = 0;
+  for (const auto& [rel, db] : effects) loudest = std::max(loudest, db), quietest = std::min(quietest, db);
+  for (const auto& [rel, db] : effects) {
+    EXPECT_GT(db, loudest - 4.0) << rel << " at " << db << " dB is lost beside the loudest effect at " << loudest;
+    EXPECT_GT(db, musicDb + 6.0) << rel << " at " << db << " dB hardly stands above the music at " << musicDb;
+  }
+  EXPECT_LT(loudest, -6.0) << "an effect this loud clips in the mix with the music";
+}
+
 // The game's mixer opens the music as it plays it: Ogg, its whole length.
 TEST_F(AssetTree, TheMixerPlaysTheMusic) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();

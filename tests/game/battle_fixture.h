@@ -1,6 +1,7 @@
 // Shared by the battle scene tests: a battle scene (gate defence or the tower) on the scene
 // fixture, the katanas a test needs, and slimes put where the blade is so that the next frame's
-// physics step reports the contact and the battle makes the exchange itself.
+// physics step reports the contact and the battle makes the exchange itself. The battle is read
+// where the player reads it: the top bar, the panels, the slimes' records in their names.
 #pragma once
 
 #include <memory>
@@ -55,10 +56,34 @@ class BattleTest : public scenetest::SceneTest {
     tap(*button(BattleLayer::kGoButton));
     frames(1);
   }
-  // A still slime carrying `record` in the battle's field at `at`, with a small circle body
-  // (4 units across) that the blade meets there, or no body.
-  static eng::SpritePtr slime(BattleLayer& layer, const std::string& record, eng::Vec2 at, int tag,
-                              bool body = true) {
+  // The battle's katana, once "go" has made it.
+  static eng::ButtonPtr katana() { return button(BattleLayer::kKatanaName); }
+  // The battle is on: the choice panel is gone and the katana is out.
+  static bool started() {
+    auto choice = find(BattleLayer::kChoicePanel);
+    return katana() && !(choice && choice->isVisible());
+  }
+  // The pause or end panel is up.
+  static bool panelShown() {
+    auto panel = find(BattleLayer::kEndLayer);
+    return panel && panel->isVisible();
+  }
+  // The katana's HP as the top bar shows it ("HP: 165/185" shows "165").
+  static std::string hpShown() {
+    const std::string shown = text(BattleLayer::kHpLabel);
+    const size_t from = shown.find(": "), to = shown.find('/');
+    if (from == std::string::npos || to == std::string::npos || to < from) return "<" + shown + ">";
+    return shown.substr(from + 2, to - from - 2);
+  }
+  // The coin counter: the battle's coins while it runs (" 0" before the first), the balance
+  // once a panel is up.
+  static std::string coinsShown() {
+    std::string shown = text(BattleLayer::kCoinLabel);
+    return shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+  }
+  // A still slime carrying `record` in the battle's field (where the katana is) at `at`, with a
+  // small circle body (4 units across) that the blade meets there, or no body.
+  static eng::SpritePtr slime(const std::string& record, eng::Vec2 at, int tag, bool body = true) {
     auto s = eng::Sprite::create("img/mons/slime/s1.png");
     s->setName(record);
     s->setTag(tag);
@@ -69,32 +94,32 @@ class BattleTest : public scenetest::SceneTest {
       circle->setContactTestBitmask(1);
       s->setPhysicsBody(circle);
     }
-    layer.battleField().addChild(s, 33);
+    katana()->getParent()->addChild(s, 33);
     return s;
   }
   // A slime at a point of the blade, and the frame in which the blade meets it.
-  static eng::SpritePtr strike(BattleLayer& layer, const std::string& record, eng::Vec2 at, int tag) {
-    auto s = slime(layer, record, at, tag);
+  static eng::SpritePtr strike(const std::string& record, eng::Vec2 at, int tag) {
+    auto s = slime(record, at, tag);
     frames(1);
     return s;
   }
   // The katana stopped and level (its blade to the left of its anchor at 0 degrees, to the right
   // at 180), so a contact's distance from its anchor is a plain length.
-  static eng::Vec2 stillKatana(BattleLayer& layer, float rotation = 0) {
-    eng::Node& k = *layer.katana();
+  static eng::Vec2 stillKatana(float rotation = 0) {
+    eng::Node& k = *katana();
     k.stopAllActions();
     k.setRotation(rotation);
     return k.getParent()->convertToWorldSpace(k.getPosition());
   }
   // Out of every slime's reach.
-  static void parkKatana(BattleLayer& layer) { layer.katana()->setPosition(0.5f * W, 3 * H); }
+  static void parkKatana() { katana()->setPosition(0.5f * W, 3 * H); }
   // `coins` earned by one kill that wears nothing (power 0, the coin upgrade set for it), at
   // `at`; the upgrade is put back.
-  static void earn(BattleLayer& layer, int32_t coins, eng::Vec2 at, int tag) {
+  static void earn(int32_t coins, eng::Vec2 at, int tag) {
     if (coins <= 0) return;
     const int32_t upgrade = st().getInt(keys::KupCoinDrop, 0);
     st().setInt(keys::KupCoinDrop, 10 * (coins - 1));
-    strike(layer, "900|0|0|0", at, tag);
+    strike("900|0|0|0", at, tag);
     st().setInt(keys::KupCoinDrop, upgrade);
   }
   static std::string text(const char* name) {

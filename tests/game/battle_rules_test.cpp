@@ -7,6 +7,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "modes/rules_io.h"
 #include "modes/battle/battle_rules.h"
@@ -146,16 +147,24 @@ INSTANTIATE_TEST_SUITE_P(Coins, CoinTest, ::testing::Values(
     CoinCase{"tower_power_40_upgrade_2", 40, 1.135, 2, 55.68}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CashTest, ChanceHalvesAfterEverySuccess) {
+// Dice whose percentage roll succeeds a given number of times, then fails; they note the
+// chances asked.
+struct CountedDice : rules::Dice {
+  explicit CountedDice(int successes) : left(successes) {}
+  bool percent(float chance) override {
+    asked.push_back(chance);
+    return left-- > 0;
+  }
+  int between(int lo, int) override { return lo; }
+  double real(double lo, double) override { return lo; }
+  int left;
   std::vector<float> asked;
-  // Succeeds three times, then fails.
-  int calls = 0;
-  const int32_t k = battle::cashRoll(40, [&](float q) {
-    asked.push_back(q);
-    return ++calls <= 3;
-  });
-  EXPECT_EQ(k, 3);
-  EXPECT_EQ(asked, (std::vector<float>{40, 20, 10, 5}));
+};
+
+TEST(CashTest, ChanceHalvesAfterEverySuccess) {
+  CountedDice dice(3);
+  EXPECT_EQ(battle::cashRoll(40, dice), 3);
+  EXPECT_EQ(dice.asked, (std::vector<float>{40, 20, 10, 5}));
 }
 
 TEST(CashTest, EndsEvenWhenEveryRollWouldSucceed) {
@@ -163,7 +172,7 @@ TEST(CashTest, EndsEvenWhenEveryRollWouldSucceed) {
   // then halves below the smallest draw (0.001) and stops.
   std::mt19937 engine(3);
   rules::EngineDice dice(engine);
-  const int32_t k = battle::cashRoll(1e30, [&dice](float q) { return dice.percent(q); });
+  const int32_t k = battle::cashRoll(1e30, dice);
   EXPECT_GE(k, 93);
   EXPECT_LT(k, 120);
 }
@@ -171,8 +180,7 @@ TEST(CashTest, EndsEvenWhenEveryRollWouldSucceed) {
 TEST(CashTest, LevelHundredMakesTheFirstCashCertain) {
   std::mt19937 engine(11);
   rules::EngineDice dice(engine);
-  for (int i = 0; i < 200; ++i)
-    EXPECT_GE(battle::cashRoll(gate::cashChance(100, 0), [&dice](float q) { return dice.percent(q); }), 1);
+  for (int i = 0; i < 200; ++i) EXPECT_GE(battle::cashRoll(gate::cashChance(100, 0), dice), 1);
 }
 
 TEST(CashTest, DistributionOfTheHalvingLoopOnASeededEngine) {
@@ -182,7 +190,7 @@ TEST(CashTest, DistributionOfTheHalvingLoopOnASeededEngine) {
   const int n = 20000;
   int atLeast[4] = {0, 0, 0, 0};
   for (int i = 0; i < n; ++i) {
-    const int k = battle::cashRoll(60, [&dice](float q) { return dice.percent(q); });
+    const int k = battle::cashRoll(60, dice);
     for (int j = 1; j <= 3; ++j)
       if (k >= j) ++atLeast[j];
   }

@@ -35,11 +35,10 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class BigBattleNumbers : public BattleTest, public ::testing::WithParamInterface<Case> {
  protected:
-  BattleLayer* battle() { return gate_ ? static_cast<BattleLayer*>(gate_) : tower_; }
   // The blade's middle: the gate's blade points left of its anchor, the tower's right.
   eng::Vec2 middle() {
     const bool gate = GetParam().battle == Battle::Gate;
-    const eng::Vec2 anchor = stillKatana(*battle(), gate ? 0 : 180);
+    const eng::Vec2 anchor = stillKatana(gate ? 0 : 180);
     return {anchor.x + (gate ? -30.0f : 30.0f), anchor.y};
   }
   int slimeTag() const { return GetParam().battle == Battle::Gate ? PlayOut::kSlimeTag : PlayTower::kSlimeTag; }
@@ -54,7 +53,7 @@ class BigBattleNumbers : public BattleTest, public ::testing::WithParamInterface
     const int32_t drop = coins > 1000000000 ? INT32_MAX : static_cast<int32_t>(10 * (coins - 1));
     const double power = std::max(0.0, (static_cast<double>(coins) / (1 + 0.1 * drop) - 1) / factor);
     st().setInt(keys::KupCoinDrop, drop);
-    strike(*battle(), slime(kit::format("%lld|0|0", static_cast<long long>(power))), middle(), slimeTag());
+    strike(slime(kit::format("%lld|0|0", static_cast<long long>(power))), middle(), slimeTag());
     st().setInt(keys::KupCoinDrop, 0);
   }
   static void onScreen(const eng::Node& n, const std::string& what) {
@@ -62,8 +61,6 @@ class BigBattleNumbers : public BattleTest, public ::testing::WithParamInterface
     EXPECT_TRUE(r.minX() >= -0.5f && r.maxX() <= W + 0.5f && r.minY() >= -0.5f && r.maxY() <= H + 0.5f)
         << what << " " << describe(r);
   }
-  PlayOut* gate_ = nullptr;
-  PlayTower* tower_ = nullptr;
 };
 
 TEST_P(BigBattleNumbers, ThePanelsValuesStayOnScreenAndClearOfTheirNeighbours) {
@@ -78,17 +75,17 @@ TEST_P(BigBattleNumbers, ThePanelsValuesStayOnScreenAndClearOfTheirNeighbours) {
   st().setInt(keys::kcoin, c.value);
   st().setInt(keys::lvOut, 9999);
   st().setInt(keys::lvTower, 9999);
-  if (c.battle == Battle::Gate) gate_ = open<PlayOut>();
-  else tower_ = open<PlayTower>();
+  if (c.battle == Battle::Gate) open<PlayOut>();
+  else open<PlayTower>();
   go();
   if (c.mode == Mode::End) {
-    strike(*battle(), slime("1|2000000000|2000000000"), middle(), slimeTag())->removeFromParent();
+    strike(slime("1|2000000000|2000000000"), middle(), slimeTag())->removeFromParent();
   } else {
     earnAbout(c.value);
     tap(*button("btBack"));
     frames(1);
   }
-  ASSERT_TRUE(battle()->panelOpen());
+  ASSERT_TRUE(panelShown());
   eng::NodePtr panel = find(BattleLayer::kEndLayer);
   ASSERT_TRUE(panel);
 

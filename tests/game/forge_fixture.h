@@ -32,7 +32,6 @@ class ForgeTest : public scenetest::SceneTest {
     seconds(2.6f);
     return forge_;
   }
-  const PlayCraft::ForgeState& state() const { return forge_->forgeState(); }
 
   static eng::Node& bar() { return *find(names::kBar); }
   static eng::Node& pointer() { return *find(names::kPointer); }
@@ -89,6 +88,14 @@ class ForgeTest : public scenetest::SceneTest {
   int effectCount(const std::string& path) const {
     auto e = audio().effects();
     return static_cast<int>(std::count(e.begin(), e.end(), path));
+  }
+  // Taps judged so far: every judgement rings the anvil once.
+  int judged() const { return effectCount("sound/hitMetal.wav"); }
+  // What the status line says: the opening hint, or the last judgement and its count.
+  static std::string status() { return label(names::kStatus)->getString(); }
+  static std::string statusFor(Judgement j, int count) {
+    const char* key = j == Judgement::Perfect ? "perfect" : j == Judgement::Good ? "good" : "miss";
+    return text(key) + " x" + std::to_string(count);
   }
 
   PlayCraft* forge_ = nullptr;

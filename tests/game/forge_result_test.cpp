@@ -123,7 +123,6 @@ TEST_F(ForgeResultTest, TheFirstDesignIsNewAndCounted) {
   EXPECT_EQ(st().getString(keys::kListUnlock, ""), design);
   EXPECT_EQ(st().getInt(keys::qTotalKataCraft, 0), 1);
   EXPECT_EQ(st().getInt(keys::qTotalKatanaUnlocked, 0), 1);
-  EXPECT_TRUE(state().newDesign);
   auto isNew = label(names::kNew);
   ASSERT_TRUE(isNew);
   EXPECT_EQ(isNew->getString(), text("new"));
@@ -152,7 +151,6 @@ TEST_F(ForgeResultTest, ADesignAlreadyCollectedIsNotNew) {
   st().setInt("oak", 1);
   ASSERT_NO_FATAL_FAILURE(forgeWith("1"));
   EXPECT_FALSE(find(names::kNew));
-  EXPECT_FALSE(state().newDesign);
   EXPECT_EQ(st().getString(keys::kListUnlock, ""), collected);
   EXPECT_EQ(st().getInt(keys::qTotalKatanaUnlocked, 0), 27);
   EXPECT_EQ(st().getInt(keys::qTotalKataCraft, 0), 6);

@@ -18,13 +18,14 @@ using testcases::caseName;
 
 // --- opening ---
 
+// What the units give the forge in power and design family shows in the katana it makes
+// (forge_result_test.cpp) and is tabled in forge_rules_test.cpp; here, what a player sees as the
+// forge opens: the stock taken, the units flying in and the pace of the first sweep.
 struct OpenCase {
   const char* name;
   const char* list;  // nullptr: never written
   std::vector<std::pair<const char*, int>> before, after;
-  float power;
-  int speed;
-  bool metal;
+  int speed;  // the first sweep's pace, units a second
   int units;
   size_t skipped;  // log lines for entries that name no material
 };
@@ -38,11 +39,6 @@ TEST_P(ForgeOpening, TakesTheUnitsAndSetsTheForge) {
   EXPECT_EQ(sceneName(), "PlayCraft");
   EXPECT_EQ(st().getString(keys::klistCraftMate, "(unset)"), "");
   for (const auto& [kind, n] : c.after) EXPECT_EQ(st().getInt(kind, -99), n) << kind;
-  EXPECT_FLOAT_EQ(state().power, c.power);
-  EXPECT_NEAR(state().rarity, c.power / 123456.0f, 1e-6f * std::max(1.0f, c.power));
-  EXPECT_EQ(state().speed, c.speed);
-  EXPECT_EQ(state().metal, c.metal);
-  EXPECT_EQ(state().perfect + state().good + state().miss, 0);
 
   std::vector<eng::NodePtr> flying;
   collect(*forge_, [](const eng::Node& n) { return n.getName() == names::kFlyingUnit; }, flying);
@@ -55,19 +51,23 @@ TEST_P(ForgeOpening, TakesTheUnitsAndSetsTheForge) {
   size_t skipped = 0;
   for (const auto& l : logs) skipped += l.find("skipped") != std::string::npos;
   EXPECT_EQ(skipped, c.skipped);
+
+  seconds(2.6f);
+  EXPECT_NEAR(sweepSpeed(), c.speed, 1);
+  EXPECT_EQ(status(), text("tapS")) << "nothing judged yet";
+  EXPECT_EQ(judged(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ForgeOpening, ::testing::Values(
-    OpenCase{"OnePine", "0", {{"pine", 4}}, {{"pine", 3}}, 10, 100, false, 1, 0},
-    OpenCase{"OnePlutonium", "14", {{"Plutonium", 1}}, {{"Plutonium", 0}}, 333333, 170, true, 1, 0},
-    OpenCase{"TwoRedwood", "4|4", {{"redwood", 2}}, {{"redwood", 0}}, 1160, 140, false, 2, 0},
+    OpenCase{"OnePine", "0", {{"pine", 4}}, {{"pine", 3}}, 100, 1, 0},
+    OpenCase{"OnePlutonium", "14", {{"Plutonium", 1}}, {{"Plutonium", 0}}, 170, 1, 0},
+    OpenCase{"TwoRedwood", "4|4", {{"redwood", 2}}, {{"redwood", 0}}, 140, 2, 0},
     OpenCase{"WoodAndMineral", "2|4|7", {{"mapple", 1}, {"redwood", 1}, {"sliver", 3}},
-             {{"mapple", 0}, {"redwood", 0}, {"sliver", 2}}, 1460, 165, true, 3, 0},
+             {{"mapple", 0}, {"redwood", 0}, {"sliver", 2}}, 165, 3, 0},
     // Never handed over: one pine and one oak, their unset stock driven to 0.
-    OpenCase{"NeverChosen", nullptr, {}, {{"pine", 0}, {"oak", 0}}, 40, 105, false, 2, 0},
+    OpenCase{"NeverChosen", nullptr, {}, {{"pine", 0}, {"oak", 0}}, 105, 2, 0},
     // A stock already empty stays at 0; entries that are no material are skipped and logged.
-    OpenCase{"EmptyStockAndBadEntries", "0|99|x|1", {{"pine", 0}}, {{"pine", 0}, {"oak", 0}}, 40, 105,
-             false, 2, 2}),
+    OpenCase{"EmptyStockAndBadEntries", "0|99|x|1", {{"pine", 0}}, {{"pine", 0}, {"oak", 0}}, 105, 2, 2}),
     caseName<OpenCase>);
 
 TEST_F(ForgeTest, UnitsWaitASecondThenFlyIntoTheBarAndGo) {
@@ -164,8 +164,8 @@ TEST_F(ForgeTest, RevealAtTwoThenPointerAndMarkThenTheFirstSweep) {
   seconds(1.0f);
   tapAt({0.5f * W, 0.3f * H});
   pressSpace();
-  EXPECT_EQ(state().perfect + state().good + state().miss, 0);
-  EXPECT_EQ(effectCount("sound/hitMetal.wav"), 0);
+  EXPECT_EQ(judged(), 0);
+  EXPECT_EQ(status(), text("tapS"));
   seconds(0.9f);
   EXPECT_FALSE(bar().isVisible());
   seconds(0.15f);  // 2.05 s
@@ -187,39 +187,36 @@ TEST_F(ForgeTest, ATapBeforeTheFirstSweepIsJudgedAtTheRightEnd) {
   seconds(2.1f);
   const forge::Judgement want = forge::judge(pointer().getPositionX(), mark().getPositionX(), halfMark());
   tap(bar());
-  const PlayCraft::ForgeState& s = state();
-  EXPECT_EQ(s.perfect, want == Judgement::Perfect ? 1 : 0);
-  EXPECT_EQ(s.good, want == Judgement::Good ? 1 : 0);
-  EXPECT_EQ(s.miss, want == Judgement::Miss ? 1 : 0);
-  EXPECT_EQ(effectCount("sound/hitMetal.wav"), 1);
+  EXPECT_EQ(status(), statusFor(want, 1));
+  EXPECT_EQ(judged(), 1);
 }
 
 // --- the sweep and its speed ---
 
-// --- the sweep and its speed ---
-
-// After each judgement: the speed the forge holds, and the pace of the sweep that runs. A hit
-// restarts the sweep at the old speed and raises it afterwards; a miss lowers it while the
-// sweep keeps its pace.
+// After each judgement, the pace of the sweep that runs. A hit restarts the sweep at the speed
+// the forge holds and raises it afterwards (so the raise shows at the next hit); a miss lowers
+// it while the sweep keeps its pace.
 struct SpeedStep {
   Judgement judgement;
-  int speed;
   float pace;
 };
 
 TEST_F(ForgeTest, HitsRaiseTheSpeedFromTheNextRestartAndMissesLowerIt) {
   st().setInt("pine", 1);
   ASSERT_TRUE(openAndStart("0"));
-  EXPECT_EQ(state().speed, 100);
   EXPECT_NEAR(sweepSpeed(), 100, 1);
   const SpeedStep steps[] = {
-      {Judgement::Perfect, 113, 100}, {Judgement::Good, 121, 113}, {Judgement::Miss, 106, 113},
-      {Judgement::Miss, 91, 113},     {Judgement::Perfect, 104, 91}, {Judgement::Good, 112, 104},
+      {Judgement::Perfect, 100},  // 113 from the next restart
+      {Judgement::Good, 113},     // 121
+      {Judgement::Miss, 113},     // 106
+      {Judgement::Miss, 113},     // 91
+      {Judgement::Perfect, 91},   // 104
+      {Judgement::Good, 104},     // 112
+      {Judgement::Perfect, 112},
   };
   int n = 0;
   for (const SpeedStep& step : steps) {
     hit(step.judgement);
-    EXPECT_EQ(state().speed, step.speed) << "after step " << n;
     EXPECT_NEAR(sweepSpeed(), step.pace, 1) << "after step " << n;
     ++n;
   }
@@ -260,10 +257,9 @@ TEST_F(ForgeTest, TheSweepRunsEndToEndInWidthOverSpeed) {
 struct TapCase {
   const char* name;
   float offset;  // pointer - mark, in half widths of the mark
-  Judgement want;
   const char* statusKey;
   float widen, flatten;
-  int speed;  // after the tap, from 100
+  int speed;  // after the tap, from 100: the pace once a later hit restarts the sweep
 };
 
 class ForgeTap : public ForgeTest, public ::testing::WithParamInterface<TapCase> {};
@@ -276,13 +272,9 @@ TEST_P(ForgeTap, ThePointerNotTheFingerDecides) {
   pointer().setPositionX(mark().getPositionX() + c.offset * halfMark());
   // Anywhere on the bar counts: its left edge here.
   tapAt({bar().getBoundingBox().minX() + 3, bar().getBoundingBox().minY() + 5});
-  EXPECT_EQ(state().perfect, c.want == Judgement::Perfect ? 1 : 0);
-  EXPECT_EQ(state().good, c.want == Judgement::Good ? 1 : 0);
-  EXPECT_EQ(state().miss, c.want == Judgement::Miss ? 1 : 0);
-  EXPECT_EQ(label(names::kStatus)->getString(), text(c.statusKey) + " x1");
+  EXPECT_EQ(status(), text(c.statusKey) + " x1");
   EXPECT_FLOAT_EQ(bar().getScaleX(), sx * c.widen);
   EXPECT_FLOAT_EQ(bar().getScaleY(), sy * c.flatten);
-  EXPECT_EQ(state().speed, c.speed);
   // The spark over the pointer, the clang, and a new mark within the bar as it is now.
   std::vector<eng::NodePtr> sparks;
   collect(*forge_, [](const eng::Node& n) {
@@ -293,26 +285,30 @@ TEST_P(ForgeTap, ThePointerNotTheFingerDecides) {
   EXPECT_EQ(effectCount("sound/hitMetal.wav"), 1);
   EXPECT_GE(mark().getPositionX(), bar().getBoundingBox().minX());
   EXPECT_LT(mark().getPositionX(), bar().getBoundingBox().maxX());
+  hit(Judgement::Perfect);
+  EXPECT_NEAR(sweepSpeed(), c.speed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ForgeTap, ::testing::Values(
-    TapCase{"OnTheMark", 0, Judgement::Perfect, "perfect", 1.1f, 0.92f, 113},
-    TapCase{"PerfectEdge", -0.29f, Judgement::Perfect, "perfect", 1.1f, 0.92f, 113},
-    TapCase{"PastPerfect", 0.32f, Judgement::Good, "good", 1.05f, 0.96f, 108},
-    TapCase{"GoodEdge", -0.99f, Judgement::Good, "good", 1.05f, 0.96f, 108},
-    TapCase{"PastGood", 1.02f, Judgement::Miss, "miss", 1, 1, 85},
-    TapCase{"FarOff", -5, Judgement::Miss, "miss", 1, 1, 85}),
+    TapCase{"OnTheMark", 0, "perfect", 1.1f, 0.92f, 113},
+    TapCase{"PerfectEdge", -0.29f, "perfect", 1.1f, 0.92f, 113},
+    TapCase{"PastPerfect", 0.32f, "good", 1.05f, 0.96f, 108},
+    TapCase{"GoodEdge", -0.99f, "good", 1.05f, 0.96f, 108},
+    TapCase{"PastGood", 1.02f, "miss", 1, 1, 85},
+    TapCase{"FarOff", -5, "miss", 1, 1, 85}),
     caseName<TapCase>);
 
 TEST_F(ForgeTest, CountsShowInTheStatusFittedToTheScreen) {
   st().setInt("pine", 1);
   ASSERT_TRUE(openAndStart("0"));
   hits(Judgement::Miss, 3);
-  EXPECT_EQ(label(names::kStatus)->getString(), text("miss") + " x3");
+  EXPECT_EQ(status(), text("miss") + " x3");
   hit(Judgement::Good);
-  EXPECT_EQ(label(names::kStatus)->getString(), text("good") + " x1");
+  EXPECT_EQ(status(), text("good") + " x1");
   hits(Judgement::Perfect, 2);
-  EXPECT_EQ(label(names::kStatus)->getString(), text("perfect") + " x2");
+  EXPECT_EQ(status(), text("perfect") + " x2");
+  hit(Judgement::Miss);
+  EXPECT_EQ(status(), text("miss") + " x4") << "each judgement counts on from its own total";
   // Refitted: the short judgement is shown at full size, not at the opening hint's scale.
   EXPECT_FLOAT_EQ(label(names::kStatus)->getScaleX(), 1);
 }
@@ -327,21 +323,24 @@ TEST_F(ForgeTest, MissesNeverShrinkTheBarAndTheForgeCanStillBeWon) {
   hits(Judgement::Miss, 25);
   EXPECT_FLOAT_EQ(barShownWidth(), width);
   EXPECT_FLOAT_EQ(shown(bar()).height, height);
-  EXPECT_EQ(state().speed, 139 - 6 * 15) << "slowed while above 50, then held";
-  hits(Judgement::Perfect, 7);
+  EXPECT_EQ(status(), statusFor(Judgement::Miss, 25));
+  hit(Judgement::Perfect);
+  EXPECT_NEAR(sweepSpeed(), 139 - 6 * 15, 1) << "slowed while above 50, then held";
+  hits(Judgement::Perfect, 6);
   EXPECT_FALSE(find(names::kResult));
   hit(Judgement::Perfect);
   EXPECT_TRUE(find(names::kResult));
-  EXPECT_EQ(state().perfect, 11);
-  EXPECT_EQ(state().miss, 25);
+  EXPECT_EQ(status(), statusFor(Judgement::Perfect, 11));
+  EXPECT_EQ(judged(), 36);
 }
 
 // --- the end ---
 
 struct EndCase {
   const char* name;
-  int perfectFirst, good;  // perfect hits, then good hits until the end
+  int perfectFirst;        // perfect hits, then good hits until the end
   int perfect, goods;      // the counts at the end
+  int hp, damage;          // of the katana one pine (power 10) makes with them
 };
 
 class ForgeEnd : public ForgeTest, public ::testing::WithParamInterface<EndCase> {};
@@ -357,15 +356,20 @@ TEST_P(ForgeEnd, EndsTheMomentTheBarReachesEightyPercent) {
   }
   ASSERT_TRUE(find(names::kResult));
   EXPECT_GE(barShownWidth(), 0.8f * W);
-  EXPECT_EQ(state().perfect, c.perfect);
-  EXPECT_EQ(state().good, c.goods);
+  EXPECT_EQ(judged(), c.perfect + c.goods);
+  EXPECT_EQ(status(), c.goods ? statusFor(Judgement::Good, c.goods)
+                              : statusFor(Judgement::Perfect, c.perfect));
+  // The counts make the final power: 10 x (1 + 0.35 perfect) x (1 + 0.15 good), truncated.
+  EXPECT_EQ(label(names::kKatanaText)->getString(), text("Kata No") + ":2 \n" + text("Hp") + ": " +
+                                                        std::to_string(c.hp) + " " + text("Dame") +
+                                                        ": " + std::to_string(c.damage));
   EXPECT_EQ(effectCount("sound/level-completed.wav"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ForgeEnd, ::testing::Values(
-    EndCase{"ElevenPerfect", 11, 0, 11, 0},
-    EndCase{"TwentyOneGood", 0, 21, 0, 21},
-    EndCase{"SixPerfectThenGood", 6, 9, 6, 9}),
+    EndCase{"ElevenPerfect", 11, 11, 0, 89, 17},       // 48.5 -> 48
+    EndCase{"TwentyOneGood", 0, 0, 21, 76, 14},        // 41.5 -> 41
+    EndCase{"SixPerfectThenGood", 6, 6, 9, 133, 25}),  // 72.85 -> 72
     caseName<EndCase>);
 
 TEST_F(ForgeTest, TheForgeEndsOnceWhateverComesAfter) {
@@ -387,9 +391,8 @@ TEST_F(ForgeTest, TheForgeEndsOnceWhateverComesAfter) {
     tapAt(at);
     pressSpace();
   }
-  EXPECT_EQ(state().perfect, 11);
-  EXPECT_EQ(state().good + state().miss, 0);
-  EXPECT_EQ(effectCount("sound/hitMetal.wav"), 11);
+  EXPECT_EQ(status(), statusFor(Judgement::Perfect, 11));
+  EXPECT_EQ(judged(), 11);
   EXPECT_EQ(effectCount("sound/level-completed.wav"), 1);
   EXPECT_EQ(sceneName(), "PlayCraft");
   EXPECT_EQ(st().getInt(keys::kTotalKata, 0), 2);
@@ -412,13 +415,14 @@ TEST_F(ForgeTest, SpaceAndEnterTapTheBarWhileTheBoardIsShown) {
   ASSERT_TRUE(openAndStart("0"));
   pressSpace();
   eng::input().keyPressed(eng::kKeyEnter);
-  EXPECT_EQ(state().perfect + state().good + state().miss, 2);
-  EXPECT_EQ(effectCount("sound/hitMetal.wav"), 2);
+  EXPECT_EQ(judged(), 2);
+  EXPECT_NE(status(), text("tapS"));
   // Judged like a tap: at the mark it is perfect.
   ASSERT_TRUE(waitForOffset(0, 0.2f));
   pressSpace();
-  EXPECT_GE(state().perfect, 1);
-  const int judged = state().perfect + state().good + state().miss;
+  EXPECT_EQ(status().rfind(text("perfect") + " x", 0), 0u) << status();
+  const int before = judged();
+  const std::string said = status();
 
   // Not while paused, not under the help page; other keys and the back key do nothing.
   tap(*button(names::kPauseButton));
@@ -428,7 +432,8 @@ TEST_F(ForgeTest, SpaceAndEnterTapTheBarWhileTheBoardIsShown) {
   pressSpace();
   eng::input().keyPressed('a');
   keyBack();
-  EXPECT_EQ(state().perfect + state().good + state().miss, judged);
+  EXPECT_EQ(judged(), before);
+  EXPECT_EQ(status(), said);
   EXPECT_EQ(sceneName(), "PlayCraft");
 }
 
@@ -471,7 +476,7 @@ TEST_F(ForgeTest, PauseStopsTheBoardAndCoversIt) {
   st().setInt("pine", 1);
   ASSERT_TRUE(openAndStart("0"));
   hit(Judgement::Perfect);
-  const PlayCraft::ForgeState before = state();
+  const int before = judged();
   const float barWidth = barShownWidth();
   tap(*button(names::kPauseButton));
   auto panel = find(names::kPause);
@@ -488,8 +493,8 @@ TEST_F(ForgeTest, PauseStopsTheBoardAndCoversIt) {
   // The panel takes every touch: the bar under it cannot be struck, nor the pause pressed again.
   tap(bar());
   tap(*button(names::kPauseButton));
-  EXPECT_EQ(state().perfect + state().good + state().miss, before.perfect + before.good + before.miss);
-  EXPECT_EQ(state().speed, before.speed);
+  EXPECT_EQ(judged(), before);
+  EXPECT_EQ(status(), statusFor(Judgement::Perfect, 1));
   EXPECT_FLOAT_EQ(barShownWidth(), barWidth);
 
   tap(*withTag(PlayCraft::kTagContinue).front());
@@ -563,10 +568,10 @@ TEST_F(ForgeTest, HelpCoversARunningForgeUntilTapped) {
   frames(10);
   EXPECT_NE(pointer().getPositionX(), x);
   tap(bar());
-  EXPECT_EQ(state().perfect + state().good + state().miss, 0);
+  EXPECT_EQ(judged(), 0);
   EXPECT_FALSE(forge_->getChildByName(names::kHelp));
   tap(bar());
-  EXPECT_EQ(state().perfect + state().good + state().miss, 1);
+  EXPECT_EQ(judged(), 1);
 }
 
 

@@ -27,23 +27,25 @@ class GateEndTest : public BattleTest {
     st().setInt(keys::kcoin, kcoin);
     gate_ = open<PlayOut>();
     go();
-    const eng::Vec2 anchor = stillKatana(*gate_);
+    const eng::Vec2 anchor = stillKatana();
     const eng::Vec2 middle{anchor.x - 30, anchor.y};
-    earn(*gate_, coins, middle, PlayOut::kSlimeTag);
+    earn(coins, middle, PlayOut::kSlimeTag);
+    // The counter shows the battle's coins until a panel opens.
+    EXPECT_EQ(coinsShown(), std::to_string(coins));
     const int32_t wear = broken ? 1 : 185 - codec::fieldToInt(hp);
     if (wear > 0) {
       // Taken away after the cut: back from its flash, it would meet the blade again.
-      strike(*gate_, kit::format("800|%d|2000000000|2000000000", wear), middle, PlayOut::kSlimeTag)->removeFromParent();
+      strike(kit::format("800|%d|2000000000|2000000000", wear), middle, PlayOut::kSlimeTag)
+          ->removeFromParent();
     }
-    EXPECT_EQ(gate_->coinsEarned(), coins);
-    EXPECT_EQ(gate_->kataCopy()[kKataHp], hp);
-    EXPECT_EQ(gate_->panelOpen(), broken);
+    EXPECT_EQ(hpShown(), hp);
+    EXPECT_EQ(panelShown(), broken);
     return gate_;
   }
   // A boss of power 0 killed at the middle of the blade: one coin and a level.
   void killBoss() {
-    const eng::Vec2 anchor = stillKatana(*gate_);
-    strike(*gate_, "801|0|0|0", {anchor.x - 30, anchor.y}, PlayOut::kBossTag);
+    const eng::Vec2 anchor = stillKatana();
+    strike("801|0|0|0", {anchor.x - 30, anchor.y}, PlayOut::kBossTag);
   }
   void pausePanel() {
     tap(*button("btBack"));
@@ -58,7 +60,7 @@ class GateEndTest : public BattleTest {
 TEST_F(GateEndTest, PausePanelOffersReturnContinueAndAReturnAfterAnAdvert) {
   battle(31, "169", 250);
   pausePanel();
-  ASSERT_TRUE(gate_->panelOpen());
+  ASSERT_TRUE(panelShown());
   EXPECT_EQ(text(BattleLayer::kEndTitle), "Paused");
   auto left = endButton(BattleLayer::kEndLeft);
   ASSERT_TRUE(left);
@@ -77,7 +79,7 @@ TEST_F(GateEndTest, PausePanelOffersReturnContinueAndAReturnAfterAnAdvert) {
   EXPECT_EQ(text(BattleLayer::kCoinLabel), "250");  // the balance before banking
   EXPECT_FALSE(st().has(keys::lvOut));               // saved only on an end
   EXPECT_TRUE(gate_->isPaused());
-  EXPECT_TRUE(gate_->katana()->isPaused());
+  EXPECT_TRUE(katana()->isPaused());
 }
 
 struct EndValueCase {
@@ -96,12 +98,13 @@ TEST_P(EndValueTest, RepairAndSellValues) {
   const auto& c = GetParam();
   battle(c.coins, c.hp, c.kcoin);
   if (std::string(c.hp) == "185") {
-    gate_->katana()->setPosition(0, 5 * H);
+    katana()->setPosition(0, 5 * H);
     // Lost at the gate with the katana whole.
-    for (int i = 0; i < 10; ++i) slime(*gate_, kit::format("%d|0|1|1", 100 + i), {30, 150}, PlayOut::kSlimeTag);
+    for (int i = 0; i < 10; ++i)
+      slime(kit::format("%d|0|1|1", 100 + i), {30, 150}, PlayOut::kSlimeTag);
     frames(2);
   }
-  ASSERT_TRUE(gate_->panelOpen());
+  ASSERT_TRUE(panelShown());
   EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
   auto left = endButton(BattleLayer::kEndLeft);
   EXPECT_EQ(left->getTag(), BattleLayer::kTagRepair);
@@ -110,7 +113,7 @@ TEST_P(EndValueTest, RepairAndSellValues) {
   EXPECT_EQ(endButton(BattleLayer::kEndMiddle)->getTag(), BattleLayer::kTagSell);
   EXPECT_EQ(text(BattleLayer::kEndMiddleValue), c.sell);
   EXPECT_EQ(endButton(BattleLayer::kEndRight)->getTag(), BattleLayer::kTagContinue);
-  EXPECT_FALSE(static_cast<eng::Button*>(gate_->katana())->isEnabled());
+  EXPECT_FALSE(katana()->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, EndValueTest, ::testing::Values(
@@ -144,7 +147,7 @@ TEST_F(GateEndTest, ReturnAfterAnAdvertLeavesTheKatanaUntouched) {
   st().setInt(keys::lvOut, 3);
   battle(30, "20", 0);
   killBoss();
-  ASSERT_EQ(gate_->level(), 4);
+  ASSERT_EQ(text(BattleLayer::kLevelLabel), "Level : 4");
   pausePanel();
   tap(*endButton(BattleLayer::kAd));
   frames(1);
@@ -213,16 +216,16 @@ TEST_F(GateEndTest, ContinueResumesWhereTheBattleStopped) {
   pausePanel();
   tap(*endButton(BattleLayer::kNoAd));
   frames(1);
-  EXPECT_FALSE(gate_->panelOpen());
+  EXPECT_FALSE(panelShown());
   EXPECT_FALSE(find(BattleLayer::kEndLayer)->isVisible());
   EXPECT_FALSE(gate_->isPaused());
-  EXPECT_FALSE(gate_->katana()->isPaused());
-  EXPECT_EQ(gate_->kataCopy()[kKataHp], "169");
+  EXPECT_FALSE(katana()->isPaused());
+  EXPECT_EQ(hpShown(), "169");
   EXPECT_EQ(text(BattleLayer::kCoinLabel), "7");
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 0);
   // Paused again, the panel is built anew.
   pausePanel();
-  EXPECT_TRUE(gate_->panelOpen());
+  EXPECT_TRUE(panelShown());
   EXPECT_EQ(text(BattleLayer::kEndTitle), "Paused");
 }
 
@@ -230,13 +233,12 @@ TEST_F(GateEndTest, ContinueAfterAnAdvertRestoresTheKatanaAndTheGate) {
   battle(7, "0");
   tap(*endButton(BattleLayer::kEndRight));
   frames(1);
-  EXPECT_FALSE(gate_->panelOpen());
-  EXPECT_EQ(gate_->kataCopy()[kKataHp], "185");
+  EXPECT_FALSE(panelShown());
+  EXPECT_EQ(hpShown(), "185");
   EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: 185/185");
-  EXPECT_EQ(gate_->gateHp(), PlayOut::kGateFull);
   EXPECT_EQ(text(PlayOut::kGateLabel), "10/10");
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
-  EXPECT_TRUE(static_cast<eng::Button*>(gate_->katana())->isEnabled());
+  EXPECT_TRUE(katana()->isEnabled());
   EXPECT_EQ(st().getString("Kt1"), kWornKata);  // nothing written by a continue
 }
 
@@ -270,11 +272,11 @@ TEST_F(GateEndTest, TheBackKeyOnThePanelLeavesWithoutBanking) {
   gate_ = open<PlayOut>();
   go();
   killBoss();  // level 6
-  earn(*gate_, 49, {stillKatana(*gate_).x - 30, stillKatana(*gate_).y}, PlayOut::kSlimeTag);
-  const eng::Vec2 anchor = stillKatana(*gate_);
-  strike(*gate_, "802|1|2000000000|2000000000", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);  // broken
-  ASSERT_TRUE(gate_->panelOpen());
-  EXPECT_EQ(gate_->coinsEarned(), 50);
+  earn(49, {stillKatana().x - 30, stillKatana().y}, PlayOut::kSlimeTag);
+  EXPECT_EQ(coinsShown(), "50");
+  const eng::Vec2 anchor = stillKatana();
+  strike("802|1|2000000000|2000000000", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);  // broken
+  ASSERT_TRUE(panelShown());
   EXPECT_EQ(st().getInt(keys::lvOut, 0), 6);  // saved when the end panel opened
   auto sell = endButton(BattleLayer::kEndMiddle);
   keyBack();
@@ -314,9 +316,9 @@ TEST_F(GateEndTest, CaptionsLieOnTheirButtonsInEveryLanguage) {
     tap(*endButton(BattleLayer::kNoAd));  // continue
     frames(1);
     // A cut that breaks the katana opens the end panel.
-    const eng::Vec2 anchor = stillKatana(*gate_);
-    strike(*gate_, "803|1000|2000000000|2000000000", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
-    ASSERT_TRUE(gate_->panelOpen());
+    const eng::Vec2 anchor = stillKatana();
+    strike("803|1000|2000000000|2000000000", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+    ASSERT_TRUE(panelShown());
     auto ended = captiontest::captionsOn(*gate_, alphas);
     EXPECT_GE(ended.size(), 2u) << "the end panel: repair and sell";
     fits.insert(fits.end(), ended.begin(), ended.end());
@@ -343,7 +345,7 @@ TEST_F(GateEndTest, ShortenedAmountsTellTheirExactNumberUnderThePointer) {
   ASSERT_TRUE(tip());
   EXPECT_EQ(tip()->getString(), "HP: 2,000,000,000,000/2,000,000,000,000");
   pausePanel();
-  ASSERT_TRUE(gate_->panelOpen());
+  ASSERT_TRUE(panelShown());
   restOn(BattleLayer::kEndStats);
   ASSERT_TRUE(tip());
   EXPECT_EQ(tip()->getString(), "HP: 2,000,000,000,000 Damage: 1,500,000,000,000");

@@ -142,6 +142,16 @@ void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
 
 class BonusBurst : public GatheringTest, public ::testing::WithParamInterface<BurstCase> {};
 
+// The quick spawns among those seen since the frame `pressed`: the first ones, half a second
+// apart from the press on.
+int quickSpawns(const std::vector<gathertest::PopUp>& seen, int pressed) {
+  int k = 0;
+  while (k < static_cast<int>(seen.size()) &&
+         std::abs(seen[static_cast<size_t>(k)].born - pressed - 30 * (k + 1)) <= 1)
+    ++k;
+  return k;
+}
+
 TEST_P(BonusBurst, CountPlusOneSpawnsHalfASecondApartThenTheNormalPace) {
   const BurstCase& c = GetParam();
   if (c.lvWood) st().setInt(keys::lvWood, c.lvWood);
@@ -160,22 +170,23 @@ TEST_P(BonusBurst, CountPlusOneSpawnsHalfASecondApartThenTheNormalPace) {
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 3) << "the advert is asked for once";
   EXPECT_FALSE(bonus->isVisible());
   EXPECT_NE(bonus->getParent(), nullptr) << "hidden, not removed";
-  const int count = scene().bonusCount();
-  EXPECT_GE(count, c.lo);
-  EXPECT_LE(count, c.hi);
   // The hidden button takes no second press.
   tapAt(centre);
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 3);
-  EXPECT_EQ(scene().bonusCount(), count);
 
-  for (int i = 0; i < (count + 1) * 30 + 8 * 60; ++i) step();
+  for (int i = 0; i < (c.hi + 1) * 30 + 8 * 60; ++i) step();
   const auto& seen = watched();
-  ASSERT_GE(seen.size(), static_cast<size_t>(count + 2));
-  for (int k = 0; k <= count; ++k)
-    EXPECT_NEAR(seen[static_cast<size_t>(k)].born - pressed, 30 * (k + 1), 1) << "quick spawn " << k;
-  const double after = (seen[static_cast<size_t>(count + 1)].born - seen[static_cast<size_t>(count)].born) / 60.0;
+  // The count drawn, and one more: half a second apart from the press.
+  const int quick = quickSpawns(seen, pressed);
+  EXPECT_GE(quick - 1, c.lo);
+  EXPECT_LE(quick - 1, c.hi);
+  ASSERT_GT(seen.size(), static_cast<size_t>(quick));
+  const double after =
+      (seen[static_cast<size_t>(quick)].born - seen[static_cast<size_t>(quick - 1)].born) / 60.0;
   EXPECT_GE(after, c.normalLo - 1.0 / 60) << "the last quick spawn draws a normal interval";
-  EXPECT_EQ(scene().bonusCount(), 0);
+  // And the pace stays normal: no burst is left over.
+  for (size_t k = static_cast<size_t>(quick) + 1; k < seen.size(); ++k)
+    EXPECT_GE((seen[k].born - seen[k - 1].born) / 60.0, c.normalLo - 1.0 / 60) << "spawn " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,25 +198,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GatheringTest, ASecondBonusDuringABurstSetsTheCountAnew) {
-  st().setInt(keys::lvWood, 1000);
+  // Level 150: a burst of 153 to 158 quick spawns, longer than the bonus button's 30 to 50 s.
+  st().setInt(keys::lvWood, 150);
   openGround(Ground::Forest);
   auto first = waitFor(PlayCollect::kTagBonus, 51);
   ASSERT_TRUE(first);
   frames(31);
+  watchTag(PlayCollect::kTagMate);
+  forget();
+  const int firstPress = frame();
   tap(*first);
-  const int counted = scene().bonusCount();
-  EXPECT_GE(counted, 1003);
-  EXPECT_LE(counted, 1008);
 
-  auto second = waitFor(PlayCollect::kTagBonus, 51);
+  auto second = waitFor(PlayCollect::kTagBonus, 51);  // the materials watched meanwhile
   ASSERT_TRUE(second);
-  frames(31);
-  const int left = scene().bonusCount();
-  EXPECT_LT(left, counted - 50) << "the burst went on meanwhile";
+  for (int i = 0; i < 31; ++i) step();
+  const int before = quickSpawns(watched(), firstPress);
+  EXPECT_GT(before, 50) << "the burst went on meanwhile";
+  EXPECT_LT(before, 153) << "and was not over yet";
+
+  forget();
+  const int secondPress = frame();
   tap(*second);
-  EXPECT_GE(scene().bonusCount(), 1003);
-  EXPECT_LE(scene().bonusCount(), 1008) << "set anew, not added to what was left";
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 2);
+  for (int i = 0; i < 160 * 30 + 8 * 60; ++i) step();
+  const int after = quickSpawns(watched(), secondPress);
+  EXPECT_GE(after - 1, 153);
+  EXPECT_LE(after - 1, 158) << "set anew, not added to what was left";
 }
 
 }  // namespace

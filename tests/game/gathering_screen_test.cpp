@@ -28,7 +28,6 @@ TEST_P(GatheringScreen, BuiltWhereItBelongs) {
   PlayCollect* layer = openGround(c.ground);
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(sceneName(), "PlayCollect");
-  EXPECT_EQ(layer->ground(), c.ground);
 
   // The background fills the screen.
   auto bg = std::dynamic_pointer_cast<eng::Sprite>(layer->getChildren().front());
@@ -237,8 +236,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, GatheringLeave,
 TEST_F(GatheringTest, TheHubsForestAndMineButtonsOpenTheirGround) {
   struct Door {
     const char* picture;
-    Ground ground;
-  } doors[] = {{"img/icon/btforest.png", Ground::Forest}, {"img/icon/btmine.png", Ground::Mine}};
+    const char* background;  // of the ground it opens
+  } doors[] = {{"img/icon/btforest.png", "img/bg/bg3.png"},
+               {"img/icon/btmine.png", "img/bg/bg4.png"}};
   st().setInt(keys::lvWood, 8);  // the mine opens from lumber level 8
   for (const Door& d : doors) {
     SCOPED_TRACE(d.picture);
@@ -251,9 +251,9 @@ TEST_F(GatheringTest, TheHubsForestAndMineButtonsOpenTheirGround) {
     seconds(1.05f);
     ASSERT_FALSE(eng::director().isInTransition());
     ASSERT_EQ(sceneName(), "PlayCollect");
-    auto* gathering = dynamic_cast<PlayCollect*>(layer());
-    ASSERT_NE(gathering, nullptr);
-    EXPECT_EQ(gathering->ground(), d.ground);
+    auto bg = std::dynamic_pointer_cast<eng::Sprite>(layer()->getChildren().front());
+    ASSERT_TRUE(bg);
+    EXPECT_EQ(bg->getTexturePath(), d.background);
   }
 }
 

@@ -47,18 +47,19 @@ TEST_F(MineMouseTest, ADragWithTheButtonHeldIsASwipe) {
   }
   mouse(SDL_MOUSEBUTTONUP, at.at(n - 1));
   frames(3);
-  EXPECT_EQ(mine->hits(), n);
-  EXPECT_EQ(mine->combo(), n);
+  EXPECT_EQ(comboShown(), n);
 }
 
 TEST_F(MineMouseTest, MotionWithoutTheButtonTouchesNothing) {
   startAndWaitForRow();
+  const size_t whole = row().size();
   for (const auto& [index, centre] : starCentres()) {
     mouse(SDL_MOUSEMOTION, centre);
     frames(1);
   }
   frames(2);
-  EXPECT_EQ(mine->hits(), 0);
+  EXPECT_EQ(comboShown(), -1) << "no star was swiped";
+  EXPECT_EQ(row().size(), whole) << "every star still to be swiped";
   EXPECT_TRUE(withTag(minebody::kTouchTag).empty());
 }
 

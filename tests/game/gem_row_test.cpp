@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/random.h"
 #include "modes/gem/gem_rules.h"
 #include "modes/rules_io.h"
 
@@ -89,10 +90,10 @@ TEST(StarRow, DrawsInTheirFixedOrder) {
     std::mt19937 engine(seed);
     rules::EngineDice dice(engine);
     const gem::Row row = gem::drawRow({W, H}, dice);
-    // The replay draws from an engine of the same seed by the standard distributions.
+    // The replay draws from an engine of the same seed by the engine's rules.
     std::mt19937 replay(seed);
-    auto integer = [&replay](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(replay); };
-    auto real = [&replay](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(replay); };
+    auto integer = [&replay](int lo, int hi) { return eng::uniformInt(replay, lo, hi); };
+    auto real = [&replay](double lo, double hi) { return eng::uniformReal(replay, lo, hi); };
     const int direction = integer(1, 2);
     const double x = direction == 2 ? real(0.5 * W, 0.7 * W) : real(0.258 * W, 0.5 * W);
     const double y = direction == 2 ? real(0.35 * H, 0.58 * H) : real(0.2 * H, 0.58 * H);

@@ -19,15 +19,11 @@ class MineRunTest : public MineTest {
     MineTest::SetUp();
     ASSERT_TRUE(openMine());
   }
-  // Spends the rest of the run without touching anything.
-  void waitForTheEnd() {
-    for (int i = 0; i < 40 * 60 && mine->playing(); ++i) frames(1);
-    ASSERT_FALSE(mine->playing());
-  }
-  // Swipes whole rows until the counts reach a certain gem (hits + 2 x best combo >= 204).
+  // Swipes whole rows until the counts reach a certain gem (hits + 2 x best combo >= 204):
+  // rows swiped whole never break the combo, so the hits and the best combo are the combo.
   void swipeForACertainGem() {
-    while (mine->hits() + 2 * mine->bestCombo() < 204) {
-      ASSERT_TRUE(mine->playing());
+    while (3 * comboShown() < 204) {
+      ASSERT_TRUE(running());
       swipeRow();
     }
   }
@@ -55,16 +51,19 @@ TEST_F(MineRunTest, ARunLastsThirtySecondsFromThePress) {
   seconds(28);
   EXPECT_EQ(labelText("lbTimer"), "1");
   frames(58);  // just short of 30 s since the press (one frame went by in press)
-  EXPECT_TRUE(mine->playing());
+  EXPECT_TRUE(running());
   EXPECT_FALSE(endPanel());
   frames(1);
-  EXPECT_FALSE(mine->playing());
+  EXPECT_FALSE(running());
   ASSERT_TRUE(endPanel());
   EXPECT_EQ(endPanel()->getLocalZOrder(), 999);
   EXPECT_FALSE(label("lbTimer")->isVisible());
   EXPECT_FALSE(label("lbCombo")->isVisible());
-  EXPECT_TRUE(mine->row().empty());
   EXPECT_TRUE(withTag(minebody::kStarTag).empty());
+  // Ready again, but out of sight under the panel's veil until the panel closes.
+  EXPECT_TRUE(button("btStartt")->isEnabled());
+  EXPECT_FALSE(button("btStartt")->isVisible());
+  closeEndPanel();
   EXPECT_TRUE(button("btStartt")->isVisible());
   EXPECT_TRUE(button("btStartt")->isEnabled());
 }
@@ -72,15 +71,15 @@ TEST_F(MineRunTest, ARunLastsThirtySecondsFromThePress) {
 TEST_F(MineRunTest, TheFirstRowComesAfterAThirdOfASecond) {
   press(kGemStart);
   seconds(0.25f);
-  EXPECT_TRUE(mine->row().empty());
+  EXPECT_TRUE(withTag(minebody::kStarTag).empty());
   seconds(0.05f);
-  ASSERT_GE(mine->row().size(), 3u);
-  EXPECT_LE(mine->row().size(), 6u);
+  ASSERT_GE(row().size(), 3u);
+  EXPECT_LE(row().size(), 6u);
 }
 
 TEST_F(MineRunTest, StarsCarryTheirBodiesNamesAndGrowth) {
   startAndWaitForRow();
-  const auto& row = mine->row();
+  const auto row = this->row();
   const float dx = 0.035f * W;
   for (size_t i = 0; i < row.size(); ++i) {
     const auto& star = row[i];
@@ -136,23 +135,22 @@ TEST_F(MineRunTest, NoTouchPointsOutsideARun) {
 
 TEST_F(MineRunTest, StarsSwipedInOrderBuildTheComboAndCountAsHits) {
   startAndWaitForRow();
-  const size_t n = mine->row().size();
+  const int n = static_cast<int>(row().size());
   const auto before = rowNodes();
   swipeRow();
-  EXPECT_EQ(mine->hits(), static_cast<int>(n));
-  EXPECT_EQ(mine->combo(), static_cast<int>(n));
-  EXPECT_EQ(mine->bestCombo(), static_cast<int>(n));
   EXPECT_EQ(labelText("lbCombo"), text("cbs") + ": " + std::to_string(n));
   // The row is used up: the lift brought a new one, and the combo goes on through it.
-  ASSERT_GE(mine->row().size(), 3u);
+  ASSERT_GE(row().size(), 3u);
   for (const auto* old : rowNodes()) EXPECT_EQ(std::count(before.begin(), before.end(), old), 0);
   swipe({0});
-  EXPECT_EQ(mine->combo(), static_cast<int>(n) + 1);
+  EXPECT_EQ(comboShown(), n + 1);
+  waitForTheEnd();
+  EXPECT_EQ(labelText(gemnames::kEndStats), endStats(n + 1, n + 1, n + 1));
 }
 
 TEST_F(MineRunTest, ABurstStarGrowsFadesAndLeaves) {
   startAndWaitForRow();
-  auto star = mine->row().front();
+  auto star = row().front();
   swipe({0});
   EXPECT_FALSE(star->getPhysicsBody()->isEnabled());
   EXPECT_TRUE(star->isVisible());
@@ -165,59 +163,66 @@ TEST_F(MineRunTest, ABurstStarGrowsFadesAndLeaves) {
 
 TEST_F(MineRunTest, AnEarlierStarAfterALaterOneBreaksTheComboAndIsNoHit) {
   startAndWaitForRow();
-  auto one = mine->row()[1];
+  auto one = row()[1];
   swipe({0, 2, 1});
-  EXPECT_EQ(mine->hits(), 2);
-  EXPECT_EQ(mine->combo(), 0);
-  EXPECT_EQ(mine->bestCombo(), 2);
   EXPECT_EQ(labelText("lbCombo"), text("cbs") + ": 0");
   EXPECT_FALSE(one->isVisible());  // gone at once, no burst
   seconds(1);
   EXPECT_FALSE(one->getParent());
+  waitForTheEnd();
+  EXPECT_EQ(labelText(gemnames::kEndStats), endStats(2, 2, 2));
 }
 
 // Stars 0, 1, 2 add 3 to the combo; then star 3 and star 1 of a later row break it.
 TEST_F(MineRunTest, OrderIsJudgedWithinEachRow) {
   startAndWaitForRow();
+  // Whole rows swiped in order: every star a hit, the combo never broken.
+  int hits = 0;
+  auto swipeWholeRow = [&] {
+    hits += static_cast<int>(row().size());
+    swipeRow();
+  };
   // A row of four would be left with one star, which breaks the combo on the lift.
-  while (mine->row().size() == 4) swipeRow();
-  const int start = mine->combo();
+  while (row().size() == 4) swipeWholeRow();
+  const int start = hits;
   swipe({0, 1, 2});
-  EXPECT_EQ(mine->combo(), start + 3);
+  hits += 3;
+  EXPECT_EQ(comboShown(), start + 3);
   // Use rows up until one has a star 3 (a row left with one star would break the combo too).
-  while (mine->row().size() < 4) swipeRow();
-  const int comboBefore = mine->combo(), hitsBefore = mine->hits();
-  swipe({3, 1});
-  EXPECT_EQ(mine->hits(), hitsBefore + 1);
-  EXPECT_EQ(mine->combo(), 0);
-  EXPECT_GE(mine->bestCombo(), comboBefore + 1);
+  while (row().size() < 4) swipeWholeRow();
+  const int comboBefore = comboShown();
+  EXPECT_EQ(comboBefore, hits);
+  swipe({3, 1});  // star 3 goes on with the combo, star 1 after it breaks it and is no hit
+  EXPECT_EQ(comboShown(), 0);
+  waitForTheEnd();
+  EXPECT_EQ(labelText(gemnames::kEndStats), endStats(hits + 1, comboBefore + 1, comboBefore + 1));
 }
 
 TEST_F(MineRunTest, LiftingWithOneStarLeftBreaksTheComboAndBringsANewRow) {
   startAndWaitForRow();
-  const int n = static_cast<int>(mine->row().size());
+  const int n = static_cast<int>(row().size());
   std::vector<int> allButLast;
   for (int i = 0; i < n - 1; ++i) allButLast.push_back(i);
-  auto last = mine->row().back();
+  auto last = row().back();
   const auto before = rowNodes();
   swipe(allButLast);
-  EXPECT_EQ(mine->hits(), n - 1);
-  EXPECT_EQ(mine->combo(), 0);
-  EXPECT_EQ(mine->bestCombo(), n - 1);
+  EXPECT_EQ(comboShown(), 0);
   EXPECT_FALSE(last->getParent());
-  ASSERT_GE(mine->row().size(), 3u);
+  ASSERT_GE(row().size(), 3u);
   for (const auto* old : rowNodes()) EXPECT_EQ(std::count(before.begin(), before.end(), old), 0);
+  waitForTheEnd();
+  EXPECT_EQ(labelText(gemnames::kEndStats), endStats(n - 1, n - 1, n - 1));
 }
 
 TEST_F(MineRunTest, LiftingWithTwoStarsLeftChangesNothing) {
   startAndWaitForRow();
-  const size_t n = mine->row().size();
+  const size_t n = row().size();
   std::vector<int> leaveTwo;
   for (int i = 0; i < static_cast<int>(n) - 2; ++i) leaveTwo.push_back(i);
   const auto before = rowNodes();
   swipe(leaveTwo);
-  EXPECT_EQ(mine->combo(), static_cast<int>(n) - 2);
-  ASSERT_EQ(mine->row().size(), 2u);
+  EXPECT_EQ(comboShown(), static_cast<int>(n) - 2);
+  ASSERT_EQ(row().size(), 2u);
   EXPECT_EQ(rowNodes()[0], before[n - 2]);
   EXPECT_EQ(rowNodes()[1], before[n - 1]);
 }
@@ -234,8 +239,7 @@ TEST_F(MineRunTest, AStarReachedJustBeforeTheLiftCounts) {
   }
   eng::input().touchEnded(at.at(n - 1));  // same frame as the last move
   frames(3);
-  EXPECT_EQ(mine->hits(), n);
-  EXPECT_EQ(mine->combo(), n);
+  EXPECT_EQ(comboShown(), n);
 }
 
 TEST_F(MineRunTest, EmptyRunEndsWithNoGem) {
@@ -266,7 +270,7 @@ TEST_F(MineRunTest, EndPanelShowsTheVisitsCountsAndTheBestEver) {
 TEST_F(MineRunTest, ASureChanceMakesAGemAndShowsIt) {
   startAndWaitForRow();
   swipeForACertainGem();
-  const int best = mine->bestCombo();
+  const int best = comboShown();
   waitForTheEnd();
   EXPECT_EQ(st().getInt(keys::kbestCb, 0), best);
   EXPECT_EQ(st().getInt(keys::kTotalGem, 0), 1);
@@ -296,12 +300,10 @@ TEST_F(MineRunTest, HitsAndBestComboAddUpOverTheRunsOfAVisit) {
   closeEndPanel();
 
   startAndWaitForRow();
-  EXPECT_EQ(mine->combo(), 0);  // a start clears the combo only
-  EXPECT_EQ(mine->hits(), 2);
   swipe({0});
+  EXPECT_EQ(comboShown(), 1) << "a start clears the combo only";
   waitForTheEnd();
-  EXPECT_EQ(mine->hits(), 3);
-  EXPECT_EQ(mine->bestCombo(), 2);
+  EXPECT_EQ(labelText(gemnames::kEndStats), endStats(3, 2, 2));
 }
 
 TEST_F(MineRunTest, NothingUnderTheEndPanelCanBePressed) {
@@ -310,25 +312,25 @@ TEST_F(MineRunTest, NothingUnderTheEndPanelCanBePressed) {
   ASSERT_TRUE(endPanel());
   tap(*button("btStartt"));
   frames(1);
-  EXPECT_FALSE(mine->playing());
+  EXPECT_FALSE(running());
   EXPECT_EQ(st().getInt(keys::kCurEnergy, 0), 2);
   closeEndPanel();
   press(kGemStart);
-  EXPECT_TRUE(mine->playing());
+  EXPECT_TRUE(running());
   EXPECT_EQ(st().getInt(keys::kCurEnergy, 3), 1);
 }
 
 TEST_F(MineRunTest, ThreeRunsEmptyTheEnergyAndAFourthIsRefused) {
   for (int run = 0; run < 3; ++run) {
     press(kGemStart);
-    ASSERT_TRUE(mine->playing()) << run;
+    ASSERT_TRUE(running()) << run;
     waitForTheEnd();
     closeEndPanel();
   }
   EXPECT_EQ(st().getInt(keys::kCurEnergy, 3), 0);
   EXPECT_EQ(labelText("lbEnergy"), energyText(0, 3));
   press(kGemStart);
-  EXPECT_FALSE(mine->playing());
+  EXPECT_FALSE(running());
   EXPECT_EQ(labelText("lbPopup"), "Out of energy");
 }
 
@@ -346,7 +348,7 @@ TEST_F(MineTest, OutOfEnergyIsSaidInThePlayersLanguage) {
     st().setDouble(keys::ktimeCdEnergy, static_cast<double>(scenetest::kNow + 3600));
     ASSERT_TRUE(openMine());
     press(kGemStart);
-    EXPECT_FALSE(mine->playing());
+    EXPECT_FALSE(running());
     EXPECT_EQ(labelText("lbPopup"), c.said);
   }
 }

@@ -1,11 +1,16 @@
 // Shared by the gem-mining scene tests: the mine opened from the store (its first-visit help
 // already seen unless a test says otherwise), its buttons by tag, and swipes through the stars
-// of the current row by their indices.
+// of the current row by their indices. What a run counts is read where the player reads it: the
+// combo on its label while the run is on, the hits and the best combo on the end panel.
 #pragma once
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "engine/physics.h"
+#include "modes/gem/gem_names.h"
 #include "modes/gem/mine_bodies.h"
 #include "modes/gem/play_gem.h"
 #include "scene_fixture.h"
@@ -37,18 +42,34 @@ class MineTest : public scenetest::SceneTest {
     tap(*b);
     frames(1);
   }
+  // A run is on while its clock shows.
+  static bool running() {
+    auto timer = label(gemnames::kTimer);
+    return timer && timer->isVisible();
+  }
   // A start, then the 0.3 s until the first row is up.
   void startAndWaitForRow() {
     press(kGemStart);
-    ASSERT_TRUE(mine->playing());
+    ASSERT_TRUE(running());
     seconds(0.3f);
-    ASSERT_FALSE(mine->row().empty());
+    ASSERT_FALSE(row().empty());
   }
 
+  // The stars of the current row still to be swiped, in index order: a star hit or dropped
+  // stops touching anything at once, and a used-up row is taken away.
+  static std::vector<eng::NodePtr> row() {
+    std::vector<eng::NodePtr> out;
+    for (const auto& star : withTag(minebody::kStarTag))
+      if (star->getPhysicsBody() && star->getPhysicsBody()->isEnabled()) out.push_back(star);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+      return minebody::starIndex(*a) < minebody::starIndex(*b);
+    });
+    return out;
+  }
   // Where each star of the current row is, by index.
   std::map<int, eng::Vec2> starCentres() const {
     std::map<int, eng::Vec2> out;
-    for (const auto& star : mine->row()) out[minebody::starIndex(*star)] = star->getWorldCenter();
+    for (const auto& star : row()) out[minebody::starIndex(*star)] = star->getWorldCenter();
     return out;
   }
   // A finger down on the first star named, moved straight onto each next one a frame apart
@@ -75,8 +96,27 @@ class MineTest : public scenetest::SceneTest {
   // The row's stars as they are now (to tell a new row from the old one).
   std::vector<const eng::Node*> rowNodes() const {
     std::vector<const eng::Node*> out;
-    for (const auto& s : mine->row()) out.push_back(s.get());
+    for (const auto& s : row()) out.push_back(s.get());
     return out;
+  }
+
+  // The combo on its label ("cbs: n") once a star has been swiped in this run; -1 while it
+  // shows anything else (the best combo ever, before the first star).
+  int comboShown() {
+    const std::string prefix = text("cbs") + ": ";
+    const std::string shown = labelText(gemnames::kCombo);
+    if (shown.rfind(prefix, 0) != 0) return -1;
+    return std::stoi(shown.substr(prefix.size()));
+  }
+  // Spends the rest of the run without touching anything.
+  void waitForTheEnd() {
+    for (int i = 0; i < 40 * 60 && running(); ++i) frames(1);
+    ASSERT_FALSE(running());
+  }
+  // The end panel's counts of the visit: its hits and its best combo, then the best ever.
+  std::string endStats(int hits, int best, int bestEver) {
+    return text("tCombo") + ": " + std::to_string(hits) + "  " + text("mCombo") + ": " +
+           std::to_string(best) + "\n" + text("bCombo") + ": " + std::to_string(bestEver);
   }
 
   std::string labelText(const char* name) {

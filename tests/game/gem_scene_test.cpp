@@ -248,7 +248,7 @@ TEST_F(MineTest, CountdownStopsWhenThePointFillsTheEnergy) {
 TEST_F(MineTest, FirstStartCostsAPointAndStartsTheFiveHourCountdown) {
   ASSERT_TRUE(openMine());
   press(kGemStart);
-  EXPECT_TRUE(mine->playing());
+  EXPECT_TRUE(running());
   EXPECT_EQ(labelText("lbEnergy"), energyText(2, 3));
   EXPECT_EQ(st().getInt(keys::kCurEnergy, 3), 2);
   EXPECT_EQ(st().getDouble(keys::ktimeCdEnergy, 0), static_cast<double>(kNow + kPeriod));
@@ -279,11 +279,11 @@ TEST_F(MineTest, StartPressedTwiceInOneFrameOrDuringARunCostsOnePoint) {
   mine->buttonPressed(start.get(), eng::TouchEventType::Ended);
   frames(1);
   EXPECT_EQ(st().getInt(keys::kCurEnergy, 3), 2);
-  EXPECT_EQ(mine->timeLeft(), 30);
+  EXPECT_EQ(labelText("lbTimer"), "30");
   seconds(5);
   mine->buttonPressed(start.get(), eng::TouchEventType::Ended);
   EXPECT_EQ(st().getInt(keys::kCurEnergy, 3), 2);
-  EXPECT_EQ(mine->timeLeft(), 25);
+  EXPECT_EQ(labelText("lbTimer"), "25") << "the run goes on, not started again";
   EXPECT_EQ(labelText("lbEnergy"), energyText(2, 3));
 }
 
@@ -306,7 +306,7 @@ TEST_P(MineOutOfEnergy, StartSaysSoAndChangesNothing) {
   EXPECT_EQ(popup->getString(), "Out of energy");
   EXPECT_LE(shown(*popup).width, 0.85f * W + 0.01f);
   EXPECT_EQ(st().all(), before);
-  EXPECT_FALSE(mine->playing());
+  EXPECT_FALSE(running());
   EXPECT_TRUE(button("btStartt")->isVisible());
   EXPECT_EQ(labelText("lbEnergy"), energyText(0, 3));
   seconds(1.6f);
@@ -382,8 +382,10 @@ TEST_F(MineTest, AdvertPointThatFillsTheEnergyStopsTheCountdown) {
   st().setDouble(keys::ktimeCdEnergy, static_cast<double>(kNow + 1000));
   ASSERT_TRUE(openMine());
   press(kGemAddEnergy);
-  ASSERT_TRUE(mine->getChildByName("laAdCf"));
-  mine->grantAdEnergy();
+  auto offer = mine->getChildByName("laAdCf");
+  ASSERT_TRUE(offer);
+  for (const auto& c : offer->getChildren())
+    if (c->getTag() == kGemAdConfirm) tap(*c);
   EXPECT_EQ(st().getInt(keys::kCurEnergy, 0), 3);
   EXPECT_FALSE(label("lbCountdown")->isVisible());
   seconds(2);
@@ -417,7 +419,7 @@ TEST_F(MineTest, BackKeyDoesNothingAndTheBackButtonSlidesToTheHub) {
   keyBack();
   frames(1);
   EXPECT_EQ(sceneName(), "PlayGem");
-  EXPECT_TRUE(mine->playing());
+  EXPECT_TRUE(running());
   press(kGemBack);
   EXPECT_TRUE(eng::director().isInTransition());
   seconds(0.9f);

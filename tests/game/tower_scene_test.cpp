@@ -7,6 +7,7 @@
 
 #include "battle_fixture.h"
 #include "engine/clock.h"
+#include "modes/tower/tower_attack.h"
 
 namespace {
 
@@ -20,18 +21,47 @@ class TowerTest : public BattleTest {
  protected:
   PlayTower* openTower() { return tower_ = open<PlayTower>(); }
   // The tower's blade points right of its anchor.
-  eng::Vec2 stillBlade() { return stillKatana(*tower_, 180); }
+  eng::Vec2 stillBlade() { return stillKatana(180); }
   eng::Vec2 middle() {
     const eng::Vec2 anchor = stillBlade();
     return {anchor.x + 30, anchor.y};
   }
   // A cut by a slime that does not die: the katana worn by `wear`.
   void wear(int32_t wear) {
-    strike(*tower_, kit::format("cr800|%d|2000000000|2000000000", wear), middle(), PlayTower::kSlimeTag)
+    strike(kit::format("cr800|%d|2000000000|2000000000", wear), middle(), PlayTower::kSlimeTag)
         ->removeFromParent();
   }
   eng::ButtonPtr endButton(const char* name) {
     return std::dynamic_pointer_cast<eng::Button>(find(*find(BattleLayer::kEndLayer), name));
+  }
+  // Where the katana stands between attacks.
+  static eng::Vec2 home() { return {0.25f * W, 0.5f * H}; }
+  // The live slimes in the arena (the katana's field), oldest first: their names are their
+  // records, "cr<n>|..." for the n-th slime of the run.
+  static std::vector<eng::NodePtr> liveSlimes() {
+    std::vector<eng::NodePtr> out;
+    for (const auto& n : katana()->getParent()->getChildren())
+      if ((n->getTag() == PlayTower::kSlimeTag || n->getTag() == PlayTower::kBossTag) &&
+          n->getName().rfind("cr", 0) == 0)
+        out.push_back(n);
+    return out;
+  }
+  static bool liveSlimeNumbered(int n) {
+    for (const auto& s : liveSlimes())
+      if (s->getName().rfind("cr" + std::to_string(n) + "|", 0) == 0) return true;
+    return false;
+  }
+  // Frames a cut slime flashes for (its body off) before the blade can meet it again.
+  int flashFrames() {
+    auto s = strike("cr700|0|2000000000|2000000000", middle(), PlayTower::kSlimeTag);
+    s->setPosition(5, 5);  // a corner no attack reaches, so that the body, back, meets nothing
+    int n = 0;
+    while (n < 120 && !s->getPhysicsBody()->isEnabled()) {
+      frames(1);
+      ++n;
+    }
+    s->removeFromParent();
+    return n;
   }
   PlayTower* tower_ = nullptr;
 };
@@ -50,8 +80,7 @@ TEST_F(TowerTest, LayoutAndTheChoicePanel) {
   EXPECT_EQ(find(BattleLayer::kChoicePanel)->getLocalZOrder(), 9);
   EXPECT_FALSE(find(PlayOut::kGateLabel));
   EXPECT_FALSE(find(PlayOut::kHelpButton));
-  EXPECT_EQ(tower_->chosenKey(), "Kt1");
-  EXPECT_FLOAT_EQ(tower_->timeFactor(), 1);
+  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Katana 1\nHP: 185 \nDamage: 35");
 }
 
 struct FactorCase {
@@ -69,24 +98,25 @@ TEST_P(TowerFactorTest, TheKatanasReturnHomeTakesFSeconds) {
   st().setInt(keys::KKataSpeed, c.speedLevel);
   st().setBool(keys::KisX2Speed, c.doubled);
   openTower();
-  EXPECT_FLOAT_EQ(tower_->timeFactor(), c.f);
   EXPECT_EQ(button(PlayTower::kDoubleSpeedName)->isVisible(), !c.doubled);
   go();
   seconds(0.55f);
-  auto live = tower_->liveSlimes();
+  auto live = liveSlimes();
   ASSERT_EQ(live.size(), 1u);
   // The blade put on it kills it: the katana goes home in f, the next slime after f.
-  tower_->katana()->stopAllActions();
-  tower_->katana()->setPosition(live[0]->getPositionX() - 30, live[0]->getPositionY());
+  katana()->stopAllActions();
+  katana()->setPosition(live[0]->getPositionX() - 30, live[0]->getPositionY());
   frames(1);
-  EXPECT_TRUE(tower_->liveSlimes().empty());
+  EXPECT_TRUE(liveSlimes().empty());
   seconds(c.f - 1.0f / 60);
-  EXPECT_EQ(tower_->spawned(), 1);
-  EXPECT_NE(tower_->katana()->getPosition(), tower_->home());
+  EXPECT_TRUE(liveSlimes().empty()) << "the next slime waits f";
+  EXPECT_NE(katana()->getPosition(), home());
   seconds(2.0f / 60);
-  EXPECT_EQ(tower_->spawned(), 2);
-  EXPECT_NEAR(tower_->katana()->getPositionX(), tower_->home().x, 0.01f);
-  EXPECT_FLOAT_EQ(tower_->katana()->getRotation(), 180);
+  EXPECT_TRUE(liveSlimeNumbered(1));
+  EXPECT_NEAR(katana()->getPositionX(), home().x, 0.01f);
+  EXPECT_FLOAT_EQ(katana()->getRotation(), 180);
+  // A cut's flash lasts half of f too.
+  EXPECT_NEAR(flashFrames(), 0.5f * c.f * 60, 1.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, TowerFactorTest, ::testing::Values(
@@ -104,15 +134,15 @@ TEST_F(TowerTest, GoTurnsTheKatanaHomeAndTheFirstSlimeComesAfterHalfASecond) {
   EXPECT_EQ(k->getParent()->getName(), PlayTower::kArenaName);
   EXPECT_EQ(k->getTag(), PlayTower::kKatanaTag);
   EXPECT_FLOAT_EQ(k->getRotation(), 180);
-  EXPECT_EQ(k->getPosition(), tower_->home());
+  EXPECT_EQ(k->getPosition(), home());
   EXPECT_EQ(k->getAnchorPoint(), (eng::Vec2{0.85f, 0.5f}));
   EXPECT_NEAR(shown(*k).width, 0.23f * W, 0.01f);
   EXPECT_EQ(k->getNumberOfRunningActions(), 0);  // it does not spin
   seconds(0.45f);
-  EXPECT_EQ(tower_->spawned(), 0);
+  EXPECT_TRUE(liveSlimes().empty());
   seconds(0.1f);
-  ASSERT_EQ(tower_->spawned(), 1);
-  auto s = tower_->liveSlimes().at(0);
+  ASSERT_EQ(liveSlimes().size(), 1u);
+  auto s = liveSlimes().at(0);
   EXPECT_EQ(s->getName(), "cr0|9|72|72");  // floor 3: F^2, 8 x p
   EXPECT_EQ(s->getTag(), PlayTower::kSlimeTag);
   EXPECT_NEAR(shown(*s).width, 0.13f * W, 0.01f);
@@ -124,22 +154,26 @@ TEST_F(TowerTest, AnAttackStartsOnlyWhenTheKatanaIsIdle) {
   openTower();
   go();
   seconds(0.55f);
-  auto* k = tower_->katana();
-  // The first timer tick after the slime arrived starts the leap.
-  seconds(0.35f);
+  auto k = katana();
+  // The first timer tick after the slime arrived (at 0.7 s) starts the leap.
+  int waited = 0;
+  for (; waited < 60 && k->getNumberOfRunningActions() == 0; ++waited) frames(1);
   ASSERT_GT(k->getNumberOfRunningActions(), 0);
-  const auto started = eng::director().getTotalFrames();
-  // Watch it: no tick starts a second attack while one runs, and it ends at home.
-  int restarts = 0;
+  EXPECT_NEAR(0.55f + waited / 60.0f, 2 * PlayTower::kAttackInterval, 1.01f / 60);
+  // Watch it: no tick starts a second attack while one runs, and it ends at home after one
+  // pattern's length (f = 1).
+  int restarts = 0, lasted = 0;
   size_t lastCount = 1;
-  for (int i = 0; i < 60 * 12 && k->getNumberOfRunningActions() > 0; ++i) {
+  for (; lasted < 60 * 12 && k->getNumberOfRunningActions() > 0; ++lasted) {
     frames(1);
     if (k->getNumberOfRunningActions() > static_cast<int>(lastCount)) ++restarts;
     lastCount = static_cast<size_t>(k->getNumberOfRunningActions());
   }
   EXPECT_EQ(restarts, 0);
-  EXPECT_GT(eng::director().getTotalFrames() - started, 60u * 2);  // at least the leap out and back
-  EXPECT_NEAR(k->getPositionX(), tower_->home().x, 0.01f);
+  bool aPattern = false;
+  for (float length : {5.6f, 5.2f, 4.2f, 3.8f}) aPattern |= std::abs(lasted - length * 60) <= 2;
+  EXPECT_TRUE(aPattern) << "an attack of " << lasted << " frames";
+  EXPECT_NEAR(k->getPositionX(), home().x, 0.01f);
   // Idle again: the next tick leaps once more.
   seconds(0.36f);
   EXPECT_GT(k->getNumberOfRunningActions(), 0);
@@ -153,22 +187,25 @@ struct PatternCase {
 void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
 class PatternTest : public TowerTest, public ::testing::WithParamInterface<PatternCase> {};
 
+// The attack patterns on a blade of their own (the tower draws which one runs).
 TEST_P(PatternTest, EachPatternLeapsStrikesAndComesHome) {
-  own("Kt1", kKata1);
-  st().setInt(keys::KKataSpeed, 5);  // f = 0.5
   openTower();
-  go();
-  tower_->unschedule("KataAttc");  // only the pattern under test moves the katana
-  const eng::Vec2 strike{150, 60};  // clear of the slime
-  auto act = tower_->actKataAtt(GetParam().pattern, strike);
+  auto blade = eng::Sprite::create("img/kata/normal/5.png");
+  blade->setPosition(home());
+  blade->setRotation(180);
+  scene_->addChild(blade);
+  const eng::Vec2 strike{150, 60};
+  auto act = towerattack::attack(GetParam().pattern, strike, home(), 0.5f);  // f = 0.5
   EXPECT_NEAR(act->getDuration(), 0.5f * GetParam().seconds, 1e-4);
-  tower_->katana()->runAction(act);
+  blade->runAction(act);
   seconds(0.6f);  // the leap: 1.2 x f
-  EXPECT_NEAR(tower_->katana()->getPositionX(), strike.x, 0.01f);
-  EXPECT_NEAR(tower_->katana()->getPositionY(), strike.y, 0.01f);
+  EXPECT_NEAR(blade->getPositionX(), strike.x, 0.01f);
+  EXPECT_NEAR(blade->getPositionY(), strike.y, 0.01f);
   seconds(0.5f * GetParam().seconds);
-  EXPECT_EQ(tower_->katana()->getPosition(), tower_->home());
-  EXPECT_EQ(tower_->katana()->getNumberOfRunningActions(), 0);
+  EXPECT_EQ(blade->getPosition(), home());
+  EXPECT_FLOAT_EQ(std::fmod(blade->getRotation() + 360, 360), 180)
+      << "level again, pointing at the slimes";
+  EXPECT_EQ(blade->getNumberOfRunningActions(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, PatternTest, ::testing::Values(
@@ -192,9 +229,10 @@ TEST_P(TowerBandTest, TwoBandsAndNoSplash) {
   openTower();
   go();
   const eng::Vec2 anchor = stillBlade();
-  auto s = strike(*tower_, "cr4|10|100|100", {anchor.x + GetParam().g * 0.23f * W, anchor.y}, PlayTower::kSlimeTag);
+  auto s = strike("cr4|10|100|100", {anchor.x + GetParam().g * 0.23f * W, anchor.y},
+                  PlayTower::kSlimeTag);
   EXPECT_EQ(s->getName(), GetParam().slimeAfter);
-  EXPECT_EQ(tower_->kataCopy()[kKataHp], GetParam().hpAfter);
+  EXPECT_EQ(hpShown(), GetParam().hpAfter);
   EXPECT_FALSE(find(PlayOut::kSplashName));  // a gem of level 20 splashes in the gate, never here
 }
 
@@ -210,9 +248,9 @@ TEST_F(TowerTest, TheFlashFollowsTheTimeFactor) {
   st().setBool(keys::KisX2Speed, true);  // f = 0.25: the flash lasts 0.125 s
   openTower();
   go();
-  auto s = strike(*tower_, "cr4|1|100|100", middle(), PlayTower::kSlimeTag);
+  auto s = strike("cr4|1|100|100", middle(), PlayTower::kSlimeTag);
   EXPECT_EQ(s->getName(), "cr4|1|65|100");
-  parkKatana(*tower_);  // so that the body, back, meets nothing
+  parkKatana();  // so that the body, back, meets nothing
   EXPECT_FALSE(s->getPhysicsBody()->isEnabled());
   frames(6);
   EXPECT_FALSE(s->getPhysicsBody()->isEnabled());
@@ -226,9 +264,9 @@ TEST_F(TowerTest, KillsPayTheTowersCoinsAndCash) {
   st().setInt(keys::KupCashDrop, 40);  // 120 %: the first cash is certain
   openTower();
   go();
-  auto s = strike(*tower_, "cr3|20|10|160", middle(), PlayTower::kSlimeTag);
+  auto s = strike("cr3|20|10|160", middle(), PlayTower::kSlimeTag);
   // (20 x 1.135 + 1) x 1.1 = 26.07.
-  EXPECT_EQ(tower_->coinsEarned(), 26);
+  EXPECT_EQ(text(BattleLayer::kCoinLabel), "26");
   EXPECT_EQ(text(BattleLayer::kCoinUpLabel), "+26");
   const int cash = st().getInt(keys::kcash, 0);
   EXPECT_GE(cash, 1);
@@ -247,14 +285,13 @@ TEST_F(TowerTest, TheEleventhSlimeIsABossWhoseKillClimbsAFloor) {
   // Let the katana fight as it does: ten ordinary slimes, then the boss.
   for (int i = 0; i < 60 * 120 && st().getInt(keys::qTotalKill, 0) < 11; ++i) frames(1);
   EXPECT_EQ(st().getInt(keys::qTotalKill, 0), 11);
-  EXPECT_EQ(tower_->level(), 2);
   EXPECT_EQ(st().getInt(keys::qTotalLever, 0), 1);
   EXPECT_EQ(text(BattleLayer::kLevelLabel), "Level : 2");
   EXPECT_FALSE(st().has(keys::lvTower));  // saved by the panel, not by the kill
   // The next slime is of floor 2 and keeps the run's count.
-  for (int i = 0; i < 60 * 3 && tower_->spawned() < 12; ++i) frames(1);
-  ASSERT_EQ(tower_->liveSlimes().size(), 1u);
-  EXPECT_EQ(tower_->liveSlimes()[0]->getName(), "cr11|8|64|64");
+  for (int i = 0; i < 60 * 3 && liveSlimes().empty(); ++i) frames(1);
+  ASSERT_EQ(liveSlimes().size(), 1u);
+  EXPECT_EQ(liveSlimes()[0]->getName(), "cr11|8|64|64");
   // A return from the pause panel keeps the floor.
   tap(*button("btBack"));
   tap(*endButton(BattleLayer::kEndLeft));
@@ -263,19 +300,20 @@ TEST_F(TowerTest, TheEleventhSlimeIsABossWhoseKillClimbsAFloor) {
 
 TEST_F(TowerTest, DoubleSpeedIsBoughtOnceWithTheClocksTime) {
   own("Kt1", kKata1);
-  st().setInt(keys::KKataSpeed, 5);
+  st().setInt(keys::KKataSpeed, 5);  // f = 0.5: a flash of 0.25 s
   openTower();
   go();
+  EXPECT_NEAR(flashFrames(), 15, 1.01f);
   auto x2 = button(PlayTower::kDoubleSpeedName);
   tap(*x2);
   frames(1);
   EXPECT_TRUE(st().getBool(keys::KisX2Speed, false));
   EXPECT_DOUBLE_EQ(st().getDouble(keys::KX2SpeedTime, 0), static_cast<double>(scenetest::kNow));
   EXPECT_FALSE(x2->isVisible());
-  EXPECT_FLOAT_EQ(tower_->timeFactor(), 0.25f);
+  EXPECT_NEAR(flashFrames(), 7.5f, 1.01f) << "f halved at once";
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
   tower_->buttonPressed(x2.get(), eng::TouchEventType::Ended);
-  EXPECT_FLOAT_EQ(tower_->timeFactor(), 0.25f);
+  EXPECT_NEAR(flashFrames(), 7.5f, 1.01f) << "halved once";
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
 }
 
@@ -297,10 +335,10 @@ TEST_P(TowerEndTest, RepairInSinglePrecisionAndSell) {
   st().setInt(keys::lvTower, 7);
   openTower();
   go();
-  earn(*tower_, c.coins, middle(), PlayTower::kSlimeTag);
-  ASSERT_EQ(tower_->coinsEarned(), c.coins);
+  earn(c.coins, middle(), PlayTower::kSlimeTag);
+  ASSERT_EQ(coinsShown(), std::to_string(c.coins));
   wear(1);  // broken: the end panel opens
-  ASSERT_TRUE(tower_->panelOpen());
+  ASSERT_TRUE(panelShown());
   EXPECT_EQ(st().getInt(keys::lvTower, 0), 7);
   EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
   auto left = endButton(BattleLayer::kEndLeft);
@@ -328,9 +366,9 @@ TEST_F(TowerTest, TheAdvertReturnNeitherAsksForAVideoNorTouchesTheKatana) {
   st().setInt(keys::kcoin, 5);
   openTower();
   go();
-  earn(*tower_, 30, middle(), PlayTower::kSlimeTag);
+  earn(30, middle(), PlayTower::kSlimeTag);
   wear(125);
-  ASSERT_EQ(tower_->kataCopy()[kKataHp], "60");
+  ASSERT_EQ(hpShown(), "60");
   tap(*button("btBack"));
   tap(*endButton(BattleLayer::kAd));
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 0);
@@ -344,11 +382,11 @@ TEST_F(TowerTest, ContinueAfterAnAdvertRestoresTheKatanaWithoutAnOverlay) {
   openTower();
   go();
   wear(1);
-  ASSERT_TRUE(tower_->panelOpen());
+  ASSERT_TRUE(panelShown());
   tap(*endButton(BattleLayer::kEndRight));
   frames(1);
-  EXPECT_FALSE(tower_->panelOpen());
-  EXPECT_EQ(tower_->kataCopy()[kKataHp], "185");
+  EXPECT_FALSE(panelShown());
+  EXPECT_EQ(hpShown(), "185");
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
   std::vector<eng::NodePtr> overlay;
   collect(*scene_, [](const eng::Node& n) {
@@ -364,31 +402,34 @@ TEST_F(TowerTest, AKillThatEndsTheRunLeavesTheListAndTheArenaConsistent) {
   openTower();
   go();
   seconds(0.55f);
-  auto live = tower_->liveSlimes();
+  auto live = liveSlimes();
   ASSERT_EQ(live.size(), 1u);
   std::weak_ptr<eng::Node> first = live[0];
   live.clear();
   // The katana attacks by itself.
-  for (int i = 0; i < 60 * 5 && !tower_->panelOpen(); ++i) frames(1);
-  // Killed and ended in one exchange: out of the list, the panel open in end mode, paused.
-  EXPECT_TRUE(tower_->liveSlimes().empty());
-  EXPECT_TRUE(tower_->panelOpen());
+  for (int i = 0; i < 60 * 5 && !panelShown(); ++i) frames(1);
+  // Killed and ended in one exchange: dead, the panel open in end mode, paused.
+  EXPECT_TRUE(liveSlimes().empty());
+  EXPECT_TRUE(panelShown());
   EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
   EXPECT_EQ(st().getInt(keys::lvTower, 0), 1);
   // A pause press in the same frame changes nothing; no new slime comes while paused.
   tower_->buttonPressed(button("btBack").get(), eng::TouchEventType::Ended);
+  EXPECT_EQ(text(BattleLayer::kEndTitle), "Game over");
   seconds(3);
-  EXPECT_EQ(tower_->spawned(), 1);
+  EXPECT_TRUE(liveSlimes().empty());
   EXPECT_TRUE(first.expired());
-  // Continue: the next slime comes f seconds later and is the only one alive.
+  // Continue: the next slime comes f seconds later and is the only one in the arena; the
+  // katana goes for it.
   tap(*endButton(BattleLayer::kEndRight));
   seconds(1.05f);
-  EXPECT_EQ(tower_->spawned(), 2);
-  EXPECT_EQ(tower_->liveSlimes().size(), 1u);
   size_t inArena = 0;
-  for (auto& n : tower_->battleField().getChildren())
+  for (auto& n : katana()->getParent()->getChildren())
     if (n->getTag() == PlayTower::kSlimeTag || n->getTag() == PlayTower::kBossTag) ++inArena;
   EXPECT_EQ(inArena, 1u);
+  ASSERT_TRUE(liveSlimeNumbered(1));
+  for (int i = 0; i < 60 * 5 && st().getInt(keys::qTotalKill, 0) < 2; ++i) frames(1);
+  EXPECT_EQ(st().getInt(keys::qTotalKill, 0), 2);
 }
 
 TEST_F(TowerTest, TheBackKeySavesNothing) {
@@ -396,10 +437,10 @@ TEST_F(TowerTest, TheBackKeySavesNothing) {
   st().setInt(keys::lvTower, 2);
   openTower();
   go();
-  strike(*tower_, "cr801|0|0|0", middle(), PlayTower::kBossTag);  // a floor up
-  earn(*tower_, 70, middle(), PlayTower::kSlimeTag);
-  ASSERT_EQ(tower_->level(), 3);
-  ASSERT_EQ(tower_->coinsEarned(), 71);
+  strike("cr801|0|0|0", middle(), PlayTower::kBossTag);  // a floor up
+  earn(70, middle(), PlayTower::kSlimeTag);
+  ASSERT_EQ(text(BattleLayer::kLevelLabel), "Level : 3");
+  ASSERT_EQ(text(BattleLayer::kCoinLabel), "71");
   keyBack();
   seconds(1.2f);
   EXPECT_EQ(sceneName(), "MainMenu");

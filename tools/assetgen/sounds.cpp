@@ -122,6 +122,28 @@ void normalise(std::vector<float>& s, float peak) {
   for (float& v : s) v *= g;
 }
 
+// The effects are levelled by how loud they sound, not by their peaks: a bright square-wave
+// blip normalised to the peak of a hammer's transient would stand far above it. The loudest
+// 50 ms of each comes to kEffectLoudness (RMS, dBFS), unless its peak would pass kEffectPeak.
+constexpr double kEffectLoudness = -12.0;
+constexpr float kEffectPeak = 0.89f;
+
+void levelEffect(std::vector<float>& s) {
+  const size_t window = static_cast<size_t>(0.05 * kRate), step = window / 4;
+  double loudest = 0;
+  for (size_t i = 0; i + window <= s.size(); i += step) {
+    double e = 0;
+    for (size_t j = i; j < i + window; ++j) e += double(s[j]) * s[j];
+    loudest = std::max(loudest, e / window);
+  }
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  if (loudest <= 0 || peak <= 0) return;
+  const double wanted = std::pow(10.0, kEffectLoudness / 20) / std::sqrt(loudest);
+  const float g = static_cast<float>(std::min(wanted, double(kEffectPeak / peak)));
+  for (float& v : s) v *= g;
+}
+
 void save(AssetOut& out, const std::string& rel, const std::vector<float>& s, int channels) {
   if (!out.saveBytes(rel, wavBytes(s, channels))) std::fprintf(stderr, "assetgen: cannot write %s\n", rel.c_str());
 }
@@ -455,7 +477,7 @@ void writeCoin(AssetOut& out) {
     s[i] = static_cast<float>(sq * env);
   }
   fadeOut(s, 15);
-  normalise(s, 0.8f);
+  levelEffect(s);
   save(out, "sound/Pickup_Coin26.wav", s, 1);
 }
 
@@ -483,7 +505,7 @@ void writeHitMetal(AssetOut& out) {
     s[i] = static_cast<float>((ring * 0.55 + impact + thump + hiss) * attack);
   }
   fadeOut(s, 40);
-  normalise(s, 0.85f);
+  levelEffect(s);
   save(out, "sound/hitMetal.wav", s, 1);
 }
 
@@ -530,7 +552,7 @@ void writeOww(AssetOut& out) {
     s[i] = static_cast<float>(s[i] / level * shape);
   }
   fadeOut(s, 10);
-  normalise(s, 0.8f);
+  levelEffect(s);
   save(out, "sound/owww.wav", s, 1);
 }
 
@@ -560,7 +582,7 @@ void writeFanfare(AssetOut& out) {
     }
   }
   fadeOut(s, 30);
-  normalise(s, 0.85f);
+  levelEffect(s);
   save(out, "sound/level-completed.wav", s, 1);
 }
 

@@ -8,16 +8,18 @@
 #include "app/scenes.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
+#include "common/labels.h"
 #include "common/numbers.h"
 #include "data/purse.h"
 #include "data/records.h"
 #include "data/store_keys.h"
-#include "engine/gamepad.h"
 #include "engine/director.h"
+#include "engine/gamepad.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/store.h"
 #include "i18n/language_manager.h"
+#include "modes/store_values.h"
 
 namespace {
 
@@ -165,7 +167,6 @@ void BattleLayer::applyExchange(eng::Node& attacker, eng::Node& slime, eng::Vec2
   if (out.kill) killSlime(slime, fields);
   else hitSlime(slime, fields, out.damage, out.slimeHp, multiplier > 1);
 
-  showWear(out.wear);
   katana_.setHp(codec::formatInt(out.bladeHp));
   topBar_.showHp(katana_);
   fast->PlaySoundEffec("sound/owww.wav");
@@ -179,6 +180,7 @@ void BattleLayer::applyExchange(eng::Node& attacker, eng::Node& slime, eng::Vec2
     afterExchange(attacker, worldPoint);
   }
   topBar_.fitHp(choice_.details());
+  showWear(out.wear);  // under the HP label as it now stands
 }
 
 void BattleLayer::showWear(int64_t wear) {
@@ -187,9 +189,12 @@ void BattleLayer::showWear(int64_t wear) {
   const eng::Vec2 hpAt = hp.getPosition();
   auto label = fast->fastLB("-" + LanguageManager::getInstance()->numberText(wear), 16);
   label->setName(kWearLabel);
-  label->setPosition(hpAt.x, hpAt.y - kit::displayedSize(hp).height);
+  // Its top at the HP label's foot, so the figure never covers the HP it changes.
+  label->setPosition(hpAt.x, hpAt.y - kit::displayedSize(hp).height - 0.5f * kit::displayedSize(*label).height);
   addChild(label, 60);
-  label->runAction(fast->LBup({hpAt.x, hpAt.y - 50}));
+  // Exchanges in one moment (a boss, the splash through a crowd) line their wear up downwards.
+  const eng::Vec2 moved = labels::unstack(*label, {kWearLabel}, {0, -kit::displayedSize(*label).height});
+  label->runAction(fast->LBup({hpAt.x, hpAt.y - 50 + moved.y}));
 }
 
 void BattleLayer::killSlime(eng::Node& slime, const std::vector<std::string>& fields) {
@@ -203,8 +208,7 @@ void BattleLayer::killSlime(eng::Node& slime, const std::vector<std::string>& fi
   riseLabel("+" + LanguageManager::getInstance()->numberText(saturateToInt64(std::round(coins))), 15, eng::colors::yellow, at, {at.x, at.y + 50}, kCoinUpLabel);
   topBar_.showCoins(earnings_.coins());
 
-  FastCode* fast = FastCode::getInstance();
-  const int32_t cash = battle::cashRoll(cashChance(fields), [fast](float q) { return fast->getranDom(q); });
+  const int32_t cash = battle::cashRoll(cashChance(fields), rules::gameDice());
   if (cash > 0)
     riseLabel(kit::format(rules_.cashText, cash), 20, eng::colors::yellow, {at.x, at.y + 30}, {at.x, at.y + 80},
               kCashUpLabel);
@@ -217,20 +221,24 @@ void BattleLayer::hitSlime(eng::Node& slime, const std::vector<std::string>& fie
                            bool critical) {
   battleslime::flash(slime, fields, newHp, timeFactor());
   const eng::Vec2 at = slime.getPosition();
-  auto label = riseLabel("-" + LanguageManager::getInstance()->numberText(damage), 15, critical ? eng::colors::red : eng::colors::white, at,
-                         {at.x, at.y + 50}, kDamageLabel);
-  if (critical) label->setScale(1.35f);
+  riseLabel("-" + LanguageManager::getInstance()->numberText(damage), 15, critical ? eng::colors::red : eng::colors::white, at,
+            {at.x, at.y + 50}, kDamageLabel, critical ? 1.35f : 1.0f);
 }
 
 eng::LabelPtr BattleLayer::riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from,
-                                     eng::Vec2 to, const std::string& name) {
+                                     eng::Vec2 to, const std::string& name, float scale) {
   FastCode* fast = FastCode::getInstance();
   auto label = fast->fastLB(text, size);
   label->setColor(color);
+  label->setScale(scale);
   label->setPosition(from);
   label->setName(name);
   arena().addChild(label, 60);
-  label->runAction(fast->LBup(to));
+  // Labels born on one slime in one moment (the blade's cut and the splash's, a kill's coins)
+  // stack upwards as they rise.
+  const eng::Vec2 moved =
+      labels::unstack(*label, {kDamageLabel, kCoinUpLabel, kCashUpLabel}, {0, kit::displayedSize(*label).height});
+  label->runAction(fast->LBup({to.x + moved.x, to.y + moved.y}));
   return label;
 }
 
@@ -250,10 +258,10 @@ void BattleLayer::createEndGame() {
       .hp = katana_.fieldNumber(kKataHp),
       .damage = katana_.fieldNumber(kKataDamage),
       .online = FastCode::getInstance()->IsInternetConnect(),
-      .titleRight = topBar_.levelLeft() - 6,
   };
+  topBar_.showCoins(kcoin);  // first: the title is fitted beside the coin it shows
+  content.titleEnd = topBar_.rightColumnLeft();
   endPanel_.open(*this, {kTagReturn, kTagSell, kTagRepair, kTagContinue}, content);
-  topBar_.showCoins(kcoin);
   if (endMode) {
     katana_.node()->setEnabled(false);
     earnings_.saveLevel();

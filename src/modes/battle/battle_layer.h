@@ -40,24 +40,6 @@ class BattleLayer : public SceneLayer {
 
   void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
 
-  // The pause or end panel: pauses the layer and the katana and builds the panel in the mode
-  // the battle is in. Nothing once the scene is leaving.
-  void createEndGame();
-
-  // --- what the battle shows of itself ---
-  const std::vector<std::string>& kataCopy() const { return katana_.copy(); }
-  const std::string& chosenKey() const { return choice_.chosenKey(); }
-  int64_t coinsEarned() const { return earnings_.coins(); }
-  int32_t level() const { return earnings_.level(); }
-  bool battleStarted() const { return started_; }
-  bool panelOpen() const { return endPanel_.isOpen(); }
-  bool leaving() const { return leaving_; }
-  // End mode (rather than pause) when the panel opens now.
-  virtual bool battleLost() const;
-  eng::Button* katana() const { return katana_.node(); }
-  // The node slimes and the katana live in.
-  eng::Node& battleField() { return arena(); }
-
   // Node names the scenarios read.
   static constexpr const char* kKatanaName = BattleKatana::kName;
   static constexpr const char* kHpLabel = TopBar::kHpLabel;
@@ -114,6 +96,15 @@ class BattleLayer : public SceneLayer {
   virtual eng::Node& arena() { return *this; }
 
   // --- shared building blocks for the scenes ---
+  // The pause or end panel: pauses the layer and the katana and builds the panel in the mode
+  // the battle is in. Nothing once the scene is leaving.
+  void createEndGame();
+  // End mode (rather than pause) when the panel opens now.
+  virtual bool battleLost() const;
+  // The katana once "go" has made it; null before.
+  eng::Button* katana() const { return katana_.node(); }
+  bool battleStarted() const { return started_; }
+  bool leaving() const { return leaving_; }
   // The top bar, the end layer, and the level and the critical values read from the store.
   void buildTopBar();
   // The katana choice panel (from firstCreate).
@@ -138,9 +129,10 @@ class BattleLayer : public SceneLayer {
                 bool critical);
   // The wear, rising from under the HP label.
   void showWear(int64_t wear);
-  // A label that rises from `from` to `to` in the arena (FastCode::LBup).
+  // A label at `scale` that rises from `from` to `to` in the arena (FastCode::LBup), both moved
+  // up past the rising labels it would cover.
   eng::LabelPtr riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from, eng::Vec2 to,
-                          const std::string& name);
+                          const std::string& name, float scale = 1.0f);
   // The panel's buttons.
   void settleReturn(bool afterAd);
   void settleSell();

@@ -53,11 +53,11 @@ double coinReward(int64_t power, double factor, int32_t coinDropLevel) {
   return (double(power) * factor + 1) * (0.1 * std::max(0, coinDropLevel) + 1);
 }
 
-int32_t cashRoll(double chance, const std::function<bool(float)>& roll) {
+int32_t cashRoll(double chance, rules::Dice& dice) {
   int32_t k = 0;
   float q = static_cast<float>(chance);
   // A chance that starts huge (a garbled level) halves below 0.001 within a few hundred rounds.
-  for (int round = 0; round < 400 && roll(q); ++round) {
+  for (int round = 0; round < 400 && dice.percent(q); ++round) {
     k = saturatingAdd(k, 1);
     q *= 0.5f;
   }

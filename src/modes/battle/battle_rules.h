@@ -1,12 +1,13 @@
 // The arithmetic both battles share: where along the blade a contact fell, one exchange between
 // a blade and a slime, what a kill pays, what a katana sells for, and the values in which gate
-// defence and the tower differ. Pure functions of their inputs (the percentage rolls are passed
-// in), so the rules read in one place and are tested by tables. What is gate defence's or the
+// defence and the tower differ. Pure functions of their inputs (the dice are handed in,
+// rules_io.h), so the rules read in one place and are tested by tables. What is gate defence's or the
 // tower's alone lives in gate_rules.h and tower_rules.h.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "modes/rules_io.h"
 
 // The values in which gate defence and the tower differ; each scene gives its own set to the
 // battle core. Differences of behaviour are the hooks of BattleLayer.
@@ -72,9 +73,9 @@ float criticalBonus(int32_t critDamageLevel);
 // garbled save) counts as 0: a kill never pays less than its base.
 double coinReward(int64_t power, double factor, int32_t coinDropLevel);
 
-// Cash from one kill: counts successes of roll(q) while q halves after each success. Always
-// ends: past 200 halvings no percentage can succeed.
-int32_t cashRoll(double chance, const std::function<bool(float)>& roll);
+// Cash from one kill: counts successes of the percentage roll at q while q halves after each
+// success. Always ends: past 200 halvings no percentage can succeed.
+int32_t cashRoll(double chance, rules::Dice& dice);
 
 // What the end panel offers for selling the katana: damage x 1.85 + HP x 0.8 + the battle's
 // coins (a negative damage or HP counts 0, as the sale itself pays).

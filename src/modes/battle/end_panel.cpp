@@ -1,6 +1,7 @@
 #include "modes/battle/end_panel.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 #include "app/panel_kit.h"
@@ -34,10 +35,11 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
   LanguageManager* lang = LanguageManager::getInstance();
   auto text = [lang](const char* key) { return lang->getStringForKey(key); };
   kit::addBackdrop(layer, panel);
-  // Centred, and clear of the level label, whose number grows leftwards over the panel.
-  const float titleWidth = std::min(0.45f * w, 2 * (c.titleRight - 0.5f * w));
   kit::addLabel(panel, {.text = text(endMode ? "gOver" : "Pause"), .size = 30, .color = eng::colors::yellow,
-                        .anchor = {0.5f, 1}, .position = {0.5f * w, 0.95f * h}, .fitWidth = std::max(titleWidth, 0.2f * w),
+                        .anchor = {0.5f, 1}, .position = {0.5f * w, 0.95f * h},
+                        // Clear of the coin and the level on the right, however long the
+                        // language's words and the level's number.
+                        .fitWidth = c.titleEnd > 0 ? std::min(0.45f * w, 2 * (c.titleEnd - 0.5f * w - 4)) : 0.45f * w,
                         .name = kTitle, .z = 3});
 
   // A button with its caption on it and its value (or caption) under it.

@@ -37,7 +37,7 @@ class EndPanel {
     std::string picture;        // the katana's
     int64_t hp = 0, damage = 0;
     bool online = true;         // the advert button takes presses
-    float titleRight = 1e9f;    // the title ends before this x (the top bar's level over the panel)
+    float titleEnd = 0;         // the x the centred title must end before (0: none)
   };
 
   // The empty layer, named "111" until it is first filled, in `layer` at z `z`.

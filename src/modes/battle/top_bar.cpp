@@ -1,5 +1,7 @@
 #include "modes/battle/top_bar.h"
 
+#include <algorithm>
+
 #include "app/amount_tips.h"
 #include "app/panel_kit.h"
 #include "app/scene_layer.h"
@@ -61,11 +63,6 @@ void TopBar::showCoins(int64_t coins) {
   kit::fitWidth(*coin_, visibleWidth_ - coin_->getPositionX() - 3);
 }
 
-float TopBar::levelLeft() const {
-  if (!level_ || !level_->isVisible()) return visibleWidth_;
-  return kit::pointOf(*level_, {0, 0.5f}).x;
-}
-
 void TopBar::showLevel(int32_t level, bool afterBoss) {
   if (!level_) return;
   LanguageManager* lang = LanguageManager::getInstance();
@@ -88,4 +85,12 @@ void TopBar::setLevelVisible(bool visible) {
 void TopBar::showFight() {
   hp_->setVisible(true);
   level_->setVisible(true);
+}
+
+float TopBar::rightColumnLeft() const {
+  float left = visibleWidth_;
+  for (const eng::Node* n : {static_cast<const eng::Node*>(level_.get()), static_cast<const eng::Node*>(coinIcon_.get()),
+                             static_cast<const eng::Node*>(coin_.get())})
+    if (n && n->isVisible()) left = std::min(left, n->getBoundingBox().minX());
+  return left;
 }

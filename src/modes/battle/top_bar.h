@@ -38,9 +38,9 @@ class TopBar {
   void showFight();
 
   eng::Label& hp() const { return *hp_; }
-  // Where the level label begins on the left (it grows leftwards from 0.95 w with its digits);
-  // the visible width when it is hidden.
-  float levelLeft() const;
+  // Where the coin and the level on the right begin: a title centred on the screen must end
+  // before this x.
+  float rightColumnLeft() const;
 
  private:
   float visibleWidth_ = 0;

@@ -10,6 +10,7 @@ inline constexpr const char* kPauseButton = "btPause";
 inline constexpr const char* kHelpButton = "btHelp";
 inline constexpr const char* kAnvil = "spAnvil";
 inline constexpr const char* kSun = "fxSun";
+inline constexpr const char* kSpark = "fxTap";  // the sparks of a strike
 inline constexpr const char* kFlyingUnit = "spUnit";  // a unit flying into the bar
 inline constexpr const char* kPauseUnfilled = "aa";   // the pause panel before its first use
 inline constexpr const char* kPause = "wqe";          // and after

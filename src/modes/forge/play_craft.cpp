@@ -138,7 +138,21 @@ void PlayCraft::freezeBoard(bool frozen) {
     if (child.get() == pausePanel_.node() || child->getName() == names::kHelp || child->getName() == names::kResult)
       continue;
     apply(*child);
+    // What the board keeps above the panels (the help button, the sparks and the glow of the
+    // bar) would stand bright over their veil, stopped in mid-air, and the last judgement would
+    // sit under the panel's title: out of sight while they wait.
+    const std::string& name = child->getName();
+    const bool coveredBadly =
+        name == names::kHelpButton || name == names::kSun || name == names::kSpark || name == names::kStatus;
+    if (frozen && coveredBadly && child->isVisible()) {
+      child->setVisible(false);
+      hiddenWhileFrozen_.push_back(child);
+    }
   }
+  if (frozen) return;
+  for (const std::weak_ptr<eng::Node>& n : hiddenWhileFrozen_)
+    if (eng::NodePtr node = n.lock()) node->setVisible(true);
+  hiddenWhileFrozen_.clear();
 }
 
 eng::ButtonPtr PlayCraft::addPanelButton(eng::Node& panel, int tag, float x, const std::string& text) {

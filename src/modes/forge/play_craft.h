@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "app/scene_layer.h"
@@ -43,10 +44,6 @@ class PlayCraft : public SceneLayer {
   // Every button of the forge and its panels; acts when the finger goes down.
   void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
 
-  // One forge's numbers (the final power once the game has ended). Read-only.
-  using ForgeState = forge::ForgeState;
-  const ForgeState& forgeState() const { return state_; }
-
  protected:
   std::string backgroundPath() const override { return "img/bg/bg5.png"; }
   void firstCreate() override;
@@ -64,7 +61,8 @@ class PlayCraft : public SceneLayer {
   void endGame();
   void pauseForge();
   void continueForge();
-  // Stops (or restarts) the layer's timers and every board node's actions and effects.
+  // Stops (or restarts) the layer's timers and every board node's actions and effects; hides
+  // (and shows again) what would stand over the panel that froze it.
   void freezeBoard(bool frozen);
   // The "img/icon/btBt1.png" button of the pause and result panels, 12% of H tall, bottom
   // centre at (x, 0.2 H), with `text` in white, size 20, centred on it.
@@ -72,10 +70,11 @@ class PlayCraft : public SceneLayer {
   // Once: the hub slides in from the left in 1 s.
   void goHub();
 
-  ForgeState state_;
+  forge::ForgeState state_;
   TimingBar bar_;
   ForgePausePanel pausePanel_;
   ResultPanel result_;
+  std::vector<std::weak_ptr<eng::Node>> hiddenWhileFrozen_;
   bool ended_ = false;    // the timing game is over: the result panel is up
   bool leaving_ = false;  // the hub is on its way; nothing acts any more
 };

@@ -84,6 +84,7 @@ void TimingBar::newMark() { mark_->setPositionX(static_cast<float>(eng::randomRe
 
 bool TimingBar::tap(ForgeState& state) {
   auto spark = eng::ParticleSystem::create("img/effect/Tap.plist");
+  spark->setName(names::kSpark);
   spark->setPosition(pointer_->getPositionX(), bar_->getPositionY() + 0.8f * kit::displayedSize(*bar_).height);
   spark->setScale(0.8f);
   layer_->addChild(spark, 999);

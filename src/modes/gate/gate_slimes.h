@@ -29,8 +29,6 @@ class GateSlimes {
   // The pending hop of the slime whose record this is goes.
   void cancelStep(const std::vector<std::string>& fields);
 
-  int spawned() const { return spawned_; }
-
  private:
   void spawnOne(int32_t level);
   void scheduleStep(eng::Node& slime, float delay, bool boss);

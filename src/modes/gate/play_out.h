@@ -35,16 +35,13 @@ class PlayOut : public BattleLayer {
   PlayOut();
   std::string typeName() const override { return "PlayOut"; }
 
-  void createLaHelp();
   // The spawn timer: one slime, and more by the level's extra-spawn chance, while fighting.
+  // (The frame benchmark keeps its crowd of slimes by calling it.)
   void spamCreep(float dt);
 
-  int gateHp() const { return gateHp_; }
-  int spawned() const { return slimes_.spawned(); }
-  int skillPower() const { return skillPower_; }
-  bool battleLost() const override;
-
  private:
+  void createLaHelp();
+  bool battleLost() const override;
   std::string backgroundPath() const override { return "img/bg/bg6.png"; }
   void firstCreate() override;
   bool wantsTouches() const override { return true; }

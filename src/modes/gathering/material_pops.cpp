@@ -1,5 +1,7 @@
 #include "modes/gathering/material_pops.h"
 
+#include <algorithm>
+
 #include "app/layout.h"
 #include "app/panel_kit.h"
 #include "app/scene_layer.h"
@@ -49,7 +51,25 @@ void MaterialPops::spawn(SceneLayer& layer, int tag) {
   popUp(layer, materialPicture(kind), tag, kind.name, 0.085f * layer.visibleSize().width)->setFocusGroup(kMaterialGroup);
 }
 
-bool MaterialPops::pick(SceneLayer& layer, eng::Button& mate) {
+namespace {
+
+// The highest a rising label's foot may go from `fromY` to `toY` and stay clear of the nodes over
+// its column.
+float riseEnd(const eng::Node& label, float toY, const std::vector<const eng::Node*>& overhead) {
+  const eng::Rect box = label.getBoundingBox();
+  float end = toY;
+  for (const eng::Node* n : overhead) {
+    if (!n || !n->isVisible()) continue;
+    const eng::Rect above = n->getBoundingBox();
+    if (above.maxX() <= box.minX() || box.maxX() <= above.minX()) continue;  // not over its column
+    end = std::min(end, above.minY() - box.size.height - 2);
+  }
+  return end;
+}
+
+}  // namespace
+
+bool MaterialPops::pick(SceneLayer& layer, eng::Button& mate, const std::vector<const eng::Node*>& overhead) {
   // A material pays once: from now on touches pass through it while it shrinks away.
   if (!mate.isTouchEnabled()) return false;
   mate.setTouchEnabled(false);
@@ -66,7 +86,11 @@ bool MaterialPops::pick(SceneLayer& layer, eng::Button& mate) {
                                     .anchor = {0.5f, 0},
                                     .position = {at.x, at.y + 10},
                                     .name = kPickLabel});
-  plus->runAction(fast->LBup({plus->getPositionX(), plus->getPositionY() + 100}));
+  // A material high on the screen would send its label through the level label and the top
+  // buttons: it stops (or starts) just under them.
+  const float end = riseEnd(*plus, plus->getPositionY() + 100, overhead);
+  if (plus->getPositionY() > end) plus->setPositionY(end);
+  plus->runAction(fast->LBup({plus->getPositionX(), end}));
 
   // Rank = place in this ground's list; a kind not in it would give no experience.
   int rank = 0;

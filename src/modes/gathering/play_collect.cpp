@@ -143,7 +143,8 @@ void PlayCollect::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
   switch (button->getTag()) {
     case kTagBack: goBack(); break;
     case kTagMate:
-      if (mates_.pick(*this, *button)) updateLB();
+      if (mates_.pick(*this, *button, {getChildByName(kBackButton).get(), lbLevel_.get(), getChildByName(kHelpButton).get()}))
+        updateLB();
       break;
     case kTagBonus: startBonus(*button); break;
     case kTagHelpPicture: gatherhelp::close(*this); break;

@@ -46,6 +46,12 @@ class PlayCollect : public SceneLayer {
 
   void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
 
+ protected:
+  std::string backgroundPath() const override;
+  void firstCreate() override;
+  void onKeyReleased(int keyCode) override;
+
+ private:
   // Timer callback: spawns one material and sets the next interval.
   void createMate(float dt);
   // Timer callback: spawns the bonus button.
@@ -54,17 +60,6 @@ class PlayCollect : public SceneLayer {
   void updateLB();
   // Opens the help panel over everything.
   void createLaHelp();
-
-  gathering::Ground ground() const { return ground_; }
-  // Quick spawns left in the running bonus burst.
-  int bonusCount() const { return bonusCount_; }
-
- protected:
-  std::string backgroundPath() const override;
-  void firstCreate() override;
-  void onKeyReleased(int keyCode) override;
-
- private:
   void startBonus(eng::Button& bonus);
   // (Re)starts the spawn timer: the next spawn comes `seconds` from now.
   void restartSpawnTimer(float seconds);
@@ -74,6 +69,6 @@ class PlayCollect : public SceneLayer {
   gathering::Ground ground_ = gathering::Ground::Forest;
   MaterialPops mates_;
   eng::LabelPtr lbLevel_;
-  int bonusCount_ = 0;
+  int bonusCount_ = 0;  // quick spawns left in the running bonus burst
   int pickCount_ = 0;
 };

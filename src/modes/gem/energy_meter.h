@@ -28,9 +28,6 @@ class EnergyMeter {
   // countdown); false with nothing changed when it is empty.
   bool takePoint();
 
-  int shown() const { return shown_; }
-  int64_t countdown() const { return countdown_; }
-
  private:
   void showLabel();
   void showCountdown(bool shown);

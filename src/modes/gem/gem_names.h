@@ -24,6 +24,7 @@ inline constexpr const char* kGemResult = "lbGemResult";
 inline constexpr const char* kEndStats = "lbEndStats";
 inline constexpr const char* kGemPicture = "spGemResult";
 inline constexpr const char* kHelp = "laHelp";
+inline constexpr const char* kHelpButton = "btHow";
 inline constexpr const char* kEnd = "laEnd";
 inline constexpr const char* kAdOffer = "laAdCf";
 }  // namespace gemnames

@@ -4,7 +4,7 @@
 
 #include "modes/gem/ad_offer.h"
 #include "modes/gem/end_panel.h"
-#include "modes/gem/help_layer.h"
+#include "modes/gem/help_panel.h"
 
 #include "app/layout.h"
 #include "app/panel_kit.h"
@@ -55,6 +55,7 @@ void PlayGem::firstCreate() {
                                             .anchor = {1, 1},
                                             .position = {0.985f * w, 0.985f * h},
                                             .width = 0.1f * w,
+                                            .name = gemnames::kHelpButton,
                                             .z = 100,
                                             .tag = kGemHelp});
 
@@ -103,10 +104,17 @@ void PlayGem::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
     case kGemAdConfirm: grantAdEnergy(); break;
     case kGemAddEnergy: adoffer::open(*this); break;
     case kGemStart: startRun(); break;
-    case kGemClose: kit::closeByName(*this, sender->getName()); break;
+    case kGemClose: {
+      const std::string name = sender->getName();  // the sender goes with its panel
+      kit::closeByName(*this, name);
+      if (name == gemnames::kEnd) showStart();
+      break;
+    }
     case kGemHelp: gemhelp::open(*this); break;
     default: break;  // tag 3 and the rest do nothing
   }
+  // The help button stands above the advert offer's veil: out of sight while the offer is up.
+  if (eng::NodePtr help = getChildByName(gemnames::kHelpButton)) help->setVisible(!adoffer::isOpen(*this));
 }
 
 void PlayGem::goHub() {
@@ -144,10 +152,13 @@ void PlayGem::endRun() {
     if (st.getInt(keys::kbestCb, 0) < run_.bestCombo()) st.setInt(keys::kbestCb, run_.bestCombo());
     gemend::open(*this, run_.hits(), run_.bestCombo());
   });
-  if (auto start = std::dynamic_pointer_cast<eng::Button>(getChildByName(gemnames::kStart))) {
-    start->setVisible(true);
-    start->setEnabled(true);
-  }
+  // Ready again, but shown only once the end panel closes: under its veil the big red caption
+  // would show through the results.
+  if (auto start = std::dynamic_pointer_cast<eng::Button>(getChildByName(gemnames::kStart))) start->setEnabled(true);
+}
+
+void PlayGem::showStart() {
+  if (auto start = std::dynamic_pointer_cast<eng::Button>(getChildByName(gemnames::kStart))) start->setVisible(true);
 }
 
 bool PlayGem::onTouchBegan(const eng::Touch& t) {

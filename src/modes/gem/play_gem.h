@@ -5,14 +5,12 @@
 //
 // Files: play_gem.* (the scene: the start button, the mine, the buttons, touches and contacts),
 // energy_meter.* (the energy and its countdown), swipe_run.* (a run), mine_bodies.* (stars and
-// touch points), end_panel.*, ad_offer.*, help_layer.*, gem_rules.* (the numbers and the row
+// touch points), end_panel.*, ad_offer.*, help_panel.*, gem_rules.* (the numbers and the row
 // draw), gem_names.h (tags and node names).
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/scene_layer.h"
 #include "engine/button.h"
@@ -27,22 +25,6 @@ class PlayGem : public SceneLayer {
   static std::shared_ptr<PlayGem> create();
   std::string typeName() const override { return "PlayGem"; }
   void buttonPressed(eng::Node* sender, eng::TouchEventType type) override;
-
-  // A start press: one point of energy for a 30-second run, or "Out of energy".
-  void startRun();
-  // The advert offer's confirm: requests the advert and grants a point at once (once per offer).
-  void grantAdEnergy();
-
-  // What this visit shows of itself.
-  const SwipeCursor& cursor() const { return cursor_; }
-  bool playing() const { return run_.playing(); }
-  int combo() const { return run_.combo(); }
-  int hits() const { return run_.hits(); }
-  int bestCombo() const { return run_.bestCombo(); }
-  int energyShown() const { return energy_.shown(); }
-  int64_t countdown() const { return energy_.countdown(); }
-  int timeLeft() const { return run_.timeLeft(); }
-  const std::vector<eng::SpritePtr>& row() const { return run_.row(); }
 
  protected:
   std::string backgroundPath() const override { return "img/bg/bgGem.jpg"; }
@@ -59,7 +41,13 @@ class PlayGem : public SceneLayer {
 
  private:
   void createStartButton();
+  // A start press: one point of energy for a 30-second run, or "Out of energy".
+  void startRun();
+  // The advert offer's confirm: requests the advert and grants a point at once (once per offer).
+  void grantAdEnergy();
   void endRun();
+  // The start button back in sight, when the end panel closes.
+  void showStart();
   void goHub();
 
   EnergyMeter energy_;

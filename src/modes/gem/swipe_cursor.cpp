@@ -44,8 +44,6 @@ void SwipeCursor::showHint(bool pad) {
   kit::fitWidth(*hint_, 0.9f * area_.width);
 }
 
-eng::Vec2 SwipeCursor::position() const { return sprite_ ? sprite_->getPosition() : eng::Vec2{}; }
-
 void SwipeCursor::step(SwipeRun& run, float dt) {
   if (!sprite_) return;
   const bool keys = eng::focus().lastInput() != eng::InputKind::Pointer;

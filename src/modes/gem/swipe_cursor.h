@@ -24,9 +24,6 @@ class SwipeCursor {
   // The run ended: an unfinished swipe is lifted, the cursor hides and goes back to the centre.
   void stop(SwipeRun& run);
 
-  eng::Vec2 position() const;
-  bool drawing() const { return drawing_; }
-
  private:
   void showHint(bool pad);
 

@@ -38,11 +38,9 @@ class SwipeRun {
   void contact(eng::Node& a, eng::Node& b);
 
   bool playing() const { return playing_; }
-  int combo() const { return combo_; }
+  // Over every run of this visit, for the end panel.
   int hits() const { return hits_; }
   int bestCombo() const { return bestCombo_; }
-  int timeLeft() const { return timeLeft_; }
-  const std::vector<eng::SpritePtr>& row() const { return row_; }
 
  private:
   void end();

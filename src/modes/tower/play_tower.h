@@ -29,25 +29,21 @@ class PlayTower : public BattleLayer {
   PlayTower();
   std::string typeName() const override { return "PlayTower"; }
 
+ protected:
+  eng::Node& arena() override { return *arena_; }
+  // f: 1 - 0.1 x "KKataSpeed", halved with double speed.
+  float timeFactor() const override { return timeFactor_; }
+
+ private:
   // Starts an attack on the first live slime when the katana is idle.
   void KataAttc(float dt);
   // The attack of `pattern` (1 to 5) against the strike point, with this run's time factor.
   eng::ActionPtr actKataAtt(int pattern, eng::Vec2 strike);
   // One slime of the tower's rows, bouncing on the spot.
   void spamCreep(float dt);
-
-  // f: 1 - 0.1 x "KKataSpeed", halved with double speed.
-  float timeFactor() const override { return timeFactor_; }
-  bool doubleSpeed() const { return doubleSpeed_; }
-  int spawned() const { return slimes_.spawned(); }
-  // The live slimes in spawn order.
-  std::vector<eng::NodePtr> liveSlimes() const { return slimes_.live(); }
+  // Where the katana stands between attacks.
   eng::Vec2 home() const;
 
- protected:
-  eng::Node& arena() override { return *arena_; }
-
- private:
   std::string backgroundPath() const override { return "img/bg/bgDungeon.png"; }
   void firstCreate() override;
   bool wantsTouches() const override { return true; }

@@ -25,14 +25,6 @@ void TowerSlimes::spawn(int32_t floor, eng::Size visible) {
   slime->runAction(eng::repeatForever(eng::jumpTo(1, spot, 0.35f * kit::displayedSize(*slime).height, 1)));
 }
 
-std::vector<eng::NodePtr> TowerSlimes::live() const {
-  std::vector<eng::NodePtr> out;
-  for (const auto& weak : live_)
-    if (auto node = weak.lock())
-      if (node->getParent() == &arena_ && node->getName() != battleslime::kDead) out.push_back(node);
-  return out;
-}
-
 void TowerSlimes::prune() {
   std::erase_if(live_, [this](const std::weak_ptr<eng::Node>& weak) {
     auto node = weak.lock();

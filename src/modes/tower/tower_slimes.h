@@ -14,13 +14,11 @@ class TowerSlimes {
 
   // The next slime of floor `floor` at (0.75 w, 0.5 h) of `visible`.
   void spawn(int32_t floor, eng::Size visible);
-  // The live slimes in spawn order (the arena's slimes that are neither dead nor removed).
-  std::vector<eng::NodePtr> live() const;
-  // The first live slime; null when none.
+  // The first live slime (of the arena's slimes neither dead nor removed, in spawn order); null
+  // when none.
   eng::NodePtr first();
   // A killed slime leaves the live list at once, so nothing later in its frame aims at it.
   void forget(const eng::Node& slime);
-  int spawned() const { return spawned_; }
 
  private:
   void prune();

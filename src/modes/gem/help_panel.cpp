@@ -1,4 +1,4 @@
-#include "modes/gem/help_layer.h"
+#include "modes/gem/help_panel.h"
 
 #include "app/panel_kit.h"
 #include "app/scene_layer.h"
