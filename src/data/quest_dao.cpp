@@ -105,7 +105,8 @@ LanguageManager::NumberTexts QuestDAO::getCaseTexts(int id) {
     return {};
   }
   LanguageManager& lang = *LanguageManager::getInstance();
-  const auto [count, target] = getQuestCount(id);
+  const std::pair<int64_t, int64_t> quest = getQuestCount(id);
+  const int64_t count = quest.first, target = quest.second;  // plain names: a lambda takes them
   // The stored count as it is (compact when long), never a rounded copy of it.
   return lang.numberTexts([&](const auto& amount) {
     return lang.getStringForKey(textKey(id)) + "\n (" + amount(count) + "/" + amount(target) + ")";
