@@ -11,7 +11,7 @@
 set(TESSAVOR_SCENE_USES game_state engine_core engine_gfx engine_ui engine_particles
   engine_physics engine_store engine_audio)
 
-set(_app_kit_files src/app/scene_layer.* src/app/panel_kit.* src/app/save_warning.*
+set(_app_kit_files src/app/scene_layer.* src/app/panel_kit.* src/app/amount_tips.* src/app/save_warning.*
   src/app/layout.h src/app/scenes.*)
 tessavor_layer(app_kit FILES ${_app_kit_files} USES ${TESSAVOR_SCENE_USES})
 

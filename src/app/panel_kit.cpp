@@ -1,5 +1,8 @@
 #include "app/panel_kit.h"
 
+#include <algorithm>
+
+#include "app/amount_tips.h"
 #include "common/fast_code.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -18,7 +21,30 @@ eng::LabelPtr addLabel(eng::Node& parent, const LabelSpec& spec) {
   if (!spec.name.empty()) label->setName(spec.name);
   if (spec.fitWidth >= 0) fitWidth(*label, spec.fitWidth);
   parent.addChild(label, spec.z);
+  if (!spec.exactText.empty()) setAmountTip(*label, {spec.text, spec.exactText});
   return label;
+}
+
+eng::NodePtr makeTip(const std::string& text, const std::string& name, const std::string& labelName) {
+  constexpr float kPad = 4;
+  auto tip = eng::Node::create();
+  tip->setName(name);
+  auto label = addLabel(*tip, {.text = text, .size = 14, .name = labelName, .z = 1});
+  label->setOutline(FastCode::kMessageOutlineColor, 1.5f);
+  const eng::Size ls = label->getContentSize();
+  const eng::Size plate{ls.width + 2 * kPad, ls.height + kPad};
+  tip->addChild(eng::Sprite::createSolid(plate, {20, 12, 10, 200}), 0);
+  tip->setContentSize(plate);
+  return tip;
+}
+
+void placeTip(eng::Node& tip, const eng::Rect& box, eng::Size visible) {
+  const eng::Size plate = tip.getContentSize();
+  float y = box.minY() - plate.height / 2 - 2;
+  if (y - plate.height / 2 < 2) y = box.maxY() + plate.height / 2 + 2;
+  y = std::clamp(y, plate.height / 2 + 2, visible.height - plate.height / 2 - 2);
+  const float x = std::clamp(box.minX() + box.size.width / 2, plate.width / 2 + 2, visible.width - plate.width / 2 - 2);
+  tip.setPosition(x, y);
 }
 
 void place(eng::Node& node, const PictureSpec& spec) {

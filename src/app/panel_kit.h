@@ -30,6 +30,8 @@ struct LabelSpec {
   float fitWidth = -1;  // shrunk (FastCode::scaleText) until no wider; below 0: not fitted
   std::string name;
   int z = 0;
+  // The exact number(s) a shortened text stands for: shown by the pointer (app/amount_tips.h).
+  std::string exactText;
 };
 // Makes the label and adds it to `parent`.
 eng::LabelPtr addLabel(eng::Node& parent, const LabelSpec& spec);
@@ -89,6 +91,13 @@ void coinRain(eng::Node& parent, eng::Vec2 at, int z = 999);
 // Removes parent's direct child of that name (the close buttons named like their layer).
 // Logs one line when there is none.
 void closeByName(eng::Node& parent, const std::string& name);
+
+// A tooltip: `text` (size 14, outlined) on a dark plate, in a node named `name` whose label is
+// `labelName`; both are centred on the node's position, and the node's content size is the
+// plate's. placeTip puts it under `box` (a rectangle on the screen), or over it when there is no
+// room below, and keeps it inside the visible area.
+eng::NodePtr makeTip(const std::string& text, const std::string& name, const std::string& labelName);
+void placeTip(eng::Node& tip, const eng::Rect& box, eng::Size visible);
 
 // Shrinks the label (FastCode::scaleText) until it is no wider than `width`.
 void fitWidth(eng::Node& label, float width);

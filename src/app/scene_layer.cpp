@@ -1,5 +1,6 @@
 #include "app/scene_layer.h"
 
+#include "app/amount_tips.h"
 #include "app/save_warning.h"
 #include "engine/director.h"
 #include "engine/physics.h"
@@ -43,6 +44,7 @@ eng::ButtonPtr SceneLayer::makeButton(const std::string& picture, int tag) {
 void SceneLayer::attachToScene(eng::Scene& scene) {
   // The scene holds the callbacks; they reach the layer only while it lives.
   std::weak_ptr<eng::Node> self = shared_from_this();
+  kit::watchAmountTips(scene);
   scene.setTakesActionKeys([self] {
     auto layer = std::static_pointer_cast<SceneLayer>(self.lock());
     return layer && layer->takesActionKeys();

@@ -1,5 +1,6 @@
 #include "common/compact_number.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/codec.h"
@@ -23,10 +24,43 @@ Units parseUnits(const std::string& text, const std::string& decimal) {
   return u;
 }
 
+Units parseUnits(const std::string& units, const std::string& decimal, const std::string& groupMark,
+                 const std::string& groupSizes) {
+  Units u = parseUnits(units, decimal);
+  u.groupMark = groupMark;
+  u.groupSizes.clear();
+  for (const std::string& part : codec::splitString(groupSizes, '|'))
+    if (part.size() == 1 && part[0] >= '1' && part[0] <= '9') u.groupSizes.push_back(part[0] - '0');
+  if (u.groupSizes.empty()) u.groupSizes = {3};
+  return u;
+}
+
+namespace {
+
+// The magnitude as unsigned, so the most negative amount has one too.
+uint64_t magnitude(int64_t value) { return value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value); }
+
+}  // namespace
+
+std::string exact(int64_t value, const Units& units) {
+  const std::string digits = std::to_string(magnitude(value));
+  std::string out;
+  // From the right, a group at a time; the last size goes on repeating.
+  size_t end = digits.size(), group = 0;
+  while (end > 0) {
+    const size_t size = size_t(units.groupSizes[std::min(group, units.groupSizes.size() - 1)]);
+    const size_t begin = end > size && !units.groupMark.empty() ? end - size : 0;
+    out.insert(0, digits.substr(begin, end - begin));
+    if (begin > 0) out.insert(0, units.groupMark);
+    end = begin;
+    ++group;
+  }
+  return (value < 0 ? "-" : "") + out;
+}
+
 std::string format(int64_t value, const Units& units) {
-  // The magnitude as unsigned, so the most negative amount has one too.
   const bool negative = value < 0;
-  const uint64_t v = negative ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+  const uint64_t v = magnitude(value);
   const std::string sign = negative ? "-" : "";
   const std::pair<int, std::string>* unit = nullptr;
   uint64_t scale = 1;

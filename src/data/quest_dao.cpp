@@ -97,15 +97,20 @@ int64_t QuestDAO::calPrice(int id) {
   return kQuestTable[size_t(id)].reward;
 }
 
-std::string QuestDAO::getCaseString(int id) {
+std::string QuestDAO::getCaseString(int id) { return getCaseTexts(id).shown; }
+
+LanguageManager::NumberTexts QuestDAO::getCaseTexts(int id) {
   if (!validId(id)) {
     eng::logWarn(kLog, "no quest " + std::to_string(id));
     return {};
   }
   LanguageManager& lang = *LanguageManager::getInstance();
-  const auto [count, target] = getQuestCount(id);
+  const std::pair<int64_t, int64_t> quest = getQuestCount(id);
+  const int64_t count = quest.first, target = quest.second;  // plain names: a lambda takes them
   // The stored count as it is (compact when long), never a rounded copy of it.
-  return lang.getStringForKey(textKey(id)) + "\n (" + lang.numberText(count) + "/" + lang.numberText(target) + ")";
+  return lang.numberTexts([&](const auto& amount) {
+    return lang.getStringForKey(textKey(id)) + "\n (" + amount(count) + "/" + amount(target) + ")";
+  });
 }
 
 void QuestDAO::setQuestDone(int id) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "i18n/language_manager.h"
+
 class QuestDAO {
  public:
   static constexpr int kQuests = 10;
@@ -24,6 +26,8 @@ class QuestDAO {
   int64_t calPrice(int id);
   // "<text>\n (<count>/<target>)" in the current language; "" for an id outside 0 to 9.
   std::string getCaseString(int id);
+  // The same in both forms: as shown (compact counts) and with every digit (the tooltip's).
+  LanguageManager::NumberTexts getCaseTexts(int id);
   // Records one claim (the level rises by one); nothing for an id outside 0 to 9.
   void setQuestDone(int id);
 

@@ -86,19 +86,20 @@ void KataDetails::open(const std::string& key) {
   picture->setTouchEnabled(false);
 
   // HP and damage as numbers: compact when long, so the line stays short.
-  const std::string hp = lang_.numberText(codec::fieldToInt64(f[kKataHp]));
-  const std::string damage = lang_.numberText(codec::fieldToInt64(f[kKataDamage]));
-  std::string stats = format("%s:%s %s:%s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(),
-                             f[kKataId].c_str(), lang_.getStringForKey("Name").c_str(), f[kKataName].c_str(),
-                             lang_.getStringForKey("Hp").c_str(), hp.c_str(),
-                             lang_.getStringForKey("Dame").c_str(), damage.c_str());
-  auto lbKata = kit::addLabel(panel, {.text = stats,
+  const int64_t hp = codec::fieldToInt64(f[kKataHp]), damage = codec::fieldToInt64(f[kKataDamage]);
+  const auto stats = lang_.numberTexts([&](const auto& amount) {
+    return format("%s:%s %s:%s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(), f[kKataId].c_str(),
+                  lang_.getStringForKey("Name").c_str(), f[kKataName].c_str(), lang_.getStringForKey("Hp").c_str(),
+                  amount(hp).c_str(), lang_.getStringForKey("Dame").c_str(), amount(damage).c_str());
+  });
+  auto lbKata = kit::addLabel(panel, {.text = stats.shown,
                                       .size = 23,
                                       .anchor = {0.5f, 1},
                                       .position = {picture->getPositionX(), picture->getPositionY() - 10},
                                       .fitWidth = 0.95f * w,
                                       .name = "lbKata",
-                                      .z = 2});
+                                      .z = 2,
+                                      .exactText = stats.exact});
   auto rename = addRename(*lbKata, kataKey);
   // The stats end before the rename button beside their second line, however long the name.
   const float free = 2 * (kit::pointOf(*rename, {0, 0}).x - 4 - picture->getPositionX());
@@ -135,14 +136,16 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
   };
   // "+price" hanging under a sale button.
   auto priceLabel = [&](const eng::ButtonPtr& button, double price, const char* name) {
-    kit::addLabel(panel, {.text = "+" + lang_.numberText(saturateToInt64(std::round(price))),
+    const auto text = lang_.numberTexts([&](const auto& amount) { return "+" + amount(saturateToInt64(std::round(price))); });
+    kit::addLabel(panel, {.text = text.shown,
                           .size = 18,
                           .color = eng::colors::yellow,
                           .anchor = {0.5f, 1},
                           .position = {button->getPositionX(), button->getPositionY() - 3},
                           .fitWidth = 2 * displayedSize(*button).width,
                           .name = name,
-                          .z = 2});
+                          .z = 2,
+                          .exactText = text.exact});
   };
   caption(bottomButton("img/icon/btBt1.png", kTagHide, 0.2f, "btKeep"), lang_.getStringForKey("Keep"));
   auto sell = bottomButton("img/icon/btBt1.png", kTagSell, 0.5f, kataKey);

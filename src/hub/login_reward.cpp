@@ -70,16 +70,19 @@ void LoginReward::open() {
   kit::addBackdrop(host_.scene(), *layer);
 
   int streak = store_.getInt(keys::ContinueLogin, 1);
-  const std::string due = lang_.numberText(store_.getInt64(keys::kLoginDue, loginReward()));
-  kit::addLabel(*layer, {.text = format("%s %d %s \n%s %s $", lang_.getStringForKey("login").c_str(), streak,
-                                        lang_.getStringForKey("dir").c_str(), lang_.getStringForKey("get").c_str(),
-                                        due.c_str()),
+  const int64_t due = store_.getInt64(keys::kLoginDue, loginReward());
+  const auto text = lang_.numberTexts([&](const auto& amount) {
+    return format("%s %d %s \n%s %s $", lang_.getStringForKey("login").c_str(), streak,
+                  lang_.getStringForKey("dir").c_str(), lang_.getStringForKey("get").c_str(), amount(due).c_str());
+  });
+  kit::addLabel(*layer, {.text = text.shown,
                          .size = 35,
                          .color = eng::colors::yellow,
                          .anchor = {0.5f, 1},
                          .position = {0.5f * w, 0.8f * h},
                          .fitWidth = 0.85f * w,
-                         .name = "lbLogin"});
+                         .name = "lbLogin",
+                         .exactText = text.exact});
 
   auto collect = kit::addButton(host_.scene(), *layer,
                                 {.picture = "img/icon/btBt1.png",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/amount_tips.h"
 #include "app/panel_kit.h"
 #include "common/fast_code.h"
 #include "common/numbers.h"
@@ -114,7 +115,7 @@ void MainMenu::createMenuButtons() {
 void MainMenu::createMoneyLabels() {
   const float w = visibleSize_.width, h = visibleSize_.height;
   // Each label sits its own height's share below the top.
-  lbCoin_ = kit::addLabel(*this, {.text = coinText(),
+  lbCoin_ = kit::addLabel(*this, {.text = coinText().shown,
                                   .size = 15,
                                   .color = eng::colors::yellow,
                                   .anchor = {0, 0.5f},
@@ -122,14 +123,14 @@ void MainMenu::createMoneyLabels() {
                                   .name = "lbCoin",
                                   .z = 99});
   lbCoin_->setPositionY(h - 0.5f * lbCoin_->getContentSize().height);
-  setMoneyText(*lbCoin_, lbCoin_->getString());
+  setMoneyText(*lbCoin_, coinText());
   kit::addButton(*this, *this, {.picture = "img/icon/coin.png",
                                 .anchor = {1, 0.5f},
                                 .position = {lbCoin_->getPositionX() - 5, lbCoin_->getPositionY()},
                                 .height = 0.058f * h,
                                 .z = 99})
       ->setFocusRole(eng::FocusRole::Skip);  // pressing it does nothing
-  lbCash_ = kit::addLabel(*this, {.text = cashText(),
+  lbCash_ = kit::addLabel(*this, {.text = cashText().shown,
                                   .size = 15,
                                   .color = eng::colors::yellow,
                                   .anchor = {0, 0.5f},
@@ -137,13 +138,15 @@ void MainMenu::createMoneyLabels() {
                                   .name = "lbCash",
                                   .z = 99});
   lbCash_->setPositionY(h - 1.3f * lbCash_->getContentSize().height);
-  setMoneyText(*lbCash_, lbCash_->getString());
+  setMoneyText(*lbCash_, cashText());
 }
 
-std::string MainMenu::coinText() const { return LanguageManager::getInstance()->numberText(Purse::get().coins()); }
+LanguageManager::NumberTexts MainMenu::coinText() const {
+  return LanguageManager::getInstance()->numberTexts([](const auto& amount) { return amount(Purse::get().coins()); });
+}
 
-std::string MainMenu::cashText() const {
-  return LanguageManager::getInstance()->numberText(Purse::get().cash()) + " $";
+LanguageManager::NumberTexts MainMenu::cashText() const {
+  return LanguageManager::getInstance()->numberTexts([](const auto& amount) { return amount(Purse::get().cash()) + " $"; });
 }
 
 void MainMenu::refreshMoney() {
@@ -151,8 +154,8 @@ void MainMenu::refreshMoney() {
   setMoneyText(*lbCash_, cashText());
 }
 
-void MainMenu::setMoneyText(eng::Label& label, const std::string& text) {
-  label.setString(text);
+void MainMenu::setMoneyText(eng::Label& label, const LanguageManager::NumberTexts& text) {
+  kit::setAmountText(label, text);
   // A long balance shrinks to end before the upgrades button (0.78 w).
   label.setScale(1);
   kit::fitWidth(label, 0.125f * visibleSize_.width);

@@ -15,6 +15,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "hub/hub_panel_host.h"
+#include "i18n/language_manager.h"
 
 namespace eng {
 class ScrollView;
@@ -49,10 +50,10 @@ class MainMenu : public SceneLayer, private hub::HubPanelHost {
   void createMateTray();
   void createKataTray();
   // Shows a balance on the coin or cash label, shrunk to end before the upgrades button.
-  void setMoneyText(eng::Label& label, const std::string& text);
-  // The balances as the labels show them (compact above seven digits).
-  std::string coinText() const;
-  std::string cashText() const;
+  void setMoneyText(eng::Label& label, const LanguageManager::NumberTexts& text);
+  // The balances as the labels show them (compact above seven digits) and in full.
+  LanguageManager::NumberTexts coinText() const;
+  LanguageManager::NumberTexts cashText() const;
   // The panels that may open by themselves as the hub is built, in their order.
   void showArrivalPanels();
   // The daily login reward and the expiry of the double-speed boost.

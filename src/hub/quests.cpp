@@ -97,13 +97,15 @@ void Quests::addRows(eng::Node& content, float W, float r) {
     kit::place(*claim, {.anchor = {1, 0.5f}, .position = {W, y}, .height = 0.9f * r, .name = format("btQuest%d", k),
                         .tag = q});
     const float rewardX = claim->getPositionX() - 0.8f * displayedSize(*claim).width;
-    kit::addLabel(content, {.text = quests_.getCaseString(q),
+    const auto caseText = quests_.getCaseTexts(q);
+    kit::addLabel(content, {.text = caseText.shown,
                             .size = 18,
                             .anchor = {0, 0.5f},
                             .position = {0.035f * W, y},
                             .fitWidth = std::min(0.65f * W, rewardX - 0.035f * W - 3),
                             .name = format("lbQuest%d", k),
-                            .z = 5});
+                            .z = 5,
+                            .exactText = caseText.exact});
 
     // The panel lives as long as the hub that owns it.
     claim->addTouchEventListener([hub, this](eng::Node* sender, eng::TouchEventType type) {
@@ -112,13 +114,15 @@ void Quests::addRows(eng::Node& content, float W, float r) {
     claim->setEnabled(claimable);
     content.addChild(claim, 2);
 
-    kit::addLabel(content, {.text = lang_.numberText(quests_.calPrice(q)) + " $",
+    const auto reward = lang_.numberTexts([&](const auto& amount) { return amount(quests_.calPrice(q)) + " $"; });
+    kit::addLabel(content, {.text = reward.shown,
                             .size = 20,
                             .anchor = {0, 0.5f},
                             .position = {rewardX, y},
                             .fitWidth = 0.35f * W,
                             .name = format("lbQuestPrice%d", k),
-                            .z = 5});
+                            .z = 5,
+                            .exactText = reward.exact});
   };
 
   // Ten plates; the claimable quests fill them from the top, the others follow in order.

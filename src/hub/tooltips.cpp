@@ -1,12 +1,9 @@
 #include "hub/tooltips.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "app/panel_kit.h"
-#include "common/fast_code.h"
 #include "engine/input.h"
-#include "engine/sprite.h"
 #include "hub/hub_tags.h"
 #include "i18n/language_manager.h"
 
@@ -28,7 +25,6 @@ constexpr Tip kTips[] = {
 
 constexpr float kDelay = 0.35f;  // seconds the pointer rests before the name shows
 constexpr int kTipZ = 500;       // over the hub's buttons and money, under every panel
-constexpr float kPad = 4;
 
 const char* tipKeyOf(const eng::Node& button) {
   for (const Tip& t : kTips)
@@ -62,26 +58,11 @@ void Tooltips::update(float dt) {
 }
 
 void Tooltips::show(const eng::Node& button) {
-  const float w = hub_.visibleSize().width;
-  tip_ = eng::Node::create();
-  tip_->setName("laTip");
+  tip_ = kit::makeTip(LanguageManager::getInstance()->getStringForKey(tipKeyOf(button)), "laTip", "lbTip");
   hub_.addChild(tip_, kTipZ);
-  auto label = kit::addLabel(*tip_, {.text = LanguageManager::getInstance()->getStringForKey(tipKeyOf(button)),
-                                     .size = 14,
-                                     .name = "lbTip",
-                                     .z = 1});
-  label->setOutline(FastCode::kMessageOutlineColor, 1.5f);
-  const eng::Size ls = label->getContentSize();
-  const eng::Size plate{ls.width + 2 * kPad, ls.height + kPad};
-  auto back = eng::Sprite::createSolid(plate, {20, 12, 10, 200});
-  tip_->addChild(back, 0);
   // Under the button, or over it for the buttons at the bottom of the screen; kept on screen.
-  const eng::Vec2 bottom = kit::pointOf(button, {0.5f, 0});
-  float y = bottom.y - plate.height / 2 - 2;
-  if (y - plate.height / 2 < 2) y = kit::pointOf(button, {0.5f, 1}).y + plate.height / 2 + 2;
-  float x = std::clamp(bottom.x, plate.width / 2 + 2, w - plate.width / 2 - 2);
-  back->setPosition(x, y);
-  label->setPosition(x, y);
+  const eng::Vec2 low = kit::pointOf(button, {0, 0}), high = kit::pointOf(button, {1, 1});
+  kit::placeTip(*tip_, {low, {high.x - low.x, high.y - low.y}}, hub_.visibleSize());
 }
 
 }  // namespace hub

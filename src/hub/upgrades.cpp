@@ -145,7 +145,9 @@ void Upgrades::addRow(eng::Node& content, size_t k, float y) {
   const int level = levelOf(store_, u);
   const double price = u.price(level);
   // The price as shown: rounded to a whole number, compact when it is long.
-  const std::string priceText = lang_.numberText(saturateToInt64(std::round(price)));
+  const auto priceText = lang_.numberTexts([&](const auto& amount) {
+    return format(u.costFormat, amount(saturateToInt64(std::round(price))).c_str());
+  });
 
   kit::addLabel(content, {.text = format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ",
                                          lang_.getStringForKey(u.nameKey).c_str(), level),
@@ -154,11 +156,12 @@ void Upgrades::addRow(eng::Node& content, size_t k, float y) {
                           .position = {0.05f * w, y},
                           .fitWidth = 0.7f * w,
                           .name = u.levelName});
-  auto priceLabel = kit::addLabel(content, {.text = format(u.costFormat, priceText.c_str()),
+  auto priceLabel = kit::addLabel(content, {.text = priceText.shown,
                                             .size = 13,
                                             .anchor = {1, 0.5f},
                                             .position = {0.85f * w, y},
-                                            .name = u.priceName});
+                                            .name = u.priceName,
+                                            .exactText = priceText.exact});
   const eng::Size ps = priceLabel->getContentSize();
 
   auto buy = kit::addButton(host_.scene(), content,

@@ -168,12 +168,25 @@ std::string LanguageManager::getStringForKey(const std::string& key) {
 const compact::Units& LanguageManager::numberUnits() {
   if (!unitsRead_) {
     unitsRead_ = true;
-    units_ = compact::parseUnits(getStringForKey("numUnits"), getStringForKey("numDecimal"));
+    units_ = compact::parseUnits(getStringForKey("numUnits"), getStringForKey("numDecimal"),
+                                 getStringForKey("numGroupMark"), getStringForKey("numGroupSizes"));
   }
   return units_;
 }
 
 std::string LanguageManager::numberText(int64_t value) { return compact::format(value, numberUnits()); }
+
+std::string LanguageManager::exactNumberText(int64_t value) { return compact::exact(value, numberUnits()); }
+
+LanguageManager::NumberTexts LanguageManager::numberTexts(
+    const std::function<std::string(const AmountWriter& amount)>& build) {
+  // An amount shown as its digits stays so; one shortened is written out in full.
+  auto full = [this](int64_t v) {
+    std::string shown = numberText(v);
+    return shown == std::to_string(v) ? shown : exactNumberText(v);
+  };
+  return {build([this](int64_t v) { return numberText(v); }), build(full)};
+}
 
 std::string LanguageManager::getImgLanguage(int number) const { return languageFor(number).picture; }
 

@@ -4,6 +4,7 @@
 // gives every key back unchanged.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,18 @@ class LanguageManager {
   // An amount as the current language shows it: plain digits up to seven, above that its compact
   // form from the file's "numUnits" and "numDecimal" (common/compact_number.h).
   std::string numberText(int64_t value);
-  // The same with the language's units given (for tests and tools).
+  // Every digit of the amount, grouped as the language writes them ("numGroupMark",
+  // "numGroupSizes"): what a tooltip shows for a compact form.
+  std::string exactNumberText(int64_t value);
+  // A text holding amounts in both forms, built by one function that is handed the way to write
+  // an amount: `shown` with numberText, `exact` with every shortened amount written out by
+  // exactNumberText (the others as shown). Equal when no amount was shortened.
+  struct NumberTexts {
+    std::string shown, exact;
+  };
+  using AmountWriter = std::function<std::string(int64_t)>;
+  NumberTexts numberTexts(const std::function<std::string(const AmountWriter& amount)>& build);
+  // The language's units and grouping (for tests and tools).
   const compact::Units& numberUnits();
 
   // The picture of that language's row (English for a number not supported).

@@ -111,7 +111,7 @@ TEST(Summary, MilestonesAreTheFirstRowsThatReachThem) {
   rows[2].woodLevel = 8;
   rows[3].woodLevel = 9;
   rows[3].gateLevel = 2;
-  rows[3].coins = 2147483647;  // saturated
+  rows[3].coins = INT64_MAX;  // saturated
   EXPECT_DOUBLE_EQ(bot::firstMinute(rows, &bot::EconomyRow::woodLevel, 8), 20);
   EXPECT_DOUBLE_EQ(bot::firstMinute(rows, &bot::EconomyRow::gateLevel, 2), 30);
   EXPECT_DOUBLE_EQ(bot::firstMinute(rows, &bot::EconomyRow::mineLevel, 8), -1);
@@ -120,9 +120,80 @@ TEST(Summary, MilestonesAreTheFirstRowsThatReachThem) {
   std::string text = bot::summaryText(rows, facts, {});
   EXPECT_NE(text.find("the mine opens (forest level 8):      20.0 min"), std::string::npos) << text;
   EXPECT_NE(text.find("gem mining opens (mine level 8):      not reached"), std::string::npos);
-  EXPECT_NE(text.find("coins reach the 32-bit ceiling:       30.0 min"), std::string::npos);
+  EXPECT_NE(text.find("coins reach the 64-bit ceiling:       30.0 min"), std::string::npos);
   EXPECT_NE(text.find("coins earned (the coin quest's count) reach it: not reached"), std::string::npos);
+  EXPECT_NE(text.find("at a ceiling: coins\n"), std::string::npos) << text;
   EXPECT_NE(text.find("round 3: line 9"), std::string::npos);
+}
+
+// Rows of a run of `days` sessions, one row a minute, each day's minutes shared by the activities
+// in turn, coins earned only in the tower and by sales, cash only in gate defence.
+std::vector<bot::EconomyRow> playedDays(int days) {
+  std::vector<bot::EconomyRow> rows;
+  const char* turn[] = {"gate", "tower", "forge", "sale", "quests"};
+  long coins = 0, cash = 0;
+  for (int d = 1; d <= days; ++d)
+    for (int m = 0; m < 30; ++m) {
+      bot::EconomyRow e;
+      e.minute = (d - 1) * 30 + m;
+      e.day = d;
+      e.activity = turn[m % 5];
+      if (e.activity == "tower") coins += 100;
+      if (e.activity == "sale") coins += 1000;  // a minute of selling pays 1000: the forge's
+      if (e.activity == "gate") cash += 7;
+      if (e.activity == "quests") cash += 50;   // claims of what the others did
+      e.coinsEarned = coins;
+      e.cashEarned = cash;
+      e.gateLevel = d;
+      e.towerFloor = 2 * d;
+      e.bestDamage = 10 * d;
+      rows.push_back(e);
+    }
+  return rows;
+}
+
+TEST(Summary, WeekByWeekTheActivityThatPaysBestAndTheLastWeek) {
+  bot::RunFacts facts;
+  facts.days = 10;
+  facts.hours = 5;
+  const std::string text = bot::summaryText(playedDays(10), facts, {});
+  EXPECT_NE(text.find("10 daily sessions of 0 minutes (5.00 hours of play, 30.0 minutes a session"), std::string::npos)
+      << text;
+  // Forging (with its sales) pays 1000 a minute of its 12 of 30 minutes a day, the tower 100.
+  EXPECT_NE(text.find("days 1-7: coins best from forge"), std::string::npos) << text;
+  EXPECT_NE(text.find("cash from gate (7.0 a minute)"), std::string::npos) << "not the quests";
+  EXPECT_NE(text.find("days 8-10:"), std::string::npos);
+  EXPECT_NE(text.find("gate level 3 -> 10, tower floor 6 -> 20, best damage 30 -> 100"), std::string::npos) << text;
+  EXPECT_NE(text.find("none stops at a ceiling"), std::string::npos);
+}
+
+TEST(Summary, IncomeOfTheLastHourOfPlay) {
+  auto rows = playedDays(4);  // 120 minutes
+  const bot::Income income = bot::recentIncome(rows, 60);
+  // From minute 59 to 119: days 3 and 4, at 6 x 100 + 6 x 1000 coins and 6 x 7 + 6 x 50 cash.
+  EXPECT_DOUBLE_EQ(income.coins, 2 * 6600 / 60.0);
+  EXPECT_DOUBLE_EQ(income.cash, 2 * 342 / 60.0);
+  EXPECT_EQ(bot::recentIncome(std::vector<bot::EconomyRow>(rows.begin(), rows.begin() + 4), 60).coins, 0)
+      << "a few minutes tell nothing yet";
+}
+
+TEST(Summary, ForgesSinceTheBestKatanaLastGrew) {
+  std::vector<bot::EconomyRow> rows;
+  auto add = [&](const char* activity, long best) {
+    bot::EconomyRow e;
+    e.activity = activity;
+    e.bestDamage = best;
+    rows.push_back(e);
+  };
+  add("forge", 10);
+  add("forge", 10);
+  add("hub", 15);  // a gem socketed
+  add("forge", 15);
+  add("sale", 12);  // the best sold: no record
+  add("forge", 14);
+  EXPECT_EQ(bot::forgesSinceRecord(rows), 2);
+  add("forge", 16);
+  EXPECT_EQ(bot::forgesSinceRecord(rows), 1) << "the forge that made the record counts from it";
 }
 
 TEST(Soak, TheHubsOwnNodesLeaveOutItsShelf) {

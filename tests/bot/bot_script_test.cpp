@@ -51,6 +51,7 @@ class ComposeRound : public ::testing::Test {
     plan.sockets = {{"Kt3", "Gem5"}};
     plan.upgradeTags = {2, 8, 0, 7};
     plan.gemRuns = 2;
+    plan.gemVisits = 1;
     plan.gemSlips = {std::vector<bool>(24, false), std::vector<bool>(24, true)};
     plan.battleKatana = "Kt3";
     plan.battleBlocks = 20;
@@ -93,6 +94,64 @@ TEST_F(ComposeRound, EveryRowIsKnownByItsActivityAndTheScriptParses) {
   EXPECT_NE(r.text.find(" Kt5 Kt6\n"), std::string::npos) << "the record names the katanas";
 }
 
+TEST_F(ComposeRound, TheAdvertsTheRoundTakesAreInItsScenes) {
+  plan.sellDouble = true;
+  plan.gemRuns = 1;
+  plan.gemVisits = 2;
+  plan.gemRefill = true;
+  plan.gemSlips = {std::vector<bool>(24, false), std::vector<bool>(24, true), std::vector<bool>(24, false)};
+  plan.continues = 2;
+  plan.freeReturn = plan.doubleSpeed = plan.gatherBonus = true;
+  plan.combines = {{"Gem1|lbimg/gem/red/r1.png", "Gem1|lbimg/gem/red/r1.png", "Gem4|lbimg/gem/blue/b1.png"}};
+  bot::RoundScript r = bot::composeRound(plan, book, 2);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(eng::parseScenario(r.text).error, "");
+  std::string why;
+  EXPECT_EQ(bot::recordedRows(r.text, why), static_cast<int>(r.rowLabels.size()));
+  auto times = [&](const std::string& line) {
+    size_t n = 0;
+    for (size_t at = r.text.find(line); at != std::string::npos; at = r.text.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(times("tap tag 13\n"), 2u) << "both sales for double";
+  EXPECT_EQ(times("tap tag 12\n"), 0u);
+  // The combination: a press per gem, the picture's button twice, then combine.
+  EXPECT_EQ(times("tap? name Gem1|lbimg/gem/red/r1.png\n"), 2u);
+  EXPECT_EQ(times("tap? name Gem4|lbimg/gem/blue/b1.png\n"), 1u);
+  EXPECT_EQ(count(r.rowLabels, "combine"), 1u);
+  // Two visits to gem mining: the first runs on its energy, then each takes the energy advert
+  // before its last run.
+  const size_t refill = r.text.find("tap? name rf\n"), firstRun = r.text.find("tap name btStartt\n");
+  ASSERT_NE(refill, std::string::npos);
+  EXPECT_LT(firstRun, refill);
+  EXPECT_EQ(times("tap? name rf\n"), 2u);
+  EXPECT_EQ(times("tap name btStartt\n"), 3u);
+  EXPECT_EQ(count(r.rowLabels, "gem mining"), 2u);
+  // Three stretches of a third of the blocks each, a continue after each, in both battles; the
+  // tower at double speed; home after an advert; the bonus tapped while gathering.
+  EXPECT_EQ(count(r.rowLabels, "gate"), 3u * (20 / 3) + 1);
+  EXPECT_EQ(times("tap? name btEndRight\n"), 2u);
+  EXPECT_EQ(times("tap? name btSellx\n"), 1u);
+  EXPECT_EQ(times("tap? name ad\n"), 2u);
+  EXPECT_EQ(times("tap? name btBonus\n"), 1u);
+}
+
+TEST_F(ComposeRound, AForgeTapsTheUnitsChosenAndSweepsForTheOnesNotYetInStock) {
+  plan.forgeMaterials = {{14, 14, 13}, {14, 14}};
+  bot::RoundScript r = bot::composeRound(plan, book, 3);
+  ASSERT_EQ(r.error, "");
+  const std::string open = "tap tag 8\nwait 0.4\n";  // the forge's, not the coin-drop upgrade's
+  const size_t first = r.text.find(open), second = r.text.find(open, first + 1);
+  ASSERT_NE(second, std::string::npos);
+  const std::string one = r.text.substr(first, second - first), two = r.text.substr(second);
+  EXPECT_NE(one.find("tap? name 14\ntap? name 14\ntap? name 13\ntap tag 4\n"), std::string::npos) << one;
+  EXPECT_EQ(one.find("repeat 1\n  tap? name"), std::string::npos) << "three units chosen: no sweep";
+  // One unit short: every kind once more, the strongest first.
+  EXPECT_NE(two.find("tap? name 14\ntap? name 14\nrepeat 1\n  tap? name 14\nend\nrepeat 1\n  tap? name 13\nend\n"),
+            std::string::npos)
+      << two;
+}
+
 TEST_F(ComposeRound, UpperUpgradeRowsComeAfterTheListIsDraggedDown) {
   bot::RoundScript r = bot::composeRound(plan, book, 1);
   ASSERT_EQ(r.error, "");
@@ -104,6 +163,14 @@ TEST_F(ComposeRound, UpperUpgradeRowsComeAfterTheListIsDraggedDown) {
   EXPECT_LT(r.text.find("tap tag 7\nwait 0.3\n"), drag);
   EXPECT_GT(r.text.find("tap tag 2\nwait 0.3\n", drag), drag);
   EXPECT_GT(r.text.find("tap tag 0\nwait 0.3\n", drag), drag);
+}
+
+TEST_F(ComposeRound, ARoundWithoutGatheringHasNoGround) {
+  plan.gatherBlocks = 0;
+  bot::RoundScript r = bot::composeRound(plan, book, 2);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(count(r.rowLabels, "mine"), 0u);
+  EXPECT_EQ(r.text.find("wait until scene PlayCollect within 3\nwait 1.1\ntap? tag 3\nrepeat"), std::string::npos);
 }
 
 TEST_F(ComposeRound, AQuietRoundIsTheHubTheForestAndAForge) {

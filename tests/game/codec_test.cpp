@@ -363,3 +363,37 @@ TEST(Compact, MalformedUnitsAreLeftOut) {
   EXPECT_EQ(u.units[1], (std::pair<int, std::string>{12, "T"}));
   EXPECT_EQ(u.decimal, ".");
 }
+
+struct ExactCase {
+  const char* language;
+  const char* mark;
+  const char* sizes;
+  int64_t value;
+  const char* exact;
+};
+void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.language << " " << c.value; }
+
+class ExactTest : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactTest, EveryDigitInTheLanguagesGroups) {
+  const ExactCase& c = GetParam();
+  EXPECT_EQ(compact::exact(c.value, compact::parseUnits(kEn, ".", c.mark, c.sizes)), c.exact);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactTest, ::testing::Values(
+    ExactCase{"en", ",", "3", 0, "0"},
+    ExactCase{"en", ",", "3", 999, "999"},
+    ExactCase{"en", ",", "3", 1000, "1,000"},
+    ExactCase{"en", ",", "3", 1234567890123, "1,234,567,890,123"},
+    ExactCase{"en", ",", "3", INT64_MAX, "9,223,372,036,854,775,807"},
+    ExactCase{"en", ",", "3", -12345678, "-12,345,678"},
+    ExactCase{"en", ",", "3", INT64_MIN, "-9,223,372,036,854,775,808"},
+    ExactCase{"de", ".", "3", 1234567890, "1.234.567.890"},
+    ExactCase{"fr", "\u00a0", "3", 1234567890, "1\u00a0234\u00a0567\u00a0890"},
+    // Indian grouping: three digits on the right, then twos.
+    ExactCase{"hi", ",", "3|2", 1234567890123, "12,34,56,78,90,123"},
+    ExactCase{"hi", ",", "3|2", 100000, "1,00,000"},
+    ExactCase{"hi", ",", "3|2", 99999, "99,999"},
+    // No mark: the plain digits; sizes that are no digit from 1 to 9 mean threes.
+    ExactCase{"none", "", "3", 1234567890, "1234567890"},
+    ExactCase{"bad sizes", ",", "0|x|12", 1234567, "1,234,567"}));

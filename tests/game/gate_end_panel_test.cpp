@@ -326,4 +326,38 @@ TEST_F(GateEndTest, CaptionsLieOnTheirButtonsInEveryLanguage) {
   }
 }
 
+// With a mouse, the shortened amounts of the battle tell every digit: the HP on the top bar while
+// fighting, the values and the stats of the pause panel over the paused battle.
+TEST_F(GateEndTest, ShortenedAmountsTellTheirExactNumberUnderThePointer) {
+  own("Kt1", "1|Dawn|img/kata/normal/5.png|1500000000000|2000000000000|2000000000000|0|0");
+  gate_ = open<PlayOut>();
+  go();
+  auto tip = [] {
+    auto layer = eng::director().getRunningScene()->getChildByName("laAmountTip");
+    return layer ? std::dynamic_pointer_cast<eng::Label>(find(*layer, "lbAmountTip")) : nullptr;
+  };
+  auto restOn = [](const char* name) {
+    eng::input().setPointer(label(name)->getWorldCenter());
+    seconds(0.5f);
+  };
+  EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: 2T/2T");
+  restOn(BattleLayer::kHpLabel);
+  ASSERT_TRUE(tip());
+  EXPECT_EQ(tip()->getString(), "HP: 2,000,000,000,000/2,000,000,000,000");
+  pausePanel();
+  ASSERT_TRUE(panelShown());
+  restOn(BattleLayer::kEndStats);
+  ASSERT_TRUE(tip());
+  EXPECT_EQ(tip()->getString(), "HP: 2,000,000,000,000 Damage: 1,500,000,000,000");
+  // The top bar's HP lies under the panel now: no tip for it.
+  restOn(BattleLayer::kHpLabel);
+  EXPECT_FALSE(tip());
+  // Without a pointer (a finger, a touch screen), none.
+  restOn(BattleLayer::kEndStats);
+  ASSERT_TRUE(tip());
+  eng::input().setPointer(std::nullopt);
+  frames(1);
+  EXPECT_FALSE(tip());
+}
+
 }  // namespace

@@ -56,6 +56,7 @@ class HeadlessTest : public ::testing::Test {
     setLanguage(0);
   }
   void TearDown() override {
+    eng::input().setPointer(std::nullopt);  // a test that pointed with the mouse leaves none behind
     scene_.reset();
     eng::director().reset();
     eng::setCurrentRenderer(nullptr);

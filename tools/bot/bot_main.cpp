@@ -4,7 +4,7 @@
 // and plays it headless on the simulated clock with the same save, recording the economy. Play
 // comes in daily sessions: between two, the wall clock moves on a day.
 //
-//   tessavor_bot --game build/release/tessavor --out build/bot --hours 3 [--seed 1]
+//   tessavor_bot --game build/release/tessavor --out build/bot (--hours 3 | --days 60) [--seed 1]
 //                [--session-minutes 30] [--clock EPOCH] [--scenes DIR] [--assets DIR]
 //
 // It writes OUT/economy.csv (the curves) and OUT/summary.txt (also printed), keeps each round's
@@ -36,9 +36,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The income the planner weighs upgrades by: what the last hour of play earned.
+constexpr double kIncomeMinutes = 60;
+
 struct Options {
   std::string game, out, scenes = TESSAVOR_BOT_SCENES, assets;
   double minutes = 60;
+  int days = 0;  // sessions to play; 0: play `minutes`
   double sessionMinutes = 30;
   int seed = 1;
   long long clock = 1767225600;  // 2026-01-01 00:00 UTC
@@ -46,12 +50,13 @@ struct Options {
 };
 
 const char* kUsage =
-    "usage: tessavor_bot --game GAME --out DIR [--hours H | --minutes M] [--seed N]\n"
+    "usage: tessavor_bot --game GAME --out DIR [--hours H | --minutes M | --days D] [--seed N]\n"
     "                    [--session-minutes M] [--clock EPOCH] [--scenes DIR] [--assets DIR]\n"
     "  --game GAME            the game binary to play\n"
     "  --out DIR              where the save, the rounds and the report go (its save/, rounds/,\n"
     "                         data/ and config/ are emptied first: a new player every run)\n"
     "  --hours H, --minutes M simulated play to reach (default 60 minutes)\n"
+    "  --days D               D daily sessions instead (a session's rounds fit its minutes)\n"
     "  --seed N               the bot's and the game's random draws (default 1)\n"
     "  --session-minutes M    play a day before the clock moves on to the next (default 30)\n"
     "  --clock EPOCH          the wall clock of the first session (default 2026-01-01 00:00 UTC)\n"
@@ -81,6 +86,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--assets") o.assets = v;
     else if ((a == "--hours" || a == "--minutes") && isNumber && n > 0 && n <= 1e4 * 60)
       o.minutes = a == "--hours" ? n * 60 : n;
+    else if (a == "--days" && isNumber && n >= 1 && n <= 10000 && n == std::floor(n)) o.days = static_cast<int>(n);
     else if (a == "--session-minutes" && isNumber && n >= 1) o.sessionMinutes = n;
     else if (a == "--seed" && isNumber && n >= 0 && n < 4294967296.0 && n == std::floor(n))
       o.seed = static_cast<int>(static_cast<long long>(n) & 0x7fffffff);
@@ -167,6 +173,9 @@ int main(int argc, char** argv) {
   double played = 0, playedToday = 0;
   long long dayStart = opt.clock;
   int day = 1, roundsWithoutProgress = 0;
+  const double session = opt.sessionMinutes * 60;
+  // A session ends once what is left of it would hold no round worth playing.
+  const double kShortestRound = 90;
 
   const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                         "XDG_DATA_HOME=" + (out / "data").string(),
@@ -179,16 +188,24 @@ int main(int argc, char** argv) {
     return args;
   };
 
-  for (int round = 1; played < target; ++round) {
-    if (playedToday >= opt.sessionMinutes * 60) {
+  for (int round = 1; opt.days > 0 || played < target; ++round) {
+    if (playedToday > session - kShortestRound) {
       // The player comes back the next day, a little later than yesterday's first login.
       ++day;
       dayStart += 86400 + 120;
       playedToday = 0;
     }
+    if (opt.days > 0 && day > opt.days) break;
     const long long now = dayStart + static_cast<long long>(playedToday);
     bot::Player player = bot::readPlayer(dump);
-    bot::RoundPlan plan = bot::planRound(player, bot::upgradeLevels(dump), now, round, policy, rng);
+    const bot::Income income = bot::recentIncome(economy, kIncomeMinutes);
+    const bot::RoundContext context{.now = now,
+                                    .round = round,
+                                    .secondsLeft = session - playedToday,
+                                    .coinsAMinute = income.coins,
+                                    .cashAMinute = income.cash,
+                                    .forgesSinceRecord = bot::forgesSinceRecord(economy)};
+    bot::RoundPlan plan = bot::planRound(player, bot::upgradeLevels(dump), context, policy, rng);
     bot::RoundScript script = bot::composeRound(plan, book, player.maxMaterials);
     if (!script.error.empty()) {
       std::fprintf(stderr, "tessavor_bot: round %d: %s\n", round, script.error.c_str());
@@ -243,8 +260,8 @@ int main(int argc, char** argv) {
     played += seconds;
     playedToday += seconds;
     roundsWithoutProgress = seconds < 10 ? roundsWithoutProgress + 1 : 0;
-    std::printf("round %d, day %d: %.1f min of play, %zu rows%s\n", round, day, played / 60,
-                tables.empty() ? size_t{0} : tables.back().rows.size(),
+    std::printf("round %d, day %d: %.1f min of play, %zu rows, %.0f MiB%s\n", round, day, played / 60,
+                tables.empty() ? size_t{0} : tables.back().rows.size(), static_cast<double>(result.peakKiB) / 1024,
                 result.exitCode == 0 ? "" : " (did not end well)");
     std::fflush(stdout);
     if (roundsWithoutProgress >= 3) {
@@ -254,6 +271,7 @@ int main(int argc, char** argv) {
   }
 
   facts.hours = played / 3600;
+  facts.days = day - (opt.days > 0 && day > opt.days ? 1 : 0);
   if (!bot::writeEconomyCsv((out / "economy.csv").string(), economy)) {
     std::fprintf(stderr, "tessavor_bot: cannot write %s\n", (out / "economy.csv").c_str());
     return 2;

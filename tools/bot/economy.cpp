@@ -146,6 +146,8 @@ bool economyRows(const std::vector<RecordTable>& tables, double offsetSeconds, i
       e.bosses = getOr(keys::qTotalLever, 0);
       e.coinsEarned = getOr(keys::qTotalCoin, 0);
       e.cashEarned = getOr(keys::qTotalCash, 0);
+      e.gemsMade = getOr(keys::kTotalGem, 0);
+      e.adverts = getOr(keys::qTotalAdsWatched, 0);
       for (const char* level : keys::kQuestLevels) e.questClaims += getOr(level, 0);
       for (const char* material : keys::kMaterialNames) e.stock += std::max(getOr(material, 0), 0L);
       for (const std::string& key : codec::splitString(get(keys::kListID), '|')) {
@@ -196,7 +198,7 @@ void addRoundToSoak(SoakFigures& soak, int round, std::pair<long, long> first, c
 std::string economyCsvHeader() {
   return "minute,day,round,activity,coins,cash,best_damage,gate_level,tower_floor,wood_level,"
          "mine_level,quest_claims,katanas,katanas_forged,free_gems,stock,materials_gathered,"
-         "kills,bosses,coins_earned,cash_earned";
+         "kills,bosses,coins_earned,cash_earned,gems_made,adverts";
 }
 
 bool writeEconomyCsv(const std::string& path, const std::vector<EconomyRow>& rows) {
@@ -209,7 +211,8 @@ bool writeEconomyCsv(const std::string& path, const std::vector<EconomyRow>& row
         << e.cash << ',' << e.bestDamage << ',' << e.gateLevel << ',' << e.towerFloor << ','
         << e.woodLevel << ',' << e.mineLevel << ',' << e.questClaims << ',' << e.katanas << ','
         << e.forged << ',' << e.gems << ',' << e.stock << ',' << e.gathered << ',' << e.kills << ','
-        << e.bosses << ',' << e.coinsEarned << ',' << e.cashEarned << "\n";
+        << e.bosses << ',' << e.coinsEarned << ',' << e.cashEarned << ',' << e.gemsMade << ','
+        << e.adverts << "\n";
   }
   return static_cast<bool>(out.flush());
 }
@@ -220,14 +223,112 @@ double firstMinute(const std::vector<EconomyRow>& rows, long EconomyRow::*column
   return -1;
 }
 
+Income recentIncome(const std::vector<EconomyRow>& rows, double minutes) {
+  if (rows.empty()) return {};
+  const EconomyRow& last = rows.back();
+  const EconomyRow* from = &rows.front();
+  for (const EconomyRow& e : rows)
+    if (e.minute >= last.minute - minutes) {
+      from = &e;
+      break;
+    }
+  const double span = last.minute - from->minute;
+  if (span < minutes / 10) return {};
+  return {static_cast<double>(last.coinsEarned - from->coinsEarned) / span,
+          static_cast<double>(last.cashEarned - from->cashEarned) / span};
+}
+
+int forgesSinceRecord(const std::vector<EconomyRow>& rows) {
+  int forges = 0;
+  long best = 0;
+  for (const EconomyRow& e : rows) {
+    if (e.bestDamage > best) best = e.bestDamage, forges = 0;
+    if (e.activity == "forge") ++forges;
+  }
+  return forges;
+}
+
+namespace {
+
+// What one activity did over some rows: each row's change since the row before belongs to the
+// activity that recorded it.
+struct Share {
+  double minutes = 0;
+  long coins = 0, cash = 0, materials = 0, katanas = 0, gems = 0, adverts = 0;
+  long damageRise = 0;  // the best damage owned, where it rose
+};
+
+std::map<std::string, Share> sharesOf(const std::vector<EconomyRow>& rows, size_t from, size_t to) {
+  std::map<std::string, Share> shares;
+  for (size_t i = std::max<size_t>(from, 1); i < to; ++i) {
+    const EconomyRow &a = rows[i - 1], &b = rows[i];
+    Share& sh = shares[b.activity];
+    sh.minutes += b.minute - a.minute;
+    sh.coins += b.coinsEarned - a.coinsEarned;
+    sh.cash += b.cashEarned - a.cashEarned;
+    sh.materials += b.gathered - a.gathered;
+    sh.katanas += b.forged - a.forged;
+    sh.gems += b.gemsMade - a.gemsMade;
+    sh.adverts += b.adverts - a.adverts;
+    sh.damageRise += std::max(0L, b.bestDamage - a.bestDamage);
+  }
+  return shares;
+}
+
+// A count in a few characters: 1234 -> "1234", 12345678 -> "12.3M".
+std::string shortNumber(double v) {
+  char buf[32];
+  const double a = std::fabs(v);
+  if (a < 1e5) std::snprintf(buf, sizeof buf, "%.0f", v);
+  else if (a < 1e9) std::snprintf(buf, sizeof buf, "%.3gM", v / 1e6);
+  else if (a < 1e12) std::snprintf(buf, sizeof buf, "%.3gG", v / 1e9);
+  else std::snprintf(buf, sizeof buf, "%.3gT", v / 1e12);
+  return buf;
+}
+
+// What each activity makes besides money, a minute.
+std::string productText(const std::string& activity, const Share& sh) {
+  char buf[96];
+  const double m = std::max(sh.minutes, 1e-9);
+  if (activity == "forest" || activity == "mine")
+    std::snprintf(buf, sizeof buf, "%.1f materials", static_cast<double>(sh.materials) / m);
+  else if (activity == "forge")
+    std::snprintf(buf, sizeof buf, "%.2f katanas, best damage +%s", static_cast<double>(sh.katanas) / m,
+                  shortNumber(static_cast<double>(sh.damageRise) / m).c_str());
+  else if (activity == "gem mining" || activity == "combine")
+    std::snprintf(buf, sizeof buf, "%.2f gems", static_cast<double>(sh.gems) / m);
+  else if (activity == "socket")
+    std::snprintf(buf, sizeof buf, "best damage +%s", shortNumber(static_cast<double>(sh.damageRise) / m).c_str());
+  else
+    return "";
+  return buf;
+}
+
+std::string dayText(const std::vector<EconomyRow>& rows, double minute) {
+  for (const EconomyRow& e : rows)
+    if (e.minute >= minute) return " (day " + std::to_string(e.day) + ")";
+  return "";
+}
+
+}  // namespace
+
 std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& facts,
                         const SoakFigures& soak) {
   std::ostringstream s;
   char line[1024];
-  std::snprintf(line, sizeof line,
-                "Tessavor bot: %.2f simulated hours of play, sessions of %.0f minutes a day apart, "
-                "seed %d, %d rounds\n",
-                facts.hours, facts.sessionMinutes, facts.seed, facts.rounds);
+  const int sessions = rows.empty() ? 0 : rows.back().day;
+  if (facts.days > 0) {
+    std::snprintf(line, sizeof line,
+                  "Tessavor bot: %d daily sessions of %.0f minutes (%.2f hours of play, %.1f minutes a session on\n"
+                  "average), seed %d, %d rounds\n",
+                  facts.days, facts.sessionMinutes, facts.hours, sessions > 0 ? facts.hours * 60 / sessions : 0.0,
+                  facts.seed, facts.rounds);
+  } else {
+    std::snprintf(line, sizeof line,
+                  "Tessavor bot: %.2f simulated hours of play, sessions of %.0f minutes a day apart, "
+                  "seed %d, %d rounds\n",
+                  facts.hours, facts.sessionMinutes, facts.seed, facts.rounds);
+  }
   s << line;
   if (rows.empty()) {
     s << "No rows were recorded.\n";
@@ -237,16 +338,48 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
     const double gems = firstMinute(rows, &EconomyRow::mineLevel, 8);
     const double boss = firstMinute(rows, &EconomyRow::gateLevel, 2);
     const double floor = firstMinute(rows, &EconomyRow::towerFloor, 2);
+    auto milestone = [&](const char* what, double minute) {
+      s << what << minutesText(minute) << (minute >= 0 ? dayText(rows, minute) : "") << "\n";
+    };
     s << "\nMilestones (minutes of play):\n";
-    s << "  the mine opens (forest level 8):      " << minutesText(mine) << "\n";
-    s << "  gem mining opens (mine level 8):      " << minutesText(gems) << "\n";
-    s << "  the first boss (gate level 2):        " << minutesText(boss) << "\n";
-    s << "  the first tower floor (floor 2):      " << minutesText(floor) << "\n";
-    // Money is stored in 32 bits and saturates there: what is earned beyond it is lost.
-    const long ceiling = 2147483647;
-    s << "  coins reach the 32-bit ceiling:       " << minutesText(firstMinute(rows, &EconomyRow::coins, ceiling)) << "\n";
-    s << "  coins earned (the coin quest's count) reach it: "
-      << minutesText(firstMinute(rows, &EconomyRow::coinsEarned, ceiling)) << "\n";
+    milestone("  the mine opens (forest level 8):      ", mine);
+    milestone("  gem mining opens (mine level 8):      ", gems);
+    milestone("  the first boss (gate level 2):        ", boss);
+    milestone("  the first tower floor (floor 2):      ", floor);
+    // Money and every counter are 64-bit and saturate there.
+    milestone("  coins reach the 64-bit ceiling:       ", firstMinute(rows, &EconomyRow::coins, INT64_MAX));
+    milestone("  coins earned (the coin quest's count) reach it: ", firstMinute(rows, &EconomyRow::coinsEarned, INT64_MAX));
+
+    // The largest value of every amount and counter, and whether one stopped at a ceiling: the
+    // 64-bit one, or the 32-bit one where a value is still read in 32 bits (a level).
+    struct Column {
+      const char* name;
+      long EconomyRow::*field;
+    };
+    const Column columns[] = {{"coins", &EconomyRow::coins},
+                              {"cash", &EconomyRow::cash},
+                              {"coins earned", &EconomyRow::coinsEarned},
+                              {"cash earned", &EconomyRow::cashEarned},
+                              {"best damage", &EconomyRow::bestDamage},
+                              {"gate level", &EconomyRow::gateLevel},
+                              {"tower floor", &EconomyRow::towerFloor},
+                              {"slimes slain", &EconomyRow::kills},
+                              {"materials gathered", &EconomyRow::gathered},
+                              {"quest claims", &EconomyRow::questClaims},
+                              {"adverts", &EconomyRow::adverts}};
+    s << "\nCeilings (the largest value of each, against 9,223,372,036,854,775,807):\n ";
+    std::vector<std::string> stuck;
+    for (const Column& c : columns) {
+      long top = 0;
+      for (const EconomyRow& e : rows) top = std::max(top, e.*(c.field));
+      std::snprintf(line, sizeof line, " %s %s (%.0e of it);", c.name, shortNumber(static_cast<double>(top)).c_str(),
+                    static_cast<double>(top) / 9.223372036854775807e18);
+      s << line;
+      if (top == INT64_MAX || top == 2147483647) stuck.push_back(c.name);
+    }
+    s << "\n  " << (stuck.empty() ? std::string("none stops at a ceiling (nor at 2,147,483,647)") : "at a ceiling:");
+    for (const std::string& n : stuck) s << " " << n;
+    s << "\n";
 
     // Stages between the milestones that were reached, in time order.
     std::vector<std::pair<double, std::string>> marks = {{0, "start"}};
@@ -276,35 +409,86 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
       s << line;
     }
 
-    // Time and earnings by activity: each row's change since the row before belongs to it.
-    struct Share {
-      double minutes = 0;
-      long coins = 0, cash = 0;
-    };
-    std::map<std::string, Share> shares;
-    for (size_t i = 1; i < rows.size(); ++i) {
-      Share& sh = shares[rows[i].activity];
-      sh.minutes += rows[i].minute - rows[i - 1].minute;
-      sh.coins += rows[i].coinsEarned - rows[i - 1].coinsEarned;
-      sh.cash += rows[i].cashEarned - rows[i - 1].cashEarned;
-    }
     s << "\nTime and earnings by activity:\n";
-    for (const auto& [name, sh] : shares) {
-      std::snprintf(line, sizeof line, "  %-11s %6.1f min  %10ld coins (%s a minute)  %6ld cash\n",
+    for (const auto& [name, sh] : sharesOf(rows, 0, rows.size())) {
+      std::snprintf(line, sizeof line, "  %-11s %6.1f min  %14ld coins (%s a minute)  %7ld cash  %ld adverts\n",
                     name.c_str(), sh.minutes, sh.coins, perMinute(static_cast<double>(sh.coins), sh.minutes).c_str(),
-                    sh.cash);
+                    sh.cash, sh.adverts);
       s << line;
     }
 
+    // Week by week, what each activity gave for a minute of it, and which paid best.
+    s << "\nWhat each activity gives a minute of it, week by week (coins, cash, and what it\n"
+         "makes besides; a forge's sale counts as forging), and the one that pays best in coins\n"
+         "and in cash (of the battles, forging, gathering and gem mining: the quests pay for\n"
+         "what those did):\n";
+    const int lastDay = rows.back().day;
+    for (int first = 1; first <= lastDay; first += 7) {
+      const int last = std::min(first + 6, lastDay);
+      size_t a = 0, b = 0;
+      while (a < rows.size() && rows[a].day < first) ++a;
+      b = a;
+      while (b < rows.size() && rows[b].day <= last) ++b;
+      if (b <= a) continue;
+      auto shares = sharesOf(rows, a, b);
+      // A katana forged is paid when it is sold: the sales' coins and minutes are the forge's.
+      if (shares.count("sale")) {
+        Share& forge = shares["forge"];
+        const Share sale = shares["sale"];
+        forge.minutes += sale.minutes, forge.coins += sale.coins, forge.adverts += sale.adverts;
+        shares.erase("sale");
+      }
+      std::string bestCoins, bestCash;
+      double coinRate = 0, cashRate = 0;
+      for (const auto& [name, sh] : shares) {
+        // The quests pay for what the other activities did; the hub's visits earn nothing.
+        if (sh.minutes < 0.5 || name == "quests" || name == "hub" || name == "upgrades" || name == "combine" ||
+            name == "socket")
+          continue;
+        const double c = static_cast<double>(sh.coins) / sh.minutes, k = static_cast<double>(sh.cash) / sh.minutes;
+        if (c > coinRate) coinRate = c, bestCoins = name;
+        if (k > cashRate) cashRate = k, bestCash = name;
+      }
+      std::snprintf(line, sizeof line, "  days %d-%d: coins best from %s (%s a minute), cash from %s (%.1f a minute)\n",
+                    first, last, bestCoins.empty() ? "-" : bestCoins.c_str(), shortNumber(coinRate).c_str(),
+                    bestCash.empty() ? "-" : bestCash.c_str(), cashRate);
+      s << line;
+      for (const auto& [name, sh] : shares) {
+        if (sh.minutes < 0.05) continue;
+        std::snprintf(line, sizeof line, "    %-11s %6.1f min  %8s coins  %6.1f cash  %s\n", name.c_str(), sh.minutes,
+                      shortNumber(static_cast<double>(sh.coins) / sh.minutes).c_str(),
+                      static_cast<double>(sh.cash) / sh.minutes, productText(name, sh).c_str());
+        s << line;
+      }
+    }
+
+    // The last week against the one before: does the game still move?
     const EconomyRow& last = rows.back();
+    if (lastDay > 7) {
+      const EconomyRow* weekAgo = &rows.front();
+      for (const EconomyRow& e : rows)
+        if (e.day <= lastDay - 7) weekAgo = &e;
+      std::snprintf(line, sizeof line,
+                    "\nThe last week (the end of day %d to the end of day %d):\n"
+                    "  gate level %ld -> %ld, tower floor %ld -> %ld, best damage %s -> %s,\n"
+                    "  coins earned %s -> %s, quest claims %ld -> %ld\n",
+                    weekAgo->day, last.day, weekAgo->gateLevel, last.gateLevel, weekAgo->towerFloor, last.towerFloor,
+                    shortNumber(static_cast<double>(weekAgo->bestDamage)).c_str(),
+                    shortNumber(static_cast<double>(last.bestDamage)).c_str(),
+                    shortNumber(static_cast<double>(weekAgo->coinsEarned)).c_str(),
+                    shortNumber(static_cast<double>(last.coinsEarned)).c_str(), weekAgo->questClaims, last.questClaims);
+      s << line;
+    }
+
     s << "\nAt the end (" << minutesText(end) << ", day " << last.day << "):\n";
     std::snprintf(line, sizeof line,
                   "  %ld coins, %ld cash; best katana damage %ld; gate level %ld, tower floor %ld;\n"
                   "  forest level %ld, mine level %ld; %ld quest claims; %ld katanas forged, %ld owned;\n"
-                  "  %ld free gems; %ld slimes slain, %ld bosses; %ld materials gathered, %ld in stock\n",
+                  "  %ld gems made, %ld free; %ld slimes slain, %ld bosses; %ld materials gathered, %ld in stock;\n"
+                  "  %ld adverts\n",
                   last.coins, last.cash, last.bestDamage, last.gateLevel, last.towerFloor, last.woodLevel,
-                  last.mineLevel, last.questClaims, last.forged, last.katanas, last.gems, last.kills,
-                  last.bosses, last.gathered, last.stock);
+                  last.mineLevel, last.questClaims, last.forged, last.katanas, last.gemsMade, last.gems, last.kills,
+                  last.bosses, last.gathered, last.stock, last.adverts);
     s << line;
   }
 

@@ -31,6 +31,8 @@ struct EconomyRow {
   long gathered = 0, kills = 0, bosses = 0;
   long coinsEarned = 0;  // banked from battles and paid for katanas ("qTotalCoin")
   long cashEarned = 0;   // picked up in battles and paid by quests ("qTotalCash")
+  long gemsMade = 0;     // mined, given or combined ("kTotalGem")
+  long adverts = 0;      // rewarded adverts requested ("qTotalAdsWatched", 4 from the start)
 };
 
 // The rows of one round: `offsetSeconds` of play before it, `labels` the activity of each row.
@@ -63,8 +65,18 @@ long shelfNodes(const EconomyRow& row);
 void addRoundToSoak(SoakFigures& soak, int round, std::pair<long, long> first, const EconomyRow& firstRow,
                     std::pair<long, long> last, const EconomyRow& lastRow);
 
+// Coins and cash earned a minute of play over the last `minutes` of the rows (0 for each before
+// a tenth of that was played).
+struct Income {
+  double coins = 0, cash = 0;
+};
+Income recentIncome(const std::vector<EconomyRow>& rows, double minutes);
+// The forges recorded since the best damage owned last rose (by a forge or a gem socketed).
+int forgesSinceRecord(const std::vector<EconomyRow>& rows);
+
 struct RunFacts {
   double hours = 0;
+  int days = 0;  // sessions played
   int seed = 0;
   double sessionMinutes = 0;
   int rounds = 0;

@@ -81,6 +81,7 @@ Player readPlayer(const StoreDump& d) {
   p.maxEnergy = d.getInt(keys::kMaxEnergy, 3);
   p.energyDue = d.getDouble(keys::ktimeCdEnergy, 0);
   for (const char* level : keys::kQuestLevels) p.questClaims += d.getInt(level, 0);
+  p.totalGems = std::max(d.getInt(keys::kTotalGem, 0), 0);
   return p;
 }
 

@@ -41,6 +41,7 @@ struct Player {
   int energy = 3, maxEnergy = 3;     // gem-mining energy as stored (see energyAt)
   double energyDue = 0;              // when the running countdown ends, seconds since 1970
   int questClaims = 0;               // claims of all ten quests together
+  int totalGems = 0;                 // "kTotalGem": gems ever made (it helps every new gem's level)
 
   int stockTotal() const;
   // The katanas from strongest to weakest (damage, then full HP, then the newer).

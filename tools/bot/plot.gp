@@ -1,5 +1,5 @@
 # The bot's economy report as one picture: six panels against minutes of play, a dashed line
-# where each new day's session begins.
+# where each new day's session begins (in a run of many days, each week's).
 #   gnuplot -e "csv='economy.csv'; png='economy.png'; days='31.2 62.5'; title='...'" plot.gp
 if (!exists("days")) days = ""
 if (!exists("title")) title = "Tessavor bot"
@@ -8,6 +8,7 @@ set terminal pngcairo size 1600,1200 font "DejaVu Sans,11" linewidth 1.5
 set output png
 set multiplot layout 3,2 title title font ",15"
 set grid back lc rgb "#dddddd"
+set autoscale xfix
 set key top left box opaque
 set xlabel "minutes of play"
 set format y "%.1s%c"
@@ -44,11 +45,18 @@ plot csv using "minute":"wood_level" with steps lw 2 lc rgb "#6b8e23" title "for
      csv using "minute":"mine_level" with steps lw 2 lc rgb "#7f6a55" title "mine level", \
      8 with lines dt 3 lc rgb "#999999" title "opens the next ground"
 
-set title "Quests and forging"
+set title "Quests, forging and gems"
 set ylabel "count"
-plot csv using "minute":"quest_claims" with steps lw 2 lc rgb "#d2691e" title "quest claims", \
-     csv using "minute":"katanas_forged" with steps lw 2 lc rgb "#4682b4" title "katanas forged", \
-     csv using "minute":"free_gems" with steps lw 2 lc rgb "#9932cc" title "free gems"
+set y2label "quest claims"
+set ytics nomirror
+set y2tics
+plot csv using "minute":"katanas_forged" with steps lw 2 lc rgb "#4682b4" title "katanas forged", \
+     csv using "minute":"gems_made" with steps lw 2 lc rgb "#9932cc" title "gems made", \
+     csv using "minute":"free_gems" with steps lw 1 lc rgb "#c9a0dc" title "free gems", \
+     csv using "minute":"quest_claims" axes x1y2 with steps lw 2 lc rgb "#d2691e" title "quest claims"
+unset y2tics
+unset y2label
+set ytics mirror
 
 set title "Earned so far"
 set ylabel "coins"

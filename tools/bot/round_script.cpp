@@ -20,15 +20,21 @@ std::string indent(const std::string& lines, const std::string& by) {
   return out;
 }
 
-// One unit at a time from the strongest material down, as many as a forge takes: a tap on a
-// kind that has run out or beyond the limit is refused by the panel and changes nothing.
-std::string materialTaps(int maxMaterials) {
+// The units the plan chose, a tap each (the icon of a kind is named by its index). Units the
+// stock was not known to hold yet (it grows while gathering) come from a sweep down the kinds,
+// strongest first, each tapped as often as units are missing: a tap on a kind that has run out,
+// or past the limit, is refused by the panel and changes nothing.
+std::string materialTaps(const std::vector<int>& chosen, int maxMaterials) {
+  std::string out;
+  for (int index : chosen) out += "tap? name " + std::to_string(index) + "\n";
+  const int missing = std::max(maxMaterials, 1) - static_cast<int>(chosen.size());
+  if (missing <= 0) return out;
   std::vector<Material> byPower(kMaterials.begin(), kMaterials.end());
   std::stable_sort(byPower.begin(), byPower.end(),
                    [](const Material& a, const Material& b) { return a.forgePower > b.forgePower; });
-  std::string out = "repeat " + std::to_string(std::max(maxMaterials, 1)) + "\n";
-  for (const Material& m : byPower) out += "  tap? name " + std::to_string(m.index) + "\n";
-  return out + "end\n";
+  for (const Material& m : byPower)
+    out += "repeat " + std::to_string(missing) + "\n  tap? name " + std::to_string(m.index) + "\nend\n";
+  return out;
 }
 
 // A perfect strike lands on the mark, a good one as the pointer comes near it, a miss a moment
@@ -48,8 +54,9 @@ std::string strikeLines(const std::vector<Strike>& strikes) {
 }
 
 // A run: every row of stars swiped from its first star to its last in one stroke; a slip stops
-// one star short (the lift with one star left breaks the combo and brings the next row).
-std::string gemRunLines(const std::vector<bool>& slips) {
+// one star short (the lift with one star left breaks the combo and brings the next row). A run
+// on refilled energy first takes the advert the energy button offers.
+std::string gemRunLines(const std::vector<bool>& slips, bool refill) {
   std::string rows;
   for (bool slip : slips) {
     for (int stars = 6; stars >= 3; --stars) {
@@ -60,7 +67,10 @@ std::string gemRunLines(const std::vector<bool>& slips) {
     }
     rows += "wait 0.1\n";
   }
-  std::string out = "tap name btStartt\nwait 1.5\nrepeat 1 until node btStartt visible\n";
+  std::string out;
+  if (refill)
+    out += "tap? name rf\nwait 0.3\nrepeat 1 until node laAdCf absent\n  tap tag 1\n  wait 0.3\nend\n";
+  out += "tap name btStartt\nwait 1.5\nrepeat 1 until node btStartt visible\n";
   out += indent(rows, "  ");
   out += "  repeat 100 until node laEnd visible\n    wait 0.5\n  end\n";
   out += "  wait 0.5\n  tap? name laEnd\n  wait 0.3\nend\n";
@@ -156,7 +166,7 @@ std::vector<std::string> baseRecordKeys() {
                                 keys::kTotalKata,   keys::kListID,       keys::kListGemID,
                                 keys::klAddedGem,   keys::qTotalMaterial, keys::qTotalKill,
                                 keys::qTotalCoin,   keys::qTotalCash,    keys::qTotalLever,
-                                keys::kCurEnergy};
+                                keys::kCurEnergy,   keys::kTotalGem,     keys::qTotalAdsWatched};
   for (const char* level : keys::kQuestLevels) k.push_back(level);
   for (const char* material : keys::kMaterialNames) k.push_back(material);
   return k;
@@ -197,8 +207,14 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
 
   add("start", "hub", {});
   add("quests", "quests", {});
-  for (const std::string& key : plan.sales) add("sell", "sale", {{"KATANA", key}});
-  for (const Socketing& s : plan.sockets) add("socket", "hub", {{"KATANA", s.katana}, {"GEM", s.gem}});
+  const std::string sellTag = plan.sellDouble ? "13" : "12";
+  for (const std::string& key : plan.sales) add("sell", "sale", {{"KATANA", key}, {"SELL", sellTag}});
+  for (const Socketing& s : plan.sockets) add("socket", "socket", {{"KATANA", s.katana}, {"GEM", s.gem}});
+  for (const auto& presses : plan.combines) {
+    std::string picks;
+    for (const std::string& button : presses) picks += "tap? name " + button + "\nwait 0.2\n";
+    add("combine", "combine", {{"PICKS", picks}});
+  }
   if (!plan.upgradeTags.empty()) {
     std::string lower, upper;
     for (int tag : plan.upgradeTags) {
@@ -208,20 +224,37 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
     }
     add("upgrades", "upgrades", {{"LOWER", lower}, {"UPPER", upper}});
   }
-  if (plan.gemRuns > 0) {
+  // The first visit runs on the energy there is; each visit then takes the refill it is offered.
+  size_t run = 0;
+  for (int visit = 0; visit < plan.gemVisits; ++visit) {
     std::string runs;
-    for (const auto& slips : plan.gemSlips) runs += gemRunLines(slips);
+    const int own = visit == 0 ? plan.gemRuns : 0;
+    for (int i = 0; i < own && run < plan.gemSlips.size(); ++i) runs += gemRunLines(plan.gemSlips[run++], false);
+    if (plan.gemRefill && run < plan.gemSlips.size()) runs += gemRunLines(plan.gemSlips[run++], true);
     add("gem_mining", "gem mining", {{"RUNS", runs}});
   }
   if (!plan.battleKatana.empty()) {
-    const std::string blocks = std::to_string(plan.battleBlocks);
-    add("gate", "gate", {{"KATANA", plan.battleKatana}, {"BLOCKS", blocks}});
-    add("tower", "tower", {{"KATANA", plan.battleKatana}, {"BLOCKS", blocks}});
+    // The blocks are shared by the stretches between two continues.
+    const int segments = plan.continues + 1;
+    std::map<std::string, std::string> battle = {
+        {"KATANA", plan.battleKatana},
+        {"SEGMENTS", std::to_string(segments)},
+        {"BLOCKS", std::to_string(std::max(1, plan.battleBlocks / segments))},
+        {"CONTINUE", plan.continues > 0 ? "tap? name btEndRight\nwait 0.5" : ""},
+        {"LEAVE", plan.freeReturn ? "tap? name ad\nwait 0.3" : ""}};
+    add("gate", "gate", battle);
+    battle["BOOST"] = plan.doubleSpeed ? "tap? name btSellx\nwait 0.3" : "";
+    add("tower", "tower", battle);
   }
-  const bool mine = plan.ground == Ground::Mine;
-  add(mine ? "mine" : "forest", mine ? "mine" : "forest", {{"BLOCKS", std::to_string(plan.gatherBlocks)}});
-  for (const auto& strikes : plan.forges)
-    add("forge", "forge", {{"MATERIALS", materialTaps(maxMaterials)}, {"STRIKES", strikeLines(strikes)}});
+  if (plan.gatherBlocks > 0) {
+    const bool mine = plan.ground == Ground::Mine;
+    add(mine ? "mine" : "forest", mine ? "mine" : "forest",
+        {{"BLOCKS", std::to_string(plan.gatherBlocks)}, {"BONUS", plan.gatherBonus ? "tap? name btBonus" : ""}});
+  }
+  for (size_t i = 0; i < plan.forges.size(); ++i) {
+    const std::vector<int> chosen = i < plan.forgeMaterials.size() ? plan.forgeMaterials[i] : std::vector<int>{};
+    add("forge", "forge", {{"MATERIALS", materialTaps(chosen, maxMaterials)}, {"STRIKES", strikeLines(plan.forges[i])}});
+  }
   add("end", "hub", {});
 
   if (out.error.empty()) {

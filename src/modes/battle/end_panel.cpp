@@ -52,11 +52,15 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
     kit::addLabel(panel, {.text = caption, .size = 20, .anchor = {0.5f, 0}, .position = {at.x, at.y + 1.5f},
                           .fitWidth = 0.95f * kit::displayedSize(b).width, .z = 13});
   };
-  auto addValueUnder = [&](const eng::Button& b, const std::string& value, float size, const char* name) {
+  auto addValueUnder = [&](const eng::Button& b, const LanguageManager::NumberTexts& value, float size,
+                           const char* name) {
     const eng::Vec2 at = b.getPosition();
-    return kit::addLabel(panel, {.text = value, .size = size, .color = eng::colors::yellow, .anchor = {0.5f, 1},
+    return kit::addLabel(panel, {.text = value.shown, .size = size, .color = eng::colors::yellow, .anchor = {0.5f, 1},
                                  .position = {at.x, at.y - 3}, .fitWidth = 0.95f * kit::displayedSize(b).width,
-                                 .name = name, .z = 13});
+                                 .name = name, .z = 13, .exactText = value.exact});
+  };
+  auto signedAmount = [&](const char* sign, int64_t value) {
+    return lang->numberTexts([&](const auto& amount) { return sign + amount(value); });
   };
 
   auto left = addChoice("img/icon/btBt1.png", 0.2f * w, 0.12f, endMode ? tags.repairTag : tags.returnTag, kLeft);
@@ -64,10 +68,10 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
   if (endMode) {
     // Rounded to whole coins, compact when long; "+ " for a gain.
     const int64_t net = saturateToInt64(std::round(c.repair.value));
-    addValueUnder(*left, (c.repair.value >= 0 ? "+ " : "") + lang->numberText(net), 23, kLeftValue);
+    addValueUnder(*left, signedAmount(c.repair.value >= 0 ? "+ " : "", net), 23, kLeftValue);
     if (!c.repair.affordable) left->setEnabled(false);
   } else {
-    addValueUnder(*left, "+" + lang->numberText(c.coinsEarned), 23, kLeftValue);
+    addValueUnder(*left, signedAmount("+", c.coinsEarned), 23, kLeftValue);
   }
 
   auto middle = addChoice("img/icon/btBt1.png", 0.5f * w, 0.12f, endMode ? tags.sellTag : tags.continueTag,
@@ -75,7 +79,7 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
   // Paused, the ring opens on going on; at the end the player picks among the settlements.
   if (!endMode) middle->setFocusRole(eng::FocusRole::Default);
   addCaptionOn(*middle, text(endMode ? "sell" : "continue"));
-  auto saleValue = addValueUnder(*middle, "+" + lang->numberText(saturateToInt64(std::round(c.sale))), 18, kMiddleValue);
+  auto saleValue = addValueUnder(*middle, signedAmount("+", saturateToInt64(std::round(c.sale))), 18, kMiddleValue);
   saleValue->setVisible(endMode);
 
   auto right = addChoice("img/icon/btBonus.png", 0.8f * w, 0.13f, endMode ? tags.continueTag : tags.returnTag,
@@ -90,8 +94,8 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
   picture->setTouchEnabled(false);
   kit::place(*picture, {.anchor = {0.5f, 0}, .position = {0.5f * w, 0.6f * h}, .width = 0.75f * w});
   panel.addChild(picture, 2);
-  kit::addLabel(panel, {.text = text("Hp") + ": " + lang->numberText(c.hp) + " " + text("Dame") + ": " +
-                                    lang->numberText(c.damage),
-                        .size = 18, .anchor = {0.5f, 1}, .position = {0.5f * w, 0.6f * h - 50},
-                        .fitWidth = 0.95f * w, .name = kStats, .z = 3});
+  const auto stats = lang->numberTexts(
+      [&](const auto& amount) { return text("Hp") + ": " + amount(c.hp) + " " + text("Dame") + ": " + amount(c.damage); });
+  kit::addLabel(panel, {.text = stats.shown, .size = 18, .anchor = {0.5f, 1}, .position = {0.5f * w, 0.6f * h - 50},
+                        .fitWidth = 0.95f * w, .name = kStats, .z = 3, .exactText = stats.exact});
 }

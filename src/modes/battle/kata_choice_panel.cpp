@@ -1,5 +1,6 @@
 #include "modes/battle/kata_choice_panel.h"
 
+#include "app/amount_tips.h"
 #include "app/panel_kit.h"
 #include "app/scene_layer.h"
 #include "common/codec.h"
@@ -99,11 +100,11 @@ void KataChoicePanel::showDetails(const std::string& key) {
   const auto f = codec::splitString(eng::store().getString(key, ""), '|');
   auto at = [&f](size_t i) { return i < f.size() ? f[i] : std::string(); };
   details_->setScale(1);
-  details_->setString(kit::format("%s:%s\n%s: %s \n%s: %s", lang->getStringForKey("Name").c_str(), at(kKataName).c_str(),
-                                  lang->getStringForKey("Hp").c_str(),
-                                  lang->numberText(codec::fieldToInt64(at(kKataHp))).c_str(),
-                                  lang->getStringForKey("Dame").c_str(),
-                                  lang->numberText(codec::fieldToInt64(at(kKataDamage))).c_str()));
+  kit::setAmountText(*details_, lang->numberTexts([&](const auto& amount) {
+    return kit::format("%s:%s\n%s: %s \n%s: %s", lang->getStringForKey("Name").c_str(), at(kKataName).c_str(),
+                       lang->getStringForKey("Hp").c_str(), amount(codec::fieldToInt64(at(kKataHp))).c_str(),
+                       lang->getStringForKey("Dame").c_str(), amount(codec::fieldToInt64(at(kKataDamage))).c_str());
+  }));
   kit::fitWidth(*details_, 0.435f * visibleWidth_);
 }
 

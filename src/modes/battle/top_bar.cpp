@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/amount_tips.h"
 #include "app/panel_kit.h"
 #include "app/scene_layer.h"
 #include "common/fast_code.h"
@@ -36,13 +37,17 @@ void TopBar::build(SceneLayer& layer, int backTag, int backZ, int32_t level) {
 
 void TopBar::showHp(const BattleKatana& katana) {
   LanguageManager* lang = LanguageManager::getInstance();
-  hp_->setString(lang->getStringForKey("Hp") + ": " + lang->numberText(katana.fieldNumber(kKataHp)) + "/" +
-                 lang->numberText(katana.fieldNumber(kKataMaxHp)));
+  kit::setAmountText(*hp_, lang->numberTexts([&](const auto& amount) {
+    return lang->getStringForKey("Hp") + ": " + amount(katana.fieldNumber(kKataHp)) + "/" +
+           amount(katana.fieldNumber(kKataMaxHp));
+  }));
 }
 
 void TopBar::showBroken(const BattleKatana& katana) {
   LanguageManager* lang = LanguageManager::getInstance();
-  hp_->setString(lang->getStringForKey("Hp") + ": 0/" + lang->numberText(katana.fieldNumber(kKataMaxHp)));
+  kit::setAmountText(*hp_, lang->numberTexts([&](const auto& amount) {
+    return lang->getStringForKey("Hp") + ": 0/" + amount(katana.fieldNumber(kKataMaxHp));
+  }));
 }
 
 void TopBar::fitHp(const eng::Label* details) {
@@ -53,7 +58,7 @@ void TopBar::fitHp(const eng::Label* details) {
 }
 
 void TopBar::showCoins(int64_t coins) {
-  coin_->setString(LanguageManager::getInstance()->numberText(coins));
+  kit::setAmountText(*coin_, LanguageManager::getInstance()->numberTexts([&](const auto& amount) { return amount(coins); }));
   coin_->setScale(1);
   kit::fitWidth(*coin_, visibleWidth_ - coin_->getPositionX() - 3);
 }

@@ -73,7 +73,9 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
   sell->setEnabled(made);
   const kit::LabelSpec priceStyle{.size = 18, .color = eng::colors::yellow, .anchor = {0.5f, 1}};
   auto priceLabel = priceStyle;
-  priceLabel.text = "+" + lang->numberText(price);
+  const auto priceText = lang->numberTexts([&](const auto& amount) { return "+" + amount(price); });
+  priceLabel.text = priceText.shown;
+  priceLabel.exactText = priceText.exact;
   priceLabel.position = sell->getPosition() + eng::Vec2{0, -3};
   priceLabel.name = names::kPrice;
   kit::addLabel(*panel, priceLabel);
@@ -87,7 +89,9 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
                                                .tag = tags.sellX2});
   sellX2->setEnabled(made && FastCode::getInstance()->IsInternetConnect());
   auto doubleLabel = priceStyle;
-  doubleLabel.text = "+" + lang->numberText(doublePrice);
+  const auto doubleText = lang->numberTexts([&](const auto& amount) { return "+" + amount(doublePrice); });
+  doubleLabel.text = doubleText.shown;
+  doubleLabel.exactText = doubleText.exact;
   doubleLabel.position = sellX2->getPosition() + eng::Vec2{0, -3};
   doubleLabel.name = names::kPriceX2;
   kit::addLabel(*panel, doubleLabel);
@@ -98,15 +102,19 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
                                          .width = 0.75f * w,
                                          .name = names::kDesign,
                                          .z = 2});
-  kit::addLabel(*panel, {.text = kit::format("%s:%d \n%s: %s %s: %s", lang->getStringForKey("Kata No").c_str(),
-                                             number, lang->getStringForKey("Hp").c_str(), lang->numberText(hp).c_str(),
-                                             lang->getStringForKey("Dame").c_str(), lang->numberText(damage).c_str()),
+  const auto stats = lang->numberTexts([&](const auto& amount) {
+    return kit::format("%s:%d \n%s: %s %s: %s", lang->getStringForKey("Kata No").c_str(), number,
+                       lang->getStringForKey("Hp").c_str(), amount(hp).c_str(), lang->getStringForKey("Dame").c_str(),
+                       amount(damage).c_str());
+  });
+  kit::addLabel(*panel, {.text = stats.shown,
                          .size = 23,
                          .anchor = {0.5f, 1},
                          .position = picture->getPosition() + eng::Vec2{0, -15},
                          .fitWidth = 0.95f * w,
                          .name = names::kKatanaText,
-                         .z = 2});
+                         .z = 2,
+                         .exactText = stats.exact});
   if (state.newDesign)
     kit::addLabel(*panel, {.text = lang->getStringForKey("new"),
                            .size = 30,
