@@ -615,8 +615,8 @@ TEST_F(GateTest, SlimesMeetTheBladeAndTheGateButNeverOneAnother) {
   while (slimes().size() < 3) gate->spamCreep(0);
   auto crowd = slimes();
   for (auto& s : crowd) s->stopAllActions();
-  gate->katana()->stopAllActions();
-  gate->katana()->setPosition(0.5f * W, 0.2f * H);
+  katana()->stopAllActions();
+  katana()->setPosition(0.5f * W, 0.2f * H);
   eng::PhysicsWorld* world = eng::physicsWorldOf(*scene_);
   ASSERT_TRUE(world);
   // Three slimes on one spot of the field, away from the blade and the gate: nothing to report.
@@ -625,7 +625,7 @@ TEST_F(GateTest, SlimesMeetTheBladeAndTheGateButNeverOneAnother) {
   EXPECT_EQ(world->touchingPairCount(), 0u);
   const std::string before = crowd[0]->getName();
   // One of them on the blade: that pair alone touches, and the exchange follows.
-  crowd[0]->setPosition(gate->katana()->getWorldCenter());
+  crowd[0]->setPosition(katana()->getWorldCenter());
   frames(1);
   EXPECT_EQ(world->touchingPairCount(), 1u);
   EXPECT_NE(crowd[0]->getName(), before);
