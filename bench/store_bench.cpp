@@ -14,7 +14,15 @@
 // power-safe pair), one statement per write in autocommit and SQLite's own checkpoints, where
 // the store folds its log in the background instead. sqlite_over_store = SQLite's median /
 // the store's (goal at least 1.0), p999_over_sqlite = the store's p99.9 / SQLite's (goal at most
-// a third). The rewrite floor stays as what keeping a save the plain way would cost.
+// a third). A second plain loop runs the store's own statements (an UPDATE by key for a key it
+// wrote before, else the upsert): update_over_store = its median / the store's shows what the
+// store costs over SQLite doing the same work. The rewrite floor stays as what keeping a save
+// the plain way would cost.
+// All begin from the same state: the save written in one transaction, then the file closed and
+// opened again (the save in the database file and a new log, as at the start of a session). A
+// log that grows costs a power-safe commit a journal commit of the file system besides its own
+// sync, so a floor whose log was already grown (by writing the save as 530 commits) and a store
+// whose log was new did not compare like for like: that was most of the power-safe gap.
 // The writes go in blocks of 100, the store's and then the same to each floor, so all see the
 // machine at about the same moment; the disk is settled (sync, untimed) after each block so that
 // none is slowed by another's writing back. Counters: *_median_us, *_p99_us, *_p999_us, *_max_us
@@ -31,6 +39,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,10 +157,11 @@ class RewriteFloor {
 };
 
 // The floor a reviewer would take: a plain SQLite upsert loop with the store's table, statement
-// and settings.
+// and settings. With byKey, a key written before is updated by its key instead (as the store
+// does), the upsert following when that changed no row.
 class SqliteFloor {
  public:
-  SqliteFloor(const std::string& file, bool powerSafe) {
+  SqliteFloor(const std::string& file, bool powerSafe, bool byKey = false) : byKey_(byKey) {
     sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                     nullptr);
     const std::string setup = std::string(
@@ -165,27 +175,51 @@ class SqliteFloor {
           sqlite3_prepare_v3(db_,
                              "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) ON CONFLICT(key)"
                              " DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                             -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK;
+                             -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
+          sqlite3_prepare_v3(db_, "UPDATE kv SET kind = ?2, value = ?3 WHERE key = ?1", -1,
+                             SQLITE_PREPARE_PERSISTENT, &update_, nullptr) == SQLITE_OK;
   }
   ~SqliteFloor() {
     sqlite3_finalize(upsert_);
+    sqlite3_finalize(update_);
     sqlite3_close(db_);
   }
   bool ok() const { return ok_; }
+  // Keys in the file already.
+  void holds(const std::vector<Entry>& save) {
+    for (const Entry& e : save) known_.insert(e.key);
+  }
+  // The save in one transaction.
+  void setAll(const std::vector<Entry>& save) {
+    ok_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && ok_;
+    for (const Entry& e : save) set(e);
+    ok_ = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok_;
+  }
   void set(const Entry& e) {
-    sqlite3_bind_text(upsert_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, e.isString ? 3 : 0);
-    if (e.isString)
-      sqlite3_bind_text(upsert_, 3, e.text.data(), static_cast<int>(e.text.size()), SQLITE_STATIC);
-    else
-      sqlite3_bind_int64(upsert_, 3, e.number);
-    ok_ = sqlite3_step(upsert_) == SQLITE_DONE && ok_;
-    sqlite3_reset(upsert_);
+    if (byKey_ && !known_.insert(e.key).second) {
+      step(update_, e);
+      if (sqlite3_changes(db_) > 0) return;
+    }
+    step(upsert_, e);
   }
 
  private:
+  void step(sqlite3_stmt* st, const Entry& e) {
+    sqlite3_bind_text(st, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, e.isString ? 3 : 0);
+    if (e.isString)
+      sqlite3_bind_text(st, 3, e.text.data(), static_cast<int>(e.text.size()), SQLITE_STATIC);
+    else
+      sqlite3_bind_int64(st, 3, e.number);
+    ok_ = sqlite3_step(st) == SQLITE_DONE && ok_;
+    sqlite3_reset(st);
+  }
+
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* update_ = nullptr;
+  bool byKey_;
+  std::set<std::string> known_;
   bool ok_ = false;
 };
 
@@ -224,16 +258,23 @@ void compareWrites(benchmark::State& state, bool powerSafe) {
   for (auto _ : state) {
     const std::string dir = makeTempDir();
     RewriteFloor floor(dir, powerSafe);
-    SqliteFloor plain(dir + "/plain.sqlite", powerSafe);
+    const eng::StoreOptions options{
+        .path = dir + "/store.sqlite", .takeBackups = false, .syncEveryCommit = powerSafe};
     eng::Store s;
-    s.open({.path = dir + "/store.sqlite", .takeBackups = false, .syncEveryCommit = powerSafe});
+    s.open(options);
     s.batch([&] {
       for (const Entry& e : save) write(s, e);
     });
+    s.close();
+    s.open(options);
     for (const Entry& e : save) floor.set(e);
-    for (const Entry& e : save) plain.set(e);
+    const std::string plainFile = dir + "/plain.sqlite", byKeyFile = dir + "/bykey.sqlite";
+    SqliteFloor(plainFile, powerSafe).setAll(save);
+    SqliteFloor(byKeyFile, powerSafe, true).setAll(save);
+    SqliteFloor plain(plainFile, powerSafe), byKey(byKeyFile, powerSafe, true);
+    byKey.holds(save);  // as the store knows its keys from loading them
 
-    std::vector<double> storeUs, floorUs, plainUs;
+    std::vector<double> storeUs, floorUs, plainUs, byKeyUs;
     storeUs.reserve(writes);
     floorUs.reserve(writes);
     // Blocks of writes, the store's then the floor's, with the disk settled (untimed) after
@@ -260,9 +301,14 @@ void compareWrites(benchmark::State& state, bool powerSafe) {
         timed(plainUs, [&] { plain.set(e); });
       }
       ::sync();
+      for (int i = start; i < end; ++i) {
+        const Entry e = playWrite(i);
+        timed(byKeyUs, [&] { byKey.set(e); });
+      }
+      ::sync();
     }
     s.close();
-    if (!plain.ok()) {
+    if (!plain.ok() || !byKey.ok()) {
       state.SkipWithError("the plain SQLite floor failed");
       break;
     }
@@ -272,9 +318,11 @@ void compareWrites(benchmark::State& state, bool powerSafe) {
     report(state, "store", storeUs);
     report(state, "floor", floorUs);
     report(state, "sqlite", plainUs);
+    report(state, "bykey", byKeyUs);
     state.counters["floor_over_store"] = percentile(floorUs, 0.5) / percentile(storeUs, 0.5);
     state.counters["sqlite_over_store"] = percentile(plainUs, 0.5) / percentile(storeUs, 0.5);
     state.counters["p999_over_sqlite"] = percentile(storeUs, 0.999) / percentile(plainUs, 0.999);
+    state.counters["update_over_store"] = percentile(byKeyUs, 0.5) / percentile(storeUs, 0.5);
     state.counters["save_kb"] = static_cast<double>(floor.bytes()) / 1024;
   }
 }
@@ -397,7 +445,8 @@ BENCHMARK(BM_StoreRead);
 int main(int argc, char** argv) {
   return benchspread::runWithSpread(
       argc, argv,
-      {"sqlite_over_store", "p999_over_sqlite", "store_median_us", "sqlite_median_us",
+      {"sqlite_over_store", "p999_over_sqlite", "update_over_store", "store_median_us",
+       "sqlite_median_us", "bykey_median_us",
        "store_p999_us", "sqlite_p999_us", "floor_over_store", "floor_median_us", "save_kb",
        "batch_cost_ratio", "add_median_us", "add_p99_us"});
 }

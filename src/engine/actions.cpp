@@ -198,7 +198,8 @@ class Sequence : public Action {
     elapsed_ += dt;
     double left = dt;
     while (index_ < list_.size()) {
-      ActionPtr cur = list_[index_];
+      // The list never changes and this sequence is held by whoever steps it: no copy needed.
+      Action* cur = list_[index_].get();
       double over = cur->step(left);
       if (!isRunning()) return 0;  // stopped from inside (remove, stopAllActions)
       if (!cur->isDone()) return 0;

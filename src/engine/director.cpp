@@ -15,12 +15,14 @@ constexpr double kTextureBudgetSeconds = 0.006;
 // The most frames a scene change waits for the pictures being decoded.
 constexpr uint64_t kMaxPictureWaitFrames = 60;
 
-// Pre-order walk in drawing order: every node the frame steps, held for the whole frame. A
-// subtree its parent does not show (a row scrolled out of view) is left out whole.
-void collect(const NodePtr& n, std::vector<NodePtr>& out) {
+// Pre-order walk in drawing order: every node the frame steps. A subtree its parent does not
+// show (a row scrolled out of view) is left out whole. Plain pointers are enough: a node taken
+// out of the tree during the frame is kept by the graveyard until the frame is over, and the
+// scene holds the rest.
+void collect(Node* n, std::vector<Node*>& out) {
   out.push_back(n);
   for (auto& c : n->getChildren())
-    if (n->isChildShown(*c)) collect(c, out);
+    if (n->isChildShown(*c)) collect(c.get(), out);
 }
 }  // namespace
 
@@ -86,22 +88,34 @@ void Director::applyPending() {
     }
     enterScene(next);
     --busy_;
+    tidyChildren();
     graveyard_.clear();
   }
+}
+
+void Director::tidyChildren() {
+  // Tidying may release nodes whose own lists are untidy: those join the end of the list.
+  for (size_t i = 0; i < untidy_.size(); ++i)
+    if (NodePtr n = untidy_[i].lock(); n && n->staleChildren_) n->dropStaleChildren();
+  untidy_.clear();
 }
 
 void Director::leaveBusy() {
   if (busy_ > 0) --busy_;
   if (busy_ > 0) return;
   walk_.clear();
+  tidyChildren();
   graveyard_.clear();
   applyPending();
+  tidyChildren();
   graveyard_.clear();
 }
 
 void Director::deferRelease(NodePtr node) {
   if (node) graveyard_.push_back(std::move(node));
 }
+
+void Director::deferTidy(std::weak_ptr<Node> parent) { untidy_.push_back(std::move(parent)); }
 
 void Director::stepFrame(float dt) {
   if (paused_ || inStep_) return;
@@ -126,15 +140,15 @@ void Director::stepFrame(float dt) {
     // One walk serves timers and actions, unless a timer changed the tree: then the actions
     // see the tree as the timers left it.
     walk_.clear();
-    collect(scene, walk_);
+    collect(scene.get(), walk_);
     const uint64_t generation = Node::treeGeneration();
-    for (auto& n : walk_)
+    for (Node* n : walk_)
       if (n->running_) n->stepTimers(dt);
     if (Node::treeGeneration() != generation) {
       walk_.clear();
-      collect(scene, walk_);
+      collect(scene.get(), walk_);
     }
-    for (auto& n : walk_)
+    for (Node* n : walk_)
       if (n->running_) n->stepActions(dt);
     auto systems = scene->systems();
     for (auto& s : systems)
@@ -225,6 +239,7 @@ void Director::reset() {
   busy_ = 0;
   inStep_ = false;
   walk_.clear();
+  tidyChildren();
   graveyard_.clear();
   designSize_ = {480, 320};
   contentScale_ = 1.0f;

@@ -92,12 +92,16 @@ class Director {
   void leaveBusy();  // the outermost leave applies queued changes and releases nodes
   // Keeps a detached node alive until the current frame or callback is over.
   void deferRelease(NodePtr node);
+  // A node whose list of children still holds entries of children removed meanwhile: tidied
+  // when the busy time ends (before the held nodes are released).
+  void deferTidy(std::weak_ptr<Node> parent);
   // Counts frames for actions and timers started inside a frame (they begin the next one).
   uint64_t stepSerial() const { return inStep_ ? serial_ : 0; }
 
  private:
   Director() = default;
   void applyPending();
+  void tidyChildren();
   void enterScene(const ScenePtr& scene);
   void exitScene(const ScenePtr& scene);
   void changeScene(ScenePtr scene, Transition transition);
@@ -120,7 +124,8 @@ class Director {
   uint64_t serial_ = 0;
   uint64_t frames_ = 0;
   std::vector<NodePtr> graveyard_;
-  std::vector<NodePtr> walk_;
+  std::vector<std::weak_ptr<Node>> untidy_;
+  std::vector<Node*> walk_;
 };
 
 // Shorthand for Director::get().

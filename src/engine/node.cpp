@@ -47,7 +47,10 @@ Node::Node() { liveNodes.fetch_add(1, std::memory_order_relaxed); }
 Node::~Node() {
   liveNodes.fetch_sub(1, std::memory_order_relaxed);
   // Children someone else still holds must not point back at us.
-  for (auto& c : children_) c->parent_ = nullptr;
+  for (auto& c : children_) {
+    if (c->parent_ == this) c->parent_ = nullptr;
+    else if (c->staleIn_ == this) c->staleIn_ = nullptr;
+  }
   for (auto& a : actions_) a.action->stop();
 }
 
@@ -97,11 +100,21 @@ void Node::addChild(const NodePtr& child, int z) {
       return;
     }
   }
+  // Still listed, removed, by a parent this frame (maybe this one): that list is tidied first.
+  if (child->staleIn_) child->staleIn_->dropStaleChildren();
+  if (staleChildren_) dropStaleChildren();
   child->parent_ = this;
   child->z_ = z;
   child->arrival_ = gNextArrival++;
-  children_.push_back(child);
-  childrenDirty_ = true;
+  if (childrenDirty_) {
+    children_.push_back(child);
+  } else {
+    // Into drawing order at once (after every sibling of its z or lower: it is the newest), so a
+    // crowd of a thousand is not sorted again for each label or effect added among it.
+    auto at = std::upper_bound(children_.begin(), children_.end(), z,
+                               [](int zv, const NodePtr& c) { return zv < c->z_; });
+    children_.insert(at, child);
+  }
   ++gTreeGeneration;
   if (running_) child->setRunning(true);
 }
@@ -118,18 +131,23 @@ void Node::addChild(const NodePtr& child, int z, const std::string& name) {
   addChild(child, z);
 }
 
+void Node::dropStaleChildren() const {
+  std::erase_if(children_, [this](const NodePtr& c) {
+    if (c->parent_ == this) return false;
+    if (c->staleIn_ == this) c->staleIn_ = nullptr;
+    return true;
+  });
+  staleChildren_ = 0;
+}
+
 void Node::sortChildrenIfNeeded() const {
+  if (staleChildren_) dropStaleChildren();
   if (!childrenDirty_) return;
   std::stable_sort(children_.begin(), children_.end(), [](const NodePtr& a, const NodePtr& b) {
     if (a->z_ != b->z_) return a->z_ < b->z_;
     return a->arrival_ < b->arrival_;
   });
   childrenDirty_ = false;
-}
-
-const std::vector<NodePtr>& Node::getChildren() const {
-  sortChildrenIfNeeded();
-  return children_;
 }
 
 NodePtr Node::getChildByName(const std::string& name) const {
@@ -150,17 +168,27 @@ Scene* Node::getScene() const {
   return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
-  NodePtr child = children_[index];  // alive until the end of this call at least
+void Node::detachChild(NodePtr child, size_t index, bool cleanup) {
+  // `child` is held by value: alive until the end of this call at least.
   if (child->running_) child->setRunning(false);
   if (cleanup) child->cleanupSubtree();
   // onExit may already have moved the child elsewhere: only erase it if it is still ours.
   if (child->parent_ != this) return;
-  std::erase(children_, child);
   child->parent_ = nullptr;
   ++gTreeGeneration;
   // Inside a frame or a callback the node may be on someone's stack: release it afterwards.
-  if (director().isBusy()) director().deferRelease(child);
+  const bool busy = director().isBusy();
+  if (busy) director().deferRelease(child);
+  const bool atIndex = index < children_.size() && children_[index] == child;
+  if (atIndex && (!busy || index + 1 == children_.size())) {
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  } else if (!busy) {
+    std::erase(children_, child);
+  } else {
+    // Its entry goes with the others of the frame (see staleChildren_).
+    child->staleIn_ = this;
+    if (staleChildren_++ == 0) director().deferTidy(weak_from_this());
+  }
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -171,9 +199,14 @@ void Node::removeFromParent(bool cleanup) {
 
 void Node::removeChild(const NodePtr& child, bool cleanup) {
   if (!child || child->parent_ != this) return;
+  // During a frame the entry is left where it is: no need to find it.
+  if (director().isBusy()) {
+    detachChild(child, children_.size(), cleanup);
+    return;
+  }
   for (size_t i = 0; i < children_.size(); ++i) {
     if (children_[i] == child) {
-      detachChild(i, cleanup);
+      detachChild(child, i, cleanup);
       return;
     }
   }
@@ -189,7 +222,16 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 
 void Node::removeAllChildren(bool cleanup) {
   // Detach from the back: onExit callbacks may look at their siblings, never at a half-erased list.
-  while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+  while (!children_.empty()) {
+    const NodePtr& last = children_.back();
+    if (last->parent_ != this) {  // removed earlier this frame: only its entry is left
+      if (last->staleIn_ == this) last->staleIn_ = nullptr;
+      if (staleChildren_) --staleChildren_;
+      children_.pop_back();
+      continue;
+    }
+    detachChild(last, children_.size() - 1, cleanup);
+  }
 }
 
 void Node::setRunning(bool running) {
@@ -199,6 +241,7 @@ void Node::setRunning(bool running) {
   if (running) onEnter();
   else onExit();
   // A callback may have changed the children: walk a copy.
+  if (staleChildren_) dropStaleChildren();
   std::vector<NodePtr> kids = children_;
   for (auto& c : kids)
     if (c->parent_ == this) c->setRunning(running);
@@ -207,6 +250,7 @@ void Node::setRunning(bool running) {
 void Node::cleanupSubtree() {
   stopAllActions();
   unscheduleAllCallbacks();
+  if (staleChildren_) dropStaleChildren();
   std::vector<NodePtr> kids = children_;
   for (auto& c : kids) c->cleanupSubtree();
 }
@@ -341,7 +385,9 @@ void Node::stepActions(float dt) {
   size_t count = actions_.size();
   for (size_t i = 0; i < count && i < actions_.size(); ++i) {
     if (serial != 0 && actions_[i].serial == serial) continue;
-    ActionPtr a = actions_[i].action;  // kept alive through its own step
+    // The list keeps the action alive through its own step: nothing is erased from it while
+    // it is being stepped.
+    Action* a = actions_[i].action.get();
     if (!a->isRunning() || a->getTarget() != this) continue;
     a->step(dt);
     if (!running_ || paused_) break;

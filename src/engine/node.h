@@ -98,8 +98,11 @@ class Node : public std::enable_shared_from_this<Node> {
   void addChild(const NodePtr& child, int z, const std::string& name);
   Node* getParent() const { return parent_; }  // non-owning; null for a root
   // Children in drawing order (z, then insertion order). Do not keep the reference across changes.
-  const std::vector<NodePtr>& getChildren() const;
-  size_t getChildrenCount() const { return children_.size(); }
+  const std::vector<NodePtr>& getChildren() const {
+    if (staleChildren_ || childrenDirty_) sortChildrenIfNeeded();
+    return children_;
+  }
+  size_t getChildrenCount() const { return children_.size() - staleChildren_; }
   // Direct children only; the first match in drawing order; null when none.
   NodePtr getChildByName(const std::string& name) const;
   NodePtr getChildByTag(int tag) const;
@@ -229,7 +232,8 @@ class Node : public std::enable_shared_from_this<Node> {
   void setRunning(bool running);
   void cleanupSubtree();
   void sortChildrenIfNeeded() const;
-  void detachChild(size_t index, bool cleanup);
+  // Takes the child out of this node (`index`: where it is listed, if known; else any value).
+  void detachChild(NodePtr child, size_t index, bool cleanup);
 
   Vec2 position_;
   Vec2 anchor_;
@@ -254,6 +258,12 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable std::vector<NodePtr> children_;
   mutable bool childrenDirty_ = false;
   uint64_t arrival_ = 0;
+  // Children removed during a frame leave their entries behind (their parent_ is no longer this)
+  // until the list is next read or the frame ends: one pass for all of a frame's removals, not a
+  // search and a shift for each. staleIn_ is the parent whose list still holds this node.
+  mutable size_t staleChildren_ = 0;
+  Node* staleIn_ = nullptr;
+  void dropStaleChildren() const;
 
   std::vector<RunningAction> actions_;
   std::vector<std::shared_ptr<Timer>> timers_;

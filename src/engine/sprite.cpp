@@ -9,7 +9,7 @@ namespace eng {
 
 void drawTexturedQuad(Renderer& r, const Texture* tex, const Affine& world, Size size,
                       const Color4& color, bool flipX, float u0, float v0, float u1, float v1,
-                      BlendMode blend) {
+                      BlendMode blend, bool onWholePixels) {
   if (color.a == 0 || size.width == 0 || size.height == 0) return;
   if (flipX) std::swap(u0, u1);
   Vec2 bl = world.apply({0, 0}), br = world.apply({size.width, 0});
@@ -17,7 +17,8 @@ void drawTexturedQuad(Renderer& r, const Texture* tex, const Affine& world, Size
   // Local y is up and v = 0 is the picture's top row.
   Vertex v[6] = {{bl, color, u0, v1}, {br, color, u1, v1}, {tr, color, u1, v0},
                  {bl, color, u0, v1}, {tr, color, u1, v0}, {tl, color, u0, v0}};
-  r.drawTriangles(tex, v, 6, blend);
+  if (onWholePixels) r.drawTrianglesOnPixels(tex, v, 6, blend);
+  else r.drawTriangles(tex, v, 6, blend);
 }
 
 SpritePtr Sprite::create(const std::string& assetPath) {
@@ -79,7 +80,7 @@ void Sprite::draw(Renderer& r, const Affine& world, const Color4& tint) {
     u1 = (texRect_.origin.x + texRect_.size.width) / w;
     v1 = (texRect_.origin.y + texRect_.size.height) / h;
   }
-  drawTexturedQuad(r, texture_.get(), world, size, tint, isFlippedX(), u0, v0, u1, v1, blend_);
+  drawTexturedQuad(r, texture_.get(), world, size, tint, isFlippedX(), u0, v0, u1, v1, blend_, onWholePixels_);
 }
 
 }  // namespace eng

@@ -31,6 +31,10 @@ class Sprite : public Node {
   void setTextureRect(const Rect& pixelRect);
   void setBlendMode(BlendMode mode) { blend_ = mode; }
   BlendMode getBlendMode() const { return blend_; }
+  // Drawn on whole output pixels (see Renderer::drawTrianglesOnPixels): for a picture that
+  // drifts too slowly for its sub-pixel steps to be seen, such as a slowly scrolling background.
+  void setOnWholePixels(bool on) { onWholePixels_ = on; }
+  bool isOnWholePixels() const { return onWholePixels_; }
 
   void draw(Renderer& r, const Affine& world, const Color4& tint) override;
   std::string typeName() const override { return "Sprite"; }
@@ -42,12 +46,13 @@ class Sprite : public Node {
   bool solid_ = false;
   Color4 solidColor_;
   BlendMode blend_ = BlendMode::Alpha;
+  bool onWholePixels_ = false;
 };
 
 // Draws a texture (or a flat quad when tex is null) over the rectangle (0,0)-(size) of `world`.
 // uv covers [u0,u1] x [v0,v1] (v = 0 at the top row); flipX mirrors it. Shared by picture nodes.
 void drawTexturedQuad(Renderer& r, const Texture* tex, const Affine& world, Size size,
                       const Color4& color, bool flipX, float u0 = 0, float v0 = 0, float u1 = 1,
-                      float v1 = 1, BlendMode blend = BlendMode::Alpha);
+                      float v1 = 1, BlendMode blend = BlendMode::Alpha, bool onWholePixels = false);
 
 }  // namespace eng

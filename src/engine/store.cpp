@@ -29,10 +29,12 @@ namespace fs = std::filesystem;
 namespace eng {
 namespace {
 constexpr const char* kModule = "store";
-// The background thread folds the log into the database once it holds this many pages (about
-// a megabyte), besides its round every couple of seconds. A write waits while a fold runs (a
-// millisecond or so, for the disk), so in a burst of writes a longer log means fewer waits.
-constexpr int kCheckpointPages = 1024;
+// The background thread folds the log into the database once it holds this many pages (a
+// quarter of a megabyte), besides its round every couple of seconds. A write waits while a fold
+// runs (a millisecond or so, for the disk), so in a burst of writes a longer log means fewer
+// waits; but a write costs more the more copies of its pages the log holds (a save's hot pages,
+// money and counters, are in nearly every write).
+constexpr int kCheckpointPages = 256;
 
 // Kind numbers as stored in the table; never renumber.
 enum StoredKind : int { kStoredInt = 0, kStoredBool = 1, kStoredDouble = 2, kStoredString = 3 };
@@ -107,6 +109,7 @@ struct Store::Impl {
   // Held by every use of db while the checkpointer runs (it shares the connection).
   std::mutex dbMutex;
   sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* update = nullptr;  // by key, for a key already in the table
   std::set<std::string> pending;  // keys whose value in memory is newer than on disk
   int batchDepth = 0;                // nesting of Store::batch calls
   std::set<std::string> batchKeys;   // keys written by the running batch, committed at its end
@@ -127,9 +130,19 @@ struct Store::Impl {
     return it == values.end() ? nullptr : &it->second;
   }
 
-  // One upsert (committed on return when no transaction is open); true when it went in.
-  bool writeRow(const std::string& key, const StoreValue& value) {
-    sqlite3_stmt* st = upsert;
+  // One row written (committed on return when no transaction is open); true when it went in.
+  // A key that is likely there already (`likelyThere`: it was in memory before this write) is
+  // updated by its key, one look-up in the table where the upsert makes two; when no row
+  // changed after all (the key's first write had failed, say), the upsert follows.
+  bool writeRow(const std::string& key, const StoreValue& value, bool likelyThere = false) {
+    if (likelyThere) {
+      if (!bindAndStep(update, key, value)) return false;
+      if (sqlite3_changes(db) > 0) return true;
+    }
+    return bindAndStep(upsert, key, value);
+  }
+
+  bool bindAndStep(sqlite3_stmt* st, const std::string& key, const StoreValue& value) {
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     switch (value.index()) {
       case 0:
@@ -191,9 +204,11 @@ struct Store::Impl {
     return p;
   }
   // Writes the key's rows by plan (inside the caller's transaction when two rows change).
-  bool writeByPlan(const std::string& key, const StoreValue& value, const Plan& p) {
-    if (p.tail) return writeRow(key + kTailMark, std::get<std::string>(value).substr(p.head));
-    return writeRow(key, value) && (!p.dropTail || eraseRow(key + kTailMark));
+  bool writeByPlan(const std::string& key, const StoreValue& value, const Plan& p,
+                   bool likelyThere = false) {
+    if (p.tail)  // a key with a head has its tail row
+      return writeRow(key + kTailMark, std::get<std::string>(value).substr(p.head), heads.count(key) > 0);
+    return writeRow(key, value, likelyThere) && (!p.dropTail || eraseRow(key + kTailMark));
   }
   // Once committed: what the rows now are.
   void wrote(const std::string& key, const Plan& p) {
@@ -272,17 +287,17 @@ struct Store::Impl {
       changedSinceBackup = false;
   }
 
-  void persist(const std::string& key, const StoreValue& value) {
+  void persist(const std::string& key, const StoreValue& value, bool likelyThere) {
     if (!db) return;
-    if (!writeNow(key, value)) failed("writing \"" + key + "\"");
+    if (!writeNow(key, value, likelyThere)) failed("writing \"" + key + "\"");
   }
 
   // The key's value, with any still waiting, committed; false when that failed. The failure is
   // told by the caller, outside the connection mutex: the game's handler may write again.
-  bool writeNow(const std::string& key, const StoreValue& value) {
+  bool writeNow(const std::string& key, const StoreValue& value, bool likelyThere) {
     std::lock_guard connection(dbMutex);
     if (const Plan p = plan(key, value); pending.empty() && !p.dropTail) {
-      if (!writeByPlan(key, value, p) && !writeByPlan(key, value, p)) {
+      if (!writeByPlan(key, value, p, likelyThere) && !writeByPlan(key, value, p, likelyThere)) {
         pending.insert(key);
         return false;
       }
@@ -420,6 +435,8 @@ struct Store::Impl {
                            "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) ON CONFLICT(key)"
                            " DO UPDATE SET kind = excluded.kind, value = excluded.value",
                            -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db, "UPDATE kv SET kind = ?2, value = ?3 WHERE key = ?1", -1,
+                           SQLITE_PREPARE_PERSISTENT, &update, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(db, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                            &erase, nullptr) != SQLITE_OK)
       return checkOfError(db, sqlite3_extended_errcode(db), "setting it up");
@@ -432,6 +449,8 @@ struct Store::Impl {
     checkpointer.stop();
     sqlite3_finalize(upsert);
     upsert = nullptr;
+    sqlite3_finalize(update);
+    update = nullptr;
     sqlite3_finalize(erase);
     erase = nullptr;
     if (db) sqlite3_close(db);  // the last connection folds the log in and removes it
@@ -550,9 +569,9 @@ std::string Store::getString(const std::string& key, const std::string& def) con
 void Store::setInt(const std::string& key, int64_t value) { write(key, value); }
 void Store::setBool(const std::string& key, bool value) { write(key, value); }
 void Store::setDouble(const std::string& key, double value) { write(key, value); }
-void Store::setString(const std::string& key, const std::string& value) { write(key, value); }
+void Store::setString(const std::string& key, const std::string& value) { write(key, {}, &value); }
 
-void Store::write(const std::string& key, StoreValue value) {
+void Store::write(const std::string& key, StoreValue scalar, const std::string* text) {
   Impl& im = *impl_;
   if (isTailKey(key)) {
     logOnce(LogLevel::Error, kModule, "a key ending in \\x1f+ is the store's own: not written");
@@ -561,22 +580,26 @@ void Store::write(const std::string& key, StoreValue value) {
   // A string that only grew at its end, while the disk holds the value before (or already only
   // the growth of it is waiting), may be written as its tail.
   auto old = im.values.find(key);
-  const auto* now = std::get_if<std::string>(&value);
-  const auto* before = old == im.values.end() ? nullptr : std::get_if<std::string>(&old->second);
-  const bool grew = now && before && before->size() >= kTailFrom && now->size() > before->size() &&
-                    now->compare(0, before->size(), *before) == 0;
+  auto* before = old == im.values.end() ? nullptr : std::get_if<std::string>(&old->second);
+  const bool grew = text && before && before->size() >= kTailFrom && text->size() > before->size() &&
+                    text->compare(0, before->size(), *before) == 0;
   if (!grew) {
     if (!im.grownFrom.empty()) im.grownFrom.erase(key);
   }
   else if (!im.grownFrom.count(key) && !im.pending.count(key) && !im.batchKeys.count(key))
     im.grownFrom[key] = before->size();
-  auto [it, inserted] = impl_->values.insert_or_assign(key, std::move(value));
-  (void)inserted;
-  if (impl_->batchDepth > 0)
-    impl_->batchKeys.insert(it->first);
+  // A key held before is most likely in the table already: the write updates its row. A text
+  // goes into the one held before, in its room.
+  const bool heldBefore = old != im.values.end();
+  if (!heldBefore) old = im.values.emplace(key, text ? StoreValue(*text) : std::move(scalar)).first;
+  else if (before && text) before->assign(*text);
+  else if (text) old->second = *text;
+  else old->second = std::move(scalar);
+  if (im.batchDepth > 0)
+    im.batchKeys.insert(old->first);
   else
-    impl_->persist(it->first, it->second);
-  if (impl_->writeObserver) impl_->writeObserver(it->first);
+    im.persist(old->first, old->second, heldBefore);
+  if (im.writeObserver) im.writeObserver(old->first);
 }
 
 void Store::setWriteObserver(std::function<void(const std::string& key)> observer) {

@@ -139,7 +139,8 @@ class Store {
   struct Impl;
 
  private:
-  void write(const std::string& key, StoreValue value);
+  // A scalar, or with `text` a string (copied in place of the one held).
+  void write(const std::string& key, StoreValue scalar, const std::string* text = nullptr);
   std::unique_ptr<Impl> impl_;
 };
 

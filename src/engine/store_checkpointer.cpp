@@ -22,10 +22,7 @@ void Checkpointer::stop() {
   stop_ = wanted_ = false;
 }
 
-void Checkpointer::noteCommit() {
-  commits_.fetch_add(1, std::memory_order_relaxed);
-  lastCommit_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-}
+void Checkpointer::noteCommit() { commits_.fetch_add(1, std::memory_order_relaxed); }
 
 void Checkpointer::request() {
   {
@@ -33,10 +30,6 @@ void Checkpointer::request() {
     wanted_ = true;
   }
   cv_.notify_one();
-}
-
-Checkpointer::Clock::time_point Checkpointer::lastWrite() const {
-  return Clock::time_point(Clock::duration(lastCommit_.load(std::memory_order_relaxed)));
 }
 
 void Checkpointer::run() {
@@ -48,10 +41,14 @@ void Checkpointer::run() {
     if (!wanted_ && commits == commitsAtLastRun_) continue;
     commitsAtLastRun_ = commits;
     wanted_ = false;
-    // A fold keeps the connection for a millisecond or so: wait for a pause in the writing.
+    // A fold keeps the connection for a millisecond or so: wait for a pause in the writing (a
+    // whole kQuiet without a commit; counted, so that a commit costs no clock read).
     const auto asked = Clock::now();
-    while (!stop_ && Clock::now() - asked < kLongestWait && Clock::now() - lastWrite() < kQuiet)
-      cv_.wait_for(lock, kQuiet);
+    while (!stop_ && Clock::now() - asked < kLongestWait) {
+      const uint64_t before = commits_.load(std::memory_order_relaxed);
+      cv_.wait_for(lock, kQuiet, [this] { return stop_; });
+      if (commits_.load(std::memory_order_relaxed) == before) break;
+    }
     if (stop_) return;
     lock.unlock();
     {

@@ -31,7 +31,6 @@ class Checkpointer {
  private:
   using Clock = std::chrono::steady_clock;
   void run();
-  Clock::time_point lastWrite() const;
 
   sqlite3* db_ = nullptr;
   std::mutex* dbMutex_ = nullptr;
@@ -40,12 +39,15 @@ class Checkpointer {
   std::condition_variable cv_;
   bool stop_ = false, wanted_ = false;
   std::atomic<uint64_t> commits_{0};
-  std::atomic<Clock::rep> lastCommit_{0};
   uint64_t commitsAtLastRun_ = 0;
   // A round every couple of seconds while there were commits; a fold waits for a pause in the
-  // writing (a burst of them, a sale or a fight), but not for ever.
+  // writing (a burst of them, a sale or a fight), but not for ever. The game writes at its
+  // frames: a pause of most of a frame means this frame is done writing, and the fold (well
+  // under a millisecond for a short log) ends before the next begins. Waiting for longer pauses
+  // lets a log grow for as long as a write comes every frame, and every write then costs more
+  // (SQLite looks a page up in the log through all its earlier copies there).
   static constexpr std::chrono::seconds kIdlePeriod{2};
-  static constexpr std::chrono::milliseconds kQuiet{20}, kLongestWait{500};
+  static constexpr std::chrono::milliseconds kQuiet{12}, kLongestWait{500};
 };
 
 }  // namespace eng

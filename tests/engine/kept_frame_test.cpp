@@ -302,6 +302,107 @@ TEST_F(KeptFrameTest, AWindowThatLosesItsPixelsGetsTheKeptPictureCopied) {
   }
 }
 
+namespace {
+size_t colourDifferences(const Image& a, const Image& b) {
+  if (a.rgba.size() != b.rgba.size()) return a.rgba.size() + b.rgba.size();
+  size_t differ = 0;
+  for (size_t k = 0; k < a.rgba.size(); k += 4)
+    differ += a.rgba[k] != b.rgba[k] || a.rgba[k + 1] != b.rgba[k + 1] || a.rgba[k + 2] != b.rgba[k + 2];
+  return differ;
+}
+}  // namespace
+
+// Once a window is trusted to keep its pixels only it is drawn into, and the kept picture is
+// drawn again before each check: over several rounds of checks every frame shown is still the
+// frame drawn whole, and a window that then loses its pixels is found out at the next check.
+TEST_F(KeptFrameTest, ATrustedWindowIsDrawnAloneAndStillChecked) {
+#if defined(__SANITIZE_ADDRESS__)
+  const bool kinds[] = {true};
+#else
+  const bool kinds[] = {true, false};
+#endif
+  for (bool software : kinds) {
+    SCOPED_TRACE(software ? "software" : "opengl");
+    kept_ = {}, whole_ = {};
+    if (!open(kept_, software, true) || !open(whole_, software, false)) {
+      if (!software) GTEST_SKIP() << "no offscreen opengl renderer here";
+      FAIL() << "no software renderer";
+    }
+    Scene s;
+    // Trust takes 30 checks; three rounds of 60 frames follow, every frame moving the hero.
+    for (int f = 0; f < 220; ++f) {
+      s.hero.x = 100 + float(f % 40) * 3.5f;
+      s.turn = float(f % 7) * 5;
+      if (f % 9 == 0 || (f > 30 && f % 60 >= 57) || (f > 30 && f % 60 <= 2)) {
+        Image a = shown(kept_, s), b = shown(whole_, s);
+        ASSERT_EQ(colourDifferences(a, b), 0u) << "frame " << f;
+      } else {
+        drawn(kept_, s);
+      }
+      if (f > 2) {
+        EXPECT_EQ(kept_.renderer->lastOutcome(), FrameOutcome::Partial) << "frame " << f;
+        EXPECT_TRUE(kept_.renderer->lastDrewIntoOutput()) << "frame " << f;
+      }
+    }
+    // The window's pixels are lost behind the renderer's back: within a round of checks it
+    // copies the kept picture over the window again, and shows the frame drawn whole.
+    SDL_SetRenderDrawColor(kept_.renderer->sdl(), 255, 0, 255, 255);
+    SDL_RenderClear(kept_.renderer->sdl());
+    bool foundOut = false;
+    for (int f = 0; f < 62 && !foundOut; ++f) {
+      s.hero = {float(10 + (f * 41) % 420), float(140 + (f * 23) % 150)};  // to places not drawn since
+      drawn(kept_, s);
+      foundOut = !kept_.renderer->lastDrewIntoOutput();
+    }
+    ASSERT_TRUE(foundOut);
+    s.hero.x += 7;
+    Image a = shown(kept_, s), b = shown(whole_, s);
+    EXPECT_EQ(colourDifferences(a, b), 0u);
+    for (Window* w : {&kept_, &whole_}) {
+      w->texts.clear();
+      w->background = w->sheet = w->atlasPart = w->atlasOther = nullptr;
+      w->renderer.reset();
+      SDL_DestroyWindow(w->window);
+      w->window = nullptr;
+    }
+  }
+}
+
+// A picture drawn on whole pixels lands where the software renderer puts it: on the software
+// renderer it draws exactly as drawn plainly; elsewhere a drift of less than a pixel changes
+// nothing, so a frame like the last is drawn not at all, and a whole pixel moves it by one.
+TEST_F(KeptFrameTest, APictureOnWholePixelsMovesByWholePixels) {
+  auto frameAt = [](Window& w, float x, bool onPixels) {
+    w.renderer->captureNextFrame();
+    w.renderer->beginFrame({20, 30, 40});
+    auto q = quad({{x, 40}, {200, 150}});
+    if (onPixels) w.renderer->drawTrianglesOnPixels(w.sheet.get(), q.data(), 6);
+    else w.renderer->drawTriangles(w.sheet.get(), q.data(), 6);
+    w.renderer->endFrame();
+    return w.renderer->readPixels();
+  };
+  ASSERT_TRUE(open(whole_, true, false));
+  for (float x : {10.f, 10.3f, 10.7f, 11.5f}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(colourDifferences(frameAt(whole_, x, true), frameAt(whole_, x, false)), 0u);
+  }
+#if !defined(__SANITIZE_ADDRESS__)
+  if (!open(kept_, false, true)) GTEST_SKIP() << "no offscreen opengl renderer here";
+  const Image at10 = frameAt(kept_, 10, true);
+  EXPECT_EQ(colourDifferences(frameAt(kept_, 10.4f, true), at10), 0u);
+  kept_.renderer->beginFrame({20, 30, 40});
+  auto q = quad({{10.8f, 40}, {200, 150}});
+  kept_.renderer->drawTrianglesOnPixels(kept_.sheet.get(), q.data(), 6);
+  kept_.renderer->endFrame();
+  EXPECT_EQ(kept_.renderer->lastOutcome(), FrameOutcome::Unchanged);
+  // A whole pixel on: the picture drawn plainly one pixel on, pixel for pixel.
+  const Image at11 = frameAt(kept_, 11.2f, true);
+  EXPECT_NE(kept_.renderer->lastOutcome(), FrameOutcome::Unchanged);
+  EXPECT_EQ(colourDifferences(at11, frameAt(kept_, 11, false)), 0u);
+  EXPECT_NE(colourDifferences(at11, at10), 0u);
+#endif
+}
+
 // A picture in an atlas keeps its own size and draws exactly as the same picture from its own
 // file would, edges included (the page repeats each picture's edge around it).
 TEST_F(KeptFrameTest, AnAtlasPictureDrawsAsItsOwnFile) {

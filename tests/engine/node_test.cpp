@@ -145,6 +145,18 @@ TEST(NodeTree, ChildrenOrderedByZThenInsertion) {
   // Re-ordering keeps the insertion rank among equals: at z 2, "a" then "b" then "f".
   p->getChildByName("b")->setLocalZOrder(2);
   EXPECT_EQ(names(), "edcabf");
+  // Added to a list in order, and to one waiting to be put in order: each after its equals.
+  for (auto [name, z] : {std::pair{"g", 0}, {"h", 2}, {"i", -1}}) {
+    auto n = Node::create();
+    n->setName(name);
+    p->addChild(n, z);
+  }
+  EXPECT_EQ(names(), "eidgcabfh");
+  p->getChildByName("a")->setLocalZOrder(-1);
+  auto j = Node::create();
+  j->setName("j");
+  p->addChild(j, 1);
+  EXPECT_EQ(names(), "aeidgcjbfh");  // "a" keeps its rank among its new equals
 }
 
 TEST(NodeTree, DrawsNegativeZBelowTheParentAndTheRestAbove) {
@@ -371,6 +383,99 @@ TEST_F(CoreTest, NodeRemovedInItsOwnActionLivesUntilTheCallbackReturns) {
   EXPECT_TRUE(reachedAfter);
   EXPECT_EQ(afterwards, 0);  // removal with cleanup stopped the rest of the sequence
   EXPECT_TRUE(watch.expired());
+}
+
+namespace {
+std::string namesOf(const Node& parent) {
+  std::string s;
+  for (auto& c : parent.getChildren()) s += c->getName();
+  return s;
+}
+NodePtr named(const char* name) {
+  auto n = Node::create();
+  n->setName(name);
+  return n;
+}
+}  // namespace
+
+// Children taken out during a frame leave the list together at its end; nothing of that shows.
+TEST_F(CoreTest, ChildrenRemovedInAFrameAreGoneFromTheListAtOnceAndLiveUntilItEnds) {
+  auto p = named("p");
+  scene->addChild(p);
+  for (const char* n : {"a", "b", "c", "d", "e"}) p->addChild(named(n));
+  std::weak_ptr<Node> b = p->getChildByName("b"), d = p->getChildByName("d");
+  std::string inside;
+  size_t countInside = 0;
+  bool aliveInside = false;
+  p->scheduleOnce([&](float) {
+    p->getChildByName("b")->removeFromParent();
+    p->removeChild(p->getChildByName("d"));
+    countInside = p->getChildrenCount();
+    p->addChild(named("f"));
+    inside = namesOf(*p);
+    aliveInside = !b.expired() && !d.expired() && b.lock()->getParent() == nullptr;
+  }, 0.01f, "cut");
+  frames(2);
+  EXPECT_EQ(countInside, 3u);
+  EXPECT_EQ(inside, "acef");
+  EXPECT_TRUE(aliveInside);
+  EXPECT_TRUE(b.expired());
+  EXPECT_TRUE(d.expired());
+  EXPECT_EQ(namesOf(*p), "acef");
+  EXPECT_EQ(p->getChildrenCount(), 4u);
+}
+
+// A child taken out in a frame may go back at once, to the same parent or another, and come
+// back again: it is listed once, where it now is.
+TEST_F(CoreTest, AChildRemovedInAFrameMayBeAddedAgainAtOnce) {
+  auto p = named("p"), q = named("q");
+  scene->addChild(p);
+  scene->addChild(q);
+  for (const char* n : {"a", "b", "c"}) p->addChild(named(n));
+  std::string duringP, duringQ;
+  p->scheduleOnce([&](float) {
+    NodePtr b = p->getChildByName("b"), c = p->getChildByName("c");
+    b->removeFromParent();
+    p->addChild(b, 1);  // back, now on top
+    c->removeFromParent();
+    q->addChild(c);
+    c->removeFromParent();
+    p->addChild(c, -1);
+    duringP = namesOf(*p);
+    duringQ = namesOf(*q);
+  }, 0.01f, "move");
+  frames(2);
+  EXPECT_EQ(duringP, "cab");
+  EXPECT_EQ(duringQ, "");
+  EXPECT_EQ(namesOf(*p), "cab");
+  EXPECT_EQ(q->getChildrenCount(), 0u);
+  for (auto& c : p->getChildren()) EXPECT_EQ(c->getParent(), p.get()) << c->getName();
+}
+
+// Removing everything after a few removals in the same frame; and a parent dropped while it
+// still lists children removed from it, whose children then go elsewhere.
+TEST_F(CoreTest, RemovalsInAFrameMixWithRemovingAllAndWithTheParentGoing) {
+  auto p = named("p");
+  scene->addChild(p);
+  for (const char* n : {"a", "b", "c", "d"}) p->addChild(named(n));
+  NodePtr moved;
+  p->scheduleOnce([&](float) {
+    p->getChildByName("c")->removeFromParent();
+    p->removeAllChildren();
+    auto held = named("held");
+    auto kept = named("kept");
+    held->addChild(kept);
+    kept->removeFromParent();
+    held.reset();  // the parent goes while its list still names the child
+    moved = kept;
+  }, 0.01f, "clear");
+  frames(2);
+  EXPECT_EQ(p->getChildrenCount(), 0u);
+  EXPECT_TRUE(p->getChildren().empty());
+  ASSERT_TRUE(moved);
+  scene->addChild(moved);
+  EXPECT_EQ(moved->getParent(), scene.get());
+  EXPECT_EQ(scene->getChildByName("kept"), moved);
 }
 
 TEST_F(CoreTest, RemoveSelfActionAndTimerRemovingItsNode) {

@@ -607,6 +607,35 @@ TEST_F(GateTest, LeftAloneTheGateFallsAndTheLevelIsSavedAtOnce) {
   }
 }
 
+TEST_F(GateTest, SlimesMeetTheBladeAndTheGateButNeverOneAnother) {
+  own("Kt1", kKata1);
+  auto* gate = openGate();
+  go();
+  gate->unschedule("spamCreep");
+  while (slimes().size() < 3) gate->spamCreep(0);
+  auto crowd = slimes();
+  for (auto& s : crowd) s->stopAllActions();
+  katana()->stopAllActions();
+  katana()->setPosition(0.5f * W, 0.2f * H);
+  eng::PhysicsWorld* world = eng::physicsWorldOf(*scene_);
+  ASSERT_TRUE(world);
+  // Three slimes on one spot of the field, away from the blade and the gate: nothing to report.
+  for (auto& s : crowd) s->setPosition(0.8f * W, 0.7f * H);
+  frames(1);
+  EXPECT_EQ(world->touchingPairCount(), 0u);
+  const std::string before = crowd[0]->getName();
+  // One of them on the blade: that pair alone touches, and the exchange follows.
+  crowd[0]->setPosition(katana()->getWorldCenter());
+  frames(1);
+  EXPECT_EQ(world->touchingPairCount(), 1u);
+  EXPECT_NE(crowd[0]->getName(), before);
+  // Another at the gate (a plain slime's hit costs the gate a point).
+  crowd[1]->setTag(PlayOut::kSlimeTag);
+  crowd[1]->setPosition(find(PlayOut::kGateName)->getWorldCenter());
+  frames(1);
+  EXPECT_EQ(text(PlayOut::kGateLabel), "9/10");
+}
+
 TEST_F(GateTest, TheBackKeyLeavesWithoutSavingAnything) {
   own("Kt1", kKata1);
   st().setInt(keys::kcoin, 40);

@@ -91,6 +91,14 @@ class Renderer {
   // and endFrame; the vertices are copied before the call returns.
   virtual void drawTriangles(const Texture* tex, const Vertex* vertices, int count,
                              BlendMode blend = BlendMode::Alpha) = 0;
+  // The same, moved by less than a pixel so that the triangles' top-left corner lands on a whole
+  // output pixel, where a software renderer puts an upright picture. A picture that drifts
+  // slowly then changes the frame only when it has gone a whole pixel, and looks as it does on
+  // the software renderer. Backends without pixels of their own draw it as drawTriangles.
+  virtual void drawTrianglesOnPixels(const Texture* tex, const Vertex* vertices, int count,
+                                     BlendMode blend = BlendMode::Alpha) {
+    drawTriangles(tex, vertices, count, blend);
+  }
   // Clipping in design units (scroll views); nested clips intersect.
   virtual void pushClip(const Rect& designRect) = 0;
   virtual void popClip() = 0;

@@ -408,6 +408,18 @@ PixelBox SdlRenderer::currentClip() const {
 
 void SdlRenderer::drawTriangles(const Texture* tex, const Vertex* vertices, int count,
                                 BlendMode blend) {
+  addTriangles(tex, vertices, count, blend, false);
+}
+
+void SdlRenderer::drawTrianglesOnPixels(const Texture* tex, const Vertex* vertices, int count,
+                                        BlendMode blend) {
+  // The software renderer puts an upright picture on whole pixels itself (its corner truncated):
+  // what it is handed stays as it was, so its pictures are the pixels they always were.
+  addTriangles(tex, vertices, count, blend, !software_);
+}
+
+void SdlRenderer::addTriangles(const Texture* tex, const Vertex* vertices, int count,
+                               BlendMode blend, bool onWholePixels) {
   count -= count % 3;
   if (!inFrame_ || count <= 0) return;
   stats_.drawCalls++;
@@ -446,6 +458,22 @@ void SdlRenderer::drawTriangles(const Texture* tex, const Vertex* vertices, int 
     out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
     out[i].tex_coord.x = whole ? v.u : uv[0] + v.u * su;
     out[i].tex_coord.y = whole ? v.v : uv[1] + v.v * sv;
+  }
+  if (onWholePixels) {
+    // As the software renderer places a rectangle copy: its top-left corner truncated toward
+    // zero.
+    float left = out[0].position.x, top = out[0].position.y;
+    for (int i = 1; i < count; ++i) {
+      left = std::min(left, out[i].position.x);
+      top = std::min(top, out[i].position.y);
+    }
+    // The other corners follow on a grid of 1/256 pixel, so that rounding noise in the drift
+    // leaves the vertices, and the frame, the same from one whole pixel to the next.
+    const float dx = std::trunc(left) - left, dy = std::trunc(top) - top;
+    for (int i = 0; i < count; ++i) {
+      out[i].position.x = std::round((out[i].position.x + dx) * 256.f) / 256.f;
+      out[i].position.y = std::round((out[i].position.y + dy) * 256.f) / 256.f;
+    }
   }
   frame_.add(state, content, out, count);
   batch_.resize(base);
@@ -742,10 +770,25 @@ void SdlRenderer::endFrame() {
       outcome_ = FrameOutcome::Partial;
       // Where the window still shows the last frame, the changed pixels are drawn into it too
       // and the kept picture need not be copied over it: a full-screen copy costs a software
-      // rasteriser several times what presenting does.
-      const bool direct = drawIntoOutput_ && outputHoldsLast_ && targetHoldsLast_ &&
-                          outputKeepsItsPixels(changed);
-      drawChanged(changed, direct);
+      // rasteriser several times what presenting does. Once the window is trusted to keep its
+      // pixels, it is drawn into alone (drawing into a second picture costs the rasteriser a
+      // second pass): the kept picture is drawn again, whole, on the frame before each check,
+      // which compares the two.
+      bool direct;
+      if (drawIntoOutput_ && outputHoldsLast_ && outputKeeps_ == Keeps::Yes && !presentStill_ &&
+          framesSinceCheck_ + 1 < kFramesBetweenChecks) {
+        direct = true;
+        if (++framesSinceCheck_ + 1 < kFramesBetweenChecks) {
+          drawBoxes(changed);
+          targetHoldsLast_ = false;
+        } else {
+          drawChanged(changed, true);
+        }
+      } else {
+        direct = drawIntoOutput_ && outputHoldsLast_ && targetHoldsLast_ &&
+                 outputKeepsItsPixels(changed);
+        drawChanged(changed, direct);
+      }
       drewIntoOutput_ = direct;
       if (!direct) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     } else {

@@ -83,6 +83,8 @@ class SdlRenderer final : public Renderer {
   void beginFrame(Color3 clear) override;
   void drawTriangles(const Texture* tex, const Vertex* vertices, int count,
                      BlendMode blend = BlendMode::Alpha) override;
+  void drawTrianglesOnPixels(const Texture* tex, const Vertex* vertices, int count,
+                             BlendMode blend = BlendMode::Alpha) override;
   void pushClip(const Rect& designRect) override;
   void popClip() override;
   void endFrame() override;
@@ -148,6 +150,8 @@ class SdlRenderer final : public Renderer {
   void upload(const std::shared_ptr<PictureDecoder::Job>& job);
   void makeReady(SdlTexture& texture);
   PixelBox currentClip() const;
+  void addTriangles(const Texture* tex, const Vertex* vertices, int count, BlendMode blend,
+                    bool onWholePixels);
   TexturePtr wrap(SDL_Texture* texture, int w, int h);
 
   SDL_Renderer* renderer_ = nullptr;

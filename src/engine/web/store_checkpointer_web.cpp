@@ -37,6 +37,4 @@ void Checkpointer::request() { web::noteCommit(); }
 
 void Checkpointer::run() {}
 
-Checkpointer::Clock::time_point Checkpointer::lastWrite() const { return {}; }
-
 }  // namespace eng

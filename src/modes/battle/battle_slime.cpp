@@ -12,10 +12,16 @@ namespace {
 
 eng::PhysicsMaterial bodyMaterial() { return {.density = 0.1f, .restitution = 0.5f, .friction = 0.5f}; }
 
-// Every body of a battle is moved by actions and reports every pair it meets.
-void setUpBody(eng::Node& node, const eng::PhysicsBodyPtr& body) {
+// Every body of a battle is moved by actions. No rule of either battle acts on two slimes
+// meeting, so slimes do not test for one another: a crowd of a thousand then costs the contact
+// search its thousand bodies, not the half million pairs it would hold. Every other pair (a slime
+// and a blade or the gate, a blade and the gate) still reports as before.
+constexpr uint32_t kFieldCategory = 1, kSlimeCategory = 2;
+
+void setUpBody(eng::Node& node, const eng::PhysicsBodyPtr& body, uint32_t category, uint32_t test) {
   body->setDynamic(false);
-  body->setContactTestBitmask(1);
+  body->setCategoryBitmask(category);
+  body->setContactTestBitmask(test);
   node.setPhysicsBody(body);
 }
 
@@ -24,12 +30,14 @@ void setUpBody(eng::Node& node, const eng::PhysicsBodyPtr& body) {
 std::vector<std::string> record(const eng::Node& slime) { return codec::splitString(slime.getName(), '|'); }
 
 void giveCircleBody(eng::Node& node) {
-  setUpBody(node, eng::PhysicsBody::createCircle(0.45f * node.getContentSize().width, bodyMaterial()));
+  setUpBody(node, eng::PhysicsBody::createCircle(0.45f * node.getContentSize().width, bodyMaterial()),
+            kSlimeCategory, kFieldCategory);
 }
 
 void giveBoxBody(eng::Node& node, float widthShare, float heightShare) {
   eng::Size cs = node.getContentSize();
-  setUpBody(node, eng::PhysicsBody::createBox({widthShare * cs.width, heightShare * cs.height}, bodyMaterial()));
+  setUpBody(node, eng::PhysicsBody::createBox({widthShare * cs.width, heightShare * cs.height}, bodyMaterial()),
+            kFieldCategory, kFieldCategory | kSlimeCategory);
 }
 
 void disableBody(eng::Node& node) {

@@ -15,8 +15,8 @@ inline constexpr const char* kDead = "dead";  // the name of a slime that died o
 // The record a slime carries; fewer than four fields for a dead slime or another node.
 std::vector<std::string> record(const eng::Node& slime);
 
-// A slime's circle (0.45 x its picture width) and a blade's box (shares of its picture); both
-// report every contact.
+// A slime's circle (0.45 x its picture width) and a blade's or the gate's box (shares of its
+// picture). Every pair reports its contacts except two slimes, which never meet.
 void giveCircleBody(eng::Node& node);
 void giveBoxBody(eng::Node& node, float widthShare, float heightShare);
 void disableBody(eng::Node& node);

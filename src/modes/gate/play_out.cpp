@@ -49,6 +49,9 @@ void PlayOut::spamCreep(float) {
 void PlayOut::firstCreate() {
   const float w = visibleSize_.width, h = visibleSize_.height;
   kit::place(*background_, {.anchor = {0, 0}, .position = {0, 0}, .width = 1.5f * w, .height = h});
+  // The field drifts a quarter of a pixel a second: on whole pixels it changes the picture once
+  // every few seconds instead of every frame, as the software renderer has always shown it.
+  background_->setOnWholePixels(true);
   background_->runAction(eng::moveTo(2000, {-0.5f * w, 0}));
 
   buildTopBar();
