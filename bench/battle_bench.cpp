@@ -127,7 +127,9 @@ struct Battle {
     if (!panelOpen(*gate)) return;
     auto right = findNamed(*gate->getChildByName(BattleLayer::kEndLayer), BattleLayer::kEndRight);
     if (right) tapNode(*right);
-    else if (auto noAd = findNamed(*gate->getChildByName(BattleLayer::kEndLayer), BattleLayer::kNoAd)) tapNode(*noAd);
+    else if (auto noAd = findNamed(*gate->getChildByName(BattleLayer::kEndLayer),
+                                   BattleLayer::kNoAd))
+      tapNode(*noAd);
   }
   void step() {
     eng::director().stepFrame(1.0f / 60);
@@ -162,7 +164,8 @@ void runFrames(benchmark::State& state, int crowd) {
   if (eng::PhysicsWorld* world = eng::physicsWorldOf(*battle.scene))
     state.counters["touching"] = static_cast<double>(world->touchingPairCount());
   state.counters["kills"] = benchmark::Counter(
-      static_cast<double>(eng::store().getInt(keys::qTotalKill, 0) - killsBefore), benchmark::Counter::kIsRate);
+      static_cast<double>(eng::store().getInt(keys::qTotalKill, 0) - killsBefore),
+      benchmark::Counter::kIsRate);
   eng::director().reset();
 }
 
@@ -170,7 +173,13 @@ void BM_GateFrame(benchmark::State& state) { runFrames(state, static_cast<int>(s
 
 }  // namespace
 
-BENCHMARK(BM_GateFrame)->Arg(0)->Arg(kCrowd)->Arg(1000)->ArgName("slimes")->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_GateFrame)
+    ->Arg(0)
+    ->Arg(kCrowd)
+    ->Arg(1000)
+    ->ArgName("slimes")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2);
 
 // Prints, per crowd, the time of a frame and its ratio to the empty battle's, as min / median /
 // max over the repetitions. Only the runs of real frames count: the aggregates the library adds
@@ -193,16 +202,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto empty = us_.find("slimes:0");
     if (empty == us_.end() || empty->second.empty()) return;
     const auto e = spread(empty->second);
-    std::printf("\nmin / median / max over the repetitions (%zu), real frames only\n", empty->second.size());
+    std::printf("\nmin / median / max over the repetitions (%zu), real frames only\n",
+                empty->second.size());
     std::printf("empty battle: %.1f / %.1f / %.1f us a frame\n", e[0], e[1], e[2]);
     for (const auto& [args, us] : us_) {
       if (args == "slimes:0" || us.empty()) continue;
       const auto c = spread(us);
       std::vector<double> ratios;
-      for (size_t i = 0; i < us.size() && i < empty->second.size(); ++i) ratios.push_back(us[i] / empty->second[i]);
+      for (size_t i = 0; i < us.size() && i < empty->second.size(); ++i)
+        ratios.push_back(us[i] / empty->second[i]);
       const auto q = spread(ratios);
-      std::printf("%s: %.1f / %.1f / %.1f us a frame, vs_empty %.2f / %.2f / %.2f\n", args.c_str(), c[0], c[1], c[2],
-                  q[0], q[1], q[2]);
+      std::printf("%s: %.1f / %.1f / %.1f us a frame, vs_empty %.2f / %.2f / %.2f\n", args.c_str(),
+                  c[0], c[1], c[2], q[0], q[1], q[2]);
     }
     std::fflush(stdout);
   }

@@ -102,7 +102,8 @@ void BM_GateSoak30Minutes(benchmark::State& state) {
     st.setBool(keys::isupdate, true);
     st.setInt(keys::kfirstH2, 1);
     st.setInt(keys::kcoin, 1000000000);
-    st.setInt(keys::lvOut, 200);  // a slime or more every 0.92 s: crowds, and the gate falls now and then
+    st.setInt(keys::lvOut,
+              200);  // a slime or more every 0.92 s: crowds, and the gate falls now and then
     st.setString(keys::kListID, "Kt1");
     // Strong enough to cut any slime it meets and never break: battles end at the gate, when
     // the crowd grows faster than one blade can cut.
@@ -175,19 +176,24 @@ void BM_GateSoak30Minutes(benchmark::State& state) {
     // Against the first return to the hub.
     long nodeDrift = 0, bodyDrift = 0, rssMax = 0;
     for (const Sample& s : returns) {
-      nodeDrift = std::max(nodeDrift, std::labs(static_cast<long>(s.nodes) - static_cast<long>(returns[0].nodes)));
-      bodyDrift = std::max(bodyDrift, std::labs(static_cast<long>(s.bodies) - static_cast<long>(returns[0].bodies)));
+      nodeDrift = std::max(nodeDrift, std::labs(static_cast<long>(s.nodes) -
+                                                static_cast<long>(returns[0].nodes)));
+      bodyDrift = std::max(bodyDrift, std::labs(static_cast<long>(s.bodies) -
+                                                static_cast<long>(returns[0].bodies)));
       rssMax = std::max(rssMax, s.rssKiB);
     }
-    std::printf("soak: %ld simulated minutes, %ld battles, %ld ends, %zu returns to the hub, gate level up to %ld\n",
-                kFrames / 3600, battles, ends, returns.size(), peakLevel);
+    std::printf(
+        "soak: %ld simulated minutes, %ld battles, %ld ends, %zu returns to the hub, gate level up to %ld\n",
+        kFrames / 3600, battles, ends, returns.size(), peakLevel);
     if (!returns.empty()) {
-      std::printf("soak: live nodes in the hub %zu first, %zu last, largest drift %ld; bodies %zu first, %zu last, "
-                  "largest drift %ld; peak in battle %ld nodes, %ld bodies\n",
-                  returns.front().nodes, returns.back().nodes, nodeDrift, returns.front().bodies,
-                  returns.back().bodies, bodyDrift, peakNodes, peakBodies);
-      std::printf("soak: resident memory %ld KiB at the first return, %ld KiB at the last, %ld KiB at most\n",
-                  returns.front().rssKiB, returns.back().rssKiB, rssMax);
+      std::printf(
+          "soak: live nodes in the hub %zu first, %zu last, largest drift %ld; bodies %zu first, %zu last, "
+          "largest drift %ld; peak in battle %ld nodes, %ld bodies\n",
+          returns.front().nodes, returns.back().nodes, nodeDrift, returns.front().bodies,
+          returns.back().bodies, bodyDrift, peakNodes, peakBodies);
+      std::printf(
+          "soak: resident memory %ld KiB at the first return, %ld KiB at the last, %ld KiB at most\n",
+          returns.front().rssKiB, returns.back().rssKiB, rssMax);
       std::printf("soak: resident memory (KiB) at each return:");
       for (const Sample& s : returns) std::printf(" %ld", s.rssKiB);
       std::printf("\nsoak: live nodes at each return:");

@@ -60,7 +60,8 @@ store set Kt2 string "2|Blade of dawn|img/kata/wood/3.png|50|300|300|0|0"
 store set Gem1 string "1|img/gem/red/r5.png|5|50|0|0"
 store set lvOut int 30
 )";
-const char* kWithoutGem = R"(store set Kt1 string "1|Katana 1|img/kata/normal/12.png|2500|150000|150000|0|0"
+const char* kWithoutGem =
+    R"(store set Kt1 string "1|Katana 1|img/kata/normal/12.png|2500|150000|150000|0|0"
 store set Gem1 string ""
 )";
 
@@ -136,7 +137,8 @@ void click(const std::string& window, int w, int h, float x, float y) {
   const float s = std::min(w / 480.f, h / 320.f);
   const int px = int((w - 480 * s) / 2 + x * s), py = int((h - 320 * s) / 2 + (320 - y) * s);
   std::system(("xdotool mousemove --window " + window + " " + std::to_string(px) + " " +
-               std::to_string(py) + " click 1 >/dev/null 2>&1").c_str());
+               std::to_string(py) + " click 1 >/dev/null 2>&1")
+                  .c_str());
   std::this_thread::sleep_for(100ms);
 }
 
@@ -148,8 +150,10 @@ void restPointer(const std::string& window, int w, int h) {
     return;
   }
   const float s = std::min(w / 480.f, h / 320.f);
-  std::system(("xdotool mousemove --window " + window + " " + std::to_string(int((w - 480 * s) / 2 + 470 * s)) +
-               " " + std::to_string(int((h - 320 * s) / 2 + 315 * s)) + " >/dev/null 2>&1").c_str());
+  std::system(("xdotool mousemove --window " + window + " " +
+               std::to_string(int((w - 480 * s) / 2 + 470 * s)) + " " +
+               std::to_string(int((h - 320 * s) / 2 + 315 * s)) + " >/dev/null 2>&1")
+                  .c_str());
 }
 
 struct Sample {
@@ -163,13 +167,15 @@ Sample floorCores(int w, int h, const fs::path& dir) {
   std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
   Sample s{sampleCores(pid, kSampleSeconds), ""};
   stop(pid);
-  if (s.cores < 0) s.error = "the minimal loop ended early (see " + (dir / "floor.log").string() + ")";
+  if (s.cores < 0)
+    s.error = "the minimal loop ended early (see " + (dir / "floor.log").string() + ")";
   return s;
 }
 
 Sample gameCores(Scene scene, int w, int h, const fs::path& dir) {
   const std::string store = (dir / "store.sqlite").string();
-  const std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + (dir / "config").string(),
+  const std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy",
+                                        "XDG_CONFIG_HOME=" + (dir / "config").string(),
                                         "XDG_DATA_HOME=" + (dir / "data").string()};
   {
     std::ofstream(dir / "prepare.scn") << kPrepare << (scene == kPanel ? kWithoutGem : "");
@@ -177,15 +183,16 @@ Sample gameCores(Scene scene, int w, int h, const fs::path& dir) {
                         (dir / "prepare.scn").string()},
                        {"SDL_VIDEODRIVER=offscreen", env[0], env[1], env[2]}, dir / "game.log");
     int status = 0;
-    if (prep < 0 || waitpid(prep, &status, 0) != prep || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (prep < 0 || waitpid(prep, &status, 0) != prep || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
       return {-1, "cannot prepare the save (see " + (dir / "game.log").string() + ")"};
   }
   pid_t pid = spawn({gGame, "--store", store, "--clock", "1767225600", "--seed", "1", "--window",
                      std::to_string(w) + "x" + std::to_string(h)},
                     env, dir / "game.log");
   if (pid < 0) return {-1, "cannot start " + gGame};
-  std::string window = output("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
-                              " 2>/dev/null | head -1");
+  std::string window = output("timeout 20 xdotool search --sync --onlyvisible --pid " +
+                              std::to_string(pid) + " 2>/dev/null | head -1");
   while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
   if (window.empty()) {
     stop(pid);
@@ -197,7 +204,7 @@ Sample gameCores(Scene scene, int w, int h, const fs::path& dir) {
   if (scene == kBattle) {
     click(window, w, h, 455, 292);  // the gate
     std::this_thread::sleep_for(2s);
-    click(window, w, h, 440, 296);  // "Go" with the first katana
+    click(window, w, h, 440, 296);    // "Go" with the first katana
     std::this_thread::sleep_for(3s);  // the slimes come
   }
   restPointer(window, w, h);
@@ -231,7 +238,8 @@ void BM_Cpu(benchmark::State& state) {
     state.counters["ratio"] = game.cores / floor.cores;
   }
   fs::remove_all(dir);
-  state.SetLabel(std::string(kSceneNames[scene]) + " " + std::to_string(w) + "x" + std::to_string(h));
+  state.SetLabel(std::string(kSceneNames[scene]) + " " + std::to_string(w) + "x" +
+                 std::to_string(h));
 }
 
 }  // namespace

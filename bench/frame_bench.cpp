@@ -112,8 +112,8 @@ ScenePtr buildSyntheticScene() {
       actions++;
     }
     if (g < 10) {
-      parent->getChildren().back()->runAction(repeatForever(
-          sequence(scaleTo(0.5f, 0.4f), scaleTo(0.5f, 0.6f))));
+      parent->getChildren().back()->runAction(
+          repeatForever(sequence(scaleTo(0.5f, 0.4f), scaleTo(0.5f, 0.6f))));
       actions++;
     }
   }
@@ -144,13 +144,16 @@ class Floor {
     SDL_RenderClear(sdl_);
     for (const auto& run : batches_) {
       SDL_RenderSetClipRect(sdl_, &run.clip);
-      SDL_BlendMode mode = run.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+      SDL_BlendMode mode = run.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                                            : SDL_BLENDMODE_BLEND;
       if (run.texture) SDL_SetTextureBlendMode(run.texture, mode);
       else SDL_SetRenderDrawBlendMode(sdl_, mode);
       if (software_ && run.texture)
-        drawSoftwareBatch(sdl_, run.texture, run.textureWidth, run.textureHeight, run.vertices, scratch_);
+        drawSoftwareBatch(sdl_, run.texture, run.textureWidth, run.textureHeight, run.vertices,
+                          scratch_);
       else
-        SDL_RenderGeometry(sdl_, run.texture, run.vertices.data(), int(run.vertices.size()), nullptr, 0);
+        SDL_RenderGeometry(sdl_, run.texture, run.vertices.data(), int(run.vertices.size()),
+                           nullptr, 0);
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     uint8_t pixel[4];

@@ -132,7 +132,8 @@ void BM_GemScans(benchmark::State& state) {
     auto t2 = Clock::now();
     // The picture first met last in the list, and the first: the combination looks for the
     // first free gem of each, far down the list for the one.
-    GemDAO::getInstance()->combineGems({"lb" + grouped.back().picture, "lb" + grouped.front().picture});
+    GemDAO::getInstance()->combineGems(
+        {"lb" + grouped.back().picture, "lb" + grouped.front().picture});
     auto t3 = Clock::now();
     groups = grouped.size();
     floorMs += std::chrono::duration<double, std::milli>(t1 - t0).count();

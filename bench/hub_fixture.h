@@ -56,8 +56,9 @@ inline void prepareStore(int katanas, int gems) {
   for (const auto& name : keys::kMaterialNames) st.setInt(name, 99);
   std::vector<std::string> kataKeys;
   for (int i = 0; i < katanas; ++i)
-    kataKeys.push_back(KataDAO::getInstance()->AddKata(
-        200 + i, "img/kata/normal/" + std::to_string(1 + i % 115) + ".png"));
+    kataKeys.push_back(
+        KataDAO::getInstance()->AddKata(200 + i,
+                                        "img/kata/normal/" + std::to_string(1 + i % 115) + ".png"));
   for (int i = 0; i < gems; ++i) {
     st.setInt(keys::kGemBonuss, 50);
     GemDAO::getInstance()->getNewGems();

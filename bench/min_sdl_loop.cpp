@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
   }
   SDL_Window* window = SDL_CreateWindow("Tessavor floor", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED |
-                                                                 SDL_RENDERER_PRESENTVSYNC)
-                           : nullptr;
+  SDL_Renderer* r =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+             : nullptr;
   if (!r) {
     std::fprintf(stderr, "min_sdl_loop: %s\n", SDL_GetError());
     return 1;

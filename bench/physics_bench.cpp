@@ -99,9 +99,7 @@ struct FloorShapes {
   std::vector<uint8_t> isBox;
   std::vector<b2CircleShape> circle;
   std::vector<b2PolygonShape> polygon;
-  void clear() {
-    x.clear(), y.clear(), r.clear(), isBox.clear(), circle.clear(), polygon.clear();
-  }
+  void clear() { x.clear(), y.clear(), r.clear(), isBox.clear(), circle.clear(), polygon.clear(); }
 };
 
 void buildShapes(Arena& arena, FloorShapes& out) {
@@ -122,7 +120,9 @@ void buildShapes(Arena& arena, FloorShapes& out) {
       reach = circle.m_radius;
     } else {
       float hw = body.size().width / 2, hh = body.size().height / 2;
-      Vec2 k[4] = {{c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh},
+      Vec2 k[4] = {{c.x - hw, c.y - hh},
+                   {c.x + hw, c.y - hh},
+                   {c.x + hw, c.y + hh},
                    {c.x - hw, c.y + hh}};
       b2Vec2 p[4];
       for (int i = 0; i < 4; ++i) {
@@ -161,8 +161,7 @@ class TreeFloor {
       aabbs_[i] = box;
       if (i >= proxies_.size())
         proxies_.push_back(tree_.CreateProxy(box, reinterpret_cast<void*>(i)));
-      else
-        tree_.MoveProxy(proxies_[i], box, b2Vec2(0, 0));
+      else tree_.MoveProxy(proxies_[i], box, b2Vec2(0, 0));
     }
     touching_ = 0;
     shapes_ = &s;
@@ -238,7 +237,12 @@ void BM_Contacts(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Contacts)
-    ->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });

@@ -21,9 +21,10 @@ namespace benchspread {
 
 inline benchmark::internal::Benchmark* withSpread(benchmark::internal::Benchmark* b) {
   return b
-      ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-      })
+      ->ComputeStatistics("min",
+                          [](const std::vector<double>& v) {
+                            return *std::min_element(v.begin(), v.end());
+                          })
       ->ComputeStatistics("max", [](const std::vector<double>& v) {
         return *std::max_element(v.begin(), v.end());
       });
@@ -75,9 +76,8 @@ class SpreadReporter : public benchmark::ConsoleReporter {
           return s != row.single.end() ? s->second : -1.0;
         };
         if (!row.single.count(c) && !row.median.count(c)) continue;
-        std::printf("%-40s %-22s min %10.3f  median %10.3f  max %10.3f  (%d runs)\n",
-                    name.c_str(), c.c_str(), pick(row.min), pick(row.median), pick(row.max),
-                    row.runs);
+        std::printf("%-40s %-22s min %10.3f  median %10.3f  max %10.3f  (%d runs)\n", name.c_str(),
+                    c.c_str(), pick(row.min), pick(row.median), pick(row.max), row.runs);
       }
     }
     std::fflush(stdout);

@@ -162,12 +162,13 @@ class RewriteFloor {
 class SqliteFloor {
  public:
   SqliteFloor(const std::string& file, bool powerSafe, bool byKey = false) : byKey_(byKey) {
-    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
-    const std::string setup = std::string(
-        "PRAGMA locking_mode=EXCLUSIVE;"
-        "PRAGMA page_size=1024;"
-        "PRAGMA journal_mode=WAL;") +
+    sqlite3_open_v2(file.c_str(), &db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::string setup =
+        std::string(
+            "PRAGMA locking_mode=EXCLUSIVE;"
+            "PRAGMA page_size=1024;"
+            "PRAGMA journal_mode=WAL;") +
         (powerSafe ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;") +
         "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
         " value) WITHOUT ROWID;";
@@ -209,8 +210,7 @@ class SqliteFloor {
     sqlite3_bind_int(st, 2, e.isString ? 3 : 0);
     if (e.isString)
       sqlite3_bind_text(st, 3, e.text.data(), static_cast<int>(e.text.size()), SQLITE_STATIC);
-    else
-      sqlite3_bind_int64(st, 3, e.number);
+    else sqlite3_bind_int64(st, 3, e.number);
     ok_ = sqlite3_step(st) == SQLITE_DONE && ok_;
     sqlite3_reset(st);
   }
@@ -233,7 +233,9 @@ void write(eng::Store& s, const Entry& e) {
 Entry playWrite(int i) {
   switch (i % 6) {
     case 0: return {"kcoin", false, 100000 + i, {}};
-    case 1: return {"Kt" + std::to_string(1 + i % 200), true, 0, katanaRecord(1 + i % 200, 100 + i % 300)};
+    case 1:
+      return {"Kt" + std::to_string(1 + i % 200), true, 0,
+              katanaRecord(1 + i % 200, 100 + i % 300)};
     case 2: return {"mat" + std::to_string(i % 15), false, i, {}};
     case 3: return {"q" + std::to_string(i % 12), false, i, {}};
     case 4: return {"Gem" + std::to_string(1 + i % 300), true, 0, gemRecord(1 + i % 300)};
@@ -258,8 +260,9 @@ void compareWrites(benchmark::State& state, bool powerSafe) {
   for (auto _ : state) {
     const std::string dir = makeTempDir();
     RewriteFloor floor(dir, powerSafe);
-    const eng::StoreOptions options{
-        .path = dir + "/store.sqlite", .takeBackups = false, .syncEveryCommit = powerSafe};
+    const eng::StoreOptions options{.path = dir + "/store.sqlite",
+                                    .takeBackups = false,
+                                    .syncEveryCommit = powerSafe};
     eng::Store s;
     s.open(options);
     s.batch([&] {
@@ -416,7 +419,11 @@ void BM_AddToLongList(benchmark::State& state) {
   report(state, "add", us);
   state.counters["list_kb"] = static_cast<double>(list.size()) / 1024;
 }
-BENCHMARK(BM_AddToLongList)->Arg(5000)->Arg(50000)->Iterations(300)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_AddToLongList)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond)
     ->Apply([](benchmark::internal::Benchmark* b) { benchspread::withSpread(b); });
 
 void BM_StoreRead(benchmark::State& state) {
@@ -434,19 +441,19 @@ void BM_StoreRead(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sum);
   // Seconds per read (shown with an SI prefix: "25n" is 25 ns).
-  state.counters["read_time"] =
-      benchmark::Counter(static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["read_time"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StoreRead);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchspread::runWithSpread(
-      argc, argv,
-      {"sqlite_over_store", "p999_over_sqlite", "update_over_store", "store_median_us",
-       "sqlite_median_us", "bykey_median_us",
-       "store_p999_us", "sqlite_p999_us", "floor_over_store", "floor_median_us", "save_kb",
-       "batch_cost_ratio", "add_median_us", "add_p99_us"});
+  return benchspread::runWithSpread(argc, argv,
+                                    {"sqlite_over_store", "p999_over_sqlite", "update_over_store",
+                                     "store_median_us", "sqlite_median_us", "bykey_median_us",
+                                     "store_p999_us", "sqlite_p999_us", "floor_over_store",
+                                     "floor_median_us", "save_kb", "batch_cost_ratio",
+                                     "add_median_us", "add_p99_us"});
 }

@@ -105,9 +105,10 @@ void startGame(benchwindow::OffscreenWindow& w, int katanas) {
 AppView viewOf(SdlRenderer& r) {
   return {.exists = [] { return true; },
           .create = [](const std::string&) {},
-          .frameSizePixels = [&r] {
-            return Size{float(r.outputWidth()), float(r.outputHeight())};
-          }};
+          .frameSizePixels =
+              [&r] {
+                return Size{float(r.outputWidth()), float(r.outputHeight())};
+              }};
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -120,7 +121,8 @@ void BM_StartUp(benchmark::State& state) {
     }
     startGame(w, katanas);
     AppDelegate app;
-    Frames f = change(*w.renderer, "MainMenu", [&] { app.applicationDidFinishLaunching(viewOf(*w.renderer)); });
+    Frames f = change(*w.renderer, "MainMenu",
+                      [&] { app.applicationDidFinishLaunching(viewOf(*w.renderer)); });
     if (f.count >= kMaxFrames) state.SkipWithError("the hub never came");
     report(state, f);
   }
@@ -150,10 +152,12 @@ void BM_HubToMode(benchmark::State& state) {
     }
     startGame(w, katanas);
     AppDelegate app;
-    change(*w.renderer, "MainMenu", [&] { app.applicationDidFinishLaunching(viewOf(*w.renderer)); });
+    change(*w.renderer, "MainMenu",
+           [&] { app.applicationDidFinishLaunching(viewOf(*w.renderer)); });
     Frames in = change(*w.renderer, mode.layer, [&] { scenes::go(mode.id, mode.in); });
     Frames back = change(*w.renderer, "MainMenu", [&] { scenes::go(scenes::Id::Hub, mode.out); });
-    if (in.count >= kMaxFrames || back.count >= kMaxFrames) state.SkipWithError("a change never ended");
+    if (in.count >= kMaxFrames || back.count >= kMaxFrames)
+      state.SkipWithError("a change never ended");
     report(state, in.longestMs >= back.longestMs ? in : back);
     report(state, in, "in_");
     report(state, back, "back_");
@@ -164,7 +168,9 @@ void BM_HubToMode(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StartUp)
-    ->Arg(0)->Arg(200)->Arg(5000)
+    ->Arg(0)
+    ->Arg(200)
+    ->Arg(5000)
     ->ArgName("katanas")
     ->Iterations(1)
     ->UseManualTime()
@@ -180,5 +186,6 @@ BENCHMARK(BM_HubToMode)
 
 int main(int argc, char** argv) {
   return benchspread::runWithSpread(argc, argv,
-                                    {"longest_ms", "budget_ratio", "in_longest_ms", "back_longest_ms"});
+                                    {"longest_ms", "budget_ratio", "in_longest_ms",
+                                     "back_longest_ms"});
 }

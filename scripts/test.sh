@@ -5,6 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# The code is laid out by .clang-format: a file that differs fails at once (scripts/format.sh FILE
+# lays it out).
+echo "== layout"
+bash scripts/format.sh --check
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 suite() {

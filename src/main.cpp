@@ -55,8 +55,9 @@ int useAssetTree(const std::string& chosen) {
     return 2;
   }
   if (exeDir.empty())
-    std::fprintf(stderr, "tessavor: cannot tell where the program is (/proc/self/exe); "
-                         "name the asset folder with --assets DIR\n");
+    std::fprintf(stderr,
+                 "tessavor: cannot tell where the program is (/proc/self/exe); "
+                 "name the asset folder with --assets DIR\n");
   else
     std::fprintf(stderr,
                  "tessavor: cannot find the game's assets in %s/assets or %s/../share/tessavor; "
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
   }
   if (opt.seed) eng::seedRandom(*opt.seed);
   if (opt.clock) eng::setWallClock(*opt.clock);
-  if (!opt.lang.empty()) LanguageManager::setRunLanguage(LanguageManager::numberForChosenCode(opt.lang));
+  if (!opt.lang.empty())
+    LanguageManager::setRunLanguage(LanguageManager::numberForChosenCode(opt.lang));
 
   eng::ScenarioScript script;
   if (!opt.script.empty() && !loadScript(opt.script, script)) return 2;
@@ -121,7 +123,8 @@ int main(int argc, char** argv) {
                    ec.message().c_str());
       return 2;
     }
-    eng::setDataDir(parent.string());  // made when missing; a folder of the player's keeps its rights
+    eng::setDataDir(
+        parent.string());  // made when missing; a folder of the player's keeps its rights
   }
   // Settings live in the settings folder; earlier versions kept them in the data folder.
   eng::moveOldFiles({"settings.ini", "window.ini"}, eng::defaultDataDir(), eng::configDir());
@@ -129,10 +132,10 @@ int main(int argc, char** argv) {
   eng::StoreOptions storeOptions;
   storeOptions.path = storePath.empty() ? eng::dataDir() + "/store.sqlite" : storePath;
   if (!opt.exportPath.empty() || !opt.importPath.empty()) {
-    eng::TransferResult done =
-        opt.exportPath.empty()
-            ? eng::importStore(storeOptions.path, opt.importPath, eng::wallClockNow())
-            : eng::exportStore(storeOptions.path, opt.exportPath);
+    eng::TransferResult done = opt.exportPath.empty()
+                                   ? eng::importStore(storeOptions.path, opt.importPath,
+                                                      eng::wallClockNow())
+                                   : eng::exportStore(storeOptions.path, opt.exportPath);
     std::fprintf(done.ok ? stdout : stderr, "tessavor: %s\n", done.message.c_str());
     return done.ok ? 0 : 1;
   }

@@ -47,7 +47,8 @@ EM_JS(void, tellPageExit, (int code, const char* message), {
 });
 
 int finish(int code, const std::string& message) {
-  if (!message.empty()) std::fprintf(code == 0 ? stdout : stderr, "tessavor: %s\n", message.c_str());
+  if (!message.empty())
+    std::fprintf(code == 0 ? stdout : stderr, "tessavor: %s\n", message.c_str());
   tellPageExit(code, message.c_str());
   return code;
 }
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     return finish(1, "the game's assets did not arrive");
   if (opt.seed) eng::seedRandom(*opt.seed);
   if (opt.clock) eng::setWallClock(*opt.clock);
-  if (!opt.lang.empty()) LanguageManager::setRunLanguage(LanguageManager::numberForChosenCode(opt.lang));
+  if (!opt.lang.empty())
+    LanguageManager::setRunLanguage(LanguageManager::numberForChosenCode(opt.lang));
 
   eng::ScenarioScript script;
   if (!opt.script.empty()) {
@@ -77,14 +79,15 @@ int main(int argc, char** argv) {
   eng::setConfigDir(kConfigDir);
   host::loadSettings(eng::configDir());
   eng::StoreOptions storeOptions;
-  storeOptions.path = opt.storePath.empty() ? std::string(kDataDir) + "/store.sqlite" : opt.storePath;
+  storeOptions.path = opt.storePath.empty() ? std::string(kDataDir) + "/store.sqlite"
+                                            : opt.storePath;
   // Moving a save (index.html?export, ?import): as the desktop's --export and --import, with no
   // game running; an import reaches the browser's storage before the page hears how it went.
   if (!opt.exportPath.empty() || !opt.importPath.empty()) {
-    eng::TransferResult done =
-        opt.exportPath.empty()
-            ? eng::importStore(storeOptions.path, opt.importPath, eng::wallClockNow())
-            : eng::exportStore(storeOptions.path, opt.exportPath);
+    eng::TransferResult done = opt.exportPath.empty()
+                                   ? eng::importStore(storeOptions.path, opt.importPath,
+                                                      eng::wallClockNow())
+                                   : eng::exportStore(storeOptions.path, opt.exportPath);
     eng::web::syncNow([done] { tellPageExit(done.ok ? 0 : 1, done.message.c_str()); });
     return done.ok ? 0 : 1;
   }

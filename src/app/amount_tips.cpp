@@ -104,10 +104,8 @@ void setAmountTip(eng::Label& label, const LanguageManager::NumberTexts& texts) 
     if (it != list.end()) list.erase(it);
     return;
   }
-  if (it == list.end())
-    list.push_back({self, texts.shown, texts.exact});
-  else
-    *it = {self, texts.shown, texts.exact};
+  if (it == list.end()) list.push_back({self, texts.shown, texts.exact});
+  else *it = {self, texts.shown, texts.exact};
 }
 
 void setAmountText(eng::Label& label, const LanguageManager::NumberTexts& texts) {

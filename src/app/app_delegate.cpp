@@ -18,7 +18,7 @@ constexpr eng::Size kLargeSize{2048, 1536};
 }  // namespace
 
 float contentScaleForFrameHeight(float frameHeight) {
-  const eng::Size& chosen = frameHeight > kMediumSize.height ? kLargeSize
+  const eng::Size& chosen = frameHeight > kMediumSize.height  ? kLargeSize
                             : frameHeight > kSmallSize.height ? kMediumSize
                                                               : kSmallSize;
   return std::min(chosen.height / kDesignSize.height, chosen.width / kDesignSize.width);

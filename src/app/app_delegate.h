@@ -9,7 +9,7 @@
 
 // The view the game draws into, as the desktop entry provides it.
 struct AppView {
-  std::function<bool()> exists;                          // is there a view yet?
+  std::function<bool()> exists;                         // is there a view yet?
   std::function<void(const std::string& name)> create;  // make one with this name
   std::function<eng::Size()> frameSizePixels;           // the frame's size in device pixels
 };

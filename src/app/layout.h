@@ -40,7 +40,8 @@ inline eng::Size displayedSize(const eng::Node& node) {
 inline eng::Vec2 pointOf(const eng::Node& node, eng::Vec2 at) {
   eng::Size s = displayedSize(node);
   eng::Vec2 a = node.getAnchorPoint();
-  return {node.getPositionX() + (at.x - a.x) * s.width, node.getPositionY() + (at.y - a.y) * s.height};
+  return {node.getPositionX() + (at.x - a.x) * s.width,
+          node.getPositionY() + (at.y - a.y) * s.height};
 }
 
 // printf-style formatting of one text.

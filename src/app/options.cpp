@@ -30,8 +30,10 @@ bool parseSize(const std::string& s, int& w, int& h) {
   size_t x = s.find('x');
   if (x == std::string::npos) return false;
   int64_t a = 0, b = 0;
-  if (!parseInt64(s.substr(0, x).c_str(), a) || !parseInt64(s.substr(x + 1).c_str(), b)) return false;
-  if (a < kWindowSideMin || b < kWindowSideMin || a > kWindowSideMax || b > kWindowSideMax) return false;
+  if (!parseInt64(s.substr(0, x).c_str(), a) || !parseInt64(s.substr(x + 1).c_str(), b))
+    return false;
+  if (a < kWindowSideMin || b < kWindowSideMin || a > kWindowSideMax || b > kWindowSideMax)
+    return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
@@ -57,7 +59,8 @@ std::string pathTooLong(const std::string& option, const std::string& path) {
 std::string checkAssetDir(const std::string& dir) {
   struct stat st {};
   std::string shown = eng::printableText(dir);
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--assets " + shown + " is not a folder";
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return "--assets " + shown + " is not a folder";
   // A few files every start needs: a folder without them is not the game's asset tree.
   for (const char* file : {"img/bg/bg1.png", "img/icon/btBack.png", "language/en.json"}) {
     std::string path = dir + "/" + file;
@@ -81,7 +84,8 @@ std::string checkOptionPaths(const Options& o) {
     std::string shown = eng::printableText(o.recordPath);
     if (::stat(o.recordPath.c_str(), &st) == 0) {
       if (!S_ISREG(st.st_mode))
-        return "--record " + shown + " is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
+        return "--record " + shown + " is " +
+               (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
       if (::access(o.recordPath.c_str(), W_OK) != 0)
         return "--record " + shown + " cannot be written: " + std::strerror(errno);
     } else {
@@ -259,11 +263,15 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       return fail("unknown option " + eng::printableText(a));
     }
   }
-  if (!o.exportPath.empty() && !o.importPath.empty()) return fail("--export and --import do not go together");
-  if ((!o.exportPath.empty() || !o.importPath.empty()) && (!o.script.empty() || !o.screenshot.empty()))
-    return fail("--export and --import run alone (with --store), not with --script or --screenshot");
+  if (!o.exportPath.empty() && !o.importPath.empty())
+    return fail("--export and --import do not go together");
+  if ((!o.exportPath.empty() || !o.importPath.empty()) &&
+      (!o.script.empty() || !o.screenshot.empty()))
+    return fail(
+        "--export and --import run alone (with --store), not with --script or --screenshot");
   if (o.after >= 0 && o.screenshot.empty()) return fail("--after goes with --screenshot");
-  if (!o.script.empty() && !o.screenshot.empty()) return fail("--script and --screenshot do not go together");
+  if (!o.script.empty() && !o.screenshot.empty())
+    return fail("--script and --screenshot do not go together");
   if (!o.recordPath.empty() && o.script.empty() && !o.help && !o.version)
     return fail("--record goes with --script");
   // Checked here, before anything opens the store or a device.

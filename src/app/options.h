@@ -7,20 +7,20 @@
 
 struct Options {
   bool headless = false;
-  std::string script;                 // --script FILE
-  std::string storePath;              // --store PATH
-  std::string assetDir;               // --assets DIR
-  std::optional<uint32_t> seed;       // --seed N
-  std::string lang;                   // --lang CODE: one of the eight languages, for this run
-  std::optional<int64_t> clock;       // --clock EPOCH
+  std::string script;                     // --script FILE
+  std::string storePath;                  // --store PATH
+  std::string assetDir;                   // --assets DIR
+  std::optional<uint32_t> seed;           // --seed N
+  std::string lang;                       // --lang CODE: one of the eight languages, for this run
+  std::optional<int64_t> clock;           // --clock EPOCH
   int windowWidth = 0, windowHeight = 0;  // --window WxH (0 = remembered or default)
   bool fullscreen = false;
-  std::string screenshot;             // --screenshot FILE
-  double after = -1;                  // --after SECONDS
-  std::string recordPath;             // --record FILE (the scenario's CSV)
+  std::string screenshot;  // --screenshot FILE
+  double after = -1;       // --after SECONDS
+  std::string recordPath;  // --record FILE (the scenario's CSV)
   bool help = false, version = false;
-  std::string exportPath;             // --export FILE: copy the save there, then exit
-  std::string importPath;             // --import FILE: make that file the save, then exit
+  std::string exportPath;  // --export FILE: copy the save there, then exit
+  std::string importPath;  // --import FILE: make that file the save, then exit
 };
 
 // What --window accepts for each side, in pixels (a desktop window is raised to 480 x 320).

@@ -14,8 +14,8 @@
 namespace kit {
 
 eng::LabelPtr addLabel(eng::Node& parent, const LabelSpec& spec) {
-  auto label = eng::Label::create(spec.text, LanguageManager::getInstance()->getFontPath(), spec.size,
-                                  spec.color);
+  auto label = eng::Label::create(spec.text, LanguageManager::getInstance()->getFontPath(),
+                                  spec.size, spec.color);
   label->setAnchorPoint(spec.anchor);
   label->setPosition(spec.position);
   if (!spec.name.empty()) label->setName(spec.name);
@@ -25,7 +25,8 @@ eng::LabelPtr addLabel(eng::Node& parent, const LabelSpec& spec) {
   return label;
 }
 
-eng::NodePtr makeTip(const std::string& text, const std::string& name, const std::string& labelName) {
+eng::NodePtr makeTip(const std::string& text, const std::string& name,
+                     const std::string& labelName) {
   constexpr float kPad = 4;
   auto tip = eng::Node::create();
   tip->setName(name);
@@ -43,14 +44,16 @@ void placeTip(eng::Node& tip, const eng::Rect& box, eng::Size visible) {
   float y = box.minY() - plate.height / 2 - 2;
   if (y - plate.height / 2 < 2) y = box.maxY() + plate.height / 2 + 2;
   y = std::clamp(y, plate.height / 2 + 2, visible.height - plate.height / 2 - 2);
-  const float x = std::clamp(box.minX() + box.size.width / 2, plate.width / 2 + 2, visible.width - plate.width / 2 - 2);
+  const float x = std::clamp(box.minX() + box.size.width / 2, plate.width / 2 + 2,
+                             visible.width - plate.width / 2 - 2);
   tip.setPosition(x, y);
 }
 
 void place(eng::Node& node, const PictureSpec& spec) {
   eng::Size cs = node.getContentSize();
   if (spec.width > 0 && spec.height > 0) {
-    if (cs.width > 0 && cs.height > 0) node.setScale(spec.width / cs.width, spec.height / cs.height);
+    if (cs.width > 0 && cs.height > 0)
+      node.setScale(spec.width / cs.width, spec.height / cs.height);
   } else if (spec.width > 0) {
     scaleToWidth(node, spec.width);
   } else if (spec.height > 0) {
@@ -83,7 +86,8 @@ eng::ButtonPtr addPlainButton(eng::Node& parent, const PictureSpec& spec) {
   return button;
 }
 
-eng::ButtonPtr addBackdrop(SceneLayer& scene, eng::Node& panel, const std::string& picture, int tag, int z) {
+eng::ButtonPtr addBackdrop(SceneLayer& scene, eng::Node& panel, const std::string& picture, int tag,
+                           int z) {
   eng::ButtonPtr backdrop = tag < 0 ? eng::Button::create(picture) : scene.makeButton(picture, tag);
   stretchOver(*backdrop, scene.visibleSize());
   panel.addChild(backdrop, z);
@@ -93,13 +97,14 @@ eng::ButtonPtr addBackdrop(SceneLayer& scene, eng::Node& panel, const std::strin
 eng::ButtonPtr addBackButton(SceneLayer& scene, eng::Node& panel, float heightShare, int tag,
                              const std::string& name, int z) {
   const eng::Size v = scene.visibleSize();
-  return addButton(scene, panel, {.picture = "img/icon/btBack.png",
-                                  .anchor = {0, 1},
-                                  .position = {5, v.height - 5},
-                                  .height = heightShare * v.height,
-                                  .name = name,
-                                  .z = z,
-                                  .tag = tag});
+  return addButton(scene, panel,
+                   {.picture = "img/icon/btBack.png",
+                    .anchor = {0, 1},
+                    .position = {5, v.height - 5},
+                    .height = heightShare * v.height,
+                    .name = name,
+                    .z = z,
+                    .tag = tag});
 }
 
 eng::LabelPtr addBackCaption(eng::Node& panel, const eng::Node& back, float size, int z) {
@@ -107,8 +112,8 @@ eng::LabelPtr addBackCaption(eng::Node& panel, const eng::Node& back, float size
                     eng::colors::black, 0.85f, z);
 }
 
-eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::string& text, float size,
-                         eng::Color3 color, float widthShare, int z) {
+eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::string& text,
+                         float size, eng::Color3 color, float widthShare, int z) {
   return addLabel(panel, {.text = text,
                           .size = size,
                           .color = color,
@@ -117,7 +122,8 @@ eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::s
                           .z = z});
 }
 
-eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale, float seconds) {
+eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale,
+                          float seconds) {
   auto layer = eng::Node::create();
   layer->setName(name);
   layer->setContentSize(visible);
@@ -128,8 +134,8 @@ eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float from
   return layer;
 }
 
-eng::LabelPtr showPopup(eng::Node& parent, const std::string& text, eng::Vec2 target, float maxWidth,
-                        float size) {
+eng::LabelPtr showPopup(eng::Node& parent, const std::string& text, eng::Vec2 target,
+                        float maxWidth, float size) {
   FastCode* fast = FastCode::getInstance();
   const eng::Size v = eng::director().getVisibleSize();
   auto label = fast->fastLB(text, size);

@@ -61,7 +61,8 @@ void place(eng::Node& node, const PictureSpec& spec);
 // `picture` stretched over the visible area from (0, 0), added to `panel` at z: it takes the
 // touches that reach it. tag < 0: a button that does nothing; otherwise it reports that tag.
 eng::ButtonPtr addBackdrop(SceneLayer& scene, eng::Node& panel,
-                           const std::string& picture = "img/bg/bgB80.png", int tag = -1, int z = 0);
+                           const std::string& picture = "img/bg/bgB80.png", int tag = -1,
+                           int z = 0);
 
 // A back button: "img/icon/btBack.png" `heightShare` x H tall, top-left corner at (5, H - 5),
 // added to `panel` at z; an empty name leaves it unnamed.
@@ -77,7 +78,8 @@ eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::s
 
 // A layer named `name` the size of the screen that grows from `fromScale` to 1 in `seconds`
 // around the screen's centre; its children use screen units. The caller adds it.
-eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale, float seconds);
+eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale,
+                          float seconds);
 
 // The floating message: FastCode::fastLB(text, size) named "lbPopup" at the screen's centre,
 // z 999 in `parent`, moving to `target` in 1.5 s and then removed. maxWidth < 0: not scaled.
@@ -96,7 +98,8 @@ void closeByName(eng::Node& parent, const std::string& name);
 // `labelName`; both are centred on the node's position, and the node's content size is the
 // plate's. placeTip puts it under `box` (a rectangle on the screen), or over it when there is no
 // room below, and keeps it inside the visible area.
-eng::NodePtr makeTip(const std::string& text, const std::string& name, const std::string& labelName);
+eng::NodePtr makeTip(const std::string& text, const std::string& name,
+                     const std::string& labelName);
 void placeTip(eng::Node& tip, const eng::Rect& box, eng::Size visible);
 
 // Shrinks the label (FastCode::scaleText) until it is no wider than `width`.

@@ -25,15 +25,18 @@ void finish() {
   eng::closeRunLog();
 }
 
-eng::Notice crashNotice(const std::string& reportPath) { return pathNotice("crashSaved", reportPath); }
+eng::Notice crashNotice(const std::string& reportPath) {
+  return pathNotice("crashSaved", reportPath);
+}
 
 void crashIfAsked() {
   const char* kind = std::getenv(kCrashTestVariable);
   if (!kind || !*kind) return;
-  eng::logWarn("crash", std::string("crashing on purpose (") + kCrashTestVariable + "=" + kind + ")");
+  eng::logWarn("crash",
+               std::string("crashing on purpose (") + kCrashTestVariable + "=" + kind + ")");
   if (!eng::crashOnPurpose(kind))
-    eng::logWarn("crash", std::string("no such crash: ") + kind +
-                              " (segv, abort, fpe, ill, bus or throw)");
+    eng::logWarn("crash",
+                 std::string("no such crash: ") + kind + " (segv, abort, fpe, ill, bus or throw)");
 }
 
 }  // namespace runrecords

@@ -47,8 +47,8 @@ void attach(eng::Node& parent) {
   text->setScale(fast->scaleText(*text, 0.94f * v.width));
   banner->addChild(text, 1);
   parent.addChild(banner, kOnTop);
-  banner->runAction(eng::sequence(eng::delayTime(kShownSeconds - 0.5f), eng::fadeOut(0.5f),
-                                  eng::removeSelf()));
+  banner->runAction(
+      eng::sequence(eng::delayTime(kShownSeconds - 0.5f), eng::fadeOut(0.5f), eng::removeSelf()));
 }
 }  // namespace
 

@@ -21,9 +21,10 @@ eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& rec
       .key = [p](const std::string& k) { p->injectKey(*eng::keyNamed(k)); },
       .pad = [p](const std::string& b) { p->injectPadButton(*eng::padButtonNamed(b)); },
       .padStick = [p](eng::Vec2 at) { p->injectPadStick(at); },
-      .keyChange = [p](const std::string& k, bool down) { p->injectKeyChange(*eng::keyNamed(k), down); },
-      .padChange =
-          [p](const std::string& b, bool down) { p->injectPadButtonChange(*eng::padButtonNamed(b), down); },
+      .keyChange = [p](const std::string& k,
+                       bool down) { p->injectKeyChange(*eng::keyNamed(k), down); },
+      .padChange = [p](const std::string& b,
+                       bool down) { p->injectPadButtonChange(*eng::padButtonNamed(b), down); },
       .focusFault = [p] { return p->takeFocusFault(); },
       .typeText = [p](const std::string& t) { p->injectText(t); },
       .screenshot = [p](const std::string& path) { return p->screenshot(path); },

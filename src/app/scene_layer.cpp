@@ -36,7 +36,8 @@ eng::ButtonPtr SceneLayer::makeButton(const std::string& picture, int tag) {
   button->setTag(tag);
   std::weak_ptr<eng::Node> self = shared_from_this();
   button->addTouchEventListener([self](eng::Node* sender, eng::TouchEventType type) {
-    if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock())) layer->buttonPressed(sender, type);
+    if (auto layer = std::static_pointer_cast<SceneLayer>(self.lock()))
+      layer->buttonPressed(sender, type);
   });
   return button;
 }

@@ -29,7 +29,10 @@ class SceneLayer : public eng::Node {
   virtual bool init();
 
   // Every button of the scene reports here; the scene decides by the button's tag.
-  virtual void buttonPressed(eng::Node* sender, eng::TouchEventType type) { (void)sender; (void)type; }
+  virtual void buttonPressed(eng::Node* sender, eng::TouchEventType type) {
+    (void)sender;
+    (void)type;
+  }
   // A button of `picture` with `tag` whose touches reach buttonPressed while this layer lives.
   // The caller adds it.
   eng::ButtonPtr makeButton(const std::string& picture, int tag = -1);
@@ -53,18 +56,23 @@ class SceneLayer : public eng::Node {
   virtual bool takesArrows() const { return false; }
   // A contact between two physics bodies of this scene began; true accepts it.
   virtual bool onContactBegin(eng::Node& a, eng::Node& b, eng::Vec2 point) {
-    (void)a; (void)b; (void)point;
+    (void)a;
+    (void)b;
+    (void)point;
     return true;
   }
   // Touch-driven scenes answer true and get the touch callbacks below.
   virtual bool wantsTouches() const { return false; }
-  virtual bool onTouchBegan(const eng::Touch& t) { (void)t; return false; }
+  virtual bool onTouchBegan(const eng::Touch& t) {
+    (void)t;
+    return false;
+  }
   virtual void onTouchMoved(const eng::Touch& t) { (void)t; }
   virtual void onTouchEnded(const eng::Touch& t) { (void)t; }
   virtual void onTouchCancelled(const eng::Touch& t) { (void)t; }
 
   eng::Size visibleSize_;
-  eng::Store* store_ = nullptr;     // shared, not owned
+  eng::Store* store_ = nullptr;  // shared, not owned
   eng::SpritePtr background_;
 
  private:

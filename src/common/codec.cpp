@@ -50,9 +50,10 @@ int64_t leadingNumber(const std::string& field, uint64_t cap) {
     if (value > cap) value = cap;
   }
   // cap is at most 2^63, so both signs fit once clamped to the range below.
-  if (negative) return value >= (uint64_t{1} << 63) ? std::numeric_limits<int64_t>::min() : -int64_t(value);
+  if (negative)
+    return value >= (uint64_t{1} << 63) ? std::numeric_limits<int64_t>::min() : -int64_t(value);
   return value > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                 : int64_t(value);
+                                                               : int64_t(value);
 }
 
 }  // namespace

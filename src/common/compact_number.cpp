@@ -38,7 +38,9 @@ Units parseUnits(const std::string& units, const std::string& decimal, const std
 namespace {
 
 // The magnitude as unsigned, so the most negative amount has one too.
-uint64_t magnitude(int64_t value) { return value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value); }
+uint64_t magnitude(int64_t value) {
+  return value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+}
 
 }  // namespace
 

@@ -18,4 +18,3 @@ int64_t saturatingSub64(int64_t a, int64_t b);
 int64_t saturatingMul64(int64_t a, int64_t b);
 // A time in seconds read from a double ("LastLogin", "KX2SpeedTime", "ktimeCdEnergy").
 inline int64_t timeFromDouble(double seconds) { return saturateToInt64(seconds); }
-

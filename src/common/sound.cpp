@@ -20,7 +20,9 @@ void setMusicVolume(int percent) {
   eng::audio().setMusicVolume(static_cast<float>(musicVolume()) / 100);
 }
 
-void setEffectsVolume(int percent) { eng::store().setInt(keys::kSoundVolume, std::clamp(percent, 0, 100)); }
+void setEffectsVolume(int percent) {
+  eng::store().setInt(keys::kSoundVolume, std::clamp(percent, 0, 100));
+}
 
 void playMusic() {
   eng::audio().setMusicVolume(static_cast<float>(musicVolume()) / 100);

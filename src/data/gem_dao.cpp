@@ -87,10 +87,8 @@ int GemDAO::getNewGemeRare(int kind) {
   auto& st = eng::store();
   int level = 1;
   // The combine bonus counts only for the draw of the combination that set "kisCb".
-  if (st.getBool(keys::kisCb, false))
-    st.setBool(keys::kisCb, false);
-  else
-    combineBonus_ = 0;
+  if (st.getBool(keys::kisCb, false)) st.setBool(keys::kisCb, false);
+  else combineBonus_ = 0;
 
   float chance = combineBonus_ + float(st.getInt(keys::kGemBonuss, 0)) +
                  float(st.getInt(keys::kTotalGem, 0) / 2);

@@ -62,10 +62,14 @@ std::string KataDAO::AddKata(int power, const std::string& picture) {
   const double hp = power * 1.85 + double(int64_t{power} * hpLevel) * 0.05;
 
   const std::string key = keys::kataKey(n);
-  std::vector<std::string> fields = {
-      codec::formatInt(n),         "Katana " + codec::formatInt(n), codec::cleanField(picture),
-      codec::formatRounded(damage), codec::formatRounded(hp),       codec::formatRounded(hp),
-      "0",                          "0"};
+  std::vector<std::string> fields = {codec::formatInt(n),
+                                     "Katana " + codec::formatInt(n),
+                                     codec::cleanField(picture),
+                                     codec::formatRounded(damage),
+                                     codec::formatRounded(hp),
+                                     codec::formatRounded(hp),
+                                     "0",
+                                     "0"};
   // Record, count and list together: a katana is never half made.
   st.batch([&] {
     st.setString(key, codec::dataToString(fields));
@@ -104,10 +108,8 @@ void KataDAO::addGemToKata(const std::string& key, const std::string& gem) {
     eng::logWarn(kLog, "\"" + key + "\" has no katana record to take a gem; nothing written");
     return;
   }
-  if (fields.size() == kKataGemKey)
-    fields.push_back(codec::cleanField(gem));
-  else
-    fields[kKataGemKey] = codec::cleanField(gem);
+  if (fields.size() == kKataGemKey) fields.push_back(codec::cleanField(gem));
+  else fields[kKataGemKey] = codec::cleanField(gem);
   // Written under its own key rather than "Kt" + field 0, so a record whose id field went
   // wrong cannot overwrite another katana.
   eng::store().setString(key, codec::dataToString(fields));
@@ -119,10 +121,8 @@ void KataDAO::addGemEffectToKata(const std::string& key, const std::string& effe
     eng::logWarn(kLog, "\"" + key + "\" has no gem field for an effect; nothing written");
     return;
   }
-  if (fields.size() == kKataGemEffect)
-    fields.push_back(codec::cleanField(effect));
-  else
-    fields[kKataGemEffect] = codec::cleanField(effect);
+  if (fields.size() == kKataGemEffect) fields.push_back(codec::cleanField(effect));
+  else fields[kKataGemEffect] = codec::cleanField(effect);
   eng::store().setString(key, codec::dataToString(fields));
 }
 
@@ -143,7 +143,8 @@ bool KataDAO::socketGem(const std::string& key, const std::string& gemId) {
     }
     GemDAO* gems = GemDAO::getInstance();
     const auto f = readRecord(key);
-    const int64_t raised = socketedDamage(codec::fieldToInt64(f[kKataDamage]), gems->getBonusGem(gemId));
+    const int64_t raised = socketedDamage(codec::fieldToInt64(f[kKataDamage]),
+                                          gems->getBonusGem(gemId));
     EditKAta(key, codec::formatInt(raised), kKataDamage);
     addGemEffectToKata(key, gems->getGemEffectSrc(gemId));
   });

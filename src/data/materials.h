@@ -47,4 +47,6 @@ inline const Material* materialAt(int index) {
 }
 
 // "img/mate/<name>.png".
-inline std::string materialPicture(const Material& m) { return std::string("img/mate/") + m.name + ".png"; }
+inline std::string materialPicture(const Material& m) {
+  return std::string("img/mate/") + m.name + ".png";
+}

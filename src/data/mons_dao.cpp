@@ -73,8 +73,10 @@ eng::SpritePtr MonsDAO::getRdESlime(int level) {
   slime->setScale(0.58f);
   wing->addChild(slime, 1);
 
-  auto circle = eng::PhysicsBody::createCircle(
-      wingSize.width * 0.45f, eng::PhysicsMaterial{.density = 0.1f, .restitution = 0.5f, .friction = 0.5f});
+  auto circle = eng::PhysicsBody::createCircle(wingSize.width * 0.45f,
+                                               eng::PhysicsMaterial{.density = 0.1f,
+                                                                    .restitution = 0.5f,
+                                                                    .friction = 0.5f});
   circle->setContactTestBitmask(1);
   circle->setDynamic(false);
   wing->setPhysicsBody(circle);

@@ -26,12 +26,8 @@ class MonsDAO {
   // The body numbers a level draws from (closed range), and its tint indices.
   static std::pair<int, int> bodyRange(int level);
   static std::pair<int, int> tintRange(int level);
-  static constexpr std::array<eng::Color3, 6> kTints = {{{255, 0, 0},
-                                                         {0, 255, 0},
-                                                         {89, 112, 255},
-                                                         {166, 166, 166},
-                                                         {255, 0, 255},
-                                                         {255, 127, 0}}};
+  static constexpr std::array<eng::Color3, 6> kTints = {
+      {{255, 0, 0}, {0, 255, 0}, {89, 112, 255}, {166, 166, 166}, {255, 0, 255}, {255, 127, 0}}};
 
  private:
   MonsDAO() = default;

@@ -16,11 +16,15 @@ constexpr const char* kLog = "purse";
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 
 const char* balanceKey(Currency c) { return c == Currency::Coins ? keys::kcoin : keys::kcash; }
-const char* earnedKey(Currency c) { return c == Currency::Coins ? keys::qTotalCoin : keys::qTotalCash; }
+const char* earnedKey(Currency c) {
+  return c == Currency::Coins ? keys::qTotalCoin : keys::qTotalCash;
+}
 const char* name(Currency c) { return c == Currency::Coins ? "coins" : "cash"; }
 
 // A stored amount: never negative.
-int64_t readAmount(const eng::Store& st, const char* key) { return std::max<int64_t>(0, st.getInt64(key, 0)); }
+int64_t readAmount(const eng::Store& st, const char* key) {
+  return std::max<int64_t>(0, st.getInt64(key, 0));
+}
 
 // Adds and writes, saying once in the log when the sum meets the limit.
 int64_t addAmount(eng::Store& st, const char* key, int64_t amount) {

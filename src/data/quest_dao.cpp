@@ -62,7 +62,8 @@ void QuestDAO::calUpdate() {
   const int64_t tower = readInt(keys::lvTower), out = readInt(keys::lvOut);
   auto put = [&](const char* key, int64_t value) { st.setInt(key, value); };
   put(keys::qTotalLever, tower + out);
-  put(keys::qTotalMaterial, int64_t{readInt(keys::lvWood)} * 20 + int64_t{readInt(keys::lvMine)} * 10);
+  put(keys::qTotalMaterial,
+      int64_t{readInt(keys::lvWood)} * 20 + int64_t{readInt(keys::lvMine)} * 10);
   put(keys::qTotalKataCraft, readInt(keys::kTotalKata));
   put(keys::qTotalUpdate, int64_t{readInt(keys::kUpDame)} + readInt(keys::kUpHp) +
                               readInt(keys::KupMS) + readInt(keys::KKataSpeed));
@@ -80,7 +81,8 @@ std::pair<int64_t, int64_t> QuestDAO::getQuestCount(int id) {
   const int64_t count = readCount(keys::kQuestCounters[size_t(id)]);
   if (id == 9) return {count, 1};
   const int64_t l1 = saturatingAdd64(readCount(keys::kQuestLevels[size_t(id)]), 1);
-  const int64_t target = q.squared ? saturatingMul64(q.step, saturatingMul64(l1, l1)) : saturatingMul64(q.step, l1);
+  const int64_t target = q.squared ? saturatingMul64(q.step, saturatingMul64(l1, l1))
+                                   : saturatingMul64(q.step, l1);
   return {count, target};
 }
 
@@ -93,7 +95,9 @@ bool QuestDAO::checkisFinnshed(int id) {
 
 int64_t QuestDAO::calPrice(int id) {
   if (!validId(id)) return 0;
-  if (id == 8) return saturatingMul64(5, std::max<int64_t>(0, eng::store().getInt64(keys::TotalAdsWatched, 1)));
+  if (id == 8)
+    return saturatingMul64(5,
+                           std::max<int64_t>(0, eng::store().getInt64(keys::TotalAdsWatched, 1)));
   return kQuestTable[size_t(id)].reward;
 }
 

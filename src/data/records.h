@@ -11,11 +11,11 @@
 
 // A katana, stored under "Kt<id>" (KataDAO).
 enum KataField : size_t {
-  kKataId,         // the decimal id of "Kt<id>"
-  kKataName,       // at most 24 code points
-  kKataPicture,    // the design's picture path
+  kKataId,       // the decimal id of "Kt<id>"
+  kKataName,     // at most 24 code points
+  kKataPicture,  // the design's picture path
   kKataDamage,
-  kKataHp,         // current HP
+  kKataHp,  // current HP
   kKataMaxHp,
   kKataGemKey,     // the socketed gem's key, "0" for none
   kKataGemEffect,  // the socketed gem's particle file
@@ -34,10 +34,4 @@ enum GemField : size_t {
 };
 
 // A live slime, carried in its node's name (MonsDAO, the combat modes): "key|power|hp|maxHp".
-enum MonsterField : size_t {
-  kMonsKey,
-  kMonsPower,
-  kMonsHp,
-  kMonsMaxHp,
-  kMonsFieldCount
-};
+enum MonsterField : size_t { kMonsKey, kMonsPower, kMonsHp, kMonsMaxHp, kMonsFieldCount };

@@ -8,17 +8,17 @@
 namespace keys {
 
 // --- application, settings and hub ---
-inline constexpr const char* kmusic = "kmusic";            // int, 0 on / 1 off
-inline constexpr const char* ksound = "ksound";            // int, 0 on / 1 off
+inline constexpr const char* kmusic = "kmusic";              // int, 0 on / 1 off
+inline constexpr const char* ksound = "ksound";              // int, 0 on / 1 off
 inline constexpr const char* kMusicVolume = "kMusicVolume";  // int, percent 0-100 (100 when unset)
 inline constexpr const char* kSoundVolume = "kSoundVolume";  // int, percent 0-100 (100 when unset)
-inline constexpr const char* lcase = "lcase";              // int, language number; -1 none yet
-inline constexpr const char* reCode = "reCode";            // IdList of redeemed gift codes
-inline constexpr const char* kfirstH = "kfirstH";          // int, hub help shown
-inline constexpr const char* kUpdate21 = "kUpdate21";      // int, update-bonus panel shown
-inline constexpr const char* showrate = "showrate";        // int, rating panel shown / used
+inline constexpr const char* lcase = "lcase";                // int, language number; -1 none yet
+inline constexpr const char* reCode = "reCode";              // IdList of redeemed gift codes
+inline constexpr const char* kfirstH = "kfirstH";            // int, hub help shown
+inline constexpr const char* kUpdate21 = "kUpdate21";        // int, update-bonus panel shown
+inline constexpr const char* showrate = "showrate";          // int, rating panel shown / used
 inline constexpr const char* KpromoKataDun = "KpromoKataDun";  // int, more-games entry followed
-inline constexpr const char* CollectMode = "CollectMode";  // int, 1 forest / 0 mine (default 1)
+inline constexpr const char* CollectMode = "CollectMode";      // int, 1 forest / 0 mine (default 1)
 
 // --- money ---
 inline constexpr const char* kcoin = "kcoin";  // int, coins
@@ -70,7 +70,7 @@ inline constexpr const char* KisX2Speed = "KisX2Speed";      // bool
 inline constexpr const char* KX2SpeedTime = "KX2SpeedTime";  // time, double
 
 // --- daily login ---
-inline constexpr const char* LastLogin = "LastLogin";  // time, double; 0 = never
+inline constexpr const char* LastLogin = "LastLogin";          // time, double; 0 = never
 inline constexpr const char* ContinueLogin = "ContinueLogin";  // int, default 1
 inline constexpr const char* kTotalDayLogin = "kTotalDayLogin";
 // int: the cash of a daily reward offered and not yet collected (0 or absent: none). Written with
@@ -103,16 +103,20 @@ inline constexpr const char* RateGame = "RateGame";
 
 // Quest counters and claim levels, by quest id 0 to 9.
 inline constexpr std::array<const char*, 10> kQuestCounters = {
-    qTotalLever, qTotalMaterial, qTotalKataCraft, qTotalUpdate, qTotalKill,
-    qTotalKatanaUnlocked, qTotalCash, qTotalCoin, qTotalAdsWatched, qRateGame};
-inline constexpr std::array<const char*, 10> kQuestLevels = {
-    TotalLever, TotalMaterial, TotalKataCraft, TotalUpdate, TotalKill,
-    TotalKatanaUnlocked, TotalCash, TotalCoin, TotalAdsWatched, RateGame};
+    qTotalLever,          qTotalMaterial, qTotalKataCraft, qTotalUpdate,     qTotalKill,
+    qTotalKatanaUnlocked, qTotalCash,     qTotalCoin,      qTotalAdsWatched, qRateGame};
+inline constexpr std::array<const char*, 10> kQuestLevels = {TotalLever,      TotalMaterial,
+                                                             TotalKataCraft,  TotalUpdate,
+                                                             TotalKill,       TotalKatanaUnlocked,
+                                                             TotalCash,       TotalCoin,
+                                                             TotalAdsWatched, RateGame};
 
 // --- materials: each name is the store key of that kind's stock, in the material order ---
-inline constexpr std::array<const char*, 15> kMaterialNames = {
-    "pine", "oak", "mapple", "wallnut", "redwood", "copper", "iron", "sliver",
-    "gold", "Titanium", "diamond", "mithirl", "Azurnium", "Lithium", "Plutonium"};
+inline constexpr std::array<const char*, 15> kMaterialNames = {"pine",     "oak",     "mapple",
+                                                               "wallnut",  "redwood", "copper",
+                                                               "iron",     "sliver",  "gold",
+                                                               "Titanium", "diamond", "mithirl",
+                                                               "Azurnium", "Lithium", "Plutonium"};
 
 // --- key families ---
 // One katana's record: "Kt" and the id.

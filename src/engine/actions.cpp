@@ -312,7 +312,9 @@ enum class EaseKind { In, Out, InOut };
 class Ease : public Action {
  public:
   Ease(ActionPtr inner, float rate, EaseKind kind)
-      : Action(inner->getDuration()), inner_(std::move(inner)), rate_(rate > 0 ? rate : 1),
+      : Action(inner->getDuration()),
+        inner_(std::move(inner)),
+        rate_(rate > 0 ? rate : 1),
         kind_(kind) {}
   double step(double dt) override {
     if (!isRunning()) return 0;

@@ -92,15 +92,15 @@ ActionPtr removeSelf(bool cleanup = true);
 // --- composites ---
 ActionPtr sequence(std::vector<ActionPtr> actions);
 template <typename... A>
-  requires(sizeof...(A) > 0 && (std::is_convertible_v<A, ActionPtr> && ...))
-ActionPtr sequence(A&&... actions) {
+requires(sizeof...(A) > 0 && (std::is_convertible_v<A, ActionPtr> && ...)) ActionPtr
+    sequence(A&&... actions) {
   return sequence(std::vector<ActionPtr>{ActionPtr(std::forward<A>(actions))...});
 }
 // All at once; done when the longest is done.
 ActionPtr spawn(std::vector<ActionPtr> actions);
 template <typename... A>
-  requires(sizeof...(A) > 0 && (std::is_convertible_v<A, ActionPtr> && ...))
-ActionPtr spawn(A&&... actions) {
+requires(sizeof...(A) > 0 && (std::is_convertible_v<A, ActionPtr> && ...)) ActionPtr
+    spawn(A&&... actions) {
   return spawn(std::vector<ActionPtr>{ActionPtr(std::forward<A>(actions))...});
 }
 // Runs the action `times` times in a row (restarting it each round).

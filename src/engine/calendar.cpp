@@ -22,10 +22,10 @@ int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
   m = (m - 1) - floorDiv(m - 1, 12) * 12 + 1;  // 1-12
   if (m <= 2) --y;
   const int64_t era = floorDiv(y, 400);
-  const int64_t yoe = y - era * 400;                                  // 0-399
+  const int64_t yoe = y - era * 400;                                    // 0-399
   const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // from March 1st
   const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // 0-146096
-  return era * 146097 + doe - 719468;                                   // 719468: 0000-03-01 to 1970
+  return era * 146097 + doe - 719468;  // 719468: 0000-03-01 to 1970
 }
 
 }  // namespace
@@ -65,9 +65,10 @@ namespace {
 
 std::string format(int64_t epochSeconds, const char* pattern, int64_t offset) {
   using Limits = std::numeric_limits<int64_t>;
-  const int64_t shifted = offset > 0 && epochSeconds > Limits::max() - offset   ? Limits::max()
-                          : offset < 0 && epochSeconds < Limits::min() - offset ? Limits::min()
-                                                                                : epochSeconds + offset;
+  const int64_t shifted = offset > 0 && epochSeconds > Limits::max() - offset ? Limits::max()
+                          : offset < 0 && epochSeconds < Limits::min() - offset
+                              ? Limits::min()
+                              : epochSeconds + offset;
   const CivilTime t = civilFromEpoch(shifted);
   std::string out;
   char buf[32];
@@ -91,7 +92,8 @@ std::string format(int64_t epochSeconds, const char* pattern, int64_t offset) {
       case '%': out += '%'; continue;
       case 'z': {
         const int64_t minutes = (offset < 0 ? -offset : offset) / 60;
-        std::snprintf(buf, sizeof buf, "%c%02d%02d", offset < 0 ? '-' : '+', int(minutes / 60), int(minutes % 60));
+        std::snprintf(buf, sizeof buf, "%c%02d%02d", offset < 0 ? '-' : '+', int(minutes / 60),
+                      int(minutes % 60));
         out += buf;
         continue;
       }
@@ -108,7 +110,9 @@ std::string format(int64_t epochSeconds, const char* pattern, int64_t offset) {
 
 }  // namespace
 
-std::string formatUtc(int64_t epochSeconds, const char* pattern) { return format(epochSeconds, pattern, 0); }
+std::string formatUtc(int64_t epochSeconds, const char* pattern) {
+  return format(epochSeconds, pattern, 0);
+}
 
 std::string formatLocal(int64_t epochSeconds, const char* pattern) {
   return format(epochSeconds, pattern, localOffsetSeconds(epochSeconds));

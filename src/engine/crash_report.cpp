@@ -97,13 +97,21 @@ const char* signalCause(int sig, int code) {
   if (code == SI_USER || code == SI_TKILL) return "sent by a process";
   switch (sig) {
     case SIGSEGV:
-      return code == SEGV_MAPERR ? "address not mapped" : code == SEGV_ACCERR ? "no access there" : nullptr;
+      return code == SEGV_MAPERR   ? "address not mapped"
+             : code == SEGV_ACCERR ? "no access there"
+                                   : nullptr;
     case SIGBUS:
-      return code == BUS_ADRALN ? "misaligned address" : code == BUS_ADRERR ? "no such address" : nullptr;
+      return code == BUS_ADRALN   ? "misaligned address"
+             : code == BUS_ADRERR ? "no such address"
+                                  : nullptr;
     case SIGFPE:
-      return code == FPE_INTDIV ? "integer division by zero" : code == FPE_INTOVF ? "integer overflow" : nullptr;
+      return code == FPE_INTDIV   ? "integer division by zero"
+             : code == FPE_INTOVF ? "integer overflow"
+                                  : nullptr;
     case SIGILL:
-      return code == ILL_ILLOPC ? "illegal opcode" : code == ILL_ILLOPN ? "illegal operand" : nullptr;
+      return code == ILL_ILLOPC   ? "illegal opcode"
+             : code == ILL_ILLOPN ? "illegal operand"
+                                  : nullptr;
   }
   return nullptr;
 }
@@ -230,8 +238,9 @@ void onTerminate() {
 
 std::string demangled(const std::string& name) {
   int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> text(
-      abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), &std::free);
+  std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(name.c_str(), nullptr,
+                                                                       nullptr, &status),
+                                                   &std::free);
   return status == 0 && text ? std::string(text.get()) : name;
 }
 
@@ -280,7 +289,8 @@ void keepNewest(const std::string& dir, int keep) {
       reports.push_back(entry.path());
   }
   std::sort(reports.begin(), reports.end());  // the time stamp in the name sorts by time
-  for (size_t i = 0; i + size_t(std::max(keep, 1)) < reports.size(); ++i) fs::remove(reports[i], ec);
+  for (size_t i = 0; i + size_t(std::max(keep, 1)) < reports.size(); ++i)
+    fs::remove(reports[i], ec);
 }
 }  // namespace
 
@@ -355,10 +365,22 @@ std::string collectCrashReport(const std::string& dir, const std::string& previo
   std::ostringstream* into = &head;
   bool backtraceEnded = false;
   for (const std::string& raw : lines) {
-    if (raw == "frames:") { into = &frames; continue; }
-    if (raw == "backtrace:") { into = &backtrace; continue; }
-    if (raw == "end of backtrace") { backtraceEnded = true; continue; }
-    if (raw == "memory map:") { into = &map; continue; }
+    if (raw == "frames:") {
+      into = &frames;
+      continue;
+    }
+    if (raw == "backtrace:") {
+      into = &backtrace;
+      continue;
+    }
+    if (raw == "end of backtrace") {
+      backtraceEnded = true;
+      continue;
+    }
+    if (raw == "memory map:") {
+      into = &map;
+      continue;
+    }
     if (raw == "end of report") continue;
     if (into == &head && raw.rfind("time: ", 0) == 0) {
       when = static_cast<int64_t>(std::strtoll(raw.c_str() + 6, nullptr, 10));
@@ -389,12 +411,14 @@ std::string collectCrashReport(const std::string& dir, const std::string& previo
 
   std::string base = dir + "/crash-" + stampOf(when);
   std::string path = base + ".txt";
-  for (int n = 2; std::filesystem::exists(path); ++n) path = base + "-" + std::to_string(n) + ".txt";
+  for (int n = 2; std::filesystem::exists(path); ++n)
+    path = base + "-" + std::to_string(n) + ".txt";
   {
     std::ofstream out(path, std::ios::trunc);
     out << report.str();
     if (!out.flush()) {
-      logWarn("crash", "cannot write \"" + path + "\"; the raw report stays in \"" + pending + "\"");
+      logWarn("crash",
+              "cannot write \"" + path + "\"; the raw report stays in \"" + pending + "\"");
       return pending;
     }
   }

@@ -9,10 +9,10 @@
 namespace eng {
 
 struct CrashReportOptions {
-  std::string dir;            // the folder of the reports (the data folder)
+  std::string dir;                  // the folder of the reports (the data folder)
   std::string program = "program";  // named at the top of a report
   std::string version;
-  std::string logPath;        // the run's log, named in the report (its tail is added later)
+  std::string logPath;  // the run's log, named in the report (its tail is added later)
 };
 
 // Opens <dir>/crash-report.tmp (empty) and arms the handlers. Everything a handler needs is made

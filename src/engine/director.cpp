@@ -192,7 +192,8 @@ void Director::drawScenes(Renderer& r) {
     return;
   }
   float p = transition_.duration > 0
-                ? static_cast<float>(std::clamp(transitionElapsed_ / transition_.duration, 0.0, 1.0))
+                ? static_cast<float>(
+                      std::clamp(transitionElapsed_ / transition_.duration, 0.0, 1.0))
                 : 1.0f;
   float w = designSize_.width;
   switch (transition_.kind) {
@@ -213,9 +214,7 @@ void Director::drawScenes(Renderer& r) {
       drawScene(*outgoing_, r, -w * p);
       drawScene(*running_, r, w * (1 - p));
       break;
-    case Transition::Kind::None:
-      drawScene(*running_, r, 0);
-      break;
+    case Transition::Kind::None: drawScene(*running_, r, 0); break;
   }
 }
 

@@ -25,8 +25,8 @@ class Renderer;
 struct Transition {
   enum class Kind { None, Fade, SlideInLeft, SlideInRight };
   Kind kind = Kind::None;
-  float duration = 0;       // seconds
-  Color3 color = colors::black;   // what a fade goes through
+  float duration = 0;            // seconds
+  Color3 color = colors::black;  // what a fade goes through
 
   static Transition fade(float seconds, Color3 through = colors::black) {
     return {Kind::Fade, seconds, through};

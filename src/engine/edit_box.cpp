@@ -11,8 +11,8 @@ namespace eng {
 
 namespace {
 
-constexpr float kPadding = 4;          // design units between the box's edge and the text
-constexpr float kCaretBlink = 0.5f;    // seconds on, seconds off
+constexpr float kPadding = 4;        // design units between the box's edge and the text
+constexpr float kCaretBlink = 0.5f;  // seconds on, seconds off
 const char* kBlinkKey = "eng.editbox.caret";
 
 // Bytes in the code point starting at s[i]: 1 for an invalid or truncated sequence. Invalid
@@ -20,8 +20,11 @@ const char* kBlinkKey = "eng.editbox.caret";
 // UTF-16 surrogates (ED A0-BF) and beyond U+10FFFF (F4 90-BF).
 size_t codePointBytes(const std::string& s, size_t i) {
   auto b = static_cast<unsigned char>(s[i]);
-  size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3
-             : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+  size_t n = b < 0x80                   ? 1
+             : (b >= 0xC2 && b <= 0xDF) ? 2
+             : (b >= 0xE0 && b <= 0xEF) ? 3
+             : (b >= 0xF0 && b <= 0xF4) ? 4
+                                        : 0;
   if (n == 0 || i + n > s.size()) return 1;
   for (size_t k = 1; k < n; ++k)
     if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
@@ -217,9 +220,7 @@ void EditBox::onTextEditing(const std::string& composition, int) {
 void EditBox::onEditKey(EditKey key) {
   if (!editing_) return;
   switch (key) {
-    case EditKey::Enter:
-      finishEditing(End::Return);
-      break;
+    case EditKey::Enter: finishEditing(End::Return); break;
     case EditKey::Escape: {
       bool differs = text_ != before_;
       text_ = before_;
@@ -290,8 +291,8 @@ void EditBox::refresh() {
   Size box = getContentSize();
   float size = fontSize_ > 0 ? fontSize_ : std::max(1.0f, box.height * 0.6f);
   float mid = box.height / 2;
-  for (auto* l : {label_.get(), suffixLabel_.get(), compositionLabel_.get(),
-                  placeholderLabel_.get()}) {
+  for (auto* l :
+       {label_.get(), suffixLabel_.get(), compositionLabel_.get(), placeholderLabel_.get()}) {
     if (l->getFontPath() != fontPath_) l->setFontPath(fontPath_);
     if (l->getFontSize() != size) l->setFontSize(size);
   }

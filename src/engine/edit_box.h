@@ -55,7 +55,7 @@ class EditBox : public Node, public TextInputTarget {
   // Called with this box; the box stays alive during the call.
   using Callback = std::function<void(EditBox& box)>;
   void setOnEditingBegan(Callback fn) { onBegan_ = std::move(fn); }
-  void setOnEditingEnded(Callback fn) { onEnded_ = std::move(fn); }  // every way editing ends
+  void setOnEditingEnded(Callback fn) { onEnded_ = std::move(fn); }   // every way editing ends
   void setOnReturn(Callback fn) { onReturn_ = std::move(fn); }        // Enter, after ended
   void setOnTextChanged(Callback fn) { onChanged_ = std::move(fn); }  // typing, Backspace, Escape
 

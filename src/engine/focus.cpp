@@ -11,12 +11,16 @@
 namespace eng {
 namespace {
 
-constexpr float kCrossWeight = 2;    // how much a step across the arrow costs against one along
-constexpr size_t kMaxCovered = 16;   // panels over panels remembered
+constexpr float kCrossWeight = 2;   // how much a step across the arrow costs against one along
+constexpr size_t kMaxCovered = 16;  // panels over panels remembered
 
-Rect worldRect(const Node& n) { return transformedBounds(n.nodeToWorldTransform(), n.getContentSize()); }
+Rect worldRect(const Node& n) {
+  return transformedBounds(n.nodeToWorldTransform(), n.getContentSize());
+}
 
-Vec2 centre(const Rect& r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
+Vec2 centre(const Rect& r) {
+  return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+}
 
 std::optional<Rect> intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
@@ -33,7 +37,8 @@ bool isInside(const Node& n, const Node& ancestor) {
 
 // Where a tap on `area` reaches `target`: its centre, else one of four points around it.
 std::optional<Vec2> tapPointOn(const Node& target, const Rect& area, bool orDescendant) {
-  const float fx[5] = {0.5f, 0.25f, 0.75f, 0.25f, 0.75f}, fy[5] = {0.5f, 0.25f, 0.25f, 0.75f, 0.75f};
+  const float fx[5] = {0.5f, 0.25f, 0.75f, 0.25f, 0.75f},
+              fy[5] = {0.5f, 0.25f, 0.25f, 0.75f, 0.75f};
   for (int i = 0; i < 5; ++i) {
     Vec2 p{area.origin.x + fx[i] * area.size.width, area.origin.y + fy[i] * area.size.height};
     NodePtr hit = input().touchTargetAt(p);
@@ -156,10 +161,12 @@ int pickInDirection(const Rect& from, const std::vector<Rect>& rects, FocusMove 
     // Among equals, the one straight ahead: its centre nearest the focused one's across the arrow
     // (Down from a wide bar goes to the button under its middle).
     Vec2 c = centre(r);
-    float offset = dir.x != 0 ? std::fabs(c.y - straight.value_or(c0.y)) : std::fabs(c.x - straight.value_or(c0.x));
+    float offset = dir.x != 0 ? std::fabs(c.y - straight.value_or(c0.y))
+                              : std::fabs(c.x - straight.value_or(c0.x));
     bool tie = kind == bestRank && score == bestScore;
     bool better = best < 0 || kind > bestRank || (kind == bestRank && score < bestScore) ||
-                  (tie && (offset < bestOffset || (offset == bestOffset && rank[i] < rank[size_t(best)])));
+                  (tie &&
+                   (offset < bestOffset || (offset == bestOffset && rank[i] < rank[size_t(best)])));
     if (better) best = int(i), bestRank = kind, bestScore = score, bestOffset = offset;
   }
   return best;
@@ -281,7 +288,8 @@ void Focus::sync() {
   if (now && find(now)) return take(*find(now));  // a page still alone
   // Covered (still pressable but under a panel) comes back; a node of a group that can no longer
   // be pressed (a picked material shrinking away) is as good as gone.
-  bool alive = now && now->getScene() == scene.get() && (now->getFocusGroup() == 0 || now->isPressable());
+  bool alive = now && now->getScene() == scene.get() &&
+               (now->getFocusGroup() == 0 || now->isPressable());
   if (alive) {
     // Covered (or hidden) by a panel: kept for when it comes back; the panel's default first.
     if (covered_.size() >= kMaxCovered) covered_.erase(covered_.begin());
@@ -353,7 +361,8 @@ std::string Focus::pressFault() {
   const int steps = 8;
   for (int i = 0; i <= steps; ++i)
     for (int j = 0; j <= steps; ++j) {
-      Vec2 p{r.minX() + r.size.width * float(i) / steps, r.minY() + r.size.height * float(j) / steps};
+      Vec2 p{r.minX() + r.size.width * float(i) / steps,
+             r.minY() + r.size.height * float(j) / steps};
       NodePtr hit = input().touchTargetAt(p);
       if (hit == n) return "";
     }
@@ -431,7 +440,7 @@ void Focus::move(FocusMove m, InputKind kind) {
   if (m == FocusMove::Next || m == FocusMove::Previous) straight_.reset();
   if (!next || next->node == now) return;
   straightAt_ = next->node;  // the run of arrows goes on from there
-  waitingGroup_ = 0;  // the player chose where the focus goes
+  waitingGroup_ = 0;         // the player chose where the focus goes
   take(*next);
   // A text box reached by a key takes typing at once, as a tap on it would.
   if (dynamic_cast<TextInputTarget*>(next->node.get())) {

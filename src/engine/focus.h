@@ -51,8 +51,8 @@ enum class FocusMove { Up, Down, Left, Right, Next, Previous };
 // A node that can take focus now, and where a tap reaches it.
 struct FocusCandidate {
   std::shared_ptr<Node> node;
-  Rect rect;        // its world bounds
-  Vec2 hitPoint;    // a point where a tap lands on it (the centre unless covered there)
+  Rect rect;                // its world bounds
+  Vec2 hitPoint;            // a point where a tap lands on it (the centre unless covered there)
   Node* clipper = nullptr;  // the scroll view it lies outside of, to scroll it in first
 };
 
@@ -118,7 +118,7 @@ class Focus {
   std::weak_ptr<Scene> scene_;
   std::weak_ptr<Node> current_;
   Rect lastRect_;
-  int lastGroup_ = 0;  // the focused node's group, for when it goes
+  int lastGroup_ = 0;              // the focused node's group, for when it goes
   std::optional<float> straight_;  // the line arrows one way after another keep (see move)
   bool straightVertical_ = false;
   std::weak_ptr<Node> straightAt_;  // where the last arrow took the focus

@@ -22,11 +22,12 @@ std::string FrameStats::addGap(double seconds) {
 
 std::string FrameStats::summary() const {
   char line[160];
-  std::snprintf(line, sizeof line,
-                "%llu frames in %.1f s (%.1f a second); the longest gap %.0f ms; %llu %s over %.0f ms",
-                static_cast<unsigned long long>(frames_), total_,
-                total_ > 0 ? double(frames_) / total_ : 0.0, longest_ * 1000,
-                static_cast<unsigned long long>(slow_), slow_ == 1 ? "gap" : "gaps", kSlowGapSeconds * 1000);
+  std::snprintf(
+      line, sizeof line,
+      "%llu frames in %.1f s (%.1f a second); the longest gap %.0f ms; %llu %s over %.0f ms",
+      static_cast<unsigned long long>(frames_), total_, total_ > 0 ? double(frames_) / total_ : 0.0,
+      longest_ * 1000, static_cast<unsigned long long>(slow_), slow_ == 1 ? "gap" : "gaps",
+      kSlowGapSeconds * 1000);
   return line;
 }
 

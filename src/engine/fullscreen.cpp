@@ -19,7 +19,8 @@ bool windowManagerRuns(SDL_Window* window) {
 #ifdef TESSAVOR_CHECK_X11_MANAGER
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return true;
   Display* display = info.info.x11.display;
   Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
@@ -27,8 +28,8 @@ bool windowManagerRuns(SDL_Window* window) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                  &format, &count, &after, &data) == Success &&
+  bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                  XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
                type == XA_WINDOW && format == 32 && count == 1 && data &&
                *reinterpret_cast<unsigned long*>(data) != 0;
   if (data) XFree(data);

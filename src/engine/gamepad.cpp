@@ -81,9 +81,7 @@ void Gamepads::buttonChanged(PadButton b, bool down) {
       focus().noteInput(InputKind::Pad);
       if (!down) input().keyReleased(kKeyPause);
       return;
-    default:
-      focus().noteInput(InputKind::Pad);
-      return;
+    default: focus().noteInput(InputKind::Pad); return;
   }
 }
 

@@ -17,7 +17,20 @@ namespace eng {
 // The pause key: a pad's Start, the keyboard's Pause.
 inline constexpr int kKeyPause = 19;
 
-enum class PadButton { A, B, X, Y, Start, Back, LeftShoulder, RightShoulder, Up, Down, Left, Right };
+enum class PadButton {
+  A,
+  B,
+  X,
+  Y,
+  Start,
+  Back,
+  LeftShoulder,
+  RightShoulder,
+  Up,
+  Down,
+  Left,
+  Right
+};
 inline constexpr int kPadButtonCount = 12;
 
 // The scenario names: a b x y start back lb rb up down left right.

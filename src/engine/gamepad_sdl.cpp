@@ -46,8 +46,7 @@ bool GamepadDevices::open(const std::vector<std::string>& mappingFiles) {
     int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
     if (added < 0)
       logWarn("gamepad", "cannot read the mappings in \"" + file + "\": " + SDL_GetError());
-    else
-      logInfo("gamepad", std::to_string(added) + " mappings added from \"" + file + "\"");
+    else logInfo("gamepad", std::to_string(added) + " mappings added from \"" + file + "\"");
   }
   return true;
 }
@@ -97,7 +96,8 @@ bool GamepadDevices::handleEvent(const SDL_Event& e) {
         SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(e.jdevice.which), guid, sizeof guid);
         const char* name = SDL_JoystickNameForIndex(e.jdevice.which);
         logInfo("gamepad", std::string("no controller mapping for \"") + (name ? name : "?") +
-                               "\" (" + guid + "); a gamecontrollerdb.txt line for it in the "
+                               "\" (" + guid +
+                               "); a gamecontrollerdb.txt line for it in the "
                                "data folder makes it one");
       }
       return false;
@@ -112,12 +112,13 @@ bool GamepadDevices::handleEvent(const SDL_Event& e) {
       // Each event carries one axis; the other keeps its value (stored y up, given y down).
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) g.leftStickMoved({v, -g.leftStickRaw().y});
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) g.leftStickMoved({g.leftStickRaw().x, v});
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) g.rightStickMoved({v, -g.rightStickRaw().y});
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) g.rightStickMoved({g.rightStickRaw().x, v});
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX)
+        g.rightStickMoved({v, -g.rightStickRaw().y});
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
+        g.rightStickMoved({g.rightStickRaw().x, v});
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -59,8 +59,8 @@ struct Affine {
   constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // this * o: apply o first, then this.
   constexpr Affine operator*(const Affine& o) const {
-    return {a * o.a + c * o.b,      b * o.a + d * o.b,      a * o.c + c * o.d,
-            b * o.c + d * o.d,      a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Affine inverse() const {
     float det = a * d - b * c;
@@ -94,7 +94,8 @@ inline Rect transformedBounds(const Affine& m, const Rect& r) {
 
 // Do the rectangles overlap or touch?
 constexpr bool rectsMeet(const Rect& a, const Rect& b) {
-  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() &&
+         b.minY() <= a.maxY();
 }
 
 }  // namespace eng

@@ -37,8 +37,11 @@ enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter, Escape };
 class TextInputTarget {
  public:
   virtual ~TextInputTarget() = default;
-  virtual void onTextInput(const std::string& utf8) = 0;          // committed text
-  virtual void onTextEditing(const std::string& composition, int cursor) { (void)composition; (void)cursor; }
+  virtual void onTextInput(const std::string& utf8) = 0;  // committed text
+  virtual void onTextEditing(const std::string& composition, int cursor) {
+    (void)composition;
+    (void)cursor;
+  }
   virtual void onEditKey(EditKey key) = 0;
   virtual void onFocusLost() {}  // another target took focus or focus was cleared
 };

@@ -47,8 +47,9 @@ TTF_Font* font(const std::string& assetPath, int pointSize, int hdpi, int vdpi, 
     return nullptr;
   }
   std::string full = assetFullPath(assetPath);
-  TTF_Font* f =
-      full.empty() ? nullptr : TTF_OpenFontDPI(full.c_str(), pointSize, unsigned(hdpi), unsigned(vdpi));
+  TTF_Font* f = full.empty()
+                    ? nullptr
+                    : TTF_OpenFontDPI(full.c_str(), pointSize, unsigned(hdpi), unsigned(vdpi));
   if (!f) {
     logOnce(LogLevel::Warning, "label", "cannot open font \"" + assetPath + "\"");
   } else {
@@ -106,9 +107,11 @@ void blitCoverage(SDL_Surface* line, std::vector<uint8_t>& plane, int w, int h, 
   const int ashift = fmt->Ashift;
   const int xa = std::max(0, -x0), xb = std::min(line->w, w - x0);
   for (int y = std::max(0, -y0); y < line->h && y0 + y < h; ++y) {
-    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(line->pixels) + y * line->pitch);
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(line->pixels) +
+                                                      y * line->pitch);
     uint8_t* row = plane.data() + size_t(y0 + y) * w;
-    for (int x = xa; x < xb; ++x) row[x0 + x] = std::max(row[x0 + x], uint8_t((src[x] & amask) >> ashift));
+    for (int x = xa; x < xb; ++x)
+      row[x0 + x] = std::max(row[x0 + x], uint8_t((src[x] & amask) >> ashift));
   }
   if (SDL_MUSTLOCK(line)) SDL_UnlockSurface(line);
   SDL_FreeSurface(line);
@@ -185,7 +188,8 @@ bool Label::renderImage(int hdpi, int vdpi, int pad, Image& img) const {
   bool deva = hasDevanagari(text_);
   TTF_Font* f = font(fontPath_, roundedSize(fontSize_), hdpi, vdpi, deva);
   if (!f) return false;
-  TTF_Font* rim = pad > 0 ? font(fontPath_, roundedSize(fontSize_), hdpi, vdpi, deva, pad) : nullptr;
+  TTF_Font* rim = pad > 0 ? font(fontPath_, roundedSize(fontSize_), hdpi, vdpi, deva, pad)
+                          : nullptr;
   auto lines = splitLines(text_);
   int w = 0, h = 0;
   measure(f, lines, w, h);
@@ -201,7 +205,8 @@ bool Label::renderImage(int hdpi, int vdpi, int pad, Image& img) const {
     int x0 = pad + (w - line->w) / 2, y0 = pad + int(n) * skip, lw = line->w, lh = line->h;
     blitCoverage(line, ink, W, H, x0, y0);
     if (!rim) continue;
-    if (SDL_Surface* r = TTF_RenderUTF8_Blended(rim, lines[n].c_str(), SDL_Color{255, 255, 255, 255}))
+    if (SDL_Surface* r = TTF_RenderUTF8_Blended(rim, lines[n].c_str(),
+                                                SDL_Color{255, 255, 255, 255}))
       blitCoverage(r, outline, W, H, x0 + (lw - r->w) / 2, y0 + (lh - r->h) / 2);
   }
   // White glyphs over the rim's colour; the vertex colour then tints both.
@@ -264,7 +269,9 @@ void Label::draw(Renderer& r, const Affine& world, const Color4& tint) {
     texVdpi_ = vdpi;
     texRenderer_ = &r;
     texture_.reset();
-    int pad = outlineWidth_ > 0 ? std::max(1, int(std::lround(outlineWidth_ * std::max(hdpi, vdpi) / 72.0f))) : 0;
+    int pad = outlineWidth_ > 0
+                  ? std::max(1, int(std::lround(outlineWidth_ * std::max(hdpi, vdpi) / 72.0f)))
+                  : 0;
     Image img;
     if (!renderImage(hdpi, vdpi, pad, img)) return;
     texPad_ = pad * 72.0f / std::max(hdpi, vdpi);
@@ -278,8 +285,8 @@ void Label::draw(Renderer& r, const Affine& world, const Color4& tint) {
   }
   // The rim lies outside the box: the quad grows by it on every side.
   Affine out = world * Affine{1, 0, 0, 1, -texPad_, -texPad_};
-  drawTexturedQuad(r, texture_.get(), out, {size.width + 2 * texPad_, size.height + 2 * texPad_}, tint,
-                   isFlippedX());
+  drawTexturedQuad(r, texture_.get(), out, {size.width + 2 * texPad_, size.height + 2 * texPad_},
+                   tint, isFlippedX());
 }
 
 void Label::closeFonts() {

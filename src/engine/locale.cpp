@@ -29,7 +29,8 @@ std::string languageOfLocale(const std::string& locale) {
 std::string deviceLanguageCode() {
   if (SDL_Locale* list = SDL_GetPreferredLocales()) {
     std::string found;
-    for (SDL_Locale* l = list; l->language && found.empty(); ++l) found = languageOfLocale(l->language);
+    for (SDL_Locale* l = list; l->language && found.empty(); ++l)
+      found = languageOfLocale(l->language);
     SDL_free(list);
     if (!found.empty()) return found;
   }

@@ -282,7 +282,9 @@ Affine Node::nodeToWorldTransform() const {
   return t;
 }
 
-Rect Node::getBoundingBox() const { return transformedBounds(nodeToParentTransform(), contentSize_); }
+Rect Node::getBoundingBox() const {
+  return transformedBounds(nodeToParentTransform(), contentSize_);
+}
 
 Vec2 Node::getWorldCenter() const {
   return convertToWorldSpace({contentSize_.width / 2, contentSize_.height / 2});
@@ -481,8 +483,7 @@ void logMissingChild(const Node& parent, const std::string& name, const Node* fo
   if (found)
     logWarn("node", "the child \"" + name + "\" of " + under + " is a " + found->typeName() +
                         ", not the kind asked for");
-  else
-    logWarn("node", "no child \"" + name + "\" under " + under);
+  else logWarn("node", "no child \"" + name + "\" under " + under);
 }
 
 NodePtr findDescendant(const Node& root, const std::string& name) {

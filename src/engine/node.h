@@ -55,7 +55,10 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void setContentSize(Size s) { contentSize_ = s; }
   Size getContentSize() const { return contentSize_; }
   void setScale(float s) { scaleX_ = scaleY_ = s; }
-  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+  void setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+  }
   void setScaleX(float s) { scaleX_ = s; }
   void setScaleY(float s) { scaleY_ = s; }
   float getScale() const { return scaleX_; }  // the x scale (equal to y unless set apart)
@@ -176,16 +179,33 @@ class Node : public std::enable_shared_from_this<Node> {
   // Is this world point on the node? Default: inside the content rectangle.
   virtual bool hitTest(Vec2 world) const;
   // Asked for each child when setCullsChildren is on; see isChildShown.
-  virtual bool showsChild(const Node& child) const { (void)child; return true; }
+  virtual bool showsChild(const Node& child) const {
+    (void)child;
+    return true;
+  }
   // A touch this node took at Began; Moved/Ended/Cancelled follow to the same node.
-  virtual void onTouch(TouchPhase phase, const Touch& touch) { (void)phase; (void)touch; }
+  virtual void onTouch(TouchPhase phase, const Touch& touch) {
+    (void)phase;
+    (void)touch;
+  }
   // Ancestors of the touch's target see every phase first; returning true for Began or Moved
   // takes the touch over (the target gets Cancelled, this node gets the rest).
-  virtual bool interceptTouch(TouchPhase phase, const Touch& touch) { (void)phase; (void)touch; return false; }
+  virtual bool interceptTouch(TouchPhase phase, const Touch& touch) {
+    (void)phase;
+    (void)touch;
+    return false;
+  }
   // False when descendants cannot be hit at this world point (a scroll view outside its view).
-  virtual bool clipsHit(Vec2 world) const { (void)world; return true; }
+  virtual bool clipsHit(Vec2 world) const {
+    (void)world;
+    return true;
+  }
   // Mouse wheel over this node; true when it used the wheel.
-  virtual bool onWheel(Vec2 world, float dy) { (void)world; (void)dy; return false; }
+  virtual bool onWheel(Vec2 world, float dy) {
+    (void)world;
+    (void)dy;
+    return false;
+  }
   // The world rectangle outside which this node's descendants cannot be hit (a scroll view's
   // viewport); none for a node that clips nothing.
   virtual std::optional<Rect> hitClipRect() const { return std::nullopt; }

@@ -7,7 +7,9 @@
 namespace eng {
 namespace {
 
-bool readsBack(const std::string& text, double v) { return std::strtod(text.c_str(), nullptr) == v; }
+bool readsBack(const std::string& text, double v) {
+  return std::strtod(text.c_str(), nullptr) == v;
+}
 
 // The significant digits and decimal exponent of "d.ddde+XX" (value = d.ddd x 10^exponent).
 void splitScientific(const char* text, std::string& digits, int& exponent) {
@@ -63,7 +65,8 @@ std::string fixed(double v, bool negative, const std::string& digits, int expone
     return buf;
   }
   std::string s = negative ? "-" : "";
-  if (exponent >= 0) return s + digits.substr(0, size_t(exponent) + 1) + "." + digits.substr(size_t(exponent) + 1);
+  if (exponent >= 0)
+    return s + digits.substr(0, size_t(exponent) + 1) + "." + digits.substr(size_t(exponent) + 1);
   return s + "0." + std::string(size_t(-exponent - 1), '0') + digits;
 }
 

@@ -230,7 +230,8 @@ ParticleSystemPtr ParticleSystem::create(const std::string& plistAssetPath) {
   if (auto text = readAsset(plistAssetPath)) {  // readAsset logs a missing file itself
     std::string error;
     valid = parseEmitterSettings(*text, settings, error);
-    if (!valid) logOnce(LogLevel::Warning, kModule, "malformed effect " + plistAssetPath + ": " + error);
+    if (!valid)
+      logOnce(LogLevel::Warning, kModule, "malformed effect " + plistAssetPath + ": " + error);
   }
   if (valid) cache.emplace(full, settings);
   ps->init(valid ? settings : EmitterSettings{}, valid);
@@ -288,12 +289,14 @@ Rect united(const Rect& a, const Rect& b) {
 Rect ParticleSystem::reachArea() const {
   const EmitterSettings& s = settings_;
   const float r = reach();
-  Rect birth{{s.sourceOffset.x - std::fabs(s.positionVar.x), s.sourceOffset.y - std::fabs(s.positionVar.y)},
+  Rect birth{{s.sourceOffset.x - std::fabs(s.positionVar.x),
+              s.sourceOffset.y - std::fabs(s.positionVar.y)},
              {2 * std::fabs(s.positionVar.x), 2 * std::fabs(s.positionVar.y)}};
   Rect area = grown(birth, r);
   if (!particles_.empty()) {
     Rect live = spanning(particleMin_, particleMax_);
-    if (s.positionType == ParticlePositionType::Free) live = transformedBounds(worldToNodeTransform(), live);
+    if (s.positionType == ParticlePositionType::Free)
+      live = transformedBounds(worldToNodeTransform(), live);
     area = united(area, grown(live, r));
   }
   return area;
@@ -314,7 +317,8 @@ bool ParticleSystem::mayBeSeen() const {
 void ParticleSystem::scaleToFit(float factor) {
   if (!(factor > 0)) return;
   EmitterSettings& s = settings_;
-  if (s.emissionRate < 0 && s.life > 0) s.emissionRate = static_cast<float>(s.maxParticles) / s.life;
+  if (s.emissionRate < 0 && s.life > 0)
+    s.emissionRate = static_cast<float>(s.maxParticles) / s.life;
   if (s.emissionRate > 0) s.emissionRate *= factor;
   s.maxParticles = std::max(1, static_cast<int>(std::ceil(s.maxParticles * factor)));
   s.startSize *= factor;
@@ -353,7 +357,8 @@ namespace {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 ColorF drawColor(const ColorF& c, const ColorF& v, const std::function<float(float, float)>& var) {
-  return {clamp01(var(c.r, v.r)), clamp01(var(c.g, v.g)), clamp01(var(c.b, v.b)), clamp01(var(c.a, v.a))};
+  return {clamp01(var(c.r, v.r)), clamp01(var(c.g, v.g)), clamp01(var(c.b, v.b)),
+          clamp01(var(c.a, v.a))};
 }
 
 }  // namespace
@@ -392,8 +397,8 @@ void ParticleSystem::emitOne() {
   p.spin = var(s.startSpin, s.startSpinVar);
   float endSpin = var(s.endSpin, s.endSpinVar);
   float life = p.left > 0 ? p.left : 1.0f;
-  p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
-                  (end.a - p.color.a) / life};
+  p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life,
+                  (end.b - p.color.b) / life, (end.a - p.color.a) / life};
   p.deltaSize = (endSize * k - p.size) / life;
   p.deltaSpin = (endSpin - p.spin) / life;
   particles_.push_back(p);
@@ -427,11 +432,14 @@ void ParticleSystem::update(float dt) {
   // Emit for the part of dt that lies inside the emission time.
   if (emitting_) {
     double active = dt;
-    if (settings_.duration >= 0) active = std::min<double>(dt, std::max(0.0, settings_.duration - elapsed_));
+    if (settings_.duration >= 0)
+      active = std::min<double>(dt, std::max(0.0, settings_.duration - elapsed_));
     elapsed_ += dt;
     double rate = settings_.emissionRate >= 0
                       ? settings_.emissionRate
-                      : (settings_.life > 0 ? settings_.maxParticles / static_cast<double>(settings_.life) : 0.0);
+                      : (settings_.life > 0
+                             ? settings_.maxParticles / static_cast<double>(settings_.life)
+                             : 0.0);
     emitCarry_ += rate * active;
     // A tiny slack so that rate x time landing on a whole number counts that particle.
     while (emitCarry_ >= 1.0 - 1e-9) {
@@ -471,7 +479,8 @@ void ParticleSystem::draw(Renderer& r, const Affine& world, const Color4& tint) 
   const bool free = settings_.positionType == ParticlePositionType::Free;
   vertices_.clear();
   vertices_.reserve(particles_.size() * 6);
-  const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
+  const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f,
+              ta = tint.a / 255.0f;
   for (const Particle& p : particles_) {
     float h = p.size * 0.5f;
     if (h <= 0 || p.color.a <= 0) continue;
@@ -490,7 +499,8 @@ void ParticleSystem::draw(Renderer& r, const Affine& world, const Color4& tint) 
     vertices_.insert(vertices_.end(), {tl, trv, br, tl, br, bl});
   }
   if (vertices_.empty()) return;
-  r.drawTriangles(texture_.get(), vertices_.data(), static_cast<int>(vertices_.size()), settings_.blend);
+  r.drawTriangles(texture_.get(), vertices_.data(), static_cast<int>(vertices_.size()),
+                  settings_.blend);
 }
 
 }  // namespace eng

@@ -50,7 +50,7 @@ struct EmitterSettings {
   Vec2 gravity{0, 0};
   float radialAccel = 0, radialAccelVar = 0;          // away from the emitter (negative: towards)
   float tangentialAccel = 0, tangentialAccelVar = 0;  // counter-clockwise around the emitter
-  Vec2 positionVar{0, 0};  // birth place: emitter origin + uniform in [-var, var] on each axis
+  Vec2 positionVar{0, 0};   // birth place: emitter origin + uniform in [-var, var] on each axis
   Vec2 sourceOffset{0, 0};  // moves the birth area from the node's origin
   float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;  // degrees, clockwise
   BlendMode blend = BlendMode::Additive;
@@ -117,7 +117,7 @@ class ParticleSystem : public Node {
   struct Particle {
     Vec2 pos, origin;  // origin: the emitter point it was born around (radial reference)
     Vec2 velocity;
-    Vec2 gravity;      // in the particle's space (Free particles: scaled to the world)
+    Vec2 gravity;  // in the particle's space (Free particles: scaled to the world)
     float radial = 0, tangential = 0;
     ColorF color, deltaColor;
     float size = 0, deltaSize = 0;

@@ -39,8 +39,8 @@ bool makeDirIfMissing(const std::string& dir) {
   if (::mkdir(dir.c_str(), 0700) != 0) {
     int err = errno;
     if (std::filesystem::is_directory(dir, ec)) return true;  // made meanwhile
-    logError("paths", "cannot create folder \"" + dir + "\": " +
-                          std::error_code(err, std::generic_category()).message());
+    logError("paths", "cannot create folder \"" + dir +
+                          "\": " + std::error_code(err, std::generic_category()).message());
     return false;
   }
   return true;
@@ -120,8 +120,8 @@ std::vector<std::string> moveOldFiles(const std::vector<std::string>& names,
     }
     if (!makePrivateDir(toDir)) return moved;
     if (!moveFile(from, to, ec)) {
-      logWarn("paths", "cannot move \"" + from.string() + "\" to \"" + to.string() + "\": " +
-                           ec.message() + "; it stays where it was");
+      logWarn("paths", "cannot move \"" + from.string() + "\" to \"" + to.string() +
+                           "\": " + ec.message() + "; it stays where it was");
       continue;
     }
     logInfo("paths", "moved \"" + from.string() + "\" to \"" + to.string() + "\"");

@@ -134,7 +134,8 @@ struct PhysicsWorld::Impl {
     Node* node = nullptr;  // valid during a step only
     uint32_t slot = 0;
     const b2Shape* shape() const {
-      return isCircle ? static_cast<const b2Shape*>(&circle) : static_cast<const b2Shape*>(&polygon);
+      return isCircle ? static_cast<const b2Shape*>(&circle)
+                      : static_cast<const b2Shape*>(&polygon);
     }
   };
   // A body's box on the sweep axis (lo, hi) and on the other one (lo2, hi2), and its bounding
@@ -185,8 +186,8 @@ struct PhysicsWorld::Impl {
 namespace {
 
 // Writes the body's shape in world units. False when the transform squashes it flat.
-bool worldShape(const PhysicsBody& body, const Node& node, const Affine& t,
-                b2CircleShape& circle, b2PolygonShape& polygon) {
+bool worldShape(const PhysicsBody& body, const Node& node, const Affine& t, b2CircleShape& circle,
+                b2PolygonShape& polygon) {
   Size cs = node.getContentSize();
   Vec2 c{cs.width / 2, cs.height / 2};
   if (body.shape() == PhysicsBody::Shape::Circle) {
@@ -202,7 +203,9 @@ bool worldShape(const PhysicsBody& body, const Node& node, const Affine& t,
   float area = std::fabs(ex.x * ey.y - ex.y * ey.x);
   if (!(ex.length() > kMinSide && ey.length() > kMinSide && area > kMinSide * kMinSide))
     return false;
-  Vec2 corners[4] = {{c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh},
+  Vec2 corners[4] = {{c.x - hw, c.y - hh},
+                     {c.x + hw, c.y - hh},
+                     {c.x + hw, c.y + hh},
                      {c.x - hw, c.y + hh}};
   b2Vec2 pts[4];
   for (int i = 0; i < 4; ++i) {
@@ -310,8 +313,13 @@ void PhysicsWorld::Impl::buildSweep() {
       e.inSweep = false;
       continue;
     }
-    sweep[kept++] = {e.aabb.lowerBound(a), e.aabb.upperBound(a), e.aabb.lowerBound(b),
-                     e.aabb.upperBound(b), e.centre, e.reach, item.entry};
+    sweep[kept++] = {e.aabb.lowerBound(a),
+                     e.aabb.upperBound(a),
+                     e.aabb.lowerBound(b),
+                     e.aabb.upperBound(b),
+                     e.centre,
+                     e.reach,
+                     item.entry};
   }
   sweep.resize(kept);
   for (uint32_t slot : live) {

@@ -115,8 +115,8 @@ std::optional<WindowState> loadWindowState(const std::string& path) {
     size_t eq = line.find('=');
     std::string key = line.substr(0, eq);
     bool position = key == "x" || key == "y";
-    std::optional<int> value =
-        eq == std::string::npos ? std::nullopt : parseInt(line.substr(eq + 1), position);
+    std::optional<int> value = eq == std::string::npos ? std::nullopt
+                                                       : parseInt(line.substr(eq + 1), position);
     if (!value) {
       logWarn("platform", "ignoring malformed window state in \"" + path + "\"");
       return std::nullopt;
@@ -307,7 +307,8 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
   });
   focus().reset();
   gamepads().reset();
-  if (!options_.headless || options_.gamepadsWhenHeadless) pads_->open(options_.gamepadMappingFiles);
+  if (!options_.headless || options_.gamepadsWhenHeadless)
+    pads_->open(options_.gamepadMappingFiles);
   return true;
 }
 
@@ -367,7 +368,9 @@ Renderer* Platform::renderer() const { return renderer_.get(); }
 int Platform::framePixelWidth() const { return renderer_ ? renderer_->outputWidth() : 0; }
 int Platform::framePixelHeight() const { return renderer_ ? renderer_->outputHeight() : 0; }
 
-bool Platform::isFullscreen() const { return options_.headless ? headlessFullscreen_ : fullscreen_.isOn(); }
+bool Platform::isFullscreen() const {
+  return options_.headless ? headlessFullscreen_ : fullscreen_.isOn();
+}
 
 void Platform::setFullscreen(bool on) {
   // Headless there is no screen to fill: the wish is only kept, for what asks after it.
@@ -440,7 +443,8 @@ void Platform::drawNotice(float dt) {
   // On a dark plate, so that it reads over any scene.
   const Size size = notice_->getContentSize();
   const float w = size.width * notice_->getScaleX(), h = size.height * notice_->getScaleY();
-  const float pad = 4, x0 = notice_->getPosition().x - 0.5f * w - pad, y0 = notice_->getPosition().y - pad;
+  const float pad = 4, x0 = notice_->getPosition().x - 0.5f * w - pad,
+              y0 = notice_->getPosition().y - pad;
   const float x1 = x0 + w + 2 * pad, y1 = y0 + h + 2 * pad;
   const Color4 plate{16, 10, 8, uint8_t(std::lround(190 * fade))};
   const Vertex quad[6] = {{{x0, y0}, plate}, {{x1, y0}, plate}, {{x1, y1}, plate},
@@ -578,13 +582,18 @@ void Platform::injectPadButton(PadButton button) {
 }
 
 void Platform::injectPadButtonChange(PadButton button, bool down) {
-  static const SDL_GameControllerButton sdl[kPadButtonCount] = {
-      SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
-      SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_Y,
-      SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_BACK,
-      SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-      SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-      SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+  static const SDL_GameControllerButton sdl[kPadButtonCount] = {SDL_CONTROLLER_BUTTON_A,
+                                                                SDL_CONTROLLER_BUTTON_B,
+                                                                SDL_CONTROLLER_BUTTON_X,
+                                                                SDL_CONTROLLER_BUTTON_Y,
+                                                                SDL_CONTROLLER_BUTTON_START,
+                                                                SDL_CONTROLLER_BUTTON_BACK,
+                                                                SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                                SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                                SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                                SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                                SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                                SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
   SDL_Event e{};
   e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
   e.cbutton.button = Uint8(sdl[size_t(button)]);
@@ -615,15 +624,9 @@ void Platform::handleEvent(const SDL_Event& e) {
   const Size design = director().getVisibleSize();
   if (pads_->handleEvent(e)) return;
   switch (e.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      enterBackground();
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      enterForeground();
-      break;
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
+    case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -635,12 +638,8 @@ void Platform::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
           if (!options_.headless) enterForeground();
           break;
-        case SDL_WINDOWEVENT_ENTER:
-          mouseInWindow_ = true;
-          break;
-        case SDL_WINDOWEVENT_LEAVE:
-          mouseInWindow_ = false;
-          break;
+        case SDL_WINDOWEVENT_ENTER: mouseInWindow_ = true; break;
+        case SDL_WINDOWEVENT_LEAVE: mouseInWindow_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           heldKeys().reset();  // their key-ups go to another window now
           // The button-up may never come to us now: the finger is lifted elsewhere.
@@ -649,9 +648,7 @@ void Platform::handleEvent(const SDL_Event& e) {
             input().touchCancelled();
           }
           break;
-        case SDL_WINDOWEVENT_MOVED:
-          rememberPosition();
-          break;
+        case SDL_WINDOWEVENT_MOVED: rememberPosition(); break;
         case SDL_WINDOWEVENT_EXPOSED:
           // Uncovered: what the window showed may be gone.
           if (renderer_) renderer_->invalidateFrame();
@@ -662,8 +659,7 @@ void Platform::handleEvent(const SDL_Event& e) {
           if (!isFullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
             windowed_.width = e.window.data1, windowed_.height = e.window.data2;
           break;
-        default:
-          break;
+        default: break;
       }
       break;
     // Mouse and touch screen are one finger: SDL turns touches into mouse events too, so the
@@ -702,7 +698,8 @@ void Platform::handleEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN: {
       SDL_Keycode key = e.key.keysym.sym;
-      if (auto held = heldKeyOf(key); held && !input().hasTextFocus()) heldKeys().changed(*held, true);
+      if (auto held = heldKeyOf(key); held && !input().hasTextFocus())
+        heldKeys().changed(*held, true);
       if (key == SDLK_F11 && !e.key.repeat) {
         setFullscreen(!isFullscreen());
       } else if (key == SDLK_F12 && !e.key.repeat) {
@@ -749,14 +746,9 @@ void Platform::handleEvent(const SDL_Event& e) {
       } else if (code != 0 && !input().hasTextFocus()) input().keyReleased(code);
       break;
     }
-    case SDL_TEXTINPUT:
-      input().textInput(e.text.text);
-      break;
-    case SDL_TEXTEDITING:
-      input().textEditing(e.edit.text, e.edit.start);
-      break;
-    default:
-      break;
+    case SDL_TEXTINPUT: input().textInput(e.text.text); break;
+    case SDL_TEXTEDITING: input().textEditing(e.edit.text, e.edit.start); break;
+    default: break;
   }
 }
 
@@ -800,7 +792,8 @@ int Platform::run() {
     if (!std::isfinite(interval)) interval = 1.0 / 60;
     // Real elapsed time, bounded so a stall (a drag of the window) is not one huge step.
     float dt = float(std::clamp(start - last, 0.0, 4 * interval));
-    if (std::string hitch = smoothness.addGap(start - last); !hitch.empty()) logInfo("platform", hitch);
+    if (std::string hitch = smoothness.addGap(start - last); !hitch.empty())
+      logInfo("platform", hitch);
     last = start;
     stepFrame(dt);
     outcomes[int(renderer_->lastOutcome())]++;
@@ -827,11 +820,12 @@ int Platform::run() {
   }
   logFrameWork(workMs);
   logInfo("platform", smoothness.summary());
-  logInfo("platform", std::to_string(outcomes[0]) + " frames drawn whole, " +
-                          std::to_string(outcomes[1]) + " in part (" +
-                          std::to_string(int(std::lround(100 * partShare / std::max(1LL, outcomes[1])))) +
-                          " % of their pixels), " +
-                          std::to_string(outcomes[2]) + " not at all (nothing changed)");
+  logInfo("platform",
+          std::to_string(outcomes[0]) + " frames drawn whole, " + std::to_string(outcomes[1]) +
+              " in part (" +
+              std::to_string(int(std::lround(100 * partShare / std::max(1LL, outcomes[1])))) +
+              " % of their pixels), " + std::to_string(outcomes[2]) +
+              " not at all (nothing changed)");
   return 0;
 }
 
@@ -840,7 +834,8 @@ void logFrameWork(std::vector<float> ms) {
   std::sort(ms.begin(), ms.end());
   auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
   char line[160];
-  std::snprintf(line, sizeof line, "%zu frames; work per frame: median %.1f ms, 99%% under %.1f ms, longest %.1f ms",
+  std::snprintf(line, sizeof line,
+                "%zu frames; work per frame: median %.1f ms, 99%% under %.1f ms, longest %.1f ms",
                 ms.size(), double(at(0.5)), double(at(0.99)), double(ms.back()));
   logInfo("platform", line);
 }

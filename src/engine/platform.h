@@ -40,7 +40,7 @@ struct Notice {
 struct PlatformOptions {
   bool headless = false;
   int windowWidth = 0, windowHeight = 0;  // 0 = the remembered size, else 960 x 640
-  bool fullscreen = false;                // true forces full screen; false keeps the remembered state
+  bool fullscreen = false;  // true forces full screen; false keeps the remembered state
   std::string title = "Tessavor";
   // Desktop: the application id the desktop knows the game by (its .desktop file's name), given
   // to the window as its class so launchers and docks match it. Empty: the program's name.
@@ -50,7 +50,7 @@ struct PlatformOptions {
   std::string iconPath;
   bool vsync = true;
   bool softwareRenderer = false;  // desktop: SDL's software renderer (headless always uses it)
-  bool rememberWindow = true;  // desktop: read and write "window.ini" in configDir()
+  bool rememberWindow = true;     // desktop: read and write "window.ini" in configDir()
   // Headless runs draw only the frames a screenshot needs unless this is set.
   bool headlessRenderEveryFrame = false;
   // Game controllers are read in a window; headless runs (scenarios, tests) leave the machine's
@@ -195,7 +195,7 @@ class Platform {
   void saveScreenshotToDataDir();
   std::string stateFilePath() const;
   static std::vector<DisplayArea> displayAreas();  // of SDL's displays, after video starts
-  void rememberPosition();  // the plain window's place, into windowed_
+  void rememberPosition();                         // the plain window's place, into windowed_
   Vec2 toDesign(int windowX, int windowY) const;
   // The pointer's shape and the input's pointer from the mouse's place, once a frame.
   void updatePointer();

@@ -33,7 +33,8 @@ int uniformInt(RandomEngine& engine, int lo, int hi) {
   uint64_t product = uint64_t{output(engine)} * n;
   uint32_t low = static_cast<uint32_t>(product);
   if (low < n) {
-    const uint32_t threshold = (0u - n) % n;  // 2^32 mod n: the outputs that would favour some values
+    const uint32_t threshold = (0u - n) %
+                               n;  // 2^32 mod n: the outputs that would favour some values
     while (low < threshold) {
       product = uint64_t{output(engine)} * n;
       low = static_cast<uint32_t>(product);

@@ -8,10 +8,10 @@
 namespace eng {
 
 struct RunLogOptions {
-  std::string dir;                 // the folder (made when missing)
-  std::string base = "run";        // file names: <base>.log, <base>.log.1, ...
-  int keep = 5;                    // runs kept, this one included
-  long long maxBytes = 16ll << 20; // what one run may write (see setLogFile)
+  std::string dir;                  // the folder (made when missing)
+  std::string base = "run";         // file names: <base>.log, <base>.log.1, ...
+  int keep = 5;                     // runs kept, this one included
+  long long maxBytes = 16ll << 20;  // what one run may write (see setLogFile)
 };
 
 // Moves the earlier runs' logs up one (the oldest beyond `keep` goes), opens a new <base>.log

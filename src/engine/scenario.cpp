@@ -116,8 +116,7 @@ std::string compilePattern(const std::string& text, ScenarioCommand& cmd) {
 // repeat N [until CONDITION]: the count, and the condition that ends the block early.
 std::string checkRepeat(const std::vector<std::string>& w, ScenarioCommand& cmd) {
   if (w.size() < 2 || !isIntegerIn(w[1], 0, INT64_MAX)) return "usage: repeat N";
-  if (w.size() > 2 && (w[2] != "until" || w.size() == 3))
-    return "usage: repeat N until CONDITION";
+  if (w.size() > 2 && (w[2] != "until" || w.size() == 3)) return "usage: repeat N until CONDITION";
   if (!isIntegerIn(w[1], 0, kScenarioMaxRepeat))
     return "repeat takes at most " + std::to_string(kScenarioMaxRepeat);
   cmd.count = static_cast<int>(std::stol(w[1]));
@@ -151,11 +150,13 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
     if (n == 3 && w[1] == "tag")
       return isIntegerIn(w[2], INT32_MIN, INT32_MAX) ? "" : "tap tag needs a whole number";
     if (n == 3 && w[1] == "name") return "";
-    if (n == 4 && w[1] == "at") return isNumber(w[2]) && isNumber(w[3]) ? "" : "usage: tap at FX FY";
+    if (n == 4 && w[1] == "at")
+      return isNumber(w[2]) && isNumber(w[3]) ? "" : "usage: tap at FX FY";
     if (n == 4 && w[1] == "name" && w[2] == "~") return compilePattern(w[3], cmd);
     if (w[1] == "nearest") {
       // tap nearest name ~ "RE" to name REF | to tag N
-      if (n != 8 || w[2] != "name" || w[3] != "~" || w[5] != "to" || (w[6] != "name" && w[6] != "tag"))
+      if (n != 8 || w[2] != "name" || w[3] != "~" || w[5] != "to" ||
+          (w[6] != "name" && w[6] != "tag"))
         return "usage: " + verb + " nearest name ~ \"RE\" to name REF | to tag N";
       if (w[6] == "tag" && !isIntegerIn(w[7], INT32_MIN, INT32_MAX))
         return verb + " nearest ... to tag needs a whole number";
@@ -184,7 +185,8 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
     if (n == 2 && keyNamed(w[1])) return "";
     bool held = n >= 3 && w[2] != "back" && keyNamed(w[2]);
     if (n == 3 && held && (w[1] == "press" || w[1] == "release")) return "";
-    if (n == 4 && held && w[1] == "hold") return isSeconds(w[3]) ? "" : "key hold takes " + kSecondsRange;
+    if (n == 4 && held && w[1] == "hold")
+      return isSeconds(w[3]) ? "" : "key hold takes " + kSecondsRange;
     return "usage: key up|down|left|right|tab|backtab|enter|space|back|pause | key press|release NAME | "
            "key hold NAME SECONDS";
   }
@@ -192,7 +194,8 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
     if (n == 2 && padButtonNamed(w[1])) return "";
     bool held = n >= 3 && padButtonNamed(w[2]);
     if (n == 3 && held && (w[1] == "press" || w[1] == "release")) return "";
-    if (n == 4 && held && w[1] == "hold") return isSeconds(w[3]) ? "" : "pad hold takes " + kSecondsRange;
+    if (n == 4 && held && w[1] == "hold")
+      return isSeconds(w[3]) ? "" : "pad hold takes " + kSecondsRange;
     if (n == 5 && w[1] == "stick") {
       double x = 0, y = 0;
       if (!readNumber(w[2], x) || !readNumber(w[3], y) || x < -1 || x > 1 || y < -1 || y > 1)
@@ -211,9 +214,10 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
       if (w[3] == "int" && !readInteger(w[4], v)) {
         // Digits too many for 64 bits are a range problem, anything else no whole number.
         const bool digits = std::regex_match(w[4], std::regex("[+-]?[0-9]+"));
-        return digits ? "store set: " + w[4] +
-                            " is outside the int range (-9223372036854775808 to 9223372036854775807)"
-                      : "store set: not a whole number: " + w[4];
+        return digits
+                   ? "store set: " + w[4] +
+                         " is outside the int range (-9223372036854775808 to 9223372036854775807)"
+                   : "store set: not a whole number: " + w[4];
       }
       if (w[3] == "double" && !isNumber(w[4])) return "store set: not a number: " + w[4];
       if (w[3] == "bool" && w[4] != "true" && w[4] != "false" && w[4] != "0" && w[4] != "1")
@@ -239,8 +243,10 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
       return "";
     return "usage: clock set EPOCH | clock advance SECONDS";
   }
-  if (verb == "network") return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "usage: network on|off";
-  if (verb == "seed") return n == 2 && isIntegerIn(w[1], 0, UINT32_MAX) ? "" : "usage: seed N (0 to 4294967295)";
+  if (verb == "network")
+    return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "usage: network on|off";
+  if (verb == "seed")
+    return n == 2 && isIntegerIn(w[1], 0, UINT32_MAX) ? "" : "usage: seed N (0 to 4294967295)";
   if (verb == "screenshot") return need(2, "screenshot FILE");
   if (verb == "record") return n >= 2 ? "" : "usage: record KEY...";
   return "unknown command \"" + verb + "\"";
@@ -324,8 +330,8 @@ ScenarioScript parseScenario(const std::string& text) {
       std::string why = checkRepeat(words, cmd);
       if (!why.empty()) return fail(lineNo, why);
       if (static_cast<int>(stack.size()) > kScenarioMaxNesting)
-        return fail(lineNo, "repeat blocks nest at most " + std::to_string(kScenarioMaxNesting) +
-                                " deep");
+        return fail(lineNo,
+                    "repeat blocks nest at most " + std::to_string(kScenarioMaxNesting) + " deep");
       cmd.line = lineNo;
       cmd.words = words;
       stack.back()->push_back(std::move(cmd));

@@ -19,21 +19,21 @@ namespace eng {
 inline constexpr double kScenarioFrameSeconds = 1.0 / 60.0;
 
 // Limits a script is checked against when it is read.
-inline constexpr int kScenarioMaxNesting = 64;            // repeat blocks inside each other
-inline constexpr int64_t kScenarioMaxRepeat = 1000000;    // repeat N
-inline constexpr double kScenarioMaxSeconds = 1000000;    // wait, within, drag
-inline constexpr size_t kScenarioMaxFileBytes = 4u << 20; // a script file
+inline constexpr int kScenarioMaxNesting = 64;             // repeat blocks inside each other
+inline constexpr int64_t kScenarioMaxRepeat = 1000000;     // repeat N
+inline constexpr double kScenarioMaxSeconds = 1000000;     // wait, within, drag
+inline constexpr size_t kScenarioMaxFileBytes = 4u << 20;  // a script file
 
 struct ScenarioCondition;  // what `expect` and `wait until` check (scenario_condition.h)
 
 struct ScenarioCommand {
-  int line = 0;                        // 1-based line in the file
-  std::vector<std::string> words;      // the command and its arguments, quotes removed
-  std::vector<ScenarioCommand> body;   // the lines of a repeat block
-  int count = 0;                       // repeat count
+  int line = 0;                       // 1-based line in the file
+  std::vector<std::string> words;     // the command and its arguments, quotes removed
+  std::vector<ScenarioCommand> body;  // the lines of a repeat block
+  int count = 0;                      // repeat count
   std::shared_ptr<const ScenarioCondition> condition;  // expect, wait until, repeat N until
-  std::shared_ptr<const std::regex> pattern;  // tap name ~ "RE", tap nearest name ~ "RE"
-  double within = 0;                   // wait until: seconds before it fails
+  std::shared_ptr<const std::regex> pattern;           // tap name ~ "RE", tap nearest name ~ "RE"
+  double within = 0;                                   // wait until: seconds before it fails
 };
 
 struct ScenarioScript {
@@ -58,23 +58,23 @@ struct ScenarioHooks {
   // Runs the frames that fit in `seconds` on the simulated clock (the remainder carries over);
   // advance(kScenarioFrameSeconds) runs exactly one frame.
   std::function<void(double seconds)> advance;
-  std::function<void(int phase, Vec2 design)> touch;      // 0 began, 1 moved, 2 ended
+  std::function<void(int phase, Vec2 design)> touch;  // 0 began, 1 moved, 2 ended
   std::function<void()> keyBack;
-  std::function<void(const std::string& key)> key;        // key NAME other than back
-  std::function<void(const std::string& button)> pad;     // pad BUTTON
-  std::function<void(Vec2 at)> padStick;                  // the left stick, y up; (0, 0) rests
+  std::function<void(const std::string& key)> key;     // key NAME other than back
+  std::function<void(const std::string& button)> pad;  // pad BUTTON
+  std::function<void(Vec2 at)> padStick;               // the left stick, y up; (0, 0) rests
   // A key (not back) or a pad's button going down (true) or up alone: key/pad press, release, hold.
   std::function<void(const std::string& key, bool down)> keyChange;
   std::function<void(const std::string& button, bool down)> padChange;
   // Why the focused node could not be pressed by a tap on some frame since the last call (empty:
   // it always could); the runner fails the command during which it happened.
   std::function<std::string()> focusFault;
-  std::function<void(const std::string&)> typeText;       // into the focused text box
+  std::function<void(const std::string&)> typeText;  // into the focused text box
   std::function<bool(const std::string& path)> screenshot;
   std::function<void(bool online)> setNetwork;
-  std::function<void(const std::string& line)> print;     // output of print/dump (stdout)
-  std::function<double()> now;   // simulated seconds since the game started (record's time)
-  std::string recordPath;        // the CSV file `record` appends to; empty: record fails
+  std::function<void(const std::string& line)> print;  // output of print/dump (stdout)
+  std::function<double()> now;  // simulated seconds since the game started (record's time)
+  std::string recordPath;       // the CSV file `record` appends to; empty: record fails
 };
 
 struct ScenarioResult {

@@ -12,13 +12,13 @@
 #include "engine/director.h"
 #include "engine/edit_box.h"
 #include "engine/focus.h"
-#include "engine/window_control.h"
 #include "engine/label.h"
 #include "engine/scenario.h"
 #include "engine/scenario_pattern.h"
 #include "engine/scenario_values.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "engine/window_control.h"
 
 namespace eng {
 
@@ -79,8 +79,8 @@ const char* opText(CompareOp op) {
 
 bool readOp(const std::string& word, CompareOp& op) {
   static const std::pair<const char*, CompareOp> ops[] = {
-      {"=", CompareOp::Equal},       {"!=", CompareOp::NotEqual}, {"<", CompareOp::Less},
-      {"<=", CompareOp::LessEqual},  {">", CompareOp::Greater},   {">=", CompareOp::GreaterEqual},
+      {"=", CompareOp::Equal},      {"!=", CompareOp::NotEqual}, {"<", CompareOp::Less},
+      {"<=", CompareOp::LessEqual}, {">", CompareOp::Greater},   {">=", CompareOp::GreaterEqual},
       {"~", CompareOp::Matches},
   };
   for (const auto& [text, value] : ops)
@@ -237,7 +237,7 @@ ConditionState storeState(const ScenarioCondition& c) {
 ConditionState textState(const ScenarioCondition& c, const Node* node) {
   ConditionState s;
   s.expected = c.name + (c.op == CompareOp::Plain ? " showing " + quoted(c.value)
-                                                   : " " + comparisonText(c, true));
+                                                  : " " + comparisonText(c, true));
   if (!node) {
     s.got = "no such node";
     return s;
@@ -417,7 +417,8 @@ std::string parseCondition(const std::vector<std::string>& w, bool allowAligned,
   }
   if (what == "window") {
     c.kind = Kind::Window;
-    if (n != 2 || (w[1] != "fullscreen" && w[1] != "windowed")) return "usage: window fullscreen|windowed";
+    if (n != 2 || (w[1] != "fullscreen" && w[1] != "windowed"))
+      return "usage: window fullscreen|windowed";
     c.state = w[1];
     return "";
   }
@@ -475,8 +476,8 @@ ConditionState evaluateCondition(const ScenarioCondition& c) {
         return s;
       }
       s.holds = c.byTag ? now->getTag() == c.tag : now->getName() == c.name;
-      s.got = "focus on " + (now->getName().empty() ? std::string("a node without a name")
-                                                    : now->getName()) +
+      s.got = "focus on " +
+              (now->getName().empty() ? std::string("a node without a name") : now->getName()) +
               " (tag " + std::to_string(now->getTag()) + ")";
       return s;
     }

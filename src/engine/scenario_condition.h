@@ -15,7 +15,19 @@ namespace eng {
 enum class CompareOp { Plain, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Matches };
 
 struct ScenarioCondition {
-  enum class Kind { Store, StoreAbsent, Text, Node, Scene, Count, Aligned, Focus, Quit, Window, Over };
+  enum class Kind {
+    Store,
+    StoreAbsent,
+    Text,
+    Node,
+    Scene,
+    Count,
+    Aligned,
+    Focus,
+    Quit,
+    Window,
+    Over
+  };
   Kind kind = Kind::Store;
   std::string name;    // store key, node name, scene name; Aligned: the moving node
   std::string other;   // Aligned: the node it lines up with
@@ -24,8 +36,8 @@ struct ScenarioCondition {
   bool byTag = false;  // Count: `count tag N ...`; Focus: `focus tag N`
   int tag = 0;
   CompareOp op = CompareOp::Plain;
-  std::string value;   // what the value is compared with
-  double factor = 0;   // Aligned: within factor x the other node's displayed width
+  std::string value;  // what the value is compared with
+  double factor = 0;  // Aligned: within factor x the other node's displayed width
   std::shared_ptr<const std::regex> pattern;  // op Matches
 };
 

@@ -47,7 +47,8 @@ std::string matchWhole(const std::regex& pattern, const std::string& text, bool&
     pthread_t thread;
     int started = pthread_create(&thread, &attr, runMatch, &job);
     pthread_attr_destroy(&attr);
-    if (started != 0) return "a text of " + std::to_string(text.size()) + " bytes and no stack to match it on";
+    if (started != 0)
+      return "a text of " + std::to_string(text.size()) + " bytes and no stack to match it on";
     pthread_join(thread, nullptr);
   }
   if (job.failed) return "a text the pattern is too complex to match";

@@ -24,7 +24,7 @@ class ScenarioRecorder {
 
   std::string path_;
   bool read_ = false;
-  std::string lastHeader_;  // without its newline; "" when the file has none
+  std::string lastHeader_;     // without its newline; "" when the file has none
   bool needsNewline_ = false;  // the file ends in a line cut short
 };
 

@@ -52,8 +52,8 @@ class Runner {
   void fail(const ScenarioCommand& cmd, const std::string& expected, const std::string& got) {
     if (!result_.message.empty()) return;
     result_.exitCode = 1;
-    result_.message =
-        printableText("line " + std::to_string(cmd.line) + ": expected " + expected + ", got " + got);
+    result_.message = printableText("line " + std::to_string(cmd.line) + ": expected " + expected +
+                                    ", got " + got);
   }
 
   Scene* scene() const { return director().getRunningScene(); }
@@ -102,7 +102,9 @@ class Runner {
     int tag = byTag ? std::atoi(key.c_str()) : 0;
     NodePtr first;
     for (const auto& n : nodesTopMostFirst(*s)) {
-      bool match = byTag ? n->getTag() == tag : pattern ? nameMatches(*n, *pattern) : n->getName() == key;
+      bool match = byTag     ? n->getTag() == tag
+                   : pattern ? nameMatches(*n, *pattern)
+                             : n->getName() == key;
       if (!match) continue;
       if (n->takesTouches()) return n;
       if (!first) first = n;
@@ -214,7 +216,8 @@ class Runner {
       }
     } else if (verb == "pad" && w[1] == "stick") {
       // Held for the time given, frame by frame, then let go.
-      Vec2 at{static_cast<float>(std::atof(w[2].c_str())), static_cast<float>(std::atof(w[3].c_str()))};
+      Vec2 at{static_cast<float>(std::atof(w[2].c_str())),
+              static_cast<float>(std::atof(w[3].c_str()))};
       if (hooks_.padStick) hooks_.padStick(at);
       advance(std::atof(w[4].c_str()));
       if (hooks_.padStick) hooks_.padStick({0, 0});
@@ -280,7 +283,8 @@ class Runner {
 
   void storeSet(const std::string& key, const std::string& kind, const std::string& value) {
     Store& s = store();
-    if (kind == "int") s.setInt(key, static_cast<int64_t>(std::strtoll(value.c_str(), nullptr, 10)));
+    if (kind == "int")
+      s.setInt(key, static_cast<int64_t>(std::strtoll(value.c_str(), nullptr, 10)));
     else if (kind == "bool") s.setBool(key, value == "true" || value == "1");
     else if (kind == "double") s.setDouble(key, std::strtod(value.c_str(), nullptr));
     else s.setString(key, value);

@@ -58,7 +58,9 @@ class Scene : public Node {
   // so (asked at each key): they then never press the focused node, and the pad's A arrives as
   // Enter. A panel over the game (pause, result) answers false and its buttons are pressed.
   void setTakesActionKeys(std::function<bool()> when) { takesActionKeys_ = std::move(when); }
-  void setTakesActionKeys(bool on) { takesActionKeys_ = [on] { return on; }; }
+  void setTakesActionKeys(bool on) {
+    takesActionKeys_ = [on] { return on; };
+  }
   bool takesActionKeys() const { return takesActionKeys_ && takesActionKeys_(); }
   // A scene that acts on the arrows, the D-pad and the stick itself (steering, a cursor) keeps
   // them while `when` says so: they then never move the focus (Tab still does), and the scene

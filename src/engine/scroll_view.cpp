@@ -8,7 +8,7 @@
 namespace eng {
 
 namespace {
-constexpr float kGlideFriction = 3;    // per second: a glide covers about velocity / 3 units
+constexpr float kGlideFriction = 3;     // per second: a glide covers about velocity / 3 units
 constexpr float kOverrunFriction = 25;  // per second, past an end
 constexpr float kReturnRate = 12;       // per second, bouncing back
 constexpr float kMinGlideSpeed = 8;     // units per second below which a glide stops
@@ -42,9 +42,7 @@ ScrollViewPtr ScrollView::create(Size viewport) {
   return v;
 }
 
-ScrollView::ScrollView() : inner_(std::make_shared<ScrollContent>(this)) {
-  addChild(inner_);
-}
+ScrollView::ScrollView() : inner_(std::make_shared<ScrollContent>(this)) { addChild(inner_); }
 
 void ScrollView::setContentSize(Size viewport) {
   Node::setContentSize(viewport);
@@ -252,7 +250,8 @@ void ScrollView::dropRows() {
 void ScrollView::updateRows() {
   if (rowCount_ == 0) return;
   // The content's visible band, from its top, in rows.
-  const float top = inner_->getContentSize().height + inner_->getPositionY() - getContentSize().height;
+  const float top = inner_->getContentSize().height + inner_->getPositionY() -
+                    getContentSize().height;
   const float bottom = top + getContentSize().height;
   const auto firstSeen = static_cast<long>(std::floor(top / rowHeight_));
   const auto lastSeen = static_cast<long>(std::floor(bottom / rowHeight_));

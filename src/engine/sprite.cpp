@@ -49,10 +49,8 @@ void Sprite::setTexture(TexturePtr texture) {
   solid_ = false;
   texRect_ = {};
   float f = director().getContentScaleFactor();
-  if (texture_)
-    setContentSize({texture_->pixelWidth() / f, texture_->pixelHeight() / f});
-  else
-    setContentSize({0, 0});
+  if (texture_) setContentSize({texture_->pixelWidth() / f, texture_->pixelHeight() / f});
+  else setContentSize({0, 0});
 }
 
 void Sprite::setTextureRect(const Rect& pixelRect) {
@@ -74,13 +72,15 @@ void Sprite::draw(Renderer& r, const Affine& world, const Color4& tint) {
   if (!texture_) return;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   if (texRect_.size.width > 0 && texRect_.size.height > 0) {
-    float w = static_cast<float>(texture_->pixelWidth()), h = static_cast<float>(texture_->pixelHeight());
+    float w = static_cast<float>(texture_->pixelWidth()),
+          h = static_cast<float>(texture_->pixelHeight());
     u0 = texRect_.origin.x / w;
     v0 = texRect_.origin.y / h;
     u1 = (texRect_.origin.x + texRect_.size.width) / w;
     v1 = (texRect_.origin.y + texRect_.size.height) / h;
   }
-  drawTexturedQuad(r, texture_.get(), world, size, tint, isFlippedX(), u0, v0, u1, v1, blend_, onWholePixels_);
+  drawTexturedQuad(r, texture_.get(), world, size, tint, isFlippedX(), u0, v0, u1, v1, blend_,
+                   onWholePixels_);
 }
 
 }  // namespace eng

@@ -109,10 +109,10 @@ struct Store::Impl {
   // Held by every use of db while the checkpointer runs (it shares the connection).
   std::mutex dbMutex;
   sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* update = nullptr;  // by key, for a key already in the table
-  std::set<std::string> pending;  // keys whose value in memory is newer than on disk
-  int batchDepth = 0;                // nesting of Store::batch calls
-  std::set<std::string> batchKeys;   // keys written by the running batch, committed at its end
+  sqlite3_stmt* update = nullptr;   // by key, for a key already in the table
+  std::set<std::string> pending;    // keys whose value in memory is newer than on disk
+  int batchDepth = 0;               // nesting of Store::batch calls
+  std::set<std::string> batchKeys;  // keys written by the running batch, committed at its end
   std::string path, notice, error;
   storefile::Lock lock;
   Checkpointer checkpointer;
@@ -207,7 +207,8 @@ struct Store::Impl {
   bool writeByPlan(const std::string& key, const StoreValue& value, const Plan& p,
                    bool likelyThere = false) {
     if (p.tail)  // a key with a head has its tail row
-      return writeRow(key + kTailMark, std::get<std::string>(value).substr(p.head), heads.count(key) > 0);
+      return writeRow(key + kTailMark, std::get<std::string>(value).substr(p.head),
+                      heads.count(key) > 0);
     return writeRow(key, value, likelyThere) && (!p.dropTail || eraseRow(key + kTailMark));
   }
   // Once committed: what the rows now are.
@@ -340,8 +341,9 @@ struct Store::Impl {
       int kind = sqlite3_column_int(st, 1);
       if (isTailKey(key) && kind == kStoredString) {
         const char* s = static_cast<const char*>(sqlite3_column_blob(st, 2));
-        tails.push_back({key.substr(0, key.size() - 2),
-                         std::string(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)))});
+        tails.push_back(
+            {key.substr(0, key.size() - 2),
+             std::string(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)))});
         continue;
       }
       switch (kind) {
@@ -356,8 +358,8 @@ struct Store::Impl {
           break;
         case kStoredString: {
           const char* s = static_cast<const char*>(sqlite3_column_blob(st, 2));
-          values.insert_or_assign(
-              key, std::string(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(st, 2))));
+          values.insert_or_assign(key, std::string(s ? s : "", static_cast<size_t>(
+                                                                   sqlite3_column_bytes(st, 2))));
           break;
         }
         default: logOnce(LogLevel::Warning, kModule, "skipping \"" + key + "\": unknown kind");
@@ -369,7 +371,8 @@ struct Store::Impl {
       auto* text = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);
       if (!text) {
         // No row of text to grow: the tail is left over (its key was given another kind).
-        if (!eraseRow(key + kTailMark)) logWarn(kModule, "a left-over tail of \"" + key + "\" stays: " + writeFailure);
+        if (!eraseRow(key + kTailMark))
+          logWarn(kModule, "a left-over tail of \"" + key + "\" stays: " + writeFailure);
         continue;
       }
       heads[key] = text->size();
@@ -472,8 +475,8 @@ struct Store::Impl {
       if (aside.empty()) return false;
     }
     const std::string fresh = file + ".restoring";
-    storefile::Restored restored =
-        storefile::restoreNewestBackup(storefile::backupDirFor(file), fresh);
+    storefile::Restored restored = storefile::restoreNewestBackup(storefile::backupDirFor(file),
+                                                                  fresh);
     if (restored.name.empty()) {
       ::unlink(fresh.c_str());
       int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -581,12 +584,11 @@ void Store::write(const std::string& key, StoreValue scalar, const std::string* 
   // the growth of it is waiting), may be written as its tail.
   auto old = im.values.find(key);
   auto* before = old == im.values.end() ? nullptr : std::get_if<std::string>(&old->second);
-  const bool grew = text && before && before->size() >= kTailFrom && text->size() > before->size() &&
-                    text->compare(0, before->size(), *before) == 0;
+  const bool grew = text && before && before->size() >= kTailFrom &&
+                    text->size() > before->size() && text->compare(0, before->size(), *before) == 0;
   if (!grew) {
     if (!im.grownFrom.empty()) im.grownFrom.erase(key);
-  }
-  else if (!im.grownFrom.count(key) && !im.pending.count(key) && !im.batchKeys.count(key))
+  } else if (!im.grownFrom.count(key) && !im.pending.count(key) && !im.batchKeys.count(key))
     im.grownFrom[key] = before->size();
   // A key held before is most likely in the table already: the write updates its row. A text
   // goes into the one held before, in its room.
@@ -595,10 +597,8 @@ void Store::write(const std::string& key, StoreValue scalar, const std::string* 
   else if (before && text) before->assign(*text);
   else if (text) old->second = *text;
   else old->second = std::move(scalar);
-  if (im.batchDepth > 0)
-    im.batchKeys.insert(old->first);
-  else
-    im.persist(old->first, old->second, heldBefore);
+  if (im.batchDepth > 0) im.batchKeys.insert(old->first);
+  else im.persist(old->first, old->second, heldBefore);
   if (im.writeObserver) im.writeObserver(old->first);
 }
 
@@ -668,13 +668,14 @@ bool Store::open(const StoreOptions& options) {
     if (im.lock.busy)
       return fail("Another running copy of the game is already using the saved game \"" + file +
                   "\". Close it first.");
-    if (im.lock.fd < 0) return fail("Cannot open the saved game: " + im.lock.error + "." + unchanged);
+    if (im.lock.fd < 0)
+      return fail("Cannot open the saved game: " + im.lock.error + "." + unchanged);
     existed = !im.lock.created;
   }
   storefile::removeLeftovers(file);
   const std::string backupDir = storefile::backupDirFor(file);
   const bool haveBackups = !storefile::listBackups(backupDir).empty();
-  struct stat st{};
+  struct stat st {};
   const bool emptyFile = !existed || (::stat(file.c_str(), &st) == 0 && st.st_size == 0);
 
   bool rescued = false;
@@ -736,7 +737,8 @@ void Store::close() {
     logWarn(kModule, std::to_string(im.pending.size()) + " value(s) could not be written at close");
   // One row a key again, as every earlier game reads the save.
   if (im.db && im.pending.empty() && !im.foldTails())
-    logWarn(kModule, "long values keep their tails (" + im.writeFailure + "); the next start joins them");
+    logWarn(kModule,
+            "long values keep their tails (" + im.writeFailure + "); the next start joins them");
   // The exit backup: the session's progress, unless nothing changed since the last copy.
   if (im.db && im.takeBackups && im.changedSinceBackup && im.pending.empty())
     im.takeBackupNow(wallClockNow());

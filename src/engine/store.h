@@ -42,10 +42,10 @@ using StoreValue = std::variant<int64_t, bool, double, std::string>;
 ValueKind kindOf(const StoreValue& value);
 
 struct StoreOptions {
-  std::string path;           // the database file; empty = the default place in the data folder
-  bool takeBackups = true;    // checked copies at start, at close, daily; newest ten kept
-  bool lockFile = true;       // refuse a second running copy on the same file (by any path)
-  int busyTimeoutMs = 200;    // how long a write waits for another connection's lock
+  std::string path;              // the database file; empty = the default place in the data folder
+  bool takeBackups = true;       // checked copies at start, at close, daily; newest ten kept
+  bool lockFile = true;          // refuse a second running copy on the same file (by any path)
+  int busyTimeoutMs = 200;       // how long a write waits for another connection's lock
   bool syncEveryCommit = false;  // wait for the disk at every commit (synchronous=FULL)
 };
 

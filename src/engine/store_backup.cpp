@@ -177,7 +177,8 @@ Restored restoreNewestBackup(const std::string& backupDir, const std::string& de
     Check c = checkFile(from, false);
     if (!c.ok() || c.empty) {
       logWarn(kModule, "the backup \"" + from + "\" cannot be used (" +
-                           (c.empty ? std::string("it is empty") : c.why) + "); trying an older one");
+                           (c.empty ? std::string("it is empty") : c.why) +
+                           "); trying an older one");
       continue;
     }
     sqlite3* src = nullptr;

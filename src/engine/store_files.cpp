@@ -104,7 +104,7 @@ Check checkOfError(sqlite3* db, int rc, const std::string& doing) {
   int primary = rc & 0xff;
   Check c;
   c.health = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Health::Damaged
-                                                                    : Health::Failed;
+                                                                   : Health::Failed;
   c.why = doing + ": " + sqliteWhy(db, rc);
   return c;
 }
@@ -171,14 +171,14 @@ Check checkDatabase(sqlite3* db, bool thorough) {
     std::string kindType = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
     std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
     bool fits = kindType == "integer" &&
-                (kind == 0 || kind == 1   ? type == "integer"
-                 : kind == 2              ? type == "real" || type == "integer" || type == "null"
-                 : kind == 3              ? type == "text" || type == "blob"
-                                          : false);
+                (kind == 0 || kind == 1 ? type == "integer"
+                 : kind == 2            ? type == "real" || type == "integer" || type == "null"
+                 : kind == 3            ? type == "text" || type == "blob"
+                                        : false);
     if (!fits)
-      bad = {Health::Damaged,
-             "the value of \"" + std::string(key ? key : "") + "\" cannot be read (kind " +
-                 std::to_string(kind) + ", stored as " + type + ")"};
+      bad = {Health::Damaged, "the value of \"" + std::string(key ? key : "") +
+                                  "\" cannot be read (kind " + std::to_string(kind) +
+                                  ", stored as " + type + ")"};
   }
   sqlite3_finalize(st);
   if (!bad.ok()) return bad;
@@ -338,7 +338,8 @@ void removeLeftovers(const std::string& path) {
       doomed.push_back(entry.path());
   }
   for (const std::string& file : doomed) {
-    if (::unlink(file.c_str()) == 0) logInfo(kModule, "removed a leftover of an earlier start: " + file);
+    if (::unlink(file.c_str()) == 0)
+      logInfo(kModule, "removed a leftover of an earlier start: " + file);
   }
 }
 
@@ -367,9 +368,7 @@ std::string folderOf(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
-std::string withErrno(const std::string& what, int err) {
-  return what + ": " + std::strerror(err);
-}
+std::string withErrno(const std::string& what, int err) { return what + ": " + std::strerror(err); }
 
 void setStepHook(StepHook hook) { gHook = hook; }
 void step(const char* name) {

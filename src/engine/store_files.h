@@ -22,7 +22,7 @@ enum class Health {
 
 struct Check {
   Health health = Health::Good;
-  std::string why;  // for the log and the player; empty when good
+  std::string why;     // for the log and the player; empty when good
   bool empty = false;  // good and without any table yet
   bool ok() const { return health == Health::Good; }
 };
@@ -39,8 +39,8 @@ Check checkFile(const std::string& path, bool thorough);
 // ---- the lock ------------------------------------------------------------------------------
 
 struct Lock {
-  int fd = -1;       // open on the store file itself; -1 when none
-  bool busy = false; // another process (or another open store) holds it
+  int fd = -1;           // open on the store file itself; -1 when none
+  bool busy = false;     // another process (or another open store) holds it
   bool created = false;  // the file did not exist and was made empty to be locked
   std::string error;     // why it could not be taken, when not busy
 };

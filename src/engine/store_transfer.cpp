@@ -74,7 +74,8 @@ std::string problemWithSave(const std::string& path) {
   Check c = storefile::checkFile(path, true);
   if (c.ok() && c.empty) return "it holds no saved game (it has no table of values)";
   if (c.ok()) return {};
-  if (c.why.find("not a database") != std::string::npos) return "it is not a saved game (not a database file)";
+  if (c.why.find("not a database") != std::string::npos)
+    return "it is not a saved game (not a database file)";
   if (c.health == Health::Foreign) return "it is not a save of this game: " + c.why;
   if (c.health == Health::Damaged) return "it is damaged: " + c.why;
   return "it cannot be read: " + c.why;
@@ -85,7 +86,8 @@ TransferResult exportStore(const std::string& storePath, const std::string& dest
   if (!storefile::pathExists(storePath))
     return refuse("There is no saved game at \"" + storePath + "\" to export.");
   if (storefile::pathExists(dest))
-    return refuse("\"" + dest + "\" already exists; the export overwrites nothing. Choose a new name.");
+    return refuse("\"" + dest +
+                  "\" already exists; the export overwrites nothing. Choose a new name.");
   const std::string folder = storefile::folderOf(dest);
   if (!fs::is_directory(folder)) return refuse("The folder \"" + folder + "\" does not exist.");
 
@@ -171,14 +173,15 @@ TransferResult importStore(const std::string& storePath, const std::string& sour
 
   // The current save stays: as a backup when it is sound, else copied aside as it is.
   std::string kept;
-  struct stat st{};
+  struct stat st {};
   if (!lock.created && ::stat(storePath.c_str(), &st) == 0 && st.st_size > 0) {
     Check current = storefile::checkFile(storePath, false);
     if (current.health == Health::Failed)
       return giveUp("Cannot read the current save \"" + storePath + "\": " + current.why + ".");
     if (current.ok() && !current.empty) {
       sqlite3* db = nullptr;
-      bool ok = sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+      bool ok = sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK;
       // Fold the log in first: it must never be replayed onto the imported file.
       ok = ok && sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
                                            nullptr) == SQLITE_OK;

@@ -71,7 +71,8 @@ std::optional<HostSettings> parseSettings(const std::string& text, std::string* 
       continue;
     }
     size_t eq = line.find('=');
-    if (eq == std::string::npos) return fail(number, "expected \"key = value\", got \"" + line + "\"");
+    if (eq == std::string::npos)
+      return fail(number, "expected \"key = value\", got \"" + line + "\"");
     std::string key = trim(line.substr(0, eq));
     std::string value = trim(line.substr(eq + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
@@ -79,7 +80,8 @@ std::optional<HostSettings> parseSettings(const std::string& text, std::string* 
     if (key.empty()) return fail(number, "a value without a key");
     if (key == "hostClassPath") {
       if (!validClassPath(value))
-        return fail(number, "hostClassPath must look like \"com/example/App\", got \"" + value + "\"");
+        return fail(number,
+                    "hostClassPath must look like \"com/example/App\", got \"" + value + "\"");
       s.hostClassPath = value;
     } else if (key == "storeHost") {
       if (!validHost(value))

@@ -57,7 +57,8 @@ void Collection::build() {
   kit::addBackCaption(panel, *back);
   const eng::Size bs = displayedSize(*back);
 
-  std::vector<std::string> unlocked = codec::splitString(store_.getString(keys::kListUnlock, ""), '|');
+  std::vector<std::string> unlocked = codec::splitString(store_.getString(keys::kListUnlock, ""),
+                                                         '|');
   const int n = static_cast<int>(unlocked.size());
 
   // Centred between the back button and its mirror image, so a long translation stays clear of it.
@@ -105,19 +106,27 @@ void Collection::addList(const std::vector<std::string>& unlocked) {
   // as they come into view.
   SceneLayer& hub = host_.scene();
   const int slots = std::max(n, 10);
-  list->setRows(static_cast<size_t>(slots + 1) / 2, m, [&hub, shown, slots, c, m, contentH, &content](size_t row) {
-    std::vector<eng::NodePtr> nodes;
-    for (int j = 2 * static_cast<int>(row); j < std::min(slots, 2 * static_cast<int>(row) + 2); ++j) {
-      const eng::Vec2 centre{(j % 2 == 0 ? 0.5f : 1.5f) * c, contentH - 0.5f * m - m * static_cast<float>(j / 2)};
-      nodes.push_back(kit::addPlainButton(content, {.picture = kPlank, .position = centre, .width = c, .z = 2}));
-      if (static_cast<size_t>(j) >= shown.size()) continue;
-      const std::string& design = shown[static_cast<size_t>(j)];
-      nodes.push_back(kit::addButton(hub, content,
-                                     {.picture = design, .position = centre, .width = 0.9f * c, .name = design,
-                                      .z = 2, .tag = kTagDesign}));
-    }
-    return nodes;
-  });
+  list->setRows(static_cast<size_t>(slots + 1) / 2, m,
+                [&hub, shown, slots, c, m, contentH, &content](size_t row) {
+                  std::vector<eng::NodePtr> nodes;
+                  for (int j = 2 * static_cast<int>(row);
+                       j < std::min(slots, 2 * static_cast<int>(row) + 2); ++j) {
+                    const eng::Vec2 centre{(j % 2 == 0 ? 0.5f : 1.5f) * c,
+                                           contentH - 0.5f * m - m * static_cast<float>(j / 2)};
+                    nodes.push_back(kit::addPlainButton(
+                        content, {.picture = kPlank, .position = centre, .width = c, .z = 2}));
+                    if (static_cast<size_t>(j) >= shown.size()) continue;
+                    const std::string& design = shown[static_cast<size_t>(j)];
+                    nodes.push_back(kit::addButton(hub, content,
+                                                   {.picture = design,
+                                                    .position = centre,
+                                                    .width = 0.9f * c,
+                                                    .name = design,
+                                                    .z = 2,
+                                                    .tag = kTagDesign}));
+                  }
+                  return nodes;
+                });
 }
 
 void Collection::openDesign(const std::string& path) {
@@ -139,8 +148,11 @@ void Collection::openDesign(const std::string& path) {
   kit::place(*plank, {.position = {0.5f * w, 0.5f * h}, .width = 0.95f * w});
   layer->addChild(plank, 1);
 
-  kit::addPlainButton(*layer, {.picture = path, .position = {0.5f * w, 0.5f * h}, .width = 0.8f * w,
-                               .name = "btShowKata", .z = 1});
+  kit::addPlainButton(*layer, {.picture = path,
+                               .position = {0.5f * w, 0.5f * h},
+                               .width = 0.8f * w,
+                               .name = "btShowKata",
+                               .z = 1});
 }
 
 }  // namespace hub

@@ -26,8 +26,10 @@ struct ModeDoor {
 };
 const ModeDoor kModeDoors[] = {
     {hub::kTagForest, scenes::Id::Gathering, eng::Transition::slideInLeft(1), nullptr, nullptr, 1},
-    {hub::kTagMine, scenes::Id::Gathering, eng::Transition::slideInLeft(1), keys::lvWood, "needWood", 0},
-    {hub::kTagGemMining, scenes::Id::GemMining, eng::Transition::slideInLeft(1), keys::lvMine, "needMine"},
+    {hub::kTagMine, scenes::Id::Gathering, eng::Transition::slideInLeft(1), keys::lvWood,
+     "needWood", 0},
+    {hub::kTagGemMining, scenes::Id::GemMining, eng::Transition::slideInLeft(1), keys::lvMine,
+     "needMine"},
     {hub::kTagGoForge, scenes::Id::Forge, eng::Transition::slideInRight(0.5f)},
     {hub::kTagGate, scenes::Id::GateDefence, eng::Transition::slideInRight(1)},
     {hub::kTagTower, scenes::Id::Tower, eng::Transition::slideInRight(1)},

@@ -17,9 +17,11 @@ void FirstHelp::open() {
   addLayer(layer, 9999);
 
   kit::addBackdrop(host_.scene(), *layer, "img/help/h1.jpg", kTagCloseByName, 2)->setName("laHelp");
-  kit::addSprite(*layer, {.picture = "img/bg/bgW30.png", .anchor = {0, 0}, .width = w, .height = h, .z = 3});
-  auto words = kit::addLabel(*layer, {.text = lang_.getStringForKey("1h") + "\n" + lang_.getStringForKey("2h") +
-                                              "\n" + lang_.getStringForKey("3h"),
+  kit::addSprite(
+      *layer, {.picture = "img/bg/bgW30.png", .anchor = {0, 0}, .width = w, .height = h, .z = 3});
+  auto words = kit::addLabel(*layer, {.text = lang_.getStringForKey("1h") + "\n" +
+                                              lang_.getStringForKey("2h") + "\n" +
+                                              lang_.getStringForKey("3h"),
                                       .size = 55,
                                       .color = eng::colors::red,
                                       .anchor = {0, 0},

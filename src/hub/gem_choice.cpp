@@ -40,7 +40,8 @@ void GemChoice::open() {
   addTop(host_.selectedKata().empty());
 
   std::vector<std::string> ids = codec::splitString(store_.getString(keys::kListGemID, ""), '|');
-  const std::vector<std::string> socketed = codec::splitString(store_.getString(keys::klAddedGem, ""), '|');
+  const std::vector<std::string> socketed =
+      codec::splitString(store_.getString(keys::klAddedGem, ""), '|');
   std::vector<GemGroup> groups = groupFreeGems(gems_, ids, socketed);
   if (groups.empty()) addNoGem();
   else addGrid(ids, groups);
@@ -62,12 +63,13 @@ void GemChoice::addTop(bool browse) {
                                      .name = "lbGemTitle",
                                      .z = 5});
   if (browse) {
-    auto combine = kit::addButton(host_.scene(), panel, {.picture = "img/icon/btCombine.png",
-                                                         .name = "btCombine",
-                                                         // Its lower half reaches over the top of the
-                                                         // gem list: above the list, so it can be pressed.
-                                                         .z = 4,
-                                                         .tag = kTagCombinePanel});
+    auto combine = kit::addButton(host_.scene(), panel,
+                                  {.picture = "img/icon/btCombine.png",
+                                   .name = "btCombine",
+                                   // Its lower half reaches over the top of the
+                                   // gem list: above the list, so it can be pressed.
+                                   .z = 4,
+                                   .tag = kTagCombinePanel});
     combine->setScale(back->getScale());
     const eng::Size cs = displayedSize(*combine);
     combine->setPosition(0.985f * w - cs.width, h - 5 - cs.height);
@@ -150,7 +152,8 @@ void GemChoice::openDetail(const std::string& kataKey, const std::string& gemId)
   // Always over the gem choice (and in socket mode over the details too).
   host_.coverRoom(*layer);
   kit::addBackdrop(host_.scene(), *layer);
-  kit::addBackCaption(*layer, *kit::addBackButton(host_.scene(), *layer, 0.12f, kTagCloseByName, "laGemDetail"));
+  kit::addBackCaption(*layer, *kit::addBackButton(host_.scene(), *layer, 0.12f, kTagCloseByName,
+                                                  "laGemDetail"));
 
   const GemFace gem = describeGem(gems_, gemId);
   kit::addPlainButton(*layer, {.picture = gem.picture,
@@ -176,7 +179,8 @@ void GemChoice::openDetail(const std::string& kataKey, const std::string& gemId)
                                 .name = gemId,
                                 .z = 2,
                                 .tag = kTagSocket});
-  kit::addCaption(*layer, *socket, lang_.getStringForKey("addGem"), 21, eng::colors::white, 0.9f)->setName("lbAddGem");
+  kit::addCaption(*layer, *socket, lang_.getStringForKey("addGem"), 21, eng::colors::white, 0.9f)
+      ->setName("lbAddGem");
 }
 
 void GemChoice::socketGem(const std::string& gemId) {

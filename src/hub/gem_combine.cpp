@@ -70,11 +70,14 @@ void GemCombine::open() {
   shelf->setAnchorPoint({0.5f, 0.5f});
   shelf->setPosition(0.5f * w, 0.5f * h);
 
-  kit::addBackCaption(*layer, *kit::addBackButton(host_.scene(), *layer, 0.1f, kTagCloseByName, "laCombineGem", 5),
+  kit::addBackCaption(*layer,
+                      *kit::addBackButton(host_.scene(), *layer, 0.1f, kTagCloseByName,
+                                          "laCombineGem", 5),
                       15, 6);
 
   std::vector<std::string> ids = codec::splitString(store_.getString(keys::kListGemID, ""), '|');
-  const std::vector<std::string> socketed = codec::splitString(store_.getString(keys::klAddedGem, ""), '|');
+  const std::vector<std::string> socketed =
+      codec::splitString(store_.getString(keys::klAddedGem, ""), '|');
   std::vector<GemGroup> groups = groupFreeGems(gems_, ids, socketed);
 
   if (groups.empty()) {
@@ -91,7 +94,8 @@ void GemCombine::open() {
   addForge(*layer);
 }
 
-void GemCombine::addGrid(eng::Node& layer, const std::vector<std::string>& ids, const std::vector<GemGroup>& groups) {
+void GemCombine::addGrid(eng::Node& layer, const std::vector<std::string>& ids,
+                         const std::vector<GemGroup>& groups) {
   const float w = visible().width, h = visible().height;
   // Four gems a row. The content is 0.8 H tall, r a row for every four ids when that is more,
   // and taller still when the rows of many different gems would run off its bottom.
@@ -159,7 +163,8 @@ void GemCombine::addForge(eng::Node& layer) {
 void GemCombine::pickCombineGem(eng::Button& gem) {
   const float w = visible().width, h = visible().height;
   if (pickCount_ >= kMaxPicks) {
-    kit::showPopup(host_.scene(), lang_.getStringForKey("maxSlot"), {0.5f * w, 0.58f * h}, 0.85f * w);
+    kit::showPopup(host_.scene(), lang_.getStringForKey("maxSlot"), {0.5f * w, 0.58f * h},
+                   0.85f * w);
     return;
   }
   auto layer = this->layer();
@@ -232,7 +237,8 @@ void GemCombine::openNewGem(const std::string& gemId) {
   host_.scene().addChild(layer, 999);
   newGem_ = layer;
 
-  kit::addSprite(*layer, {.picture = "img/bg/bgB80.png", .anchor = {0, 0}, .width = w, .height = h});
+  kit::addSprite(*layer,
+                 {.picture = "img/bg/bgB80.png", .anchor = {0, 0}, .width = w, .height = h});
   kit::addLabel(*layer, {.text = lang_.getStringForKey("gemcb"),
                          .size = 23,
                          .anchor = {0.5f, 1},
@@ -263,7 +269,8 @@ void GemCombine::openNewGem(const std::string& gemId) {
                                  .name = "laNewGem",
                                  .z = 2,
                                  .tag = kTagCloseByName});
-  kit::addCaption(*layer, *confirm, lang_.getStringForKey("confirm"), 25, eng::colors::white, 0.85f);
+  kit::addCaption(*layer, *confirm, lang_.getStringForKey("confirm"), 25, eng::colors::white,
+                  0.85f);
 }
 
 }  // namespace hub

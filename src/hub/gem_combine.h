@@ -28,7 +28,8 @@ class GemCombine : public LayerPanel {
   void buttonPressed(eng::Button& button) override;
 
  private:
-  void addGrid(eng::Node& layer, const std::vector<std::string>& ids, const std::vector<GemGroup>& groups);
+  void addGrid(eng::Node& layer, const std::vector<std::string>& ids,
+               const std::vector<GemGroup>& groups);
   void addForge(eng::Node& layer);
   void pickCombineGem(eng::Button& gem);
   void combinePickedGems(eng::Button& combine);

@@ -39,8 +39,8 @@ GemFace describeGem(const GemDAO& gems, const std::string& id) {
   f.resize(std::max<size_t>(f.size(), kGemFieldCount));
   const int kind = whole ? codec::fieldToInt(f[kGemKind]) : -1;
   const int level = codec::fieldToInt(f[kGemLevel]);
-  return {f[kGemPicture],
-          kit::format("%s\n%s", gems.getGemName(kind, level).c_str(), gems.getGemString(kind, level).c_str())};
+  return {f[kGemPicture], kit::format("%s\n%s", gems.getGemName(kind, level).c_str(),
+                                      gems.getGemString(kind, level).c_str())};
 }
 
 }  // namespace hub

@@ -17,7 +17,9 @@ namespace hub {
 using kit::displayedSize;
 using kit::format;
 
-bool GiftCode::handles(const eng::Button& button) const { return button.getTag() == kTagGiftContinue; }
+bool GiftCode::handles(const eng::Button& button) const {
+  return button.getTag() == kTagGiftContinue;
+}
 
 void GiftCode::buttonPressed(eng::Button&) { redeemGiftCode(); }
 

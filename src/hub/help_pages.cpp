@@ -38,15 +38,17 @@ void HelpPages::open() {
   addLayer(layer, 999);
   helpPage_ = 1;
 
-  kit::addBackdrop(host_.scene(), *layer, "img/help/h1.jpg", kTagHelpPage, 2)->setName("btHelpPage");
-  kit::addLabel(*layer, {.text = lang_.getStringForKey("HTP") + "\n" + lang_.getStringForKey("TTN"),
-                         .size = 35,
-                         .color = eng::colors::yellow,
-                         .anchor = {0.5f, 0},
-                         .position = {0.5f * w, 0.05f * h},
-                         .fitWidth = 0.95f * w,  // kept on the screen whatever the language's wording
-                         .name = "lbHelp",
-                         .z = 3});
+  kit::addBackdrop(host_.scene(), *layer, "img/help/h1.jpg", kTagHelpPage, 2)
+      ->setName("btHelpPage");
+  kit::addLabel(*layer,
+                {.text = lang_.getStringForKey("HTP") + "\n" + lang_.getStringForKey("TTN"),
+                 .size = 35,
+                 .color = eng::colors::yellow,
+                 .anchor = {0.5f, 0},
+                 .position = {0.5f * w, 0.05f * h},
+                 .fitWidth = 0.95f * w,  // kept on the screen whatever the language's wording
+                 .name = "lbHelp",
+                 .z = 3});
   showNote(*layer);
 }
 
@@ -56,7 +58,8 @@ void HelpPages::showNote(eng::Node& layer) {
   for (const PageNote& note : kNotes) {
     if (note.page != helpPage_) continue;
     std::string text;
-    for (const char* key : note.keys) text += (text.empty() ? "" : "\n") + lang_.getStringForKey(key);
+    for (const char* key : note.keys)
+      text += (text.empty() ? "" : "\n") + lang_.getStringForKey(key);
     kit::addLabel(layer, {.text = text,
                           .size = 35,
                           .color = eng::colors::yellow,

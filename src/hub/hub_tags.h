@@ -47,14 +47,15 @@ enum Tag : int {
   kTagCombinePanel = 36,   // gem choice: the combining panel
   kTagCombine = 37,        // combining: combine the picked gems
   kTagCombinePick = 38,    // combining: pick one gem of that picture
-  kTagMusicVolume = 39,    // settings: the music volume bar (a press raises it a step, 100 wraps to 0)
-  kTagMusicLess = 40,      // settings: the music a step quieter
-  kTagMusicMore = 41,      // settings: the music a step louder
-  kTagSoundVolume = 42,    // settings: the sound volume bar
-  kTagSoundLess = 43,      // settings: the sound a step quieter
-  kTagSoundMore = 44,      // settings: the sound a step louder
-  kTagFullScreen = 45,     // settings: full screen on or off
-  kTagQuit = 46,           // settings: end the game (a desktop build only)
+  kTagMusicVolume =
+      39,              // settings: the music volume bar (a press raises it a step, 100 wraps to 0)
+  kTagMusicLess = 40,  // settings: the music a step quieter
+  kTagMusicMore = 41,  // settings: the music a step louder
+  kTagSoundVolume = 42,  // settings: the sound volume bar
+  kTagSoundLess = 43,    // settings: the sound a step quieter
+  kTagSoundMore = 44,    // settings: the sound a step louder
+  kTagFullScreen = 45,   // settings: full screen on or off
+  kTagQuit = 46,         // settings: end the game (a desktop build only)
 };
 
 // The buy buttons of the upgrades panel, all named kUpgradeButtonName: their own table, so a

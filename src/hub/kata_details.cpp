@@ -5,8 +5,8 @@
 
 #include "app/panel_kit.h"
 #include "common/codec.h"
-#include "common/numbers.h"
 #include "common/fast_code.h"
+#include "common/numbers.h"
 #include "data/kata_dao.h"
 #include "data/records.h"
 #include "data/store_keys.h"
@@ -74,7 +74,8 @@ void KataDetails::open(const std::string& key) {
   f.resize(std::max<size_t>(f.size(), kKataMaxHp + 1));
   const std::string kataKey = keys::kKataKeyPrefix + f[kKataId];
 
-  kit::addPlainButton(panel, {.picture = "img/bg/bgB80.png", .anchor = {0, 0}, .width = w, .height = h});
+  kit::addPlainButton(panel,
+                      {.picture = "img/bg/bgB80.png", .anchor = {0, 0}, .width = w, .height = h});
   addSaleButtons(f, kataKey);
 
   auto picture = kit::addPlainButton(panel, {.picture = f[kKataPicture],
@@ -88,18 +89,20 @@ void KataDetails::open(const std::string& key) {
   // HP and damage as numbers: compact when long, so the line stays short.
   const int64_t hp = codec::fieldToInt64(f[kKataHp]), damage = codec::fieldToInt64(f[kKataDamage]);
   const auto stats = lang_.numberTexts([&](const auto& amount) {
-    return format("%s:%s %s:%s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(), f[kKataId].c_str(),
-                  lang_.getStringForKey("Name").c_str(), f[kKataName].c_str(), lang_.getStringForKey("Hp").c_str(),
-                  amount(hp).c_str(), lang_.getStringForKey("Dame").c_str(), amount(damage).c_str());
+    return format("%s:%s %s:%s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(),
+                  f[kKataId].c_str(), lang_.getStringForKey("Name").c_str(), f[kKataName].c_str(),
+                  lang_.getStringForKey("Hp").c_str(), amount(hp).c_str(),
+                  lang_.getStringForKey("Dame").c_str(), amount(damage).c_str());
   });
-  auto lbKata = kit::addLabel(panel, {.text = stats.shown,
-                                      .size = 23,
-                                      .anchor = {0.5f, 1},
-                                      .position = {picture->getPositionX(), picture->getPositionY() - 10},
-                                      .fitWidth = 0.95f * w,
-                                      .name = "lbKata",
-                                      .z = 2,
-                                      .exactText = stats.exact});
+  auto lbKata = kit::addLabel(panel,
+                              {.text = stats.shown,
+                               .size = 23,
+                               .anchor = {0.5f, 1},
+                               .position = {picture->getPositionX(), picture->getPositionY() - 10},
+                               .fitWidth = 0.95f * w,
+                               .name = "lbKata",
+                               .z = 2,
+                               .exactText = stats.exact});
   auto rename = addRename(*lbKata, kataKey);
   // The stats end before the rename button beside their second line, however long the name.
   const float free = 2 * (kit::pointOf(*rename, {0, 0}).x - 4 - picture->getPositionX());
@@ -115,7 +118,8 @@ void KataDetails::open(const std::string& key) {
                                  .z = 2,
                                  .tag = kTagGemSlot});
   gemSlot->setVisible(!KataDAO::hasGem(f));
-  if (KataDAO::hasGem(f) && f.size() > kKataGemEffect) kit::attachGemEffect(*picture, f[kKataGemEffect]);
+  if (KataDAO::hasGem(f) && f.size() > kKataGemEffect)
+    kit::attachGemEffect(*picture, f[kKataGemEffect]);
 }
 
 void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::string& kataKey) {
@@ -124,19 +128,27 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
   // The three bottom buttons, 0.15 H tall with their bottom centres at 0.18 H.
   auto bottomButton = [&](const char* picture, int tag, float x, const std::string& name) {
     return kit::addButton(host_.scene(), panel,
-                          {.picture = picture, .anchor = {0.5f, 0}, .position = {x * w, 0.18f * h},
-                           .height = 0.15f * h, .name = name, .z = 2, .tag = tag});
+                          {.picture = picture,
+                           .anchor = {0.5f, 0},
+                           .position = {x * w, 0.18f * h},
+                           .height = 0.15f * h,
+                           .name = name,
+                           .z = 2,
+                           .tag = tag});
   };
   // A white caption in the middle of its button, squeezed to the button. (Standing on the
   // button's bottom edge, descenders and Japanese glyphs would hang below the plate.)
   auto caption = [&](const eng::ButtonPtr& button, const std::string& words) {
-    auto label =
-        kit::addLabel(panel, {.text = words, .size = 23, .position = kit::pointOf(*button, {0.5f, 0.5f}), .z = 2});
+    auto label = kit::addLabel(panel, {.text = words,
+                                       .size = 23,
+                                       .position = kit::pointOf(*button, {0.5f, 0.5f}),
+                                       .z = 2});
     squeezeX(*label, 0.95f * displayedSize(*button).width);
   };
   // "+price" hanging under a sale button.
   auto priceLabel = [&](const eng::ButtonPtr& button, double price, const char* name) {
-    const auto text = lang_.numberTexts([&](const auto& amount) { return "+" + amount(saturateToInt64(std::round(price))); });
+    const auto text = lang_.numberTexts(
+        [&](const auto& amount) { return "+" + amount(saturateToInt64(std::round(price))); });
     kit::addLabel(panel, {.text = text.shown,
                           .size = 18,
                           .color = eng::colors::yellow,
@@ -147,7 +159,8 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
                           .z = 2,
                           .exactText = text.exact});
   };
-  caption(bottomButton("img/icon/btBt1.png", kTagHide, 0.2f, "btKeep"), lang_.getStringForKey("Keep"));
+  caption(bottomButton("img/icon/btBt1.png", kTagHide, 0.2f, "btKeep"),
+          lang_.getStringForKey("Keep"));
   auto sell = bottomButton("img/icon/btBt1.png", kTagSell, 0.5f, kataKey);
   caption(sell, lang_.getStringForKey("sell"));
   auto sellDouble = bottomButton("img/icon/btX2.png", kTagSellDouble, 0.8f, kataKey);
@@ -206,7 +219,8 @@ void KataDetails::confirmRename(eng::Button& button) {
   if (!renameBox_) return;
   std::string key = button.getName();
   // A '|' would split the record: it is never stored, and a name of only '|' is no name.
-  std::string name = codec::clampCodePoints(codec::cleanField(renameBox_->getText()), codec::kMaxNameLength);
+  std::string name = codec::clampCodePoints(codec::cleanField(renameBox_->getText()),
+                                            codec::kMaxNameLength);
   if (!name.empty()) {
     KataDAO::getInstance()->EditKAta(key, name, kKataName);
     open(key);

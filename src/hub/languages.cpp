@@ -55,7 +55,8 @@ void Languages::open() {
                                 .name = format("%d", id),
                                 .z = 5,
                                 .tag = kTagLanguage});
-    flag->setPosition(kFlagLeft * w, kFlagTop * h - static_cast<float>(k) * displayedSize(*flag).height);
+    flag->setPosition(kFlagLeft * w,
+                      kFlagTop * h - static_cast<float>(k) * displayedSize(*flag).height);
     ++k;
   }
 }

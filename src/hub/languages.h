@@ -10,7 +10,8 @@ class Languages : public SlotPanel {
  public:
   // Every flag, the settings' one too, stretched to these shares of the visible width and
   // height, its left edge at kFlagLeft of the width; the list hangs from kFlagTop of the height.
-  static constexpr float kFlagWidth = 0.15f, kFlagHeight = 0.085f, kFlagLeft = 0.058f, kFlagTop = 0.85f;
+  static constexpr float kFlagWidth = 0.15f, kFlagHeight = 0.085f, kFlagLeft = 0.058f,
+                         kFlagTop = 0.85f;
 
   using SlotPanel::SlotPanel;
   // Built once a visit.

@@ -17,7 +17,9 @@ namespace hub {
 
 using kit::format;
 
-bool LoginReward::handles(const eng::Button& button) const { return button.getTag() == kTagLoginCollect; }
+bool LoginReward::handles(const eng::Button& button) const {
+  return button.getTag() == kTagLoginCollect;
+}
 
 void LoginReward::buttonPressed(eng::Button&) { collectLoginReward(); }
 
@@ -58,7 +60,8 @@ int64_t LoginReward::loginReward() const {
   int64_t streak = store_.getInt(keys::ContinueLogin, 1);
   int64_t levels = int64_t{store_.getInt(keys::lvWood, 1)} + store_.getInt(keys::lvMine, 1);
   // From the eleventh day on every day pays like the tenth.
-  return streak < 11 ? saturatingMul64(saturatingMul64(streak, levels), 3) : saturatingMul64(levels, 30);
+  return streak < 11 ? saturatingMul64(saturatingMul64(streak, levels), 3)
+                     : saturatingMul64(levels, 30);
 }
 
 void LoginReward::open() {
@@ -73,7 +76,8 @@ void LoginReward::open() {
   const int64_t due = store_.getInt64(keys::kLoginDue, loginReward());
   const auto text = lang_.numberTexts([&](const auto& amount) {
     return format("%s %d %s \n%s %s $", lang_.getStringForKey("login").c_str(), streak,
-                  lang_.getStringForKey("dir").c_str(), lang_.getStringForKey("get").c_str(), amount(due).c_str());
+                  lang_.getStringForKey("dir").c_str(), lang_.getStringForKey("get").c_str(),
+                  amount(due).c_str());
   });
   kit::addLabel(*layer, {.text = text.shown,
                          .size = 35,
@@ -91,7 +95,8 @@ void LoginReward::open() {
                                  .name = "btLoginCollect",
                                  .z = 2,
                                  .tag = kTagLoginCollect});
-  kit::addCaption(*layer, *collect, lang_.getStringForKey("continue"), 15, eng::colors::white, 0.95f);
+  kit::addCaption(*layer, *collect, lang_.getStringForKey("continue"), 15, eng::colors::white,
+                  0.95f);
 }
 
 void LoginReward::collectLoginReward() {

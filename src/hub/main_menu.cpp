@@ -9,8 +9,8 @@
 #include "common/fast_code.h"
 #include "common/numbers.h"
 #include "data/materials.h"
-#include "data/quest_dao.h"
 #include "data/purse.h"
+#include "data/quest_dao.h"
 #include "data/store_keys.h"
 #include "engine/scroll_view.h"
 #include "engine/store.h"
@@ -36,8 +36,8 @@ struct MenuButton {
   float heightShare;  // 0: sized by width
   float widthShare;   // 0: sized by height
   eng::Vec2 anchor;
-  eng::Vec2 at;       // shares of the visible width and height
-  eng::Vec2 offset;   // design units
+  eng::Vec2 at;      // shares of the visible width and height
+  eng::Vec2 offset;  // design units
   float belowGate;
   int tag;
   const char* name;
@@ -97,17 +97,20 @@ void MainMenu::createMenuButtons() {
     if (row.tag == hub::kTagSettings) settings = b;
     // Locked modes stay pressable: the press explains the lock.
     if (row.tag == hub::kTagMine && st.getInt(keys::lvWood, 0) <= 7) b->setColor(eng::colors::gray);
-    if (row.tag == hub::kTagGemMining && st.getInt(keys::lvMine, 0) <= 7) b->setColor(eng::colors::gray);
+    if (row.tag == hub::kTagGemMining && st.getInt(keys::lvMine, 0) <= 7)
+      b->setColor(eng::colors::gray);
   }
 
   // The promotion dot on the settings button's top-right corner.
-  if (st.getInt(keys::KpromoKataDun, 0) != 1 && st.getInt(keys::kTotalDayLogin, 0) >= 6 && settings) {
+  if (st.getInt(keys::KpromoKataDun, 0) != 1 && st.getInt(keys::kTotalDayLogin, 0) >= 6 &&
+      settings) {
     // Pressing it does nothing: the keys and the pad pass it by.
-    kit::addButton(*this, *this, {.picture = "img/icon/dot.png",
-                                  .anchor = {0, 1},
-                                  .position = kit::pointOf(*settings, {1, 1}),
-                                  .width = 0.03f * w,
-                                  .name = "btNew"})
+    kit::addButton(*this, *this,
+                   {.picture = "img/icon/dot.png",
+                    .anchor = {0, 1},
+                    .position = kit::pointOf(*settings, {1, 1}),
+                    .width = 0.03f * w,
+                    .name = "btNew"})
         ->setFocusRole(eng::FocusRole::Skip);
   }
 }
@@ -124,11 +127,12 @@ void MainMenu::createMoneyLabels() {
                                   .z = 99});
   lbCoin_->setPositionY(h - 0.5f * lbCoin_->getContentSize().height);
   setMoneyText(*lbCoin_, coinText());
-  kit::addButton(*this, *this, {.picture = "img/icon/coin.png",
-                                .anchor = {1, 0.5f},
-                                .position = {lbCoin_->getPositionX() - 5, lbCoin_->getPositionY()},
-                                .height = 0.058f * h,
-                                .z = 99})
+  kit::addButton(*this, *this,
+                 {.picture = "img/icon/coin.png",
+                  .anchor = {1, 0.5f},
+                  .position = {lbCoin_->getPositionX() - 5, lbCoin_->getPositionY()},
+                  .height = 0.058f * h,
+                  .z = 99})
       ->setFocusRole(eng::FocusRole::Skip);  // pressing it does nothing
   lbCash_ = kit::addLabel(*this, {.text = cashText().shown,
                                   .size = 15,
@@ -142,11 +146,13 @@ void MainMenu::createMoneyLabels() {
 }
 
 LanguageManager::NumberTexts MainMenu::coinText() const {
-  return LanguageManager::getInstance()->numberTexts([](const auto& amount) { return amount(Purse::get().coins()); });
+  return LanguageManager::getInstance()->numberTexts(
+      [](const auto& amount) { return amount(Purse::get().coins()); });
 }
 
 LanguageManager::NumberTexts MainMenu::cashText() const {
-  return LanguageManager::getInstance()->numberTexts([](const auto& amount) { return amount(Purse::get().cash()) + " $"; });
+  return LanguageManager::getInstance()->numberTexts(
+      [](const auto& amount) { return amount(Purse::get().cash()) + " $"; });
 }
 
 void MainMenu::refreshMoney() {
@@ -163,8 +169,11 @@ void MainMenu::setMoneyText(eng::Label& label, const LanguageManager::NumberText
 
 void MainMenu::createMateTray() {
   const float w = visibleSize_.width, h = visibleSize_.height;
-  auto tray = kit::addPlainButton(
-      *this, {.picture = "img/icon/btShelf2.png", .anchor = {0, 0}, .position = {5, 3}, .width = 0.28f * w, .height = 0.65f * h});
+  auto tray = kit::addPlainButton(*this, {.picture = "img/icon/btShelf2.png",
+                                          .anchor = {0, 0},
+                                          .position = {5, 3},
+                                          .width = 0.28f * w,
+                                          .height = 0.65f * h});
 
   // Three columns by five rows, filled left to right, top to bottom, in table order.
   const eng::Size ts = kit::displayedSize(*tray);
@@ -173,15 +182,19 @@ void MainMenu::createMateTray() {
   const float x0 = tray->getPositionX() + kInset;
   eng::Vec2 cell{x0, ts.height - ch + kInset};
   for (const Material& m : kMaterials) {
-    kit::addPlainButton(*this, {.picture = materialPicture(m), .anchor = {0, 0}, .position = cell, .width = 0.7f * cw});
+    kit::addPlainButton(*this, {.picture = materialPicture(m),
+                                .anchor = {0, 0},
+                                .position = cell,
+                                .width = 0.7f * cw});
     // A stock of many digits shrinks to stay in its cell, clear of the next column's count.
     const float countX = cell.x + 0.538f * cw, cellRight = cell.x - kInset + cw;
-    kit::addLabel(*this, {.text = "x " + std::to_string(store_->getInt(m.name, 0)),
-                          .size = 13,
-                          .anchor = {0.5f, 0},
-                          .position = {countX, cell.y + 0.538f * ch},
-                          .fitWidth = 2 * (cellRight - countX),
-                          .name = std::string("lbTray") + m.name});  // lets a scenario read the stock
+    kit::addLabel(*this,
+                  {.text = "x " + std::to_string(store_->getInt(m.name, 0)),
+                   .size = 13,
+                   .anchor = {0.5f, 0},
+                   .position = {countX, cell.y + 0.538f * ch},
+                   .fitWidth = 2 * (cellRight - countX),
+                   .name = std::string("lbTray") + m.name});  // lets a scenario read the stock
     if ((m.index + 1) % 3 == 0) {
       cell.x = x0;
       cell.y -= ch;

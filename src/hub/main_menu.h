@@ -112,7 +112,7 @@ class MainMenu : public SceneLayer, private hub::HubPanelHost {
   std::unique_ptr<hub::PanelSet> panels_;
   std::shared_ptr<eng::ScrollView> kataShelf_;
   std::shared_ptr<eng::Label> lbCoin_, lbCash_;
-  std::string selectedKata_;  // set when the shelf opens a katana's details, cleared by the bag
-  eng::NodePtr arrivalShown_;                       // the arrival panel in sight
+  std::string selectedKata_;   // set when the shelf opens a katana's details, cleared by the bag
+  eng::NodePtr arrivalShown_;  // the arrival panel in sight
   std::vector<std::weak_ptr<eng::Node>> arrivals_;  // those waiting, the next to show first
 };

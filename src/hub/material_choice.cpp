@@ -38,7 +38,8 @@ void MaterialChoice::close() {
   choseMateCount_ = 0;
   // Kinds without stock have no counter.
   for (const Material& m : kMaterials)
-    if (auto lb = eng::findDescendantAs<eng::Label>(slot(), materialCounterName(m.index))) lb->setString("0");
+    if (auto lb = eng::findDescendantAs<eng::Label>(slot(), materialCounterName(m.index)))
+      lb->setString("0");
   store_.setString(keys::klistCraftMate, "");
 }
 
@@ -49,7 +50,8 @@ void MaterialChoice::build() {
 
   // A list left from a visit that never reached the forge would go to the forge on top of
   // this choice: a new panel starts with nothing chosen, in the store as on its counters.
-  if (!store_.getString(keys::klistCraftMate, "").empty()) store_.setString(keys::klistCraftMate, "");
+  if (!store_.getString(keys::klistCraftMate, "").empty())
+    store_.setString(keys::klistCraftMate, "");
 
   kit::addBackdrop(hub, panel);
   auto back = kit::addBackButton(hub, panel, 0.15f, kTagHide);
@@ -58,7 +60,10 @@ void MaterialChoice::build() {
 
   // The go button: the back arrow turned to the right, in the top-right corner.
   auto go = kit::addButton(hub, panel,
-                           {.picture = "img/icon/btBack.png", .anchor = {0.5f, 1}, .height = 0.15f * h, .z = 2,
+                           {.picture = "img/icon/btBack.png",
+                            .anchor = {0.5f, 1},
+                            .height = 0.15f * h,
+                            .z = 2,
                             .tag = kTagGoForge});
   go->setFlippedX(true);
   const eng::Size gs = displayedSize(*go);
@@ -100,11 +105,12 @@ void MaterialChoice::addMaterials() {
                                 .name = std::to_string(m.index),
                                 .tag = kTagMaterial});
     if (placed == 0) icon->setFocusRole(eng::FocusRole::Default);  // the ring opens on a material
-    kit::addLabel(panel, {.text = "0",
-                          .size = 18,
-                          .anchor = {0.5f, 0},
-                          .position = {point.x + 0.1f * w, point.y + 0.8f * displayedSize(*icon).height},
-                          .name = materialCounterName(m.index)});
+    kit::addLabel(panel,
+                  {.text = "0",
+                   .size = 18,
+                   .anchor = {0.5f, 0},
+                   .position = {point.x + 0.1f * w, point.y + 0.8f * displayedSize(*icon).height},
+                   .name = materialCounterName(m.index)});
 
     ++placed;
     if (placed % 5 == 0) {

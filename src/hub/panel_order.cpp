@@ -21,9 +21,9 @@ void MainMenu::createSlots() {
     return hub::PanelSet::Slot{node, panel};
   };
   const hub::PanelSet::Slot materials = slot(&p.materialChoice, 999), slot2 = slot(nullptr, 999),
-                     details = slot(&p.details, 13), upgrades = slot(&p.upgrades, 13),
-                     collection = slot(&p.collection, 999), rating = slot(&p.rating, 999),
-                     settings = slot(&p.settings, 999);
+                            details = slot(&p.details, 13), upgrades = slot(&p.upgrades, 13),
+                            collection = slot(&p.collection, 999), rating = slot(&p.rating, 999),
+                            settings = slot(&p.settings, 999);
 
   // The rating prompt opens by itself on the build after every fifth katana, once.
   const int totalKata = store_->getInt(keys::kTotalKata, 0);
@@ -32,13 +32,15 @@ void MainMenu::createSlots() {
     store_->setInt(keys::showrate, 1);
   }
 
-  const hub::PanelSet::Slot languages = slot(&p.languages, 999), giftCode = slot(&p.giftCode, 9999, "LaGiftCode");
+  const hub::PanelSet::Slot languages = slot(&p.languages, 999),
+                            giftCode = slot(&p.giftCode, 9999, "LaGiftCode");
   checkLoginTime();
   const hub::PanelSet::Slot gemChoice = slot(&p.gemChoice, 111);
 
   // Whenever a player can have several open (the language list or the gift code over the
   // settings, the gem choice over the details), they lie in this order.
-  p.closingOrder = {materials, slot2, gemChoice, details, upgrades, collection, rating, giftCode, languages, settings};
+  p.closingOrder = {materials,  slot2,  gemChoice, details,   upgrades,
+                    collection, rating, giftCode,  languages, settings};
 }
 
 bool MainMenu::isSlot(const eng::Node& node) const {

@@ -66,9 +66,9 @@ struct PanelSet {
   // Every panel: whose buttons a press may be, whose layer may lie on top. The upgrades come
   // first: their buy buttons go by their name, whatever their tag.
   std::vector<HubPanel*> all() {
-    return {&upgrades, &materialChoice, &details,  &collection, &gemChoice, &combine,
-            &quests,   &loginReward,    &updateBonus, &settings, &languages, &helpPages,
-            &rating,   &giftCode,       &firstHelp, &storeNotice};
+    return {&upgrades, &materialChoice, &details,     &collection, &gemChoice, &combine,
+            &quests,   &loginReward,    &updateBonus, &settings,   &languages, &helpPages,
+            &rating,   &giftCode,       &firstHelp,   &storeNotice};
   }
 
   // A slot and the panel in it; slot 2 has none (no panel ever used it, but the back key knows it).

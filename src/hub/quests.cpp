@@ -5,8 +5,8 @@
 #include "app/panel_kit.h"
 #include "common/numbers.h"
 #include "common/store_add.h"
-#include "data/quest_dao.h"
 #include "data/purse.h"
+#include "data/quest_dao.h"
 #include "data/store_keys.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
@@ -20,7 +20,8 @@ namespace hub {
 using kit::displayedSize;
 using kit::format;
 
-Quests::Quests(HubPanelHost& host, eng::Store& store) : LayerPanel(host, store), quests_(*QuestDAO::getInstance()) {}
+Quests::Quests(HubPanelHost& host, eng::Store& store)
+    : LayerPanel(host, store), quests_(*QuestDAO::getInstance()) {}
 
 void Quests::refresh() {
   close();
@@ -94,7 +95,10 @@ void Quests::addRows(eng::Node& content, float W, float r) {
     const float y = slotY(k);
     // The claim button first: the text is fitted to end before the reward over its left part.
     auto claim = eng::Button::create("img/icon/btQbt.png");
-    kit::place(*claim, {.anchor = {1, 0.5f}, .position = {W, y}, .height = 0.9f * r, .name = format("btQuest%d", k),
+    kit::place(*claim, {.anchor = {1, 0.5f},
+                        .position = {W, y},
+                        .height = 0.9f * r,
+                        .name = format("btQuest%d", k),
                         .tag = q});
     const float rewardX = claim->getPositionX() - 0.8f * displayedSize(*claim).width;
     const auto caseText = quests_.getCaseTexts(q);
@@ -114,7 +118,8 @@ void Quests::addRows(eng::Node& content, float W, float r) {
     claim->setEnabled(claimable);
     content.addChild(claim, 2);
 
-    const auto reward = lang_.numberTexts([&](const auto& amount) { return amount(quests_.calPrice(q)) + " $"; });
+    const auto reward = lang_.numberTexts(
+        [&](const auto& amount) { return amount(quests_.calPrice(q)) + " $"; });
     kit::addLabel(content, {.text = reward.shown,
                             .size = 20,
                             .anchor = {0, 0.5f},
@@ -129,7 +134,8 @@ void Quests::addRows(eng::Node& content, float W, float r) {
   bool placed[QuestDAO::kQuests] = {};
   int next = 0;
   for (int i = 0; i < QuestDAO::kQuests; ++i) {
-    auto plate = eng::Button::create("img/icon/btQtray.png", "img/icon/btQtray.png", "img/icon/btQtray.png");
+    auto plate = eng::Button::create("img/icon/btQtray.png", "img/icon/btQtray.png",
+                                     "img/icon/btQtray.png");
     kit::place(*plate, {.position = {0.5f * W, slotY(i)}, .width = W, .height = r});
     content.addChild(plate, 2);
     if (quests_.checkisFinnshed(i)) {

@@ -28,7 +28,8 @@ void Rating::open() {
   const float w = visible().width, h = visible().height;
 
   kit::addBackdrop(host_.scene(), panel);
-  kit::addBackCaption(panel, *kit::addBackButton(host_.scene(), panel, 0.12f, kTagHide, "btRateBack"));
+  kit::addBackCaption(panel,
+                      *kit::addBackButton(host_.scene(), panel, 0.12f, kTagHide, "btRateBack"));
 
   auto title = kit::addLabel(panel, {.text = format("%s", lang_.getStringForKey("rate").c_str()),
                                      .size = 35,
@@ -36,17 +37,19 @@ void Rating::open() {
                                      .fitWidth = 0.95f * w,
                                      .name = "lbRateTitle",
                                      .z = 2});
-  auto body = kit::addLabel(panel, {.text = lang_.getStringForKey("rates"),
-                                    .size = 25,
-                                    .position = {0.5f * w, 0.9f * h - 1.2f * displayedSize(*title).height},
-                                    .fitWidth = 0.95f * w,
-                                    .name = "lbRateBody",
-                                    .z = 2});
+  auto body = kit::addLabel(panel,
+                            {.text = lang_.getStringForKey("rates"),
+                             .size = 25,
+                             .position = {0.5f * w, 0.9f * h - 1.2f * displayedSize(*title).height},
+                             .fitWidth = 0.95f * w,
+                             .name = "lbRateBody",
+                             .z = 2});
 
   auto confirm = kit::addButton(host_.scene(), panel,
                                 {.picture = "img/icon/btBt1.png",
                                  .anchor = {0.5f, 1},
-                                 .position = {0.5f * w, body->getPositionY() - 1.5f * displayedSize(*body).height},
+                                 .position = {0.5f * w, body->getPositionY() -
+                                                            1.5f * displayedSize(*body).height},
                                  .height = 0.12f * h,
                                  .name = "btRateConfirm",
                                  .z = 2,
@@ -71,7 +74,8 @@ void Rating::rateGame() {
   st.batch([&] {
     st.setInt(keys::qRateGame, 1);
     // Only a player who rates before the automatic prompt ever showed gets the coins.
-    if (st.getInt(keys::showrate, 0) == 0) Purse::get().earn(Currency::Coins, int64_t{50000}, EarnReason::Rating);
+    if (st.getInt(keys::showrate, 0) == 0)
+      Purse::get().earn(Currency::Coins, int64_t{50000}, EarnReason::Rating);
     st.setInt(keys::showrate, 1);
   });
   host_.refreshMoney();

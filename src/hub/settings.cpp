@@ -28,7 +28,8 @@ bool isVolumeTag(int tag) { return tag >= kTagMusicVolume && tag <= kTagSoundMor
 
 }  // namespace
 
-Settings::Settings(HubPanelHost& host, eng::Store& store) : SlotPanel(host, store), fast_(*FastCode::getInstance()) {}
+Settings::Settings(HubPanelHost& host, eng::Store& store)
+    : SlotPanel(host, store), fast_(*FastCode::getInstance()) {}
 
 bool Settings::handles(const eng::Button& button) const {
   const int tag = button.getTag();
@@ -74,7 +75,8 @@ void Settings::build() {
   eng::Store& st = store_;
 
   kit::addBackdrop(host_.scene(), panel);
-  kit::addBackCaption(panel, *kit::addBackButton(host_.scene(), panel, 0.12f, kTagHide, "btSettingBack"));
+  kit::addBackCaption(panel,
+                      *kit::addBackButton(host_.scene(), panel, 0.12f, kTagHide, "btSettingBack"));
 
   auto flag = kit::addButton(host_.scene(), panel,
                              {.picture = lang_.getImgLanguage(lang_.currentLanguage()),
@@ -84,13 +86,18 @@ void Settings::build() {
                               .name = "createLaLang",
                               .z = 2,
                               .tag = kTagLanguages});
-  flag->setPosition(Languages::kFlagLeft * w, Languages::kFlagTop * h - displayedSize(*flag).height);
+  flag->setPosition(Languages::kFlagLeft * w,
+                    Languages::kFlagTop * h - displayedSize(*flag).height);
 
   // Two rows of three icons.
   auto icon = [&](const std::string& picture, int tag, float x, float y, const char* name) {
     return kit::addButton(host_.scene(), panel,
-                          {.picture = picture, .position = {x * w, y * h}, .width = kIconWidth * w, .name = name,
-                           .z = 2, .tag = tag});
+                          {.picture = picture,
+                           .position = {x * w, y * h},
+                           .width = kIconWidth * w,
+                           .name = name,
+                           .z = 2,
+                           .tag = tag});
   };
   icon(musicIcon(st.getInt(keys::kmusic, 0)), kTagMusic, 0.25f, 0.85f, "btMusic");
   icon(soundIcon(st.getInt(keys::ksound, 0)), kTagSound, 0.5f, 0.85f, "btSound");
@@ -130,11 +137,19 @@ void Settings::buildVolume(VolumeRow& row, bool music, float y) {
   // the music icon, the bar under all three, the plus under the last.
   const float button = 0.065f * w;
   kit::addButton(host_.scene(), panel,
-                 {.picture = "img/icon/btLess.png", .position = {0.215f * w, y * h}, .width = button,
-                  .name = "bt" + name + "Less", .z = 2, .tag = music ? kTagMusicLess : kTagSoundLess});
+                 {.picture = "img/icon/btLess.png",
+                  .position = {0.215f * w, y * h},
+                  .width = button,
+                  .name = "bt" + name + "Less",
+                  .z = 2,
+                  .tag = music ? kTagMusicLess : kTagSoundLess});
   kit::addButton(host_.scene(), panel,
-                 {.picture = "img/icon/btAdd.png", .position = {0.745f * w, y * h}, .width = button,
-                  .name = "bt" + name + "More", .z = 2, .tag = music ? kTagMusicMore : kTagSoundMore});
+                 {.picture = "img/icon/btAdd.png",
+                  .position = {0.745f * w, y * h},
+                  .width = button,
+                  .name = "bt" + name + "More",
+                  .z = 2,
+                  .tag = music ? kTagMusicMore : kTagSoundMore});
   // The bar: a press target of its own, so the focus can rest on it and Left / Right move it.
   const float left = 0.255f * w, width = 0.45f * w, height = 0.075f * h;
   row.bar = kit::addButton(host_.scene(), panel,
@@ -150,10 +165,11 @@ void Settings::buildVolume(VolumeRow& row, bool music, float y) {
   row.cells.clear();
   const float cell = width / kVolumeCells;
   for (int i = 0; i < kVolumeCells; ++i) {
-    row.cells.push_back(kit::addSprite(panel, {.picture = "img/icon/dot.png",
-                                               .position = {left + cell * (static_cast<float>(i) + 0.5f), y * h},
-                                               .width = 0.8f * std::min(cell, height),
-                                               .z = 3}));
+    row.cells.push_back(
+        kit::addSprite(panel, {.picture = "img/icon/dot.png",
+                               .position = {left + cell * (static_cast<float>(i) + 0.5f), y * h},
+                               .width = 0.8f * std::min(cell, height),
+                               .z = 3}));
   }
   row.number = kit::addLabel(panel, {.text = "",
                                      .size = 16,
@@ -170,8 +186,12 @@ void Settings::buildWindowButtons() {
   const float w = visible().width, h = visible().height;
   auto add = [&](int tag, float x, const char* name) {
     auto button = kit::addButton(host_.scene(), panel,
-                                 {.picture = "img/icon/btBt1.png", .position = {x * w, 0.1f * h},
-                                  .width = 0.24f * w, .name = name, .z = 2, .tag = tag});
+                                 {.picture = "img/icon/btBt1.png",
+                                  .position = {x * w, 0.1f * h},
+                                  .width = 0.24f * w,
+                                  .name = name,
+                                  .z = 2,
+                                  .tag = tag});
     return button;
   };
   // No quit where the game cannot end itself (a browser tab): the page is closed instead.
@@ -180,7 +200,8 @@ void Settings::buildWindowButtons() {
   fullScreenCaption_ = kit::addCaption(panel, *full, "", 17, eng::colors::white, 0.85f);
   if (quit) {
     auto button = add(kTagQuit, 0.64f, "btQuit");
-    kit::addCaption(panel, *button, lang_.getStringForKey("quitGame"), 17, eng::colors::white, 0.85f);
+    kit::addCaption(panel, *button, lang_.getStringForKey("quitGame"), 17, eng::colors::white,
+                    0.85f);
   }
 }
 
@@ -206,7 +227,8 @@ void Settings::showVolume(const VolumeRow& row, int percent) {
 void Settings::showFullScreen() {
   if (!fullScreenCaption_) return;
   fullScreenCaption_->setScale(1);
-  fullScreenCaption_->setString(lang_.getStringForKey(eng::isFullscreen() ? "windowed" : "fullScreen"));
+  fullScreenCaption_->setString(
+      lang_.getStringForKey(eng::isFullscreen() ? "windowed" : "fullScreen"));
   kit::fitWidth(*fullScreenCaption_, 0.85f * 0.24f * visible().width);  // within its button
 }
 

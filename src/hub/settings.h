@@ -3,10 +3,10 @@
 // opens the language list.
 #pragma once
 
+#include <vector>
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
-#include <vector>
 #include "hub/hub_panel.h"
 
 class FastCode;

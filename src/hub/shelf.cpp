@@ -28,7 +28,8 @@ void MainMenu::createKataTray() {
   // The row height: the plank's height when it is as wide as the view.
   const eng::Size plank = eng::Button::create("img/icon/btKataShelf.png")->getContentSize();
   const float m = plank.width > 0 ? plank.height * viewport.width / plank.width : 0;
-  const float contentH = keysList.size() > 4 ? m * static_cast<float>(keysList.size()) : 1.2f * 0.65f * h;
+  const float contentH = keysList.size() > 4 ? m * static_cast<float>(keysList.size())
+                                             : 1.2f * 0.65f * h;
 
   shelf.setContentSize(viewport);
   shelf.setAnchorPoint({0, 0});
@@ -39,20 +40,30 @@ void MainMenu::createKataTray() {
 
   // Rows are made as they come into view: a long shelf costs what its visible rows cost.
   KataDAO* katas = KataDAO::getInstance();
-  shelf.setRows(keysList.size(), m, [this, katas, keysList, viewport, contentH, m, &content](size_t i) {
-    const std::string& key = keysList[i];
-    const eng::Vec2 centre{viewport.width / 2, contentH - m / 2 - m * static_cast<float>(i)};
-    std::vector<eng::NodePtr> row;
-    row.push_back(kit::addButton(*this, content,
-                                 {.picture = "img/icon/btKataShelf.png", .position = centre,
-                                  .width = viewport.width, .name = key, .z = 2, .tag = hub::kTagKatana}));
-    const std::vector<std::string> f = katas->fields(key);
-    if (f.size() <= kKataPicture) return row;
-    auto picture = kit::addButton(*this, content,
-                                  {.picture = f[kKataPicture], .position = centre, .width = 0.9f * viewport.width,
-                                   .name = key, .z = 2, .tag = hub::kTagKatana});
-    if (KataDAO::hasGem(f) && f.size() > kKataGemEffect) kit::attachGemEffect(*picture, f[kKataGemEffect]);
-    row.push_back(picture);
-    return row;
-  });
+  shelf.setRows(
+      keysList.size(), m, [this, katas, keysList, viewport, contentH, m, &content](size_t i) {
+        const std::string& key = keysList[i];
+        const eng::Vec2 centre{viewport.width / 2, contentH - m / 2 - m * static_cast<float>(i)};
+        std::vector<eng::NodePtr> row;
+        row.push_back(kit::addButton(*this, content,
+                                     {.picture = "img/icon/btKataShelf.png",
+                                      .position = centre,
+                                      .width = viewport.width,
+                                      .name = key,
+                                      .z = 2,
+                                      .tag = hub::kTagKatana}));
+        const std::vector<std::string> f = katas->fields(key);
+        if (f.size() <= kKataPicture) return row;
+        auto picture = kit::addButton(*this, content,
+                                      {.picture = f[kKataPicture],
+                                       .position = centre,
+                                       .width = 0.9f * viewport.width,
+                                       .name = key,
+                                       .z = 2,
+                                       .tag = hub::kTagKatana});
+        if (KataDAO::hasGem(f) && f.size() > kKataGemEffect)
+          kit::attachGemEffect(*picture, f[kKataGemEffect]);
+        row.push_back(picture);
+        return row;
+      });
 }

@@ -17,10 +17,10 @@ struct Tip {
   const char* key;
 };
 constexpr Tip kTips[] = {
-    {kTagForest, "tipForest"},     {kTagMine, "tipMine"},       {kTagGemMining, "tipGem"},
-    {kTagForge, "tipCraft"},       {kTagGate, "tipGate"},       {kTagTower, "tipTower"},
-    {kTagUpgrades, "tipUpdate"},   {kTagLibrary, "tipLibary"},  {kTagGemBag, "tipBag"},
-    {kTagQuests, "tipQuest"},      {kTagSettings, "tipSetting"},
+    {kTagForest, "tipForest"},   {kTagMine, "tipMine"},        {kTagGemMining, "tipGem"},
+    {kTagForge, "tipCraft"},     {kTagGate, "tipGate"},        {kTagTower, "tipTower"},
+    {kTagUpgrades, "tipUpdate"}, {kTagLibrary, "tipLibary"},   {kTagGemBag, "tipBag"},
+    {kTagQuests, "tipQuest"},    {kTagSettings, "tipSetting"},
 };
 
 constexpr float kDelay = 0.35f;  // seconds the pointer rests before the name shows
@@ -58,7 +58,8 @@ void Tooltips::update(float dt) {
 }
 
 void Tooltips::show(const eng::Node& button) {
-  tip_ = kit::makeTip(LanguageManager::getInstance()->getStringForKey(tipKeyOf(button)), "laTip", "lbTip");
+  tip_ = kit::makeTip(LanguageManager::getInstance()->getStringForKey(tipKeyOf(button)), "laTip",
+                      "lbTip");
   hub_.addChild(tip_, kTipZ);
   // Under the button, or over it for the buttons at the bottom of the screen; kept on screen.
   const eng::Vec2 low = kit::pointOf(button, {0, 0}), high = kit::pointOf(button, {1, 1});

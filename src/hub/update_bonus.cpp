@@ -36,7 +36,9 @@ void UpdateBonus::open() {
   layer->setName("laBonus");
   addLayer(layer, 999);
 
-  kit::addBackCaption(*layer, *kit::addBackButton(host_.scene(), *layer, 0.12f, kTagCloseByName, "laBonus", 12),
+  kit::addBackCaption(*layer,
+                      *kit::addBackButton(host_.scene(), *layer, 0.12f, kTagCloseByName, "laBonus",
+                                          12),
                       15, 13);
   kit::addBackdrop(host_.scene(), *layer);
 
@@ -53,8 +55,9 @@ void UpdateBonus::open() {
   addText(lang_.getStringForKey("nVerC"), 30, 0.95f * h, "lbBonusTitle");
   addText(lang_.getStringForKey("tksPUp"), 20, 0.75f * h, "lbBonusThanks");
   std::string gemText = lang_.getStringForKey("gem");
-  addText(format("%s: %d +%d %s \n %s: %d +%d %s", lang_.getStringForKey("tKSm").c_str(), totalKata, k + 1,
-                 gemText.c_str(), lang_.getStringForKey("tAds").c_str(), ads, a, gemText.c_str()),
+  addText(format("%s: %d +%d %s \n %s: %d +%d %s", lang_.getStringForKey("tKSm").c_str(), totalKata,
+                 k + 1, gemText.c_str(), lang_.getStringForKey("tAds").c_str(), ads, a,
+                 gemText.c_str()),
           20, 0.385f * h, "lbBonusDetail");
 
   payMoney();
@@ -78,8 +81,8 @@ void UpdateBonus::drawGems(int k, int a) {
   const int64_t wanted = int64_t{k} + a + 2;
   const int64_t gems = std::min<int64_t>(wanted, kMaxUpdateBonusGems);
   if (gems < wanted)
-    eng::logWarn("hub", "update bonus: " + std::to_string(wanted) + " gems asked, " + std::to_string(gems) +
-                            " given");
+    eng::logWarn("hub", "update bonus: " + std::to_string(wanted) + " gems asked, " +
+                            std::to_string(gems) + " given");
   for (int64_t i = 0; i < gems; ++i) {
     store_.setInt(keys::kGemBonuss, 50);
     GemDAO::getInstance()->getNewGems();

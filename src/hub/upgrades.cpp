@@ -9,8 +9,8 @@
 #include "common/store_add.h"
 #include "data/purse.h"
 #include "data/store_keys.h"
-#include "engine/log.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/scroll_view.h"
 #include "engine/store.h"
 #include "hub/hub_panel_host.h"
@@ -25,15 +25,15 @@ using kit::format;
 namespace {
 
 struct Upgrade {
-  UpgradeTag tag;        // the buy button's tag
-  const char* key;       // the level in the store
-  int panelDefault;      // the level shown for an unset key
-  const char* nameKey;   // the name's text key
-  const char* levelName; // node names of the level and price labels
+  UpgradeTag tag;         // the buy button's tag
+  const char* key;        // the level in the store
+  int panelDefault;       // the level shown for an unset key
+  const char* nameKey;    // the name's text key
+  const char* levelName;  // node names of the level and price labels
   const char* priceName;
   const char* costFormat;  // the effect, a line break and %s for the price
-  bool cash;             // paid in cash, else in coins
-  int limit;             // the last level, 0 for none
+  bool cash;               // paid in cash, else in coins
+  int limit;               // the last level, 0 for none
   // The row ends where its price passes 2,147,483,647: more material slots or more speed past
   // that make no sense (five slots and level 5 speed are the rows' practical end).
   bool endsAt32Bits;
@@ -52,22 +52,24 @@ const Upgrade kUpgrades[] = {
      [](int l) { return std::pow(100.0, l); }},
     {kUpCrit, keys::kUpCrit, 0, "upCrit", "lbCrit", "lbCrit2", "+ 5%%\n%s $", true, 15, false,
      [](int l) { return 10.0 * l + 10; }},
-    {kUpCritDamage, keys::kUpCritDame, 0, "upCritD", "lbCritD", "lbCritD2", "+ 10%%\n%s $", true, 0, false,
-     [](int l) { return 5.0 * l + 5; }},
+    {kUpCritDamage, keys::kUpCritDame, 0, "upCritD", "lbCritD", "lbCritD2", "+ 10%%\n%s $", true, 0,
+     false, [](int l) { return 5.0 * l + 5; }},
     {kUpMateRare, keys::KupMateC, 0, "mrare", "lbMRare", "lbMRare2", "+ 5%%\n%s $", true, 0, false,
      [](int l) { return 5.0 * l + 5; }},
-    {kUpMateRate, keys::KupMateRate, 0, "msppe", "lbMSpeed", "lbMSpeed2", "- 5%%\n%s $", true, 10, false,
-     [](int l) { return 8.0 * l + 8; }},
-    {kUpCoinDrop, keys::KupCoinDrop, 0, "cfc", "lbCDrop", "lbCDrop2", "+ 10%%\n%s $", true, 0, false,
-     [](int l) { return 5.0 * l + 5; }},
-    {kUpCashDrop, keys::KupCashDrop, 0, "cfcc", "lbDCash", "lbDCash2", "+ 3%%\n%s $", true, 0, false,
-     [](int l) { return 5.0 * l + 5; }},
+    {kUpMateRate, keys::KupMateRate, 0, "msppe", "lbMSpeed", "lbMSpeed2", "- 5%%\n%s $", true, 10,
+     false, [](int l) { return 8.0 * l + 8; }},
+    {kUpCoinDrop, keys::KupCoinDrop, 0, "cfc", "lbCDrop", "lbCDrop2", "+ 10%%\n%s $", true, 0,
+     false, [](int l) { return 5.0 * l + 5; }},
+    {kUpCashDrop, keys::KupCashDrop, 0, "cfcc", "lbDCash", "lbDCash2", "+ 3%%\n%s $", true, 0,
+     false, [](int l) { return 5.0 * l + 5; }},
 };
 
 Currency currencyOf(const Upgrade& u) { return u.cash ? Currency::Cash : Currency::Coins; }
 
 // The level as the panel reads it; a negative level (a garbled save) means nothing and reads 0.
-int levelOf(const eng::Store& st, const Upgrade& u) { return std::max(0, st.getInt(u.key, u.panelDefault)); }
+int levelOf(const eng::Store& st, const Upgrade& u) {
+  return std::max(0, st.getInt(u.key, u.panelDefault));
+}
 
 // Whether the row has ended at this level: its limit reached, or its price past its end.
 bool ended(const eng::Store& st, const Upgrade& u) {
@@ -83,7 +85,9 @@ const Upgrade* upgradeForTag(int tag) {
 
 }  // namespace
 
-bool Upgrades::handles(const eng::Button& button) const { return button.getName() == kUpgradeButtonName; }
+bool Upgrades::handles(const eng::Button& button) const {
+  return button.getName() == kUpgradeButtonName;
+}
 
 void Upgrades::buttonPressed(eng::Button& button) {
   const int tag = button.getTag();
@@ -203,7 +207,9 @@ void Upgrades::buyUpgrade(int tag) {
     st.setInt(u->key, saturatingAdd(level, 1));
     bought = true;
   });
-  if (!bought) eng::logWarn("hub", std::string("upgrade \"") + u->key + "\" not bought: its price is not there");
+  if (!bought)
+    eng::logWarn("hub",
+                 std::string("upgrade \"") + u->key + "\" not bought: its price is not there");
   host_.refreshMoney();
   refresh();
 }

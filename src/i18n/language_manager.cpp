@@ -1,7 +1,7 @@
 #include "i18n/language_manager.h"
 
-#include <cstring>
 #include <rapidjson/document.h>
+#include <cstring>
 
 #include "data/store_keys.h"
 #include "engine/assets.h"
@@ -111,8 +111,7 @@ void LanguageManager::start() {
     return;
   }
   const int stored = eng::store().getInt(keys::lcase, -1);
-  setLanguage(stored != -1 ? stored
-                           : numberForLanguageCode(eng::currentLanguageCode()));
+  setLanguage(stored != -1 ? stored : numberForLanguageCode(eng::currentLanguageCode()));
 }
 
 void LanguageManager::setLanguage(int number) {
@@ -161,7 +160,8 @@ std::string LanguageManager::getStringForKey(const std::string& key) {
     }
   }
   eng::logOnce(eng::LogLevel::Warning, kLog,
-               "no text for \"" + key + "\" in " + languageFor(number_).file + "; the key is shown");
+               "no text for \"" + key + "\" in " + languageFor(number_).file +
+                   "; the key is shown");
   return key;
 }
 
@@ -174,9 +174,13 @@ const compact::Units& LanguageManager::numberUnits() {
   return units_;
 }
 
-std::string LanguageManager::numberText(int64_t value) { return compact::format(value, numberUnits()); }
+std::string LanguageManager::numberText(int64_t value) {
+  return compact::format(value, numberUnits());
+}
 
-std::string LanguageManager::exactNumberText(int64_t value) { return compact::exact(value, numberUnits()); }
+std::string LanguageManager::exactNumberText(int64_t value) {
+  return compact::exact(value, numberUnits());
+}
 
 LanguageManager::NumberTexts LanguageManager::numberTexts(
     const std::function<std::string(const AmountWriter& amount)>& build) {
@@ -188,7 +192,9 @@ LanguageManager::NumberTexts LanguageManager::numberTexts(
   return {build([this](int64_t v) { return numberText(v); }), build(full)};
 }
 
-std::string LanguageManager::getImgLanguage(int number) const { return languageFor(number).picture; }
+std::string LanguageManager::getImgLanguage(int number) const {
+  return languageFor(number).picture;
+}
 
 eng::LabelPtr LanguageManager::getCustomLbLanguage(int number, const std::string& key) {
   auto label = eng::Label::create("lang", font_, 15, eng::colors::black);

@@ -5,7 +5,9 @@
 
 namespace rules {
 
-int32_t StoreValues::getInt(const std::string& key, int32_t def) const { return store_.getInt(key, def); }
+int32_t StoreValues::getInt(const std::string& key, int32_t def) const {
+  return store_.getInt(key, def);
+}
 
 std::string StoreValues::getString(const std::string& key, const std::string& def) const {
   return store_.getString(key, def);
@@ -13,7 +15,9 @@ std::string StoreValues::getString(const std::string& key, const std::string& de
 
 void StoreValues::setInt(const std::string& key, int32_t value) { store_.setInt(key, value); }
 
-void StoreValues::setString(const std::string& key, const std::string& value) { store_.setString(key, value); }
+void StoreValues::setString(const std::string& key, const std::string& value) {
+  store_.setString(key, value);
+}
 
 void StoreValues::batch(const std::function<void()>& writes) { store_.batch(writes); }
 

@@ -15,9 +15,7 @@ namespace {
 
 class RecordFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = tmp_.path();
-  }
+  void SetUp() override { dir = tmp_.path(); }
   std::string write(const std::string& text) {
     std::string path = (dir / "round.csv").string();
     std::ofstream(path) << text;
@@ -94,14 +92,16 @@ TEST(EconomyRows, ABattleEndedEarlyLeavesOneRowForItsRemainingBlocks) {
     r.push_back({time, "1", "", "", "", "", "", "", "", "", "", "", "", "", ""});
   std::vector<bot::EconomyRow> rows;
   std::string error;
-  ASSERT_TRUE(bot::economyRows({table(r)}, 0, 1, 1, {"gate", "gate", "gate", "gate", "gate", "gate"}, rows, error));
+  ASSERT_TRUE(bot::economyRows({table(r)}, 0, 1, 1,
+                               {"gate", "gate", "gate", "gate", "gate", "gate"}, rows, error));
   EXPECT_EQ(rows.size(), 4u);
 }
 
 TEST(EconomyRows, ATableWithoutTheMoneyIsRefused) {
   std::vector<bot::EconomyRow> rows;
   std::string error;
-  EXPECT_FALSE(bot::economyRows({{{"time", "kcash"}, {{"1.000", "2"}}}}, 0, 1, 1, {"hub"}, rows, error));
+  EXPECT_FALSE(
+      bot::economyRows({{{"time", "kcash"}, {{"1.000", "2"}}}}, 0, 1, 1, {"hub"}, rows, error));
   EXPECT_EQ(error, "the record has no column kcoin");
 }
 
@@ -121,7 +121,8 @@ TEST(Summary, MilestonesAreTheFirstRowsThatReachThem) {
   EXPECT_NE(text.find("the mine opens (forest level 8):      20.0 min"), std::string::npos) << text;
   EXPECT_NE(text.find("gem mining opens (mine level 8):      not reached"), std::string::npos);
   EXPECT_NE(text.find("coins reach the 64-bit ceiling:       30.0 min"), std::string::npos);
-  EXPECT_NE(text.find("coins earned (the coin quest's count) reach it: not reached"), std::string::npos);
+  EXPECT_NE(text.find("coins earned (the coin quest's count) reach it: not reached"),
+            std::string::npos);
   EXPECT_NE(text.find("at a ceiling: coins\n"), std::string::npos) << text;
   EXPECT_NE(text.find("round 3: line 9"), std::string::npos);
 }
@@ -141,7 +142,7 @@ std::vector<bot::EconomyRow> playedDays(int days) {
       if (e.activity == "tower") coins += 100;
       if (e.activity == "sale") coins += 1000;  // a minute of selling pays 1000: the forge's
       if (e.activity == "gate") cash += 7;
-      if (e.activity == "quests") cash += 50;   // claims of what the others did
+      if (e.activity == "quests") cash += 50;  // claims of what the others did
       e.coinsEarned = coins;
       e.cashEarned = cash;
       e.gateLevel = d;
@@ -157,13 +158,16 @@ TEST(Summary, WeekByWeekTheActivityThatPaysBestAndTheLastWeek) {
   facts.days = 10;
   facts.hours = 5;
   const std::string text = bot::summaryText(playedDays(10), facts, {});
-  EXPECT_NE(text.find("10 daily sessions of 0 minutes (5.00 hours of play, 30.0 minutes a session"), std::string::npos)
+  EXPECT_NE(text.find("10 daily sessions of 0 minutes (5.00 hours of play, 30.0 minutes a session"),
+            std::string::npos)
       << text;
   // Forging (with its sales) pays 1000 a minute of its 12 of 30 minutes a day, the tower 100.
   EXPECT_NE(text.find("days 1-7: coins best from forge"), std::string::npos) << text;
   EXPECT_NE(text.find("cash from gate (7.0 a minute)"), std::string::npos) << "not the quests";
   EXPECT_NE(text.find("days 8-10:"), std::string::npos);
-  EXPECT_NE(text.find("gate level 3 -> 10, tower floor 6 -> 20, best damage 30 -> 100"), std::string::npos) << text;
+  EXPECT_NE(text.find("gate level 3 -> 10, tower floor 6 -> 20, best damage 30 -> 100"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("none stops at a ceiling"), std::string::npos);
 }
 
@@ -173,7 +177,8 @@ TEST(Summary, IncomeOfTheLastHourOfPlay) {
   // From minute 59 to 119: days 3 and 4, at 6 x 100 + 6 x 1000 coins and 6 x 7 + 6 x 50 cash.
   EXPECT_DOUBLE_EQ(income.coins, 2 * 6600 / 60.0);
   EXPECT_DOUBLE_EQ(income.cash, 2 * 342 / 60.0);
-  EXPECT_EQ(bot::recentIncome(std::vector<bot::EconomyRow>(rows.begin(), rows.begin() + 4), 60).coins, 0)
+  EXPECT_EQ(
+      bot::recentIncome(std::vector<bot::EconomyRow>(rows.begin(), rows.begin() + 4), 60).coins, 0)
       << "a few minutes tell nothing yet";
 }
 

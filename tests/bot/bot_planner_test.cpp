@@ -25,7 +25,9 @@ class ChooseUpgrades : public ::testing::TestWithParam<UpgradeCase> {};
 
 TEST_P(ChooseUpgrades, BuysInTheBotsOrderWhatThePurseAllows) {
   const UpgradeCase& c = GetParam();
-  EXPECT_EQ(bot::chooseUpgrades(newLevels(), {.coins = c.coins, .cash = c.cash, .coinReserve = c.reserve}), c.tags);
+  EXPECT_EQ(bot::chooseUpgrades(newLevels(),
+                                {.coins = c.coins, .cash = c.cash, .coinReserve = c.reserve}),
+            c.tags);
 }
 
 // New levels: a second material slot costs 250, damage 11.5 (12 paid), HP 22.25, speed 100;
@@ -70,8 +72,11 @@ TEST(ChooseUpgradesWorth, ARowThatAddsTooLittleForThePlayItsPriceCostsIsLeftAlon
   levels[3] = 5;
   levels[1] = 60;  // and HP no cheaper
   bot::UpgradeBudget budget{.coins = 100000000000, .paybackMinutes = 600};
-  auto has = [](const std::vector<int>& tags, int tag) { return std::count(tags.begin(), tags.end(), tag) > 0; };
-  EXPECT_TRUE(has(bot::chooseUpgrades(levels, budget), 0)) << "an income not known yet: the purse decides";
+  auto has = [](const std::vector<int>& tags, int tag) {
+    return std::count(tags.begin(), tags.end(), tag) > 0;
+  };
+  EXPECT_TRUE(has(bot::chooseUpgrades(levels, budget), 0))
+      << "an income not known yet: the purse decides";
   // 3.7e10 coins at 1e9 a minute are 37 minutes of play; 1.5 % of 600 minutes is 9.
   budget.coinsAMinute = 1e9;
   EXPECT_FALSE(has(bot::chooseUpgrades(levels, budget), 0));
@@ -87,9 +92,12 @@ TEST(ChooseUpgradesWorth, ARowThatAddsTooLittleForThePlayItsPriceCostsIsLeftAlon
 TEST(ChooseUpgradesWorth, CoinsLyingIdleMakeMoreCoinsAKillWorthLess) {
   auto levels = newLevels();
   levels[0] = 4, levels[1] = 80, levels[2] = 80, levels[3] = 5;  // nothing worth the coins
-  levels[4] = 15, levels[5] = 100, levels[8] = 100;                // critical damage and coins a kill
-  levels[7] = 10, levels[9] = 1000;                                 // the others at their top or dear
-  bot::UpgradeBudget budget{.coins = 1000, .cash = 505, .coinsAMinute = 1e9, .cashAMinute = 100,
+  levels[4] = 15, levels[5] = 100, levels[8] = 100;              // critical damage and coins a kill
+  levels[7] = 10, levels[9] = 1000;                              // the others at their top or dear
+  bot::UpgradeBudget budget{.coins = 1000,
+                            .cash = 505,
+                            .coinsAMinute = 1e9,
+                            .cashAMinute = 100,
                             .standing = {.materialsMatter = false}};
   // Coins spent as they come: a tenth more coins a kill is worth a little more than a tenth more
   // critical damage at 75 %.
@@ -102,7 +110,9 @@ TEST(ChooseUpgradesWorth, CoinsLyingIdleMakeMoreCoinsAKillWorthLess) {
 TEST(ChooseUpgradesWorth, WhatALevelAdds) {
   auto levels = newLevels();
   bot::Standing standing;
-  auto gain = [&](int tag) { return bot::upgradeGain(*bot::upgradeRowOfTag(tag), levels, standing); };
+  auto gain = [&](int tag) {
+    return bot::upgradeGain(*bot::upgradeRowOfTag(tag), levels, standing);
+  };
   // Damage and HP of new katanas: the first purchase stores level 2 where the effect read 0.
   EXPECT_NEAR(gain(0), 0.10 / 0.35, 1e-12);
   EXPECT_NEAR(gain(1), 0.10 / 1.85, 1e-12);
@@ -137,10 +147,11 @@ TEST(UpgradePrices, AsThePanelShowsThem) {
     int tag, level;
     double price;
   };
-  const Case cases[] = {{2, 1, 250}, {2, 2, 62500}, {1, 1, 22.25}, {0, 1, 11.5}, {3, 4, 1e8},
-                        {4, 14, 150}, {7, 9, 80}, {8, 0, 5}, {9, 3, 20}};
+  const Case cases[] = {{2, 1, 250},  {2, 2, 62500}, {1, 1, 22.25}, {0, 1, 11.5}, {3, 4, 1e8},
+                        {4, 14, 150}, {7, 9, 80},    {8, 0, 5},     {9, 3, 20}};
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(bot::upgradePrice(*bot::upgradeRowOfTag(c.tag), c.level), c.price) << "tag " << c.tag;
+    EXPECT_DOUBLE_EQ(bot::upgradePrice(*bot::upgradeRowOfTag(c.tag), c.level), c.price)
+        << "tag " << c.tag;
   EXPECT_EQ(bot::upgradeRowOfTag(12), nullptr);
 }
 
@@ -183,8 +194,8 @@ TEST_F(PlanRound, AKatanaWornBelowHalfStaysHomeWhileAnotherCanFight) {
 TEST_F(PlanRound, ANewKatanaThatABestGemWouldMakeTheStrongestIsKeptAndGetsIt) {
   bot::Player p;
   // Kt1 carries a gem; Kt4, newer and without one, would pass it with the level-5 gem.
-  p.katanas = {katana(1, 1400, 100, 100, true), katana(2, 1200, 100, 100, true), katana(3, 1300, 100, 100, true),
-               katana(4, 1100, 100, 100)};
+  p.katanas = {katana(1, 1400, 100, 100, true), katana(2, 1200, 100, 100, true),
+               katana(3, 1300, 100, 100, true), katana(4, 1100, 100, 100)};
   p.gems = {{"Gem9", "img/gem/red/r5.png", 5, 0, false}};
   auto r = plan(p);
   EXPECT_EQ(r.sales, (std::vector<std::string>{"Kt2"}));
@@ -249,7 +260,8 @@ TEST_F(PlanRound, MinesGemsWithTheEnergyThereIsAndWhatAdvertsRefillWhileGemsAreW
   EXPECT_EQ(plan(p).gemRuns, 0);
   EXPECT_EQ(plan(p).gemVisits, policy.gemVisits) << "the refills do not wait for the energy";
   // Gems enough: mining waits for its own energy, and there is none.
-  for (int i = 0; i < policy.gemsWanted; ++i) p.gems.push_back({"Gem" + std::to_string(i), "img/gem/red/r1.png", 1, 0, false});
+  for (int i = 0; i < policy.gemsWanted; ++i)
+    p.gems.push_back({"Gem" + std::to_string(i), "img/gem/red/r1.png", 1, 0, false});
   EXPECT_EQ(plan(p).gemVisits, 0);
   p.energy = 2;
   r = plan(p);
@@ -278,7 +290,8 @@ TEST_F(PlanRound, EachForgeTakesAllOfTheStrongestKindBeforeAnyOfTheNext) {
   p.stock[4] = 2;
   r = plan(p);
   ASSERT_FALSE(r.forgeMaterials.empty());
-  EXPECT_EQ(r.forgeMaterials[0], (std::vector<int>{4, 4, 5, 5})) << "redwood's 580 before copper's 200";
+  EXPECT_EQ(r.forgeMaterials[0], (std::vector<int>{4, 4, 5, 5}))
+      << "redwood's 580 before copper's 200";
 }
 
 TEST_F(PlanRound, LongWithoutABetterKatanaForgingSlowsToOneARound) {
@@ -295,7 +308,8 @@ TEST_F(PlanRound, LongWithoutABetterKatanaForgingSlowsToOneARound) {
 
 TEST_F(PlanRound, TakesTheAdvertsTheGameOffers) {
   bot::Player p;
-  p.katanas = {katana(1, 50, 100, 100), katana(2, 10, 50, 50), katana(3, 90, 300, 300), katana(4, 5, 20, 20)};
+  p.katanas = {katana(1, 50, 100, 100), katana(2, 10, 50, 50), katana(3, 90, 300, 300),
+               katana(4, 5, 20, 20)};
   auto r = plan(p);
   EXPECT_TRUE(r.sellDouble);
   EXPECT_TRUE(r.doubleSpeed);
@@ -324,7 +338,8 @@ TEST_F(PlanRound, TheWeakestGemsAreCombinedWhileThatMakesABetterOneAndTheBestAre
   bot::Player p;
   // Five level-1 fire gems and three good ones; four of the level-1 ones would not be worth it
   // alone against the kept three, so: the five weakest, the three best kept out.
-  for (int i = 1; i <= 5; ++i) p.gems.push_back({"Gem" + std::to_string(i), "img/gem/red/r1.png", 1, 0, false});
+  for (int i = 1; i <= 5; ++i)
+    p.gems.push_back({"Gem" + std::to_string(i), "img/gem/red/r1.png", 1, 0, false});
   p.gems.push_back({"Gem6", "img/gem/blue/b4.png", 4, 1, false});
   p.gems.push_back({"Gem7", "img/gem/blue/b4.png", 4, 1, false});
   p.gems.push_back({"Gem8", "img/gem/red/r5.png", 5, 0, false});
@@ -364,7 +379,8 @@ TEST_F(PlanRound, StrikesAreMostlyGoodSomePerfectSomeMissedAndSeeded) {
   policy.strikesPlanned = 4000;
   auto strikes = plan(bot::Player{}).forges.at(0);
   auto share = [&](bot::Strike s) {
-    return static_cast<double>(std::count(strikes.begin(), strikes.end(), s)) / static_cast<double>(strikes.size());
+    return static_cast<double>(std::count(strikes.begin(), strikes.end(), s)) /
+           static_cast<double>(strikes.size());
   };
   EXPECT_NEAR(share(bot::Strike::Perfect), 0.20, 0.03);
   EXPECT_NEAR(share(bot::Strike::Miss), 0.15, 0.03);

@@ -19,9 +19,9 @@ TEST(StoreDump, ReadsEveryKindAndIgnoresWhatIsNotAValue) {
       "LastLogin = double 1767225600.5\n"
       "kListID = string \"Kt1|Kt2\"\n"
       "note = string \"two\\nlines, a \\x1b and a \\\\\"\n"
-      "kcash = int\n"                 // no value: not a line of the dump
-      "broken = blob 7\n"             // not a kind
-      "spaced key = int 3\n"          // a key never has a space
+      "kcash = int\n"         // no value: not a line of the dump
+      "broken = blob 7\n"     // not a kind
+      "spaced key = int 3\n"  // a key never has a space
       "kcoin2 = string \"unterminated\n");
   EXPECT_EQ(d.size(), 5u);
   EXPECT_EQ(d.getInt("kcoin", 0), 500);

@@ -22,8 +22,12 @@ struct Csv {
   std::vector<std::string> header;
   std::vector<std::vector<std::string>> rows;
   std::map<std::string, size_t> col;
-  double number(size_t row, const std::string& name) const { return std::stod(rows[row][col.at(name)]); }
-  const std::string& text(size_t row, const std::string& name) const { return rows[row][col.at(name)]; }
+  double number(size_t row, const std::string& name) const {
+    return std::stod(rows[row][col.at(name)]);
+  }
+  const std::string& text(size_t row, const std::string& name) const {
+    return rows[row][col.at(name)];
+  }
 };
 
 std::vector<std::string> split(const std::string& line) {
@@ -76,11 +80,13 @@ Csv BotRun::csv;
 
 TEST_F(BotRun, PlaysEveryRoundToItsEndAndWritesItsReport) {
   ASSERT_GE(csv.rows.size(), 20u);
-  for (const char* column : {"minute", "activity", "coins", "cash", "best_damage", "gate_level", "tower_floor",
-                             "wood_level", "mine_level", "quest_claims", "stock", "katanas_forged"})
+  for (const char* column :
+       {"minute", "activity", "coins", "cash", "best_damage", "gate_level", "tower_floor",
+        "wood_level", "mine_level", "quest_claims", "stock", "katanas_forged"})
     EXPECT_TRUE(csv.col.count(column)) << column;
   for (size_t i = 1; i < csv.rows.size(); ++i)
-    EXPECT_GE(csv.number(i, "minute"), csv.number(i - 1, "minute")) << "row " << i << ": time went back";
+    EXPECT_GE(csv.number(i, "minute"), csv.number(i - 1, "minute"))
+        << "row " << i << ": time went back";
   EXPECT_GE(csv.number(csv.rows.size() - 1, "minute"), 6);
   std::string summary = readAll(out / "summary.txt");
   EXPECT_NE(summary.find("Milestones"), std::string::npos);
@@ -95,7 +101,8 @@ TEST_F(BotRun, StockRisesWhileGathering) {
     ASSERT_GT(first, 0u);
     for (size_t i = first; i <= last; ++i)
       EXPECT_GE(csv.number(i, "stock"), csv.number(i - 1, "stock")) << "row " << i;
-    EXPECT_GT(csv.number(last, "stock"), csv.number(first - 1, "stock")) << "the visit from row " << first;
+    EXPECT_GT(csv.number(last, "stock"), csv.number(first - 1, "stock"))
+        << "the visit from row " << first;
     EXPECT_GT(csv.number(last, "materials_gathered"), csv.number(first - 1, "materials_gathered"));
   }
 }
@@ -106,8 +113,10 @@ TEST_F(BotRun, EveryForgeAddsAKatana) {
   size_t count = 0;
   for (auto [first, last] : forges)
     for (size_t i = first; i <= last; ++i, ++count) {
-      EXPECT_EQ(csv.number(i, "katanas_forged"), csv.number(i - 1, "katanas_forged") + 1) << "row " << i;
-      EXPECT_LE(csv.number(i, "stock"), csv.number(i - 1, "stock") - 1) << "row " << i << ": units went in";
+      EXPECT_EQ(csv.number(i, "katanas_forged"), csv.number(i - 1, "katanas_forged") + 1)
+          << "row " << i;
+      EXPECT_LE(csv.number(i, "stock"), csv.number(i - 1, "stock") - 1)
+          << "row " << i << ": units went in";
     }
   EXPECT_GE(count, 2u);
 }
@@ -127,7 +136,8 @@ TEST_F(BotRun, ABattleThatSlaysSlimesBanksCoins) {
 TEST_F(BotRun, TheHubHoldsNoMoreNodesOfItsOwnAtTheEndOfARound) {
   std::string summary = readAll(out / "summary.txt");
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(summary, m, std::regex(R"(at most\s+([+-]\d+) nodes and ([+-]\d+) bodies)")))
+  ASSERT_TRUE(std::regex_search(summary, m,
+                                std::regex(R"(at most\s+([+-]\d+) nodes and ([+-]\d+) bodies)")))
       << summary;
   EXPECT_LE(std::stol(m[1]), 0) << summary;
   EXPECT_LE(std::stol(m[2]), 0) << summary;

@@ -11,12 +11,18 @@ namespace {
 
 TEST(RecordedRows, CountsRecordsTimesTheRepeatsAroundThem) {
   std::string error;
-  EXPECT_EQ(bot::recordedRows("record kcoin\nrepeat 3\n  repeat 2\n    record kcoin\n  end\n  record kcash\nend\n", error), 10);
+  EXPECT_EQ(
+      bot::recordedRows(
+          "record kcoin\nrepeat 3\n  repeat 2\n    record kcoin\n  end\n  record kcash\nend\n",
+          error),
+      10);
   EXPECT_EQ(error, "");
   EXPECT_EQ(bot::recordedRows("repeat 0\n  record kcoin\nend\n", error), 0);
   // A guard around taps is fine; a record inside one would make the count unknown.
-  EXPECT_EQ(bot::recordedRows("repeat 1 until scene MainMenu\n  wait 1\nend\nrecord k\n", error), 1);
-  EXPECT_EQ(bot::recordedRows("wait 1\nrepeat 5 until scene MainMenu\n  record k\nend\n", error), -1);
+  EXPECT_EQ(bot::recordedRows("repeat 1 until scene MainMenu\n  wait 1\nend\nrecord k\n", error),
+            1);
+  EXPECT_EQ(bot::recordedRows("wait 1\nrepeat 5 until scene MainMenu\n  record k\nend\n", error),
+            -1);
   EXPECT_EQ(error, "line 2: a record inside repeat N until");
   error.clear();
   EXPECT_EQ(bot::recordedRows("fly away\n", error), -1);
@@ -57,7 +63,8 @@ class ComposeRound : public ::testing::Test {
     plan.battleBlocks = 20;
     plan.ground = bot::Ground::Mine;
     plan.gatherBlocks = 6;
-    plan.forges = {std::vector<bot::Strike>(60, bot::Strike::Good), {bot::Strike::Miss, bot::Strike::Perfect}};
+    plan.forges = {std::vector<bot::Strike>(60, bot::Strike::Good),
+                   {bot::Strike::Miss, bot::Strike::Perfect}};
     plan.katanaColumns = {"Kt3", "Kt5", "Kt6"};
   }
   size_t count(const std::vector<std::string>& labels, const std::string& label) {
@@ -88,8 +95,9 @@ TEST_F(ComposeRound, EveryRowIsKnownByItsActivityAndTheScriptParses) {
   EXPECT_EQ(r.rowLabels.front(), "hub");
   EXPECT_EQ(r.rowLabels.back(), "hub");
   // The round's choices are in it.
-  for (const char* line : {"tap name Kt2\n", "tap name Kt4\n", "tap? name Gem5\n", "tap? name Kt3\n",
-                           "tap tag 8\n", "tap tag 2\n", "repeat 2\n", "dump store\n", "print live\n"})
+  for (const char* line :
+       {"tap name Kt2\n", "tap name Kt4\n", "tap? name Gem5\n", "tap? name Kt3\n", "tap tag 8\n",
+        "tap tag 2\n", "repeat 2\n", "dump store\n", "print live\n"})
     EXPECT_NE(r.text.find(line), std::string::npos) << line;
   EXPECT_NE(r.text.find(" Kt5 Kt6\n"), std::string::npos) << "the record names the katanas";
 }
@@ -99,10 +107,12 @@ TEST_F(ComposeRound, TheAdvertsTheRoundTakesAreInItsScenes) {
   plan.gemRuns = 1;
   plan.gemVisits = 2;
   plan.gemRefill = true;
-  plan.gemSlips = {std::vector<bool>(24, false), std::vector<bool>(24, true), std::vector<bool>(24, false)};
+  plan.gemSlips = {std::vector<bool>(24, false), std::vector<bool>(24, true),
+                   std::vector<bool>(24, false)};
   plan.continues = 2;
   plan.freeReturn = plan.doubleSpeed = plan.gatherBonus = true;
-  plan.combines = {{"Gem1|lbimg/gem/red/r1.png", "Gem1|lbimg/gem/red/r1.png", "Gem4|lbimg/gem/blue/b1.png"}};
+  plan.combines = {
+      {"Gem1|lbimg/gem/red/r1.png", "Gem1|lbimg/gem/red/r1.png", "Gem4|lbimg/gem/blue/b1.png"}};
   bot::RoundScript r = bot::composeRound(plan, book, 2);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(eng::parseScenario(r.text).error, "");
@@ -110,7 +120,8 @@ TEST_F(ComposeRound, TheAdvertsTheRoundTakesAreInItsScenes) {
   EXPECT_EQ(bot::recordedRows(r.text, why), static_cast<int>(r.rowLabels.size()));
   auto times = [&](const std::string& line) {
     size_t n = 0;
-    for (size_t at = r.text.find(line); at != std::string::npos; at = r.text.find(line, at + 1)) ++n;
+    for (size_t at = r.text.find(line); at != std::string::npos; at = r.text.find(line, at + 1))
+      ++n;
     return n;
   };
   EXPECT_EQ(times("tap tag 13\n"), 2u) << "both sales for double";
@@ -121,7 +132,8 @@ TEST_F(ComposeRound, TheAdvertsTheRoundTakesAreInItsScenes) {
   EXPECT_EQ(count(r.rowLabels, "combine"), 1u);
   // Two visits to gem mining: the first runs on its energy, then each takes the energy advert
   // before its last run.
-  const size_t refill = r.text.find("tap? name rf\n"), firstRun = r.text.find("tap name btStartt\n");
+  const size_t refill = r.text.find("tap? name rf\n"),
+               firstRun = r.text.find("tap name btStartt\n");
   ASSERT_NE(refill, std::string::npos);
   EXPECT_LT(firstRun, refill);
   EXPECT_EQ(times("tap? name rf\n"), 2u);
@@ -144,11 +156,14 @@ TEST_F(ComposeRound, AForgeTapsTheUnitsChosenAndSweepsForTheOnesNotYetInStock) {
   const size_t first = r.text.find(open), second = r.text.find(open, first + 1);
   ASSERT_NE(second, std::string::npos);
   const std::string one = r.text.substr(first, second - first), two = r.text.substr(second);
-  EXPECT_NE(one.find("tap? name 14\ntap? name 14\ntap? name 13\ntap tag 4\n"), std::string::npos) << one;
+  EXPECT_NE(one.find("tap? name 14\ntap? name 14\ntap? name 13\ntap tag 4\n"), std::string::npos)
+      << one;
   EXPECT_EQ(one.find("repeat 1\n  tap? name"), std::string::npos) << "three units chosen: no sweep";
   // One unit short: every kind once more, the strongest first.
-  EXPECT_NE(two.find("tap? name 14\ntap? name 14\nrepeat 1\n  tap? name 14\nend\nrepeat 1\n  tap? name 13\nend\n"),
-            std::string::npos)
+  EXPECT_NE(
+      two.find(
+          "tap? name 14\ntap? name 14\nrepeat 1\n  tap? name 14\nend\nrepeat 1\n  tap? name 13\nend\n"),
+      std::string::npos)
       << two;
 }
 
@@ -170,7 +185,8 @@ TEST_F(ComposeRound, ARoundWithoutGatheringHasNoGround) {
   bot::RoundScript r = bot::composeRound(plan, book, 2);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(count(r.rowLabels, "mine"), 0u);
-  EXPECT_EQ(r.text.find("wait until scene PlayCollect within 3\nwait 1.1\ntap? tag 3\nrepeat"), std::string::npos);
+  EXPECT_EQ(r.text.find("wait until scene PlayCollect within 3\nwait 1.1\ntap? tag 3\nrepeat"),
+            std::string::npos);
 }
 
 TEST_F(ComposeRound, AQuietRoundIsTheHubTheForestAndAForge) {
@@ -180,8 +196,8 @@ TEST_F(ComposeRound, AQuietRoundIsTheHubTheForestAndAForge) {
   quiet.forges = {{bot::Strike::Good}};
   bot::RoundScript r = bot::composeRound(quiet, book, 1);
   ASSERT_EQ(r.error, "");
-  EXPECT_EQ(r.rowLabels, (std::vector<std::string>{"hub", "quests", "forest", "forest", "forest", "forest",
-                                                    "forest", "forest", "forge", "hub"}));
+  EXPECT_EQ(r.rowLabels, (std::vector<std::string>{"hub", "quests", "forest", "forest", "forest",
+                                                   "forest", "forest", "forest", "forge", "hub"}));
   EXPECT_EQ(r.text.find("btPLay"), std::string::npos) << "no battle without a katana";
   EXPECT_EQ(r.text.find("btStartt"), std::string::npos);
 }

@@ -32,20 +32,49 @@ void setUpNode(Node& n) {
 // crosses 1 s, whatever the uneven steps before it.
 TEST_F(CoreTest, OneSecondActionsEndExactlyOnTheCrossingFrame) {
   std::vector<EndCase> cases = {
-      {"moveTo", [] { return moveTo(1, {123.4f, -56.7f}); },
-       [](Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{123.4f, -56.7f})); }},
-      {"moveBy", [] { return moveBy(1, {0.3f, 0.7f}); },
-       [](Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{10 + 0.3f, 20 + 0.7f})); }},
-      {"jumpTo", [] { return jumpTo(1, {-33.3f, 77.7f}, 35, 3); },
-       [](Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{-33.3f, 77.7f})); }},
-      {"jumpBy", [] { return jumpBy(1, {100, 0}, 10, 2); },
-       [](Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{110, 20})); }},
+      {"moveTo",
+       [] {
+         return moveTo(1, {123.4f, -56.7f});
+       },
+       [](Node& n) {
+         EXPECT_EQ(n.getPosition(), (Vec2{123.4f, -56.7f}));
+       }},
+      {"moveBy",
+       [] {
+         return moveBy(1, {0.3f, 0.7f});
+       },
+       [](Node& n) {
+         EXPECT_EQ(n.getPosition(), (Vec2{10 + 0.3f, 20 + 0.7f}));
+       }},
+      {"jumpTo",
+       [] {
+         return jumpTo(1, {-33.3f, 77.7f}, 35, 3);
+       },
+       [](Node& n) {
+         EXPECT_EQ(n.getPosition(), (Vec2{-33.3f, 77.7f}));
+       }},
+      {"jumpBy",
+       [] {
+         return jumpBy(1, {100, 0}, 10, 2);
+       },
+       [](Node& n) {
+         EXPECT_EQ(n.getPosition(), (Vec2{110, 20}));
+       }},
       {"scaleTo", [] { return scaleTo(1, 0.01f); },
-       [](Node& n) { EXPECT_EQ(n.getScaleX(), 0.01f); EXPECT_EQ(n.getScaleY(), 0.01f); }},
+       [](Node& n) {
+         EXPECT_EQ(n.getScaleX(), 0.01f);
+         EXPECT_EQ(n.getScaleY(), 0.01f);
+       }},
       {"scaleTo xy", [] { return scaleTo(1, 0.5f, 1.7f); },
-       [](Node& n) { EXPECT_EQ(n.getScaleX(), 0.5f); EXPECT_EQ(n.getScaleY(), 1.7f); }},
+       [](Node& n) {
+         EXPECT_EQ(n.getScaleX(), 0.5f);
+         EXPECT_EQ(n.getScaleY(), 1.7f);
+       }},
       {"scaleBy", [] { return scaleBy(1, 1.5f); },
-       [](Node& n) { EXPECT_EQ(n.getScaleX(), 3.0f); EXPECT_EQ(n.getScaleY(), 4.5f); }},
+       [](Node& n) {
+         EXPECT_EQ(n.getScaleX(), 3.0f);
+         EXPECT_EQ(n.getScaleY(), 4.5f);
+       }},
       {"rotateTo", [] { return rotateTo(1, 10); },
        [](Node& n) { EXPECT_EQ(n.getRotation(), 10.0f); }},
       {"rotateBy", [] { return rotateBy(1, -720); },
@@ -53,12 +82,27 @@ TEST_F(CoreTest, OneSecondActionsEndExactlyOnTheCrossingFrame) {
       {"fadeIn", [] { return fadeIn(1); }, [](Node& n) { EXPECT_EQ(n.getOpacity(), 255); }},
       {"fadeOut", [] { return fadeOut(1); }, [](Node& n) { EXPECT_EQ(n.getOpacity(), 0); }},
       {"fadeTo", [] { return fadeTo(1, 100); }, [](Node& n) { EXPECT_EQ(n.getOpacity(), 100); }},
-      {"tintTo", [] { return tintTo(1, {200, 0, 255}); },
-       [](Node& n) { EXPECT_EQ(n.getColor(), (Color3{200, 0, 255})); }},
-      {"easeInOut", [] { return easeInOut(moveTo(1, {7.7f, 8.8f}), 2); },
-       [](Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{7.7f, 8.8f})); }},
-      {"easeOut of a sequence", [] { return easeOut(sequence(moveBy(0.5f, {10, 0}), moveBy(0.5f, {0, 10})), 3); },
-       [](Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{20, 30})); }},
+      {"tintTo",
+       [] {
+         return tintTo(1, {200, 0, 255});
+       },
+       [](Node& n) {
+         EXPECT_EQ(n.getColor(), (Color3{200, 0, 255}));
+       }},
+      {"easeInOut",
+       [] {
+         return easeInOut(moveTo(1, {7.7f, 8.8f}), 2);
+       },
+       [](Node& n) {
+         EXPECT_EQ(n.getPosition(), (Vec2{7.7f, 8.8f}));
+       }},
+      {"easeOut of a sequence",
+       [] {
+         return easeOut(sequence(moveBy(0.5f, {10, 0}), moveBy(0.5f, {0, 10})), 3);
+       },
+       [](Node& n) {
+         EXPECT_EQ(n.getPosition(), (Vec2{20, 30}));
+       }},
   };
   const float steps[] = {0.3f, 0.017f, 0.45f, 0.1f, 0.083f, 0.1f};  // 0.95 s, then the crossing
   for (auto& c : cases) {
@@ -161,8 +205,8 @@ TEST_F(CoreTest, EasingReshapesTimeButKeepsTheEnds) {
     ActionPtr (*ease)(ActionPtr, float);
     float atQuarter;  // of 100 units, rate 2
   };
-  for (auto c : {Case{"in", easeIn, 6.25f}, Case{"out", easeOut, 50.0f},
-                 Case{"inOut", easeInOut, 12.5f}}) {
+  for (auto c :
+       {Case{"in", easeIn, 6.25f}, Case{"out", easeOut, 50.0f}, Case{"inOut", easeInOut, 12.5f}}) {
     SCOPED_TRACE(c.what);
     auto n = Node::create();
     scene->addChild(n);

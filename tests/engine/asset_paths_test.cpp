@@ -30,9 +30,15 @@ TEST(AssetPaths, PathsNeverLeaveTheRoot) {
     const char* path;
     bool allowed;
   } cases[] = {
-      {"img/load/bgB.png", true}, {"fonts/jp.ttf", true},   {"a/./b.png", true},
-      {"..a/b.png", true},        {"", false},              {"/etc/passwd", false},
-      {"../secret", false},       {"img/../../x", false},   {"img/..", false},
+      {"img/load/bgB.png", true},
+      {"fonts/jp.ttf", true},
+      {"a/./b.png", true},
+      {"..a/b.png", true},
+      {"", false},
+      {"/etc/passwd", false},
+      {"../secret", false},
+      {"img/../../x", false},
+      {"img/..", false},
   };
   for (const auto& c : cases) {
     std::string full = assetFullPath(c.path);

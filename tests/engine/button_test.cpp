@@ -26,9 +26,8 @@ class ButtonTest : public CoreTest {
   ButtonPtr button(const std::string& label, Vec2 at, const std::string& pressed = "") {
     auto b = Button::create("img/100x50.png", pressed);
     b->setPosition(at);
-    b->addTouchEventListener([this, label](Node*, TouchEventType t) {
-      log.push_back(label + ":" + name(t));
-    });
+    b->addTouchEventListener(
+        [this, label](Node*, TouchEventType t) { log.push_back(label + ":" + name(t)); });
     scene->addChild(b);
     return b;
   }
@@ -192,10 +191,10 @@ TEST_F(ButtonTest, ButtonGoneOrHiddenBeforeTheLiftReportsCanceled) {
     const char* what;
     std::function<void(Button&, Node& panel)> change;
   };
-  for (auto& c : std::vector<Case>{
-           {"panel hidden", [](Button&, Node& panel) { panel.setVisible(false); }},
-           {"button removed", [](Button& b, Node&) { b.removeFromParent(); }},
-           {"unchanged", [](Button&, Node&) {}}}) {
+  for (auto& c :
+       std::vector<Case>{{"panel hidden", [](Button&, Node&panel) { panel.setVisible(false); }},
+                         {"button removed", [](Button&b, Node&) { b.removeFromParent(); }},
+                         {"unchanged", [](Button&, Node&) {}}}) {
     SCOPED_TRACE(c.what);
     log.clear();
     auto panel = Node::create();

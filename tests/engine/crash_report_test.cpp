@@ -37,7 +37,9 @@ class CrashReportTest : public ::testing::Test {
     pid_t pid = ::fork();
     if (pid == 0) {
       eng::setLogQuiet(true);
-      if (!eng::armCrashReports({.dir = dir_.string(), .program = "Game", .version = "1.2.3",
+      if (!eng::armCrashReports({.dir = dir_.string(),
+                                 .program = "Game",
+                                 .version = "1.2.3",
                                  .logPath = (dir_ / "game.log").string()}))
         ::_exit(90);
       // Outside the test framework's own catching of exceptions, as in the game.
@@ -75,7 +77,8 @@ TEST_P(CrashKinds, ReportNamesTheCauseAndTheCrashingFunction) {
   EXPECT_TRUE(fs::path(report).filename().string().starts_with("crash-"));
   std::string text = filetest::readFile(report);
   EXPECT_TRUE(text.starts_with("Game 1.2.3 crashed\n")) << text.substr(0, 200);
-  for (const char* want : c.texts) EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text.substr(0, 600);
+  for (const char* want : c.texts)
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text.substr(0, 600);
   // The backtrace, demangled, with the function that crashed and its source line.
   size_t backtrace = text.find("\nbacktrace:\n");
   ASSERT_NE(backtrace, std::string::npos) << text.substr(0, 600);
@@ -84,7 +87,8 @@ TEST_P(CrashKinds, ReportNamesTheCauseAndTheCrashingFunction) {
   std::string frame = text.substr(crashing, text.find('\n', crashing) - crashing);
   EXPECT_NE(frame.find("crash_report.cpp:"), std::string::npos) << frame;
   // Then the end of the run's log, the raw frames and the memory map.
-  EXPECT_NE(text.find("the end of that run's log:\nline one\nthe last line before it\n"), std::string::npos);
+  EXPECT_NE(text.find("the end of that run's log:\nline one\nthe last line before it\n"),
+            std::string::npos);
   EXPECT_NE(text.find("\nframes:\n"), std::string::npos);
   EXPECT_NE(text.find("\nmemory map:\n"), std::string::npos);
   EXPECT_EQ(text.find("_ZN3eng"), std::string::npos) << "every name demangled";
@@ -128,8 +132,10 @@ TEST_F(CrashReportTest, ReportCutShortKeepsThePlainFrames) {
   std::string report = eng::collectCrashReport(dir_.string(), (dir_ / "none.log").string());
   std::string text = filetest::readFile(report);
   EXPECT_NE(text.find("backtrace (cut short):\n#0 0x55d0 in eng::Node::visit() at node.cpp:7\n"),
-            std::string::npos) << text;
-  EXPECT_NE(text.find("frames:\n./game(eng::Node::visit()+0x12)[0x55d0]\n"), std::string::npos) << text;
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("frames:\n./game(eng::Node::visit()+0x12)[0x55d0]\n"), std::string::npos)
+      << text;
   EXPECT_NE(text.find("log: " + (dir_ / "none.log").string() + "\n"), std::string::npos)
       << "the log named where it is now";
   EXPECT_EQ(text.find("the end of that run's log"), std::string::npos) << "no log, no tail";
@@ -137,7 +143,8 @@ TEST_F(CrashReportTest, ReportCutShortKeepsThePlainFrames) {
 
 TEST_F(CrashReportTest, KeepsTheNewestReports) {
   for (int day = 10; day < 22; ++day)
-    filetest::writeFile((dir_ / ("crash-202601" + std::to_string(day) + "-120000.txt")).string(), "old");
+    filetest::writeFile((dir_ / ("crash-202601" + std::to_string(day) + "-120000.txt")).string(),
+                        "old");
   filetest::writeFile(pending(), "Game 1 crashed\ntime: 1893456000\ncause: signal 6 (SIGABRT)\n");
   std::string report = eng::collectCrashReport(dir_.string(), "", 10);
   int reports = 0;

@@ -62,13 +62,15 @@ TEST_F(CoreTest, SceneChangeAskedInsideAFrameWaitsForItsEnd) {
   auto next = makeScreen("MainMenu");
   bool layerWholeAfterCall = false;
   NamedLayer* raw = layer.get();
-  layer->schedule([&, raw](float) {
-    director().replaceScene(next->scene);
-    // Still in the old scene, and this layer is still whole.
-    EXPECT_EQ(director().getRunningScene(), old.lock().get());
-    raw->setTag(5);
-    layerWholeAfterCall = raw->getTag() == 5;
-  }, 2.0f, "Gogo");
+  layer->schedule(
+      [&, raw](float) {
+        director().replaceScene(next->scene);
+        // Still in the old scene, and this layer is still whole.
+        EXPECT_EQ(director().getRunningScene(), old.lock().get());
+        raw->setTag(5);
+        layerWholeAfterCall = raw->getTag() == 5;
+      },
+      2.0f, "Gogo");
   layer.reset();
   scene.reset();
   frames(119);

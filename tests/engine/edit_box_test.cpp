@@ -124,9 +124,7 @@ TEST_F(EditBoxTest, MaximumLengthCountsCodePointsAndNeverCutsOne) {
     std::vector<std::string> typed;
     std::string expected;
   } cases[] = {
-      {5, {"日本語", "ðñ€"}, "日本語ðñ"},
-      {3, {"a😀b😀"}, "a😀b"},
-      {2, {"ab", "c"}, "ab"},
+      {5, {"日本語", "ðñ€"}, "日本語ðñ"},          {3, {"a😀b😀"}, "a😀b"}, {2, {"ab", "c"}, "ab"},
       {4, {"Ñ", "\xE2\x82", "x"}, "Ñx"},  // a broken sequence is dropped, not counted
       {0, {"no limit at all"}, "no limit at all"},
   };
@@ -186,15 +184,15 @@ TEST_F(EditBoxTest, CaretKeysMoveByCodePointAndTypingGoesWhereTheCaretIs) {
       {"abc", {K::Left}, "X", "abXc"},
       {"abc", {K::Home}, "X", "Xabc"},
       {"abc", {K::Home, K::End}, "X", "abcX"},
-      {"abc", {K::Left, K::Left, K::Left, K::Left}, "X", "Xabc"},    // stops at the start
+      {"abc", {K::Left, K::Left, K::Left, K::Left}, "X", "Xabc"},  // stops at the start
       {"abc", {K::Home, K::Right, K::Right, K::Right, K::Right}, "X", "abcX"},  // and at the end
-      {"a€😀", {K::Left}, "X", "a€X😀"},                               // whole code points
+      {"a€😀", {K::Left}, "X", "a€X😀"},                                          // whole code points
       {"a€😀", {K::Home, K::Right, K::Right}, "X", "a€X😀"},
-      {"abc", {K::Left, K::Backspace}, "", "ac"},                      // deletes before the caret
-      {"abc", {K::Home, K::Backspace}, "", "abc"},                     // nothing before it
-      {"abc", {K::Home, K::Delete}, "", "bc"},                         // deletes after the caret
+      {"abc", {K::Left, K::Backspace}, "", "ac"},   // deletes before the caret
+      {"abc", {K::Home, K::Backspace}, "", "abc"},  // nothing before it
+      {"abc", {K::Home, K::Delete}, "", "bc"},      // deletes after the caret
       {"a€😀", {K::Left, K::Left, K::Delete}, "", "a😀"},
-      {"abc", {K::Delete}, "", "abc"},                                 // nothing after it
+      {"abc", {K::Delete}, "", "abc"},  // nothing after it
       {"abc", {K::Home, K::Delete, K::Delete, K::Delete, K::Delete}, "yz", "yz"},
   };
   for (const auto& c : cases) {
@@ -202,7 +200,8 @@ TEST_F(EditBoxTest, CaretKeysMoveByCodePointAndTypingGoesWhereTheCaretIs) {
     tapBox();
     for (K k : c.keys) input().editKey(k);
     input().textInput(c.typed);
-    EXPECT_EQ(box->getText(), c.expected) << "from \"" << c.start << "\" typing \"" << c.typed << "\"";
+    EXPECT_EQ(box->getText(), c.expected)
+        << "from \"" << c.start << "\" typing \"" << c.typed << "\"";
     input().editKey(EditKey::Enter);
   }
 }
@@ -256,8 +255,8 @@ TEST_F(EditBoxTest, EscapeRestoresTheTextFromBeforeEditing) {
   EXPECT_EQ(box->getText(), "Old");
   EXPECT_FALSE(box->isEditing());
   EXPECT_FALSE(input().hasTextFocus());
-  EXPECT_EQ(log, (std::vector<std::string>{"began", "changed:Older", "changed:Olde",
-                                           "changed:Old", "ended:Old"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"began", "changed:Older", "changed:Olde", "changed:Old",
+                                           "ended:Old"}));
   EXPECT_EQ(focusCalls, (std::vector<bool>{true, false}));
 }
 
@@ -278,7 +277,8 @@ TEST_F(EditBoxTest, ATapElsewhereEndsEditingAndStillReachesWhatWasTapped) {
   button->setContentSize({60, 30});
   button->setPosition(400, 40);
   int pressed = 0;
-  button->addTouchEventListener([&](Node*, TouchEventType t) { pressed += t == TouchEventType::Ended; });
+  button->addTouchEventListener(
+      [&](Node*, TouchEventType t) { pressed += t == TouchEventType::Ended; });
   scene->addChild(button);
 
   tapBox();
@@ -345,19 +345,63 @@ TEST_F(EditBoxTest, OverlongSurrogateAndOutOfRangeSequencesAreDropped) {
     std::string typed;
     std::string kept;
   } cases[] = {
-      {"overlong slash in two bytes", "a\xC0\xAF" "b", "ab"},
-      {"overlong slash in three bytes", "a\xE0\x80\xAF" "b", "ab"},
-      {"overlong in four bytes", "a\xF0\x80\x80\xAF" "b", "ab"},
-      {"overlong just below U+0800", "a\xE0\x9F\xBF" "b", "ab"},
-      {"overlong just below U+10000", "a\xF0\x8F\xBF\xBF" "b", "ab"},
-      {"high surrogate", "a\xED\xA0\x80" "b", "ab"},
-      {"low surrogate", "a\xED\xBF\xBF" "b", "ab"},
-      {"beyond U+10FFFF", "a\xF4\x90\x80\x80" "b", "ab"},
-      {"U+0800 is valid", "a\xE0\xA0\x80" "b", "a\xE0\xA0\x80" "b"},
-      {"U+D7FF is valid", "a\xED\x9F\xBF" "b", "a\xED\x9F\xBF" "b"},
-      {"U+E000 is valid", "a\xEE\x80\x80" "b", "a\xEE\x80\x80" "b"},
-      {"U+10000 is valid", "a\xF0\x90\x80\x80" "b", "a\xF0\x90\x80\x80" "b"},
-      {"U+10FFFF is valid", "a\xF4\x8F\xBF\xBF" "b", "a\xF4\x8F\xBF\xBF" "b"},
+      {"overlong slash in two bytes",
+       "a\xC0\xAF"
+       "b",
+       "ab"},
+      {"overlong slash in three bytes",
+       "a\xE0\x80\xAF"
+       "b",
+       "ab"},
+      {"overlong in four bytes",
+       "a\xF0\x80\x80\xAF"
+       "b",
+       "ab"},
+      {"overlong just below U+0800",
+       "a\xE0\x9F\xBF"
+       "b",
+       "ab"},
+      {"overlong just below U+10000",
+       "a\xF0\x8F\xBF\xBF"
+       "b",
+       "ab"},
+      {"high surrogate",
+       "a\xED\xA0\x80"
+       "b",
+       "ab"},
+      {"low surrogate",
+       "a\xED\xBF\xBF"
+       "b",
+       "ab"},
+      {"beyond U+10FFFF",
+       "a\xF4\x90\x80\x80"
+       "b",
+       "ab"},
+      {"U+0800 is valid",
+       "a\xE0\xA0\x80"
+       "b",
+       "a\xE0\xA0\x80"
+       "b"},
+      {"U+D7FF is valid",
+       "a\xED\x9F\xBF"
+       "b",
+       "a\xED\x9F\xBF"
+       "b"},
+      {"U+E000 is valid",
+       "a\xEE\x80\x80"
+       "b",
+       "a\xEE\x80\x80"
+       "b"},
+      {"U+10000 is valid",
+       "a\xF0\x90\x80\x80"
+       "b",
+       "a\xF0\x90\x80\x80"
+       "b"},
+      {"U+10FFFF is valid",
+       "a\xF4\x8F\xBF\xBF"
+       "b",
+       "a\xF4\x8F\xBF\xBF"
+       "b"},
   };
   for (const auto& c : cases) {
     box->setText("");

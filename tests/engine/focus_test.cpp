@@ -42,35 +42,64 @@ TEST_P(ArrowRule, GoesToTheNearestInTheArrowsDirection) {
 
 // A row of three at y 100 (x 0, 100, 200), and nodes above and below.
 const ArrowCase kArrows[] = {
-    {"RightTakesTheNextInTheRow", {box(0, 100), box(100, 100), box(200, 100)}, box(0, 100),
-     FocusMove::Right, 1},
-    {"LeftFromTheMiddle", {box(0, 100), box(100, 100), box(200, 100)}, box(100, 100),
-     FocusMove::Left, 0},
-    {"NothingBeyondTheLast", {box(0, 100), box(100, 100), box(200, 100)}, box(200, 100),
-     FocusMove::Right, -1},
-    {"UpPrefersStraightAboveToNearerDiagonal", {box(0, 160), box(60, 130)}, box(0, 100),
-     FocusMove::Up, 0},
-    {"DownInTheSameColumn", {box(0, 200), box(0, 40), box(300, 80)}, box(0, 100),
-     FocusMove::Down, 1},
-    {"ConeBeatsANearerNodeOffToTheSide", {box(130, 100), box(60, 170)}, box(0, 100),
-     FocusMove::Right, 0},
+    {"RightTakesTheNextInTheRow",
+     {box(0, 100), box(100, 100), box(200, 100)},
+     box(0, 100),
+     FocusMove::Right,
+     1},
+    {"LeftFromTheMiddle",
+     {box(0, 100), box(100, 100), box(200, 100)},
+     box(100, 100),
+     FocusMove::Left,
+     0},
+    {"NothingBeyondTheLast",
+     {box(0, 100), box(100, 100), box(200, 100)},
+     box(200, 100),
+     FocusMove::Right,
+     -1},
+    {"UpPrefersStraightAboveToNearerDiagonal",
+     {box(0, 160), box(60, 130)},
+     box(0, 100),
+     FocusMove::Up,
+     0},
+    {"DownInTheSameColumn",
+     {box(0, 200), box(0, 40), box(300, 80)},
+     box(0, 100),
+     FocusMove::Down,
+     1},
+    {"ConeBeatsANearerNodeOffToTheSide",
+     {box(130, 100), box(60, 170)},
+     box(0, 100),
+     FocusMove::Right,
+     0},
     {"OutsideTheConeStillReachedWhenAlone", {box(60, 200)}, box(0, 100), FocusMove::Right, 0},
     {"BehindIsNeverAhead", {box(-100, 100), box(0, 200)}, box(0, 100), FocusMove::Right, -1},
     {"SameColumnIsNotRight", {box(5, 160)}, box(0, 100), FocusMove::Right, -1},
     {"TiesGoInReadingOrder", {box(100, 60), box(100, 140)}, box(0, 100), FocusMove::Right, 1},
     {"TabIsNoArrow", {box(100, 100)}, box(0, 100), FocusMove::Next, -1},
-    {"FromAWideBarDownGoesUnderItsMiddle", {box(0, 40), box(100, 40), box(200, 40)},
-     Rect{{0, 100}, {240, 20}}, FocusMove::Down, 1},
-    {"TheRowBeforeANearerNodeAslant", {box(300, 100), box(60, 40)}, box(0, 100), FocusMove::Right, 0},
-    {"TheColumnBeforeANearerNodeAslant", {box(0, 300), box(50, 150)}, box(0, 100), FocusMove::Up, 0},
+    {"FromAWideBarDownGoesUnderItsMiddle",
+     {box(0, 40), box(100, 40), box(200, 40)},
+     Rect{{0, 100}, {240, 20}},
+     FocusMove::Down,
+     1},
+    {"TheRowBeforeANearerNodeAslant",
+     {box(300, 100), box(60, 40)},
+     box(0, 100),
+     FocusMove::Right,
+     0},
+    {"TheColumnBeforeANearerNodeAslant",
+     {box(0, 300), box(50, 150)},
+     box(0, 100),
+     FocusMove::Up,
+     0},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, ArrowRule, ::testing::ValuesIn(kArrows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadingOrder, LinesTopToBottomEachLeftToRight) {
   // Two lines: a slightly lower node beside the first still reads with it.
-  std::vector<Rect> rects = {box(200, 198), box(0, 200), box(100, 195), box(0, 100),
-                             box(300, 104), box(150, 100)};
+  std::vector<Rect> rects = {box(200, 198), box(0, 200),   box(100, 195),
+                             box(0, 100),   box(300, 104), box(150, 100)};
   std::vector<size_t> want = {1, 2, 0, 3, 5, 4};
   EXPECT_EQ(readingOrder(rects), want);
   // A tall node spanning both lines starts the first and keeps what its height covers.
@@ -94,7 +123,8 @@ class FocusTest : public coretest::CoreTest {
   // A pressable button of w x h design units with its lower-left corner at (x, y).
   ButtonPtr button(Node& parent, const std::string& name, float x, float y, float w = 40,
                    float h = 20, int z = 0) {
-    auto b = Button::create("img/" + std::to_string(int(w)) + "x" + std::to_string(int(h)) + ".png");
+    auto b = Button::create("img/" + std::to_string(int(w)) + "x" + std::to_string(int(h)) +
+                            ".png");
     b->setName(name);
     b->setAnchorPoint({0, 0});
     b->setPosition(x, y);
@@ -216,7 +246,8 @@ TEST_F(FocusTest, AWholeScreenPageTakesFocusOnlyWhenAlone) {
   enter();  // the ring is hidden: the key only shows it
   EXPECT_TRUE(events["page"].empty());
   enter();
-  EXPECT_EQ(events["page"], (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended}));
+  EXPECT_EQ(events["page"],
+            (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended}));
   // A tap-outside backdrop beside the panel's own buttons is left to the back key.
   button(*help, "close", 200, 150, 40, 20, 1);
   EXPECT_EQ(focused(), "close");
@@ -264,7 +295,9 @@ TEST_F(FocusTest, EnterPressesAsATapDoesAndASceneMayKeepItsActionKeys) {
   auto strike = Button::create("img/40x20.png");
   strike->setName("strike");
   strike->addTouchEventListener([&](Node*, TouchEventType t) {
-    log.push_back(t == TouchEventType::Began ? "began" : t == TouchEventType::Ended ? "ended" : "other");
+    log.push_back(t == TouchEventType::Began   ? "began"
+                  : t == TouchEventType::Ended ? "ended"
+                                               : "other");
   });
   strike->setPosition(200, 200);
   scene->addChild(strike);
@@ -349,7 +382,8 @@ TEST_F(FocusTest, AFocusedNodeThatGoesAwayHandsFocusToItsNeighbour) {
 TEST_F(FocusTest, DownAndDownAgainKeepTheColumnPastAWideControl) {
   // Three icons, a bar as wide as all three under them, three icons under it.
   ButtonPtr right;
-  for (int i = 0; i < 3; ++i) right = button(*scene, "top" + std::to_string(i), 40 + 150 * float(i), 260);
+  for (int i = 0; i < 3; ++i)
+    right = button(*scene, "top" + std::to_string(i), 40 + 150 * float(i), 260);
   button(*scene, "bar", 40, 180, 340, 20);
   for (int i = 0; i < 3; ++i) button(*scene, "low" + std::to_string(i), 40 + 150 * float(i), 100);
   focus().focusNode(right);

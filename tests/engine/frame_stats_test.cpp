@@ -11,7 +11,8 @@ TEST(FrameStats, SteadyFramesLogNothingAndSumUp) {
   for (int i = 0; i < 120; ++i) EXPECT_EQ(stats.addGap(1.0 / 60), "");
   EXPECT_EQ(stats.frames(), 120u);
   EXPECT_EQ(stats.slowGaps(), 0u);
-  EXPECT_EQ(stats.summary(), "120 frames in 2.0 s (60.0 a second); the longest gap 17 ms; 0 gaps over 50 ms");
+  EXPECT_EQ(stats.summary(),
+            "120 frames in 2.0 s (60.0 a second); the longest gap 17 ms; 0 gaps over 50 ms");
 }
 
 TEST(FrameStats, AHitchIsLoggedAtOnceAndCounted) {
@@ -27,7 +28,8 @@ TEST(FrameStats, ASingleSlowGapIsOneGap) {
   eng::FrameStats stats;
   stats.addGap(1.0 / 60);
   stats.addGap(0.080);
-  EXPECT_EQ(stats.summary(), "2 frames in 0.1 s (20.7 a second); the longest gap 80 ms; 1 gap over 50 ms");
+  EXPECT_EQ(stats.summary(),
+            "2 frames in 0.1 s (20.7 a second); the longest gap 80 ms; 1 gap over 50 ms");
 }
 
 TEST(FrameStats, HitchLinesStopAfterTheirLimitButCountingGoesOn) {
@@ -49,5 +51,6 @@ TEST(FrameStats, NonsenseGapsAreIgnored) {
   EXPECT_EQ(stats.addGap(NAN), "");
   EXPECT_EQ(stats.addGap(INFINITY), "");
   EXPECT_EQ(stats.frames(), 0u);
-  EXPECT_EQ(stats.summary(), "0 frames in 0.0 s (0.0 a second); the longest gap 0 ms; 0 gaps over 50 ms");
+  EXPECT_EQ(stats.summary(),
+            "0 frames in 0.0 s (0.0 a second); the longest gap 0 ms; 0 gaps over 50 ms");
 }

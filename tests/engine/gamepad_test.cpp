@@ -50,12 +50,18 @@ TEST(MoveRepeat, OneMoveAtOnceThenAfterTheDelayEveryInterval) {
 }
 
 TEST(PadNames, EveryScenarioNameAndNoOther) {
-  const std::map<std::string, PadButton> names = {
-      {"a", PadButton::A},       {"b", PadButton::B},         {"x", PadButton::X},
-      {"y", PadButton::Y},       {"start", PadButton::Start}, {"back", PadButton::Back},
-      {"lb", PadButton::LeftShoulder}, {"rb", PadButton::RightShoulder},
-      {"up", PadButton::Up},     {"down", PadButton::Down},   {"left", PadButton::Left},
-      {"right", PadButton::Right}};
+  const std::map<std::string, PadButton> names = {{"a", PadButton::A},
+                                                  {"b", PadButton::B},
+                                                  {"x", PadButton::X},
+                                                  {"y", PadButton::Y},
+                                                  {"start", PadButton::Start},
+                                                  {"back", PadButton::Back},
+                                                  {"lb", PadButton::LeftShoulder},
+                                                  {"rb", PadButton::RightShoulder},
+                                                  {"up", PadButton::Up},
+                                                  {"down", PadButton::Down},
+                                                  {"left", PadButton::Left},
+                                                  {"right", PadButton::Right}};
   for (const auto& [name, button] : names) EXPECT_EQ(padButtonNamed(name), button) << name;
   for (const char* bad : {"", "A", "select", "up "}) EXPECT_FALSE(padButtonNamed(bad)) << bad;
 }
@@ -64,8 +70,9 @@ class PadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("gamepad_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "_" + std::to_string(getpid()));
+           ("gamepad_test_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(getpid()));
     fs::create_directories(dir_);
     setAssetRoot(dir_.string());
     setDataDir((dir_ / "data").string());

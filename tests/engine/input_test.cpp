@@ -49,8 +49,7 @@ class Dragger : public Pad {
 
 class InputTest : public CoreTest {
  protected:
-  std::shared_ptr<Pad> pad(const std::string& name, Vec2 pos, int z = 0,
-                           Node* parent = nullptr) {
+  std::shared_ptr<Pad> pad(const std::string& name, Vec2 pos, int z = 0, Node* parent = nullptr) {
     auto p = std::make_shared<Pad>(name, &log);
     p->setPosition(pos);
     (parent ? parent : scene.get())->addChild(p, z);
@@ -75,8 +74,8 @@ TEST_F(InputTest, TopMostByZThenTreeOrder) {
   auto cover = pad("cover", {250, 0});
   tap({210, 10});
   tap({260, 10});
-  EXPECT_EQ(log, (std::vector<std::string>{"child:began", "child:ended", "cover:began",
-                                           "cover:ended"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"child:began", "child:ended", "cover:began", "cover:ended"}));
   log.clear();
   // A child at negative z lies below its parent.
   auto under = pad("under", {0, 0}, -1, cover.get());
@@ -174,8 +173,8 @@ TEST_F(InputTest, SceneListenersGetWhatNoNodeTookInOwnerOrderWithSwallowing) {
   tap({300, 300});
   lowOwner->removeFromParent();
   tap({300, 300});
-  EXPECT_EQ(log, (std::vector<std::string>{"high:declined", "low:began", "low:ended",
-                                           "high:declined"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"high:declined", "low:began", "low:ended", "high:declined"}));
 }
 
 TEST_F(InputTest, TargetRemovedInItsOwnTouchCallbackStaysWholeUntilItReturns) {

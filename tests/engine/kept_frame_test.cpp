@@ -117,7 +117,8 @@ class KeptFrameTest : public ::testing::Test {
     w.sheet = w.renderer->texture("sheet.png");
     w.atlasPart = w.renderer->texture("part.png");
     w.atlasOther = w.renderer->texture("other.png");
-    for (int i = 0; i < 4; ++i) w.texts.push_back(w.renderer->createPackedTexture(gradient(30 + i * 7, 12, 4 + i)));
+    for (int i = 0; i < 4; ++i)
+      w.texts.push_back(w.renderer->createPackedTexture(gradient(30 + i * 7, 12, 4 + i)));
     return w.background && w.sheet && w.atlasPart && w.atlasOther;
   }
 
@@ -179,85 +180,94 @@ TEST_F(KeptFrameTest, EveryFrameShownIsTheFrameDrawnWhole) {
   // Changes drawn into the window itself (where it keeps its pixels, as both of these do), and
   // the kept picture copied over it each time.
   for (bool software : kinds)
-  for (bool intoOutput : {true, false}) {
-    SCOPED_TRACE(software ? "software" : "opengl");
-    SCOPED_TRACE(intoOutput ? "changes drawn into the window" : "the kept picture copied");
-    kept_ = {}, whole_ = {};
-    int drewIntoOutput = 0;
-    if (!open(kept_, software, true, intoOutput) || !open(whole_, software, false)) {
-      if (!software) GTEST_SKIP() << "no offscreen opengl renderer here";
-      FAIL() << "no software renderer";
-    }
-    // `read`: the frame is read back and compared (a frame not read is only drawn, as most are).
-    // `little`: it draws less than half the pixels (the kept picture already holds the rest).
-    struct Step {
-      const char* what;
-      std::function<void(Scene&)> change;
-      FrameOutcome outcome;
-      bool read = true, little = true;
-    };
-    const Step steps[] = {
-        {"the first frame", [](Scene&) {}, FrameOutcome::Whole, true, false},
-        {"nothing moves", [](Scene&) {}, FrameOutcome::Unchanged, false},
-        {"a sprite moves", [](Scene& s) { s.hero.x += 7.5f; }, FrameOutcome::Partial, true, false},
-        {"it turns", [](Scene& s) { s.turn = 33; }, FrameOutcome::Partial},
-        {"it fades", [](Scene& s) { s.tint = {255, 128, 64, 120}; }, FrameOutcome::Partial},
-        {"one comes", [](Scene& s) { s.extra = true; }, FrameOutcome::Partial},
-        {"the texts change", [](Scene& s) { s.text = 1; }, FrameOutcome::Partial},
-        {"the clip narrows", [](Scene& s) { s.clipWidth = 90; }, FrameOutcome::Partial},
-        {"a scaled part is tinted", [](Scene& s) { s.partTint = 90; }, FrameOutcome::Partial},
-        {"one goes", [](Scene& s) { s.extra = false; }, FrameOutcome::Partial},
-        {"still again", [](Scene&) {}, FrameOutcome::Unchanged},
-        {"everything slides", [](Scene& s) { s.shift = 13; }, FrameOutcome::Whole, true, false},
-        {"still, read back", [](Scene&) {}, FrameOutcome::Whole, true, false},
-        {"a sprite moves after", [](Scene& s) { s.hero.y += 20; }, FrameOutcome::Partial, true, false},
-        {"it moves on", [](Scene& s) { s.hero.y += 3.25f; }, FrameOutcome::Partial},
-    };
-    Scene scene;
-    int n = 0;
-    for (const Step& step : steps) {
-      SCOPED_TRACE(step.what);
-      step.change(scene);
-      if (!step.read) {
-        EXPECT_EQ(drawn(kept_, scene), step.outcome);
-        EXPECT_EQ(kept_.renderer->lastDrawnPixels(), 0);
-        continue;
+    for (bool intoOutput : {true, false}) {
+      SCOPED_TRACE(software ? "software" : "opengl");
+      SCOPED_TRACE(intoOutput ? "changes drawn into the window" : "the kept picture copied");
+      kept_ = {}, whole_ = {};
+      int drewIntoOutput = 0;
+      if (!open(kept_, software, true, intoOutput) || !open(whole_, software, false)) {
+        if (!software) GTEST_SKIP() << "no offscreen opengl renderer here";
+        FAIL() << "no software renderer";
       }
-      Image a = shown(kept_, scene), b = shown(whole_, scene);
-      EXPECT_EQ(kept_.renderer->lastOutcome(), step.outcome);
-      EXPECT_EQ(whole_.renderer->lastOutcome(), FrameOutcome::Whole);
-      ASSERT_EQ(a.width, b.width);
-      ASSERT_EQ(a.rgba.size(), b.rgba.size());
-      size_t differ = 0;
-      for (size_t i = 0; i < a.rgba.size(); i += 4)
-        differ += (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]);
-      EXPECT_EQ(differ, 0u) << "pixels unlike the frame drawn whole";
-      if (differ && std::getenv("KEPT_FRAME_DUMP")) {
-        writePng(a, "/tmp/kept-" + std::to_string(n) + "-a.png");
-        writePng(b, "/tmp/kept-" + std::to_string(n) + "-b.png");
+      // `read`: the frame is read back and compared (a frame not read is only drawn, as most are).
+      // `little`: it draws less than half the pixels (the kept picture already holds the rest).
+      struct Step {
+        const char* what;
+        std::function<void(Scene&)> change;
+        FrameOutcome outcome;
+        bool read = true, little = true;
+      };
+      const Step steps[] = {
+          {"the first frame", [](Scene&) {}, FrameOutcome::Whole, true, false},
+          {"nothing moves", [](Scene&) {}, FrameOutcome::Unchanged, false},
+          {"a sprite moves", [](Scene& s) { s.hero.x += 7.5f; }, FrameOutcome::Partial, true,
+           false},
+          {"it turns", [](Scene& s) { s.turn = 33; }, FrameOutcome::Partial},
+          {"it fades",
+           [](Scene& s) {
+             s.tint = {255, 128, 64, 120};
+           },
+           FrameOutcome::Partial},
+          {"one comes", [](Scene& s) { s.extra = true; }, FrameOutcome::Partial},
+          {"the texts change", [](Scene& s) { s.text = 1; }, FrameOutcome::Partial},
+          {"the clip narrows", [](Scene& s) { s.clipWidth = 90; }, FrameOutcome::Partial},
+          {"a scaled part is tinted", [](Scene& s) { s.partTint = 90; }, FrameOutcome::Partial},
+          {"one goes", [](Scene& s) { s.extra = false; }, FrameOutcome::Partial},
+          {"still again", [](Scene&) {}, FrameOutcome::Unchanged},
+          {"everything slides", [](Scene& s) { s.shift = 13; }, FrameOutcome::Whole, true, false},
+          {"still, read back", [](Scene&) {}, FrameOutcome::Whole, true, false},
+          {"a sprite moves after", [](Scene& s) { s.hero.y += 20; }, FrameOutcome::Partial, true,
+           false},
+          {"it moves on", [](Scene& s) { s.hero.y += 3.25f; }, FrameOutcome::Partial},
+      };
+      Scene scene;
+      int n = 0;
+      for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(scene);
+        if (!step.read) {
+          EXPECT_EQ(drawn(kept_, scene), step.outcome);
+          EXPECT_EQ(kept_.renderer->lastDrawnPixels(), 0);
+          continue;
+        }
+        Image a = shown(kept_, scene), b = shown(whole_, scene);
+        EXPECT_EQ(kept_.renderer->lastOutcome(), step.outcome);
+        EXPECT_EQ(whole_.renderer->lastOutcome(), FrameOutcome::Whole);
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.rgba.size(), b.rgba.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4)
+          differ += (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] ||
+                     a.rgba[i + 2] != b.rgba[i + 2]);
+        EXPECT_EQ(differ, 0u) << "pixels unlike the frame drawn whole";
+        if (differ && std::getenv("KEPT_FRAME_DUMP")) {
+          writePng(a, "/tmp/kept-" + std::to_string(n) + "-a.png");
+          writePng(b, "/tmp/kept-" + std::to_string(n) + "-b.png");
+        }
+        ++n;
+        drewIntoOutput += kept_.renderer->lastDrewIntoOutput();
+        if (step.little) {
+          EXPECT_LT(kept_.renderer->lastDrawnPixels(), 480 * 320 / 2)
+              << "drew more than what changed";
+        }
+        if (step.outcome == FrameOutcome::Unchanged) {
+          EXPECT_EQ(kept_.renderer->lastDrawnPixels(), 0);
+        }
       }
-      ++n;
-      drewIntoOutput += kept_.renderer->lastDrewIntoOutput();
-      if (step.little) {
-        EXPECT_LT(kept_.renderer->lastDrawnPixels(), 480 * 320 / 2) << "drew more than what changed";
+      if (intoOutput) {
+        EXPECT_GT(drewIntoOutput, 0)
+            << "the offscreen window keeps its pixels: changes go straight in";
+      } else {
+        EXPECT_EQ(drewIntoOutput, 0);
       }
-      if (step.outcome == FrameOutcome::Unchanged) {
-        EXPECT_EQ(kept_.renderer->lastDrawnPixels(), 0);
+      for (Window* w : {&kept_, &whole_}) {
+        w->texts.clear();
+        w->background = w->sheet = w->atlasPart = w->atlasOther = nullptr;
+        w->renderer.reset();
+        SDL_DestroyWindow(w->window);
+        w->window = nullptr;
       }
     }
-    if (intoOutput) {
-      EXPECT_GT(drewIntoOutput, 0) << "the offscreen window keeps its pixels: changes go straight in";
-    } else {
-      EXPECT_EQ(drewIntoOutput, 0);
-    }
-    for (Window* w : {&kept_, &whole_}) {
-      w->texts.clear();
-      w->background = w->sheet = w->atlasPart = w->atlasOther = nullptr;
-      w->renderer.reset();
-      SDL_DestroyWindow(w->window);
-      w->window = nullptr;
-    }
-  }
 }
 
 // An uncovered window (or one whose contents were lost) is drawn whole on the next frame, even
@@ -297,7 +307,8 @@ TEST_F(KeptFrameTest, AWindowThatLosesItsPixelsGetsTheKeptPictureCopied) {
     ASSERT_EQ(a.rgba.size(), b.rgba.size());
     size_t differ = 0;
     for (size_t k = 0; k < a.rgba.size(); k += 4)
-      differ += a.rgba[k] != b.rgba[k] || a.rgba[k + 1] != b.rgba[k + 1] || a.rgba[k + 2] != b.rgba[k + 2];
+      differ += a.rgba[k] != b.rgba[k] || a.rgba[k + 1] != b.rgba[k + 1] ||
+                a.rgba[k + 2] != b.rgba[k + 2];
     EXPECT_EQ(differ, 0u);
   }
 }
@@ -307,7 +318,8 @@ size_t colourDifferences(const Image& a, const Image& b) {
   if (a.rgba.size() != b.rgba.size()) return a.rgba.size() + b.rgba.size();
   size_t differ = 0;
   for (size_t k = 0; k < a.rgba.size(); k += 4)
-    differ += a.rgba[k] != b.rgba[k] || a.rgba[k + 1] != b.rgba[k + 1] || a.rgba[k + 2] != b.rgba[k + 2];
+    differ += a.rgba[k] != b.rgba[k] || a.rgba[k + 1] != b.rgba[k + 1] ||
+              a.rgba[k + 2] != b.rgba[k + 2];
   return differ;
 }
 }  // namespace
@@ -350,7 +362,8 @@ TEST_F(KeptFrameTest, ATrustedWindowIsDrawnAloneAndStillChecked) {
     SDL_RenderClear(kept_.renderer->sdl());
     bool foundOut = false;
     for (int f = 0; f < 62 && !foundOut; ++f) {
-      s.hero = {float(10 + (f * 41) % 420), float(140 + (f * 23) % 150)};  // to places not drawn since
+      s.hero = {float(10 + (f * 41) % 420),
+                float(140 + (f * 23) % 150)};  // to places not drawn since
       drawn(kept_, s);
       foundOut = !kept_.renderer->lastDrewIntoOutput();
     }
@@ -412,7 +425,8 @@ TEST_F(KeptFrameTest, AnAtlasPictureDrawsAsItsOwnFile) {
   alone.width = alone.height = 28;
   for (int y = 0; y < 28; ++y)
     for (int x = 0; x < 28; ++x)
-      for (int k = 0; k < 4; ++k) alone.rgba.push_back(page.rgba[(size_t(y + 2) * 64 + x + 2) * 4 + k]);
+      for (int k = 0; k < 4; ++k)
+        alone.rgba.push_back(page.rgba[(size_t(y + 2) * 64 + x + 2) * 4 + k]);
   ASSERT_TRUE(writePng(alone, (dir_ / "alone.png").string()));
   TexturePtr own = kept_.renderer->texture("alone.png");
   ASSERT_EQ(kept_.atlasPart->pixelWidth(), 28);

@@ -214,8 +214,9 @@ class LabelDrawTest : public LabelTest {
     for (int y = std::max(0, rowFrom); y < std::min(img.height, rowTo); ++y)
       for (int x = 0; x < img.width; ++x) {
         const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
-        if (p[0] > 128) b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x),
-                        b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+        if (p[0] > 128)
+          b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y),
+          b.y1 = std::max(b.y1, y);
       }
     return b;
   }
@@ -224,8 +225,8 @@ class LabelDrawTest : public LabelTest {
     renderer_->captureNextFrame();
     renderer_->beginFrame(colors::black);
     // The label's own transform (its anchor at its position), as the scene walk gives it.
-    l->draw(*renderer_, l->nodeToParentTransform(), Color4{l->getColor().r, l->getColor().g,
-                                                           l->getColor().b, 255});
+    l->draw(*renderer_, l->nodeToParentTransform(),
+            Color4{l->getColor().r, l->getColor().g, l->getColor().b, 255});
     renderer_->endFrame();
     return renderer_->readPixels();
   }
@@ -273,7 +274,7 @@ TEST_F(LabelDrawTest, OutlineRimsTheGlyphsInItsColourWithoutMovingTheBox) {
   auto drawOnWhite = [&](const LabelPtr& l) {
     renderer_->captureNextFrame();
     renderer_->beginFrame(colors::black);
-    Vertex bg[6] = {{{0, 0}, {255, 255, 255, 255}},   {{480, 0}, {255, 255, 255, 255}},
+    Vertex bg[6] = {{{0, 0}, {255, 255, 255, 255}},     {{480, 0}, {255, 255, 255, 255}},
                     {{480, 320}, {255, 255, 255, 255}}, {{0, 0}, {255, 255, 255, 255}},
                     {{480, 320}, {255, 255, 255, 255}}, {{0, 320}, {255, 255, 255, 255}}};
     renderer_->drawTriangles(nullptr, bg, 6);
@@ -281,13 +282,16 @@ TEST_F(LabelDrawTest, OutlineRimsTheGlyphsInItsColourWithoutMovingTheBox) {
     renderer_->endFrame();
     return renderer_->readPixels();
   };
-  auto dark = [](const Image& img, size_t i) { return img.rgba[i * 4] < 60 && img.rgba[i * 4 + 1] < 60; };
+  auto dark = [](const Image& img, size_t i) {
+    return img.rgba[i * 4] < 60 && img.rgba[i * 4 + 1] < 60;
+  };
 
   LabelPtr plain = Label::create("Hello", "fonts/latin.ttf", 40);
   plain->setPosition(240, 160);
   Image without = drawOnWhite(plain);
   size_t darkWithout = 0;
-  for (size_t i = 0; i < size_t(without.width) * without.height; ++i) darkWithout += dark(without, i);
+  for (size_t i = 0; i < size_t(without.width) * without.height; ++i)
+    darkWithout += dark(without, i);
   EXPECT_EQ(darkWithout, 0u) << "white on white shows nothing";
 
   LabelPtr rimmed = Label::create("Hello", "fonts/latin.ttf", 40);

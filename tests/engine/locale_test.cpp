@@ -19,10 +19,9 @@ TEST(LocaleTest, LocaleNamesGiveTheirLanguage) {
     const char* language;
   };
   const Case cases[] = {
-      {"en_US.UTF-8", "en"}, {"pt_BR", "pt"},   {"de-AT", "de"},  {"ja", "ja"},
-      {"HI_IN", "hi"},       {"vi.UTF-8", "vi"}, {"ru@latin", "ru"}, {"C", ""},
-      {"POSIX", ""},         {"", ""},           {"english", ""},  {"e1_US", ""},
-      {"fil_PH", ""},
+      {"en_US.UTF-8", "en"}, {"pt_BR", "pt"},    {"de-AT", "de"}, {"ja", "ja"},  {"HI_IN", "hi"},
+      {"vi.UTF-8", "vi"},    {"ru@latin", "ru"}, {"C", ""},       {"POSIX", ""}, {"", ""},
+      {"english", ""},       {"e1_US", ""},      {"fil_PH", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(languageOfLocale(c.locale), c.language) << c.locale;
 }

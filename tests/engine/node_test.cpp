@@ -163,7 +163,8 @@ TEST(NodeTree, DrawsNegativeZBelowTheParentAndTheRestAbove) {
   std::vector<std::string> log;
   auto p = std::make_shared<Marker>(&log);
   p->setName("P");
-  for (auto [name, z] : std::vector<std::pair<std::string, int>>{{"a", 1}, {"b", -1}, {"c", 0}, {"d", -5}}) {
+  for (auto [name, z] :
+       std::vector<std::pair<std::string, int>>{{"a", 1}, {"b", -1}, {"c", 0}, {"d", -5}}) {
     auto m = std::make_shared<Marker>(&log);
     m->setName(name);
     p->addChild(m, z);
@@ -264,7 +265,8 @@ TEST_F(NodeLogTest, FindDescendantSearchesDepthFirstInDrawingOrderAndStaysQuiet)
   auto xUnderB = Sprite::create("");
   bMid->addChild(xUnderB, 0, "x");
 
-  EXPECT_EQ(findDescendant(*root, "x"), xUnderB) << "b is drawn first, so its subtree is searched first";
+  EXPECT_EQ(findDescendant(*root, "x"), xUnderB)
+      << "b is drawn first, so its subtree is searched first";
   EXPECT_EQ(findDescendant(*root, "mid"), bMid);
   EXPECT_EQ(findDescendantAs<Sprite>(*root, "x"), xUnderB);
   EXPECT_EQ(findDescendantAs<Sprite>(*root, "a"), nullptr) << "found, but not a sprite";
@@ -407,14 +409,16 @@ TEST_F(CoreTest, ChildrenRemovedInAFrameAreGoneFromTheListAtOnceAndLiveUntilItEn
   std::string inside;
   size_t countInside = 0;
   bool aliveInside = false;
-  p->scheduleOnce([&](float) {
-    p->getChildByName("b")->removeFromParent();
-    p->removeChild(p->getChildByName("d"));
-    countInside = p->getChildrenCount();
-    p->addChild(named("f"));
-    inside = namesOf(*p);
-    aliveInside = !b.expired() && !d.expired() && b.lock()->getParent() == nullptr;
-  }, 0.01f, "cut");
+  p->scheduleOnce(
+      [&](float) {
+        p->getChildByName("b")->removeFromParent();
+        p->removeChild(p->getChildByName("d"));
+        countInside = p->getChildrenCount();
+        p->addChild(named("f"));
+        inside = namesOf(*p);
+        aliveInside = !b.expired() && !d.expired() && b.lock()->getParent() == nullptr;
+      },
+      0.01f, "cut");
   frames(2);
   EXPECT_EQ(countInside, 3u);
   EXPECT_EQ(inside, "acef");
@@ -433,17 +437,19 @@ TEST_F(CoreTest, AChildRemovedInAFrameMayBeAddedAgainAtOnce) {
   scene->addChild(q);
   for (const char* n : {"a", "b", "c"}) p->addChild(named(n));
   std::string duringP, duringQ;
-  p->scheduleOnce([&](float) {
-    NodePtr b = p->getChildByName("b"), c = p->getChildByName("c");
-    b->removeFromParent();
-    p->addChild(b, 1);  // back, now on top
-    c->removeFromParent();
-    q->addChild(c);
-    c->removeFromParent();
-    p->addChild(c, -1);
-    duringP = namesOf(*p);
-    duringQ = namesOf(*q);
-  }, 0.01f, "move");
+  p->scheduleOnce(
+      [&](float) {
+        NodePtr b = p->getChildByName("b"), c = p->getChildByName("c");
+        b->removeFromParent();
+        p->addChild(b, 1);  // back, now on top
+        c->removeFromParent();
+        q->addChild(c);
+        c->removeFromParent();
+        p->addChild(c, -1);
+        duringP = namesOf(*p);
+        duringQ = namesOf(*q);
+      },
+      0.01f, "move");
   frames(2);
   EXPECT_EQ(duringP, "cab");
   EXPECT_EQ(duringQ, "");
@@ -459,16 +465,18 @@ TEST_F(CoreTest, RemovalsInAFrameMixWithRemovingAllAndWithTheParentGoing) {
   scene->addChild(p);
   for (const char* n : {"a", "b", "c", "d"}) p->addChild(named(n));
   NodePtr moved;
-  p->scheduleOnce([&](float) {
-    p->getChildByName("c")->removeFromParent();
-    p->removeAllChildren();
-    auto held = named("held");
-    auto kept = named("kept");
-    held->addChild(kept);
-    kept->removeFromParent();
-    held.reset();  // the parent goes while its list still names the child
-    moved = kept;
-  }, 0.01f, "clear");
+  p->scheduleOnce(
+      [&](float) {
+        p->getChildByName("c")->removeFromParent();
+        p->removeAllChildren();
+        auto held = named("held");
+        auto kept = named("kept");
+        held->addChild(kept);
+        kept->removeFromParent();
+        held.reset();  // the parent goes while its list still names the child
+        moved = kept;
+      },
+      0.01f, "clear");
   frames(2);
   EXPECT_EQ(p->getChildrenCount(), 0u);
   EXPECT_TRUE(p->getChildren().empty());
@@ -489,10 +497,12 @@ TEST_F(CoreTest, RemoveSelfActionAndTimerRemovingItsNode) {
     scene->addChild(nb);
     na->runAction(sequence(fadeOut(0.2f), removeSelf()));
     Node* raw = nb.get();
-    nb->scheduleOnce([raw](float) {
-      raw->removeFromParent();
-      raw->unscheduleAllCallbacks();  // touching it after removal is fine within the call
-    }, 0.1f, "bye");
+    nb->scheduleOnce(
+        [raw](float) {
+          raw->removeFromParent();
+          raw->unscheduleAllCallbacks();  // touching it after removal is fine within the call
+        },
+        0.1f, "bye");
   }
   frames(5);
   EXPECT_FALSE(b.expired());

@@ -238,8 +238,10 @@ TEST_F(ParticlesTest, MalformedFilesAreRefusedWithAReason) {
       {"unknown key", plist("<key>lifetime</key><real>1</real>")},
       {"text for a number", plist("<key>life</key><string>long</string>")},
       {"number that is not one", plist("<key>life</key><real>abc</real>")},
-      {"colour with three channels", plist("<key>startColor</key><array><real>1</real><real>1</real><real>1</real></array>")},
-      {"vector with three values", plist("<key>gravity</key><array><real>1</real><real>1</real><real>1</real></array>")},
+      {"colour with three channels",
+       plist("<key>startColor</key><array><real>1</real><real>1</real><real>1</real></array>")},
+      {"vector with three values",
+       plist("<key>gravity</key><array><real>1</real><real>1</real><real>1</real></array>")},
       {"unknown blend", plist("<key>blend</key><string>multiply</string>")},
       {"unknown position type", plist("<key>positionType</key><string>world</string>")},
       {"key without a value", plist("<key>life</key>")},
@@ -377,17 +379,18 @@ TEST_F(ParticlesTest, EmitsAtItsRateWithinItsBudget) {
     int alive;     // at its end
   };
   const Case cases[] = {
-      {10, 5, 1, 1000, 10, 10},   // a rate of 10 for 1 s
+      {10, 5, 1, 1000, 10, 10},  // a rate of 10 for 1 s
       {30, 5, 0.5f, 1000, 15, 15},
       {10, 0.25f, 2, 1000, 20, 3},  // only the last quarter second is alive (2.5 per 0.25 s)
-      {100, 10, 1, 5, 5, 5},      // the budget caps what lives at once
+      {100, 10, 1, 5, 5, 5},        // the budget caps what lives at once
       {0, 1, 2, 1000, 0, 0},
   };
   for (const Case& c : cases) {
     auto ps = ParticleSystem::createWithSettings(still(c.rate, c.life, c.max));
     scene_->addChild(ps);
     run(c.seconds);
-    EXPECT_EQ(ps->getTotalEmitted(), c.emitted) << "rate " << c.rate << " for " << c.seconds << " s";
+    EXPECT_EQ(ps->getTotalEmitted(), c.emitted)
+        << "rate " << c.rate << " for " << c.seconds << " s";
     EXPECT_NEAR(ps->getParticleCount(), c.alive, 1) << "rate " << c.rate << " life " << c.life;
     ps->removeFromParent();
   }
@@ -466,7 +469,8 @@ TEST_F(ParticlesTest, PausingTheNodePausesTheEffect) {
   EXPECT_EQ(ps->getTotalEmitted(), emitted);
   auto after = centres(drawOnce(r));
   ASSERT_EQ(before.size(), after.size());
-  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], after[i]) << "particle " << i << " moved";
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(before[i], after[i]) << "particle " << i << " moved";
   ps->resume();
   run(0.5f);
   EXPECT_GT(ps->getTotalEmitted(), emitted);

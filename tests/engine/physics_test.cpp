@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
-#include <ostream>
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,7 +58,9 @@ class PhysicsTest : public ::testing::Test {
     (parent ? parent : scene.get())->addChild(n);
     return n;
   }
-  NodePtr circle(float r, Vec2 pos) { return add({2 * r, 2 * r}, pos, PhysicsBody::createCircle(r)); }
+  NodePtr circle(float r, Vec2 pos) {
+    return add({2 * r, 2 * r}, pos, PhysicsBody::createCircle(r));
+  }
   NodePtr box(Size s, Vec2 pos) { return add(s, pos, PhysicsBody::createBox(s)); }
 
   ScenePtr scene;
@@ -101,7 +103,8 @@ const PairCase kPairs[] = {
      false},
     {"box turned upright meets a circle above", B({40, 10}, {100, 100}, 90), C(5, {100, 124.5f}),
      true},
-    {"box stretched in x meets circle", B({10, 10}, {100, 100}, 0, 4, 1), C(5, {124.5f, 100}), true},
+    {"box stretched in x meets circle", B({10, 10}, {100, 100}, 0, 4, 1), C(5, {124.5f, 100}),
+     true},
     {"box stretched in y misses it", B({10, 10}, {100, 100}, 0, 1, 4), C(5, {124.5f, 100}), false},
     {"circle deep inside a box", B({100, 100}, {100, 100}), C(3, {110, 90}), true},
     {"circle near a turned box's corner", B({20, 20}, {100, 100}, 45), C(3, {111, 111}), false},
@@ -423,7 +426,8 @@ void matchBruteForce(const Field& field, ScenePtr& scene, PhysicsWorld* world,
     for (auto& c : contacts) begun.insert(key(c.a, c.b));
     std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
                         std::inserter(expected, expected.end()));
-    ASSERT_EQ(begun.size(), contacts.size()) << field.name << ", frame " << f << ": a pair began twice";
+    ASSERT_EQ(begun.size(), contacts.size())
+        << field.name << ", frame " << f << ": a pair began twice";
     ASSERT_EQ(begun, expected) << field.name << ", frame " << f;
     ASSERT_EQ(world->touchingPairCount(), now.size()) << field.name << ", frame " << f;
     before = now;

@@ -177,7 +177,9 @@ TEST(FrameWorkTest, TheLoopSumsUpItsFramesInOneLine) {
   eng::logFrameWork({});  // nothing run, nothing said
   eng::setLogSink(nullptr);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "platform: 201 frames; work per frame: median 5.0 ms, 99% under 9.9 ms, longest 31.5 ms");
+  EXPECT_EQ(
+      lines[0],
+      "platform: 201 frames; work per frame: median 5.0 ms, 99% under 9.9 ms, longest 31.5 ms");
 }
 
 // The design area's corners are where the picture's corners are drawn: the whole window on a
@@ -246,8 +248,14 @@ class HeadlessTest : public ::testing::Test {
     setAssetRoot(dir_.string());
     setDataDir((dir_ / "data").string());
     PlatformCallbacks cb;
-    cb.onEnterBackground = [this] { backgrounds_++; director().pause(); };
-    cb.onEnterForeground = [this] { foregrounds_++; director().resume(); };
+    cb.onEnterBackground = [this] {
+      backgrounds_++;
+      director().pause();
+    };
+    cb.onEnterForeground = [this] {
+      foregrounds_++;
+      director().resume();
+    };
     ASSERT_TRUE(platform_.init({.headless = true}, cb));
     scene_ = Scene::create();
     director().runWithScene(scene_);
@@ -377,7 +385,8 @@ TEST_F(HeadlessTest, KeysReachTheSceneOrTheFocusedTextBox) {
   platform_.handleEvent(keyEvent(SDL_KEYUP, SDLK_ESCAPE));
   platform_.injectBackKey();
   EXPECT_TRUE(released.empty()) << "Escape cancels the edit and goes no further";
-  EXPECT_EQ(box->keys, (std::vector<EditKey>{EditKey::Backspace, EditKey::Escape, EditKey::Escape}));
+  EXPECT_EQ(box->keys,
+            (std::vector<EditKey>{EditKey::Backspace, EditKey::Escape, EditKey::Escape}));
 
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
@@ -495,7 +504,8 @@ TEST_F(HeadlessTest, F12SavesAScreenshotIntoTheDataFolder) {
   SDL_FreeSurface(s);
   platform_.advance(1.0 / 60);
   size_t count = 0;
-  for (auto& entry : fs::directory_iterator(dir_ / "data")) count += entry.path().extension() == ".png";
+  for (auto& entry : fs::directory_iterator(dir_ / "data"))
+    count += entry.path().extension() == ".png";
   EXPECT_EQ(count, 1u) << "one press, one picture";
 }
 
@@ -567,7 +577,8 @@ TEST(DesktopWindowTest, ARememberedSizeBeyondTheDisplayStillOpens) {
   fs::path dir = dirFolder.path();
   setDataDir(dir.string());
   setConfigDir(dir.string());
-  std::ofstream(dir / "window.ini") << "width=200000\nheight=150000\nfullscreen=0\nx=-90000\ny=-90000\n";
+  std::ofstream(dir / "window.ini")
+      << "width=200000\nheight=150000\nfullscreen=0\nx=-90000\ny=-90000\n";
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Rect display{};
   ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &display), 0) << SDL_GetError();
@@ -660,7 +671,7 @@ TEST(BarsTest, PictureSitsBetweenBarsThatTakeNoTouches) {
   struct Case {
     const char* name;
     int w, h;
-    int barX, barY;     // a pixel in a bar
+    int barX, barY;        // a pixel in a bar
     int insideX, insideY;  // a pixel of the picture near the bar
   };
   const Case cases[] = {
@@ -753,7 +764,8 @@ TEST_F(HeadlessTest, ScreenshotNoteShowsForTwoSeconds) {
   SDL_FreeSurface(s);
 
   platform_.advance(1.0 / 60);
-  EXPECT_EQ(platform_.renderer()->frameStats().drawCalls, plain + 2) << "drawn over the game, on its plate";
+  EXPECT_EQ(platform_.renderer()->frameStats().drawCalls, plain + 2)
+      << "drawn over the game, on its plate";
   platform_.advance(1.8);
   EXPECT_NE(platform_.notice(), nullptr) << "still there before two seconds";
   platform_.advance(0.3);
@@ -810,13 +822,18 @@ TEST(DesktopWindowTest, PointerShowsAHandOverWhatCanBePressed) {
   setDataDir(dir.string());
   setAssetRoot(dir.string());
   Platform p;
-  ASSERT_TRUE(p.init({.windowWidth = 960, .windowHeight = 540, .vsync = false,
-                      .softwareRenderer = true, .rememberWindow = false}));
+  ASSERT_TRUE(p.init({.windowWidth = 960,
+                      .windowHeight = 540,
+                      .vsync = false,
+                      .softwareRenderer = true,
+                      .rememberWindow = false}));
   int ww = 0, wh = 0;
   SDL_GetWindowSize(p.window(), &ww, &wh);
   Viewport v = fitViewport(float(ww), float(wh), {480, 320});
   ASSERT_GT(v.x, 10) << "a 16:9 window has bars left and right";
-  auto toWindow = [&](Vec2 d) { return std::pair{int(v.x + d.x * v.scale), int(v.y + v.height - d.y * v.scale)}; };
+  auto toWindow = [&](Vec2 d) {
+    return std::pair{int(v.x + d.x * v.scale), int(v.y + v.height - d.y * v.scale)};
+  };
   auto scene = Scene::create();
   director().runWithScene(scene);
   auto button = Button::create(whitePicture(dir, "bt.png", 100, 100));

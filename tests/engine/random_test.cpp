@@ -69,16 +69,22 @@ TEST(Random, KnownIntegersForKnownSeeds) {
       {1, 1, 6, {3, 6, 5, 6, 1, 1, 2, 6}},
       {7, -30, 30, {-26, -17, 17, -11, -4, 29, 14, -3}},
       {42, 1, 5, {2, 4, 5, 1, 4, 4, 3, 3}},
-      {20261223, 0, INT_MAX,
+      {20261223,
+       0,
+       INT_MAX,
        {648932, 751933800, 1107995275, 1266481332, 1953770240, 1120699695, 1039672639, 1304773856}},
-      {3, INT_MIN, INT_MAX,
-       {218175338, -1843722600, 893988089, 1460070019, -898057288, -1626381368, 46504192, 297689877}},
+      {3,
+       INT_MIN,
+       INT_MAX,
+       {218175338, -1843722600, 893988089, 1460070019, -898057288, -1626381368, 46504192,
+        297689877}},
   };
   for (const auto& c : cases) {
     RandomEngine ours(c.seed);
     std::mt19937 raw(c.seed);
     for (size_t i = 0; i < c.draws.size(); ++i) {
-      SCOPED_TRACE(testing::Message() << "seed " << c.seed << " [" << c.lo << ", " << c.hi << "] draw " << i);
+      SCOPED_TRACE(testing::Message()
+                   << "seed " << c.seed << " [" << c.lo << ", " << c.hi << "] draw " << i);
       EXPECT_EQ(uniformInt(ours, c.lo, c.hi), c.draws[i]);
       EXPECT_EQ(plainInteger(raw, c.lo, c.hi), c.draws[i]);
     }
@@ -92,16 +98,29 @@ TEST(Random, KnownRealsForKnownSeeds) {
     double lo, hi;
     std::vector<double> draws;
   } cases[] = {
-      {5489, 0, 1, {0.1354770042967805, 0.8350085899945795, 0.96886777112423139, 0.2210340429827049}},
-      {7, 0.1, 2.1, {0.55467814992941367, 0.73794445562172628, 2.0564457924284083, 1.0111698156797631}},
-      {11, -0.035 * 480, 0.025 * 480, {-14.83276277138112, 2.3439451598936891, -11.20947009088921, 9.8769492525789175}},
-      {2026, 0, 100, {76.660904433097357, 96.118853809614933, 96.286924508787592, 70.703473409845003}},
+      {5489,
+       0,
+       1,
+       {0.1354770042967805, 0.8350085899945795, 0.96886777112423139, 0.2210340429827049}},
+      {7,
+       0.1,
+       2.1,
+       {0.55467814992941367, 0.73794445562172628, 2.0564457924284083, 1.0111698156797631}},
+      {11,
+       -0.035 * 480,
+       0.025 * 480,
+       {-14.83276277138112, 2.3439451598936891, -11.20947009088921, 9.8769492525789175}},
+      {2026,
+       0,
+       100,
+       {76.660904433097357, 96.118853809614933, 96.286924508787592, 70.703473409845003}},
   };
   for (const auto& c : cases) {
     RandomEngine ours(c.seed);
     std::mt19937 raw(c.seed);
     for (size_t i = 0; i < c.draws.size(); ++i) {
-      SCOPED_TRACE(testing::Message() << "seed " << c.seed << " [" << c.lo << ", " << c.hi << ") draw " << i);
+      SCOPED_TRACE(testing::Message()
+                   << "seed " << c.seed << " [" << c.lo << ", " << c.hi << ") draw " << i);
       EXPECT_EQ(uniformReal(ours, c.lo, c.hi), c.draws[i]);
       EXPECT_EQ(plainReal(raw, c.lo, c.hi), c.draws[i]);
     }
@@ -121,8 +140,10 @@ TEST(Random, ManyDrawsAgreeWithThePlainRules) {
       int outputs = 0;
       const int want = plainInteger(raw, r[0], r[1], &outputs);
       rejections += outputs - 1;
-      ASSERT_EQ(uniformInt(ours, r[0], r[1]), want) << "[" << r[0] << ", " << r[1] << "] draw " << i;
-      ASSERT_EQ(ours, raw) << "[" << r[0] << ", " << r[1] << "] draw " << i << " used another count of outputs";
+      ASSERT_EQ(uniformInt(ours, r[0], r[1]), want)
+          << "[" << r[0] << ", " << r[1] << "] draw " << i;
+      ASSERT_EQ(ours, raw) << "[" << r[0] << ", " << r[1] << "] draw " << i
+                           << " used another count of outputs";
     }
     if (r[0] == -1073741824) {
       EXPECT_NEAR(rejections, 20000 / 3, 400) << "a quarter of the outputs thrown back";
@@ -131,7 +152,8 @@ TEST(Random, ManyDrawsAgreeWithThePlainRules) {
   for (uint32_t seed : {1u, 7u, 5489u, 20261223u, 4294967295u}) {
     RandomEngine ours(seed);
     std::mt19937 raw(seed);
-    for (int i = 0; i < 5000; ++i) ASSERT_EQ(uniformReal(ours, 0.15 * 320, 0.85 * 320), plainReal(raw, 0.15 * 320, 0.85 * 320));
+    for (int i = 0; i < 5000; ++i)
+      ASSERT_EQ(uniformReal(ours, 0.15 * 320, 0.85 * 320), plainReal(raw, 0.15 * 320, 0.85 * 320));
   }
 }
 
@@ -235,7 +257,8 @@ TEST(Random, ShuffleIsAPermutationThatReachesEveryPlace) {
   std::mt19937 raw(12);
   std::vector<int> plain(8);
   std::iota(plain.begin(), plain.end(), 0);
-  for (int n = 8; n > 1; --n) std::swap(plain[size_t(plainInteger(raw, 0, n - 1))], plain[size_t(n - 1)]);
+  for (int n = 8; n > 1; --n)
+    std::swap(plain[size_t(plainInteger(raw, 0, n - 1))], plain[size_t(n - 1)]);
   EXPECT_EQ(plain, v);
   // Where the first item lands, over many shuffles: every place, about equally often.
   std::vector<int> landed(5, 0);

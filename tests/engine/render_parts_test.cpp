@@ -88,8 +88,10 @@ RecordedFrame frameOf(const std::vector<Sprite>& sprites, PixelBox clip = {0, 0,
 }
 
 TEST(RecordedFrameTest, TheChangedPixelsCoverEveryDifferenceAndNothingFarFromIt) {
-  const std::vector<Sprite> scene = {
-      {0, 0, 960, 640, 10}, {100, 100, 50, 50}, {500, 300, 40, 40, 200, 2}, {800, 500, 20, 20}};
+  const std::vector<Sprite> scene = {{0, 0, 960, 640, 10},
+                                     {100, 100, 50, 50},
+                                     {500, 300, 40, 40, 200, 2},
+                                     {800, 500, 20, 20}};
   struct Case {
     const char* what;
     std::vector<Sprite> now;
@@ -114,8 +116,14 @@ TEST(RecordedFrameTest, TheChangedPixelsCoverEveryDifferenceAndNothingFarFromIt)
   const Case cases[] = {
       {"the same frame", scene, {}, {{0, 0, 960, 640}}},
       {"a sprite moves", with(1, {120, 100, 50, 50}), {{100, 100, 170, 150}}, {{400, 0, 960, 640}}},
-      {"a tint changes", with(3, {800, 500, 20, 20, 7}), {{800, 500, 820, 520}}, {{0, 0, 700, 640}}},
-      {"another texture", with(2, {500, 300, 40, 40, 200, 9}), {{500, 300, 540, 340}}, {{0, 0, 400, 640}}},
+      {"a tint changes",
+       with(3, {800, 500, 20, 20, 7}),
+       {{800, 500, 820, 520}},
+       {{0, 0, 700, 640}}},
+      {"another texture",
+       with(2, {500, 300, 40, 40, 200, 9}),
+       {{500, 300, 540, 340}},
+       {{0, 0, 400, 640}}},
       {"a sprite goes", without(2), {{500, 300, 540, 340}}, {{0, 0, 400, 640}}},
       {"a sprite comes", plus({300, 50, 10, 10}), {{300, 50, 310, 60}}, {{0, 200, 960, 640}}},
   };
@@ -126,7 +134,8 @@ TEST(RecordedFrameTest, TheChangedPixelsCoverEveryDifferenceAndNothingFarFromIt)
     ASSERT_TRUE(changedPixels(before, frameOf(c.now), changed));
     for (const PixelBox& b : c.mustCover)
       for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x) ASSERT_TRUE(covers(changed.boxes(), x, y)) << x << "," << y;
+        for (int x = b.x0; x < b.x1; ++x)
+          ASSERT_TRUE(covers(changed.boxes(), x, y)) << x << "," << y;
     for (const PixelBox& b : c.mustLeave)
       for (const PixelBox& d : changed.boxes()) EXPECT_TRUE(intersect(b, d).empty());
   }
@@ -182,7 +191,8 @@ TEST(ShelfPackerTest, PlacesNeverOverlapAndFreedPlacesAreFoundAgain) {
 
 TEST(AtlasIndexTest, ReadsPagesAndRegionsAndSkipsBadLines) {
   std::vector<std::string> logged;
-  setLogSink([&](LogLevel, const std::string&, const std::string& line) { logged.push_back(line); });
+  setLogSink(
+      [&](LogLevel, const std::string&, const std::string& line) { logged.push_back(line); });
   AtlasIndex index;
   index.parse(
       "# pictures\n"

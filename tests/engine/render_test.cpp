@@ -105,8 +105,9 @@ class SdlRenderTest : public ::testing::Test {
     if (window_) SDL_DestroyWindow(window_);
     window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     EXPECT_NE(window_, nullptr) << SDL_GetError();
-    renderer_ = SdlRenderer::create(
-        window_, {.software = software, .vsync = false, .decodeInBackground = background});
+    renderer_ = SdlRenderer::create(window_, {.software = software,
+                                              .vsync = false,
+                                              .decodeInBackground = background});
     EXPECT_NE(renderer_, nullptr);
     return *renderer_;
   }
@@ -182,8 +183,9 @@ TEST_F(SdlRenderTest, ProportionsAreKeptCentredWithBars) {
     int sx0 = c.w, sx1 = -1, sy0 = c.h, sy1 = -1;
     for (int y = 0; y < c.h; ++y)
       for (int x = 0; x < c.w; ++x)
-        if (near(pixel(img, x, y), kBlue)) sx0 = std::min(sx0, x), sx1 = std::max(sx1, x),
-                                          sy0 = std::min(sy0, y), sy1 = std::max(sy1, y);
+        if (near(pixel(img, x, y), kBlue))
+          sx0 = std::min(sx0, x), sx1 = std::max(sx1, x), sy0 = std::min(sy0, y),
+          sy1 = std::max(sy1, y);
     ASSERT_GE(sx1, 0);
     EXPECT_NEAR(sx1 - sx0, sy1 - sy0, 1) << "undistorted";
     EXPECT_NEAR(sx1 - sx0 + 1, 100 * c.scale, 1.5);
@@ -218,9 +220,9 @@ TEST(ViewportTest, FitsTheLargestCentredRectangleOfTheDesignsShape) {
 // A picture loaded by asset path shows the right way up, rotated clockwise, mirrored, tinted.
 TEST_F(SdlRenderTest, PictureIsDrawnUprightRotatedAndFlipped) {
   open(480, 320);
-  ASSERT_TRUE(writePng(quarters({255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
-                                {255, 255, 255, 255}),
-                       (dir_ / "q.png").string()));
+  ASSERT_TRUE(
+      writePng(quarters({255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}),
+               (dir_ / "q.png").string()));
   TexturePtr tex = renderer_->texture("q.png");
   ASSERT_NE(tex, nullptr);
   EXPECT_EQ(tex->pixelWidth(), 8);
@@ -309,8 +311,8 @@ TEST_F(SdlRenderTest, OpenGlRendererDrawsLikeTheSoftwareOne) {
     r.popClip();
   };
   // Large enough that the opengl renderer's smoothing between texels stays a thin seam.
-  Image pic =
-      quarters({255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}, 128);
+  Image pic = quarters({255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255},
+                       128);
   open(480, 320, true);
   TexturePtr tex = renderer_->createTexture(pic);
   Image soft = frame([&](Renderer& r) { draw(r, tex); });
@@ -362,7 +364,9 @@ TEST_F(SdlRenderTest, SameTextureRunsShareOneBatch) {
   const Case cases[] = {
       {"one texture", std::vector<Draw>(10, {a.get(), BlendMode::Alpha}), 1},
       {"two runs",
-       {{a.get(), BlendMode::Alpha}, {a.get(), BlendMode::Alpha}, {b.get(), BlendMode::Alpha},
+       {{a.get(), BlendMode::Alpha},
+        {a.get(), BlendMode::Alpha},
+        {b.get(), BlendMode::Alpha},
         {b.get(), BlendMode::Alpha}},
        2},
       {"alternating",
@@ -402,13 +406,23 @@ TEST_F(SdlRenderTest, DrawsApartJoinTheBatchOfTheirTexture) {
     int batches;
   };
   const Case cases[] = {
-      {"a b a b, each apart", {{a.get(), {{0, 0}, {20, 20}}}, {b.get(), {{30, 0}, {20, 20}}},
-                               {a.get(), {{60, 0}, {20, 20}}}, {b.get(), {{90, 0}, {20, 20}}}}, 2},
-      {"a b a, the second a over b", {{a.get(), {{0, 0}, {20, 20}}}, {b.get(), {{30, 0}, {20, 20}}},
-                                      {a.get(), {{40, 5}, {20, 20}}}}, 3},
+      {"a b a b, each apart",
+       {{a.get(), {{0, 0}, {20, 20}}},
+        {b.get(), {{30, 0}, {20, 20}}},
+        {a.get(), {{60, 0}, {20, 20}}},
+        {b.get(), {{90, 0}, {20, 20}}}},
+       2},
+      {"a b a, the second a over b",
+       {{a.get(), {{0, 0}, {20, 20}}},
+        {b.get(), {{30, 0}, {20, 20}}},
+        {a.get(), {{40, 5}, {20, 20}}}},
+       3},
       {"a b a b, the last b over the first a",
-       {{a.get(), {{0, 0}, {20, 20}}}, {b.get(), {{100, 100}, {20, 20}}},
-        {a.get(), {{200, 0}, {20, 20}}}, {b.get(), {{5, 5}, {20, 20}}}}, 2},
+       {{a.get(), {{0, 0}, {20, 20}}},
+        {b.get(), {{100, 100}, {20, 20}}},
+        {a.get(), {{200, 0}, {20, 20}}},
+        {b.get(), {{5, 5}, {20, 20}}}},
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -527,7 +541,8 @@ TEST_F(SdlRenderTest, MissingPictureLogsOnceAndGivesNull) {
   EXPECT_EQ(renderer_->texture("../outside.png"), nullptr);
   setLogQuiet(false);
   int naming = 0;
-  for (const auto& l : lines) naming += l.find("img/nowhere/render_missing.png") != std::string::npos;
+  for (const auto& l : lines)
+    naming += l.find("img/nowhere/render_missing.png") != std::string::npos;
   EXPECT_EQ(naming, 1);
   // Drawing a null texture is a flat quad and does not crash.
   Image img = frame([](Renderer& r) {
@@ -579,9 +594,11 @@ TEST_F(SdlRenderTest, OnePixelReadInAFrameSeesWhatWasDrawnSoFar) {
 // drawn before they arrive waits for them, so it is never drawn blank.
 TEST_F(SdlRenderTest, PicturesDecodedInTheBackgroundKeepTheirSizeAndPixels) {
   for (int i = 0; i < 6; ++i)
-    ASSERT_TRUE(writePng(solid({255, 0, 0, 255}), (dir_ / ("red" + std::to_string(i) + ".png")).string()));
-  ASSERT_TRUE(writePng(quarters({0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, 16),
-                       (dir_ / "green.png").string()));
+    ASSERT_TRUE(
+        writePng(solid({255, 0, 0, 255}), (dir_ / ("red" + std::to_string(i) + ".png")).string()));
+  ASSERT_TRUE(
+      writePng(quarters({0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, 16),
+               (dir_ / "green.png").string()));
   SdlRenderer& r = open(480, 320, true, true);
 
   // Drawn at once: the frame waits for this one picture.
@@ -624,7 +641,8 @@ TEST_F(SdlRenderTest, ABrokenPictureDecodedInTheBackgroundDrawsNothingAndSaysSo)
     std::ifstream in(dir_ / "whole.png", std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
-  std::ofstream(dir_ / "broken.png", std::ios::binary) << bytes.substr(0, 40) << std::string(64, 'x');
+  std::ofstream(dir_ / "broken.png", std::ios::binary)
+      << bytes.substr(0, 40) << std::string(64, 'x');
   std::vector<std::string> lines;
   setLogSink([&](LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
   SdlRenderer& r = open(480, 320, true, true);
@@ -707,8 +725,8 @@ TEST(PictureLimitTest, HugeHeaderIsRefusedBeforeDecoding) {
   // A JPEG header claiming 65535 x 65535 (a start-of-frame segment and nothing after it).
   {
     std::ofstream j(dir / "img/huge.jpg", std::ios::binary);
-    const unsigned char bytes[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF,
-                                   0xFF, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01};
+    const unsigned char bytes[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF,
+                                   0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01};
     j.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
   }
   int64_t w = 0, h = 0;

@@ -48,13 +48,16 @@ TEST_F(RunLogTest, EachStartMovesTheOlderRunsUpAndKeepsFive) {
   for (int n = 0; n < 5; ++n) {
     std::string text = filetest::readFile(file(n));
     EXPECT_NE(text.find("[test] info: run " + std::to_string(7 - n) + "\n"), std::string::npos)
-        << file(n) << ":\n" << text;
-    EXPECT_EQ(text.find("run " + std::to_string(6 - n) + "\n"), std::string::npos) << "one run a file";
+        << file(n) << ":\n"
+        << text;
+    EXPECT_EQ(text.find("run " + std::to_string(6 - n) + "\n"), std::string::npos)
+        << "one run a file";
   }
   EXPECT_FALSE(fs::exists(file(5)));
   // Each line carries the time it was written: "YYYY-MM-DD HH:MM:SS.mmm [module] ...".
   std::string first = filetest::readFile(file(0));
-  EXPECT_TRUE(std::regex_search(first, std::regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[log\] )")))
+  EXPECT_TRUE(
+      std::regex_search(first, std::regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[log\] )")))
       << first;
 }
 
@@ -102,7 +105,8 @@ TEST_F(RunLogTest, ARunWritesNoMoreThanItsShare) {
   eng::closeRunLog();
   std::string text = filetest::readFile(file(0));
   EXPECT_LE(text.size(), 2100u);
-  EXPECT_TRUE(text.ends_with("[log] warning: the log file is full; later lines go to stderr only\n"))
+  EXPECT_TRUE(
+      text.ends_with("[log] warning: the log file is full; later lines go to stderr only\n"))
       << text.substr(text.size() > 200 ? text.size() - 200 : 0);
 }
 

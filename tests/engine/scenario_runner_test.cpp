@@ -63,7 +63,10 @@ class ScenarioRunnerTest : public coretest::CoreTest {
     };
     hooks.keyBack = [this] { ++backs; };
     hooks.typeText = [this](const std::string& t) { typed += t; };
-    hooks.screenshot = [this](const std::string& path) { shots.push_back(path); return path != "bad.png"; };
+    hooks.screenshot = [this](const std::string& path) {
+      shots.push_back(path);
+      return path != "bad.png";
+    };
     hooks.setNetwork = [this](bool on) { network = on; };
     hooks.print = [this](const std::string& line) { printed.push_back(line); };
   }
@@ -148,9 +151,10 @@ TEST_F(ScenarioRunnerTest, StoreCommandsCompareAsTheKindReads) {
   EXPECT_EQ(eng::store().getInt("kcoin"), 500);
   EXPECT_EQ(eng::store().getString("name"), "Blade|of dawn");
   EXPECT_EQ(eng::store().getInt64("qTotalCoin"), int64_t{9200000000000000007});
-  std::vector<std::string> want{"kcoin = int 500", "nothing = (never written)",
-                                "flag = bool true", "kcoin = int 500", "name = string \"Blade|of dawn\"",
-                                "qTotalCoin = int 9200000000000000007", "t = double 1.5"};
+  std::vector<std::string> want{
+      "kcoin = int 500", "nothing = (never written)",       "flag = bool true",
+      "kcoin = int 500", "name = string \"Blade|of dawn\"", "qTotalCoin = int 9200000000000000007",
+      "t = double 1.5"};
   EXPECT_EQ(printed, want);
 
   struct Case {
@@ -162,7 +166,8 @@ TEST_F(ScenarioRunnerTest, StoreCommandsCompareAsTheKindReads) {
       {"expect store kcoin 500.0", "line 1: expected kcoin = 500.0, got int 500"},
       {"expect store flag false", "line 1: expected flag = false, got bool true"},
       {"expect store missing 0", "line 1: expected missing = 0, got a key never written"},
-      {"expect store name \"Blade\"", "line 1: expected name = Blade, got string \"Blade|of dawn\""},
+      {"expect store name \"Blade\"",
+       "line 1: expected name = Blade, got string \"Blade|of dawn\""},
   };
   for (const Case& c : cases) {
     auto f = run(c.script);
@@ -211,7 +216,8 @@ TEST_F(ScenarioRunnerTest, ClockNetworkSeedKeysTypingAndScreenshots) {
   EXPECT_EQ(shots, (std::vector<std::string>{"a.png"}));
   auto f = run("screenshot bad.png\n");
   EXPECT_EQ(f.exitCode, 1);
-  EXPECT_EQ(f.message, "line 1: expected a screenshot written to bad.png, got a failure to write it");
+  EXPECT_EQ(f.message,
+            "line 1: expected a screenshot written to bad.png, got a failure to write it");
 }
 
 TEST_F(ScenarioRunnerTest, PrintLiveCountsTheNodesAndBodiesAliveNow) {
@@ -240,16 +246,20 @@ TEST_F(ScenarioRunnerTest, PrintLiveCountsTheNodesAndBodiesAliveNow) {
 
 TEST_F(ScenarioRunnerTest, HeldKeysAndButtonsGoDownAndUpAroundTheirFrames) {
   std::vector<std::string> changes;
-  hooks.keyChange = [&](const std::string& k, bool down) { changes.push_back(k + (down ? " down" : " up")); };
-  hooks.padChange = [&](const std::string& b, bool down) { changes.push_back("pad " + b + (down ? " down" : " up")); };
+  hooks.keyChange = [&](const std::string& k, bool down) {
+    changes.push_back(k + (down ? " down" : " up"));
+  };
+  hooks.padChange = [&](const std::string& b, bool down) {
+    changes.push_back("pad " + b + (down ? " down" : " up"));
+  };
   hooks.advance = [&](double s) {
     advanced += s;
     changes.push_back("frames");
   };
   auto r = run("key press enter\nkey hold left 0.5\nkey release enter\npad hold a 0.25\n");
   EXPECT_EQ(r.exitCode, 0) << r.message;
-  EXPECT_EQ(changes, (std::vector<std::string>{"enter down", "left down", "frames", "left up", "enter up",
-                                                "pad a down", "frames", "pad a up"}));
+  EXPECT_EQ(changes, (std::vector<std::string>{"enter down", "left down", "frames", "left up",
+                                               "enter up", "pad a down", "frames", "pad a up"}));
   EXPECT_NEAR(advanced, 0.75, 1e-9);
 }
 
@@ -288,7 +298,8 @@ TEST_F(ScenarioRunnerTest, RepeatUntilEndsTheBlockAsSoonAsItsConditionHolds) {
       {"NeverHoldsRunsEveryPassAndGoesOn", 0,
        "repeat 4 until store kcoin >= 1000\n  wait 0.5\nend\nwait 1\n", 3, 0},
       {"NestedInnerEndsOuterGoesOn", 0,
-       "repeat 2\n  repeat 10 until store kcoin >= 1\n    wait 0.5\n  end\n  wait 1\nend\n", 2.5, 0},
+       "repeat 2\n  repeat 10 until store kcoin >= 1\n    wait 0.5\n  end\n  wait 1\nend\n", 2.5,
+       0},
       {"AFailureInsideStopsTheScript", 0,
        "repeat 10 until store kcoin >= 100\n  wait 0.5\n  expect store kcoin < 50\nend\nwait 9\n",
        1, 1},
@@ -317,7 +328,8 @@ TEST_F(ScenarioRunnerTest, ABadScriptIsExitTwoAndRunsNothing) {
 TEST_F(ScenarioRunnerTest, WaitUntilThatHoldsAtOnceRunsNoFrame) {
   eng::store().setInt("kcoin", 500);
   uint64_t before = frameNo();
-  auto r = run("wait until store kcoin >= 500\nwait until node btOk exists within 0\ntap name btOk\n");
+  auto r = run(
+      "wait until store kcoin >= 500\nwait until node btOk exists within 0\ntap name btOk\n");
   EXPECT_EQ(r.exitCode, 0) << r.message;
   EXPECT_EQ(frameNo(), before);
   EXPECT_EQ(advanced, 0);
@@ -334,9 +346,11 @@ TEST_F(ScenarioRunnerTest, WaitUntilStopsOnTheFrameItHolds) {
       },
       40.0f / 60, "grow");
   int ticks = 0;
-  layer->schedule([&ticks](float) {
-    if (++ticks == 90) eng::store().setInt("oak", 3);
-  }, 0, "count");
+  layer->schedule(
+      [&ticks](float) {
+        if (++ticks == 90) eng::store().setInt("oak", 3);
+      },
+      0, "count");
   uint64_t start = frameNo();
   std::vector<uint64_t> seen;
   hooks.print = [&](const std::string&) { seen.push_back(frameNo() - start); };
@@ -365,7 +379,8 @@ TEST_F(ScenarioRunnerTest, WaitUntilTimesOutWithTheLineTheConditionAndTheTimeWai
        "line 1: expected btOk hidden within 0 s, got visible after 0 s", 0},
       {"aligned with a missing node", "wait until aligned btOk spMark 1 within 0.1\n",
        "line 1: expected btOk aligned with spMark to 1 x its width within 0.1 s, got no such node "
-       "spMark after 0.1 s", 6},
+       "spMark after 0.1 s",
+       6},
   };
   for (const Case& c : cases) {
     uint64_t before = frameNo();
@@ -497,14 +512,17 @@ const CompareCase kCompare[] = {
     {"IntLargestExact", "store set k int 2147483647", "store k != 2147483646", true},
     // Past 2^53 two neighbours are one double: they still compare as whole numbers.
     {"Int64Equal", "store set k int 9200000000000000001", "store k = 9200000000000000001", true},
-    {"Int64NotItsNeighbour", "store set k int 9200000000000000001", "store k = 9200000000000000000", false},
+    {"Int64NotItsNeighbour", "store set k int 9200000000000000001", "store k = 9200000000000000000",
+     false},
     {"Int64Greater", "store set k int 9200000000000000001", "store k > 9200000000000000000", true},
-    {"Int64LessEqual", "store set k int 9200000000000000001", "store k <= 9200000000000000000", false},
+    {"Int64LessEqual", "store set k int 9200000000000000001", "store k <= 9200000000000000000",
+     false},
     {"Int64AbovePlainTwoToThe31", "store set k int 2147483648", "store k > 2147483647", true},
     {"Int64Max", "store set k int 9223372036854775807", "store k >= 9223372036854775807", true},
     {"Int64Min", "store set k int -9223372036854775808", "store k < -9223372036854775807", true},
     {"Int64PlainForm", "store set k int 9200000000000000001", "store k 9200000000000000001", true},
-    {"Int64PlainFormNeighbour", "store set k int 9200000000000000001", "store k 9200000000000000002", false},
+    {"Int64PlainFormNeighbour", "store set k int 9200000000000000001",
+     "store k 9200000000000000002", false},
     {"DoubleEqual", "store set k double 1.5", "store k = 1.50", true},
     {"DoubleSum", "store set k double 0.30000000000000004", "store k = 0.3", true},
     {"DoubleTimeApart", "store set k double 1767225600.5", "store k = 1767225600", false},
@@ -549,7 +567,9 @@ const CompareCase kCompare[] = {
     {"CountNone", "wait 0", "count nobody >= 1", false},
 };
 
-std::string compareName(const ::testing::TestParamInfo<CompareCase>& info) { return info.param.name; }
+std::string compareName(const ::testing::TestParamInfo<CompareCase>& info) {
+  return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Operators, ScenarioCompareTest, ::testing::ValuesIn(kCompare), compareName);
 
@@ -632,8 +652,9 @@ TEST_F(ScenarioRunnerTest, PatternsMatchLongStoredListsWithoutExhaustingTheStack
   eng::store().setString("kListID", std::string(300000, '1'));
   auto r = run("expect store kListID ~ \".*\"\n");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.message,
-            "line 1: expected kListID ~ .*, got a text of 300000 bytes, more than ~ matches (262144)");
+  EXPECT_EQ(
+      r.message,
+      "line 1: expected kListID ~ .*, got a text of 300000 bytes, more than ~ matches (262144)");
 }
 
 TEST_F(ScenarioRunnerTest, CountSeesNodesBeingRemovedUntilTheyAreGone) {
@@ -726,9 +747,12 @@ TEST_F(ScenarioRunnerTest, DragAndTapOnMissingNodes) {
     const char* message;
   };
   const Case cases[] = {
-      {"drag name btOk name star 0.2\n", 1, "line 1: expected a visible node with name star, got none"},
-      {"drag name star name btOk 0.2\n", 1, "line 1: expected a visible node with name star, got none"},
-      {"wait 0\ndrag tag 99 name btOk 0.2\n", 1, "line 2: expected a visible node with tag 99, got none"},
+      {"drag name btOk name star 0.2\n", 1,
+       "line 1: expected a visible node with name star, got none"},
+      {"drag name star name btOk 0.2\n", 1,
+       "line 1: expected a visible node with name star, got none"},
+      {"wait 0\ndrag tag 99 name btOk 0.2\n", 1,
+       "line 2: expected a visible node with tag 99, got none"},
       {"drag name btHidden name btOk 0.2\n", 1,
        "line 1: expected a visible node with name btHidden, got none"},
       {"tap name star\n", 1, "line 1: expected a visible node with name star, got none"},
@@ -761,10 +785,11 @@ TEST_F(ScenarioRunnerTest, TapReachesANodeThatIsNotAButtonAtItsCentreClampedOnSc
   layer->addChild(low, 9);
   layer->removeChild(ok);
   std::vector<eng::Vec2> began;
-  scene->addTouchListener({.began = [&](const eng::Touch& t) {
-                             began.push_back(t.location);
-                             return true;
-                           },
+  scene->addTouchListener({.began =
+                               [&](const eng::Touch& t) {
+                                 began.push_back(t.location);
+                                 return true;
+                               },
                            .owner = layer});
   // The backdrop button takes touches: hide it so the listener is reached.
   layer->getChildByName("backdrop")->setVisible(false);
@@ -780,10 +805,11 @@ class ScenarioNearestTest : public ScenarioRunnerTest {
     ScenarioRunnerTest::SetUp();
     layer->removeChild(ok);
     layer->getChildByName("backdrop")->setVisible(false);  // let the scene listener hear taps
-    scene->addTouchListener({.began = [this](const eng::Touch& t) {
-                               began.push_back(t.location);
-                               return true;
-                             },
+    scene->addTouchListener({.began =
+                                 [this](const eng::Touch& t) {
+                                   began.push_back(t.location);
+                                   return true;
+                                 },
                              .owner = layer});
     katana = blob("btMainKata", 100, 100, 7);
   }
@@ -803,8 +829,8 @@ class ScenarioNearestTest : public ScenarioRunnerTest {
 
 TEST_F(ScenarioNearestTest, TapsTheMatchingNodeNearestTheReference) {
   blob("3|6|27|27", 400, 300);
-  blob("1|2|9|9", 180, 140);    // the nearest live slime
-  blob("dead", 110, 110);       // nearer, but its name does not match
+  blob("1|2|9|9", 180, 140);                       // the nearest live slime
+  blob("dead", 110, 110);                          // nearer, but its name does not match
   blob("2|4|18|18", 120, 100)->setVisible(false);  // nearer, but hidden
   blob("0|0|0|0", 300, 50);
   auto r = run("tap nearest name ~ \"[0-9]+\\|.*\" to name btMainKata\n");
@@ -895,8 +921,9 @@ TEST_F(ScenarioRunnerTest, ATouchDroppedDuringASceneChangeIsLoggedWithItsLine) {
   auto r = run("wait 0.1\ntap at 0.5 0.5\nwait 0.5\ntap at 0.5 0.5\n");
   eng::setLogSink(nullptr);
   EXPECT_EQ(r.exitCode, 0) << r.message;
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "line 2: a touch during a scene change is ignored, as a player's would be"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "line 2: a touch during a scene change is ignored, as a player's would be"}));
 }
 
 // --- record ---
@@ -910,9 +937,7 @@ class ScenarioRecordTest : public ScenarioRunnerTest {
     hooks.now = [this] { return double(frameNo()) / 60; };
     start = frameNo();
   }
-  void TearDown() override {
-    ScenarioRunnerTest::TearDown();
-  }
+  void TearDown() override { ScenarioRunnerTest::TearDown(); }
   std::string csv() const {
     std::ifstream in(hooks.recordPath, std::ios::binary);
     std::stringstream text;
@@ -941,9 +966,9 @@ TEST_F(ScenarioRecordTest, RowsOfTimeAndValuesWithAHeaderWheneverTheKeysChange) 
       "record kcoin kcash\n");
   EXPECT_EQ(r.exitCode, 0) << r.message;
   EXPECT_EQ(csv(), "time,kcoin,kcash\n" + at(0) + ",,\n" +  // never written: empty
-                       at(60) + ",500,-3\n" +
-                       "time,flag,t,name,kcoin\n" + at(90) + ",1,0.1,\"Blade, \"\"dawn\"\"\",500\n" +
-                       "time,kcoin,kcash\n" + at(90) + ",500,-3\n");
+                       at(60) + ",500,-3\n" + "time,flag,t,name,kcoin\n" + at(90) +
+                       ",1,0.1,\"Blade, \"\"dawn\"\"\",500\n" + "time,kcoin,kcash\n" + at(90) +
+                       ",500,-3\n");
 }
 
 TEST_F(ScenarioRecordTest, AnExistingFileGetsRowsAfterItsLastHeader) {
@@ -952,7 +977,8 @@ TEST_F(ScenarioRecordTest, AnExistingFileGetsRowsAfterItsLastHeader) {
     std::string before, after;
   };
   const Case cases[] = {
-      {"same keys: no second header", "time,kcoin\n1.000,7\n", "time,kcoin\n1.000,7\n" + at(0) + ",9\n"},
+      {"same keys: no second header", "time,kcoin\n1.000,7\n",
+       "time,kcoin\n1.000,7\n" + at(0) + ",9\n"},
       {"other keys: a header first", "time,kcash\n1.000,7\n",
        "time,kcash\n1.000,7\ntime,kcoin\n" + at(0) + ",9\n"},
       {"an earlier header of these keys", "time,kcoin\n1.000,7\ntime,kcash\n2.000,1\n",
@@ -998,7 +1024,8 @@ TEST(ScenarioFrameStep, OneFrameOfTimeStepsTheHeadlessClockByExactlyOneFrame) {
     for (int i = 0; i < 600; ++i) {
       uint64_t before = platform.frameCount();
       platform.advance(eng::kScenarioFrameSeconds);
-      ASSERT_EQ(platform.frameCount(), before + 1) << "after a remainder of " << rest << ", step " << i;
+      ASSERT_EQ(platform.frameCount(), before + 1)
+          << "after a remainder of " << rest << ", step " << i;
     }
   }
   platform.shutdown();

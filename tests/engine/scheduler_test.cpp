@@ -74,15 +74,19 @@ TEST_F(CoreTest, UnscheduleFromInsideAndReplacingAKey) {
   scene->addChild(n);
   int a = 0, b = 0, c = 0;
   Node* raw = n.get();
-  n->schedule([&, raw](float) {
-    if (++a == 2) raw->unschedule("a");
-  }, 0, "a");
+  n->schedule(
+      [&, raw](float) {
+        if (++a == 2) raw->unschedule("a");
+      },
+      0, "a");
   n->schedule([&](float) { ++b; }, 0, "b");
   n->schedule([&](float) { b += 100; }, 0, "b");  // the same key replaces the first
-  n->schedule([&, raw](float) {
-    ++c;
-    raw->unscheduleAllCallbacks();
-  }, 0.25f, "c");
+  n->schedule(
+      [&, raw](float) {
+        ++c;
+        raw->unscheduleAllCallbacks();
+      },
+      0.25f, "c");
   frames(2, 0.1f);
   EXPECT_EQ(a, 2);
   EXPECT_EQ(b, 200);
@@ -171,12 +175,11 @@ TEST_F(CoreTest, TimerScheduledInsideAFrameWaitsItsFullDelay) {
   scene->addChild(a);
   scene->addChild(b);
   int firedOnFrame = 0, fromActionOnFrame = 0, frame = 0;
-  a->scheduleOnce([&](float) {
-    b->scheduleOnce([&](float) { firedOnFrame = frame; }, 0.1f, "later");
-  }, 0, "start");
-  a->runAction(callFunc([&] {
-    b->scheduleOnce([&](float) { fromActionOnFrame = frame; }, 0.1f, "fromAction");
-  }));
+  a->scheduleOnce(
+      [&](float) { b->scheduleOnce([&](float) { firedOnFrame = frame; }, 0.1f, "later"); }, 0,
+      "start");
+  a->runAction(callFunc(
+      [&] { b->scheduleOnce([&](float) { fromActionOnFrame = frame; }, 0.1f, "fromAction"); }));
   for (frame = 1; frame <= 4; ++frame) director().stepFrame(0.1f);
   EXPECT_EQ(firedOnFrame, 2);
   EXPECT_EQ(fromActionOnFrame, 2);

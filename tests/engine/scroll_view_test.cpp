@@ -495,7 +495,7 @@ TEST_F(LazyRowsTest, OnlyTheRowsNearTheViewAreMade) {
 
 TEST_F(LazyRowsTest, RowsComeAndGoAsTheContentGlides) {
   view->setInnerContainerPosition({0, -1480});  // rows 0..3 in view
-  drag({200, 110}, {200, 190}, 4);  // a flick: the content moves up, later rows come
+  drag({200, 110}, {200, 190}, 4);              // a flick: the content moves up, later rows come
   input().touchEnded({200, 190});
   std::set<size_t> seen;
   for (int i = 0; i < 120; ++i) {

@@ -37,7 +37,9 @@ constexpr int kRounds = 1000;
 // The writer's value for write number n: the number, in a kind that depends on the key, with a
 // padded string so a torn value would show.
 std::string keyFor(uint32_t n) { return "key" + std::to_string(n % kKeys); }
-std::string textFor(uint32_t n) { return std::to_string(n) + "|" + std::string(300 + n % 700, 'v'); }
+std::string textFor(uint32_t n) {
+  return std::to_string(n) + "|" + std::string(300 + n % 700, 'v');
+}
 
 // Which write number a stored value says it came from; -1 when the value is not one we wrote.
 int64_t numberIn(const eng::Store& s, const std::string& key) {
@@ -168,10 +170,11 @@ TEST(StoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
   // Most rounds must have killed a writer in the middle of writing, not before its first write.
   EXPECT_GT(killedMidRun, kRounds / 2);
   // Any corrupt file or lost write stops the test above; reaching here means none.
-  std::printf("[ figures  ] %d kills (%d in the middle of writing), 0 corrupt files, 0 lost of %zu"
-              " acknowledged values checked, %.1f s\n",
-              kRounds, killedMidRun, checkedValues,
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  std::printf(
+      "[ figures  ] %d kills (%d in the middle of writing), 0 corrupt files, 0 lost of %zu"
+      " acknowledged values checked, %.1f s\n",
+      kRounds, killedMidRun, checkedValues,
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   eng::setLogQuiet(false);
 }
 

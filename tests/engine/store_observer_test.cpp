@@ -30,9 +30,7 @@ class StoreObserverTest : public ::testing::Test {
     file_ = dir_ + "/store.sqlite";
     eng::setLogQuiet(true);
   }
-  void TearDown() override {
-    eng::setLogQuiet(false);
-  }
+  void TearDown() override { eng::setLogQuiet(false); }
   eng::StoreOptions options() const { return {.path = file_, .takeBackups = false}; }
 
   testsupport::TempFolder tmp_;
@@ -47,7 +45,9 @@ TEST_F(StoreObserverTest, SeesEveryWriteInOrderWithWhatTheDiskHoldsThen) {
     std::optional<std::string> onDisk;
   };
   std::vector<Seen> seen;
-  s.setWriteObserver([&](const std::string& key) { seen.push_back({key, valueOnDisk(file_, key)}); });
+  s.setWriteObserver([&](const std::string& key) {
+    seen.push_back({key, valueOnDisk(file_, key)});
+  });
 
   s.setInt("kcoin", 5);
   s.batch([&] {

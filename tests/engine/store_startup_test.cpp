@@ -191,8 +191,9 @@ std::string lockedByAnotherProgram(const StoreStartupTest&, const StoreOptions& 
   Holder other([&] {
     sqlite3* db = nullptr;
     return sqlite3_open(o.path.c_str(), &db) == SQLITE_OK &&
-           sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                            "CREATE TABLE IF NOT EXISTS other_scratch(x);",
+           sqlite3_exec(db,
+                        "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                        "CREATE TABLE IF NOT EXISTS other_scratch(x);",
                         nullptr, nullptr, nullptr) == SQLITE_OK;
   });
   if (!other.holding()) return "the other program could not take the lock";
@@ -297,10 +298,10 @@ TEST_F(StoreStartupTest, DamagedFileThatCannotBeCopiedAsideIsLeftAlone) {
 
 struct EmptyCase {
   const char* name;
-  bool backups;   // a save with backups existed before
-  bool remove;    // the file is gone (else cut to zero bytes)
+  bool backups;            // a save with backups existed before
+  bool remove;             // the file is gone (else cut to zero bytes)
   const char* noticePart;  // empty: a new game starts silently
-  int coins;      // what the start finds
+  int coins;               // what the start finds
 };
 
 void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
@@ -349,7 +350,8 @@ struct ForeignCase {
 
 void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.name; }
 
-class ForeignStoreTest : public StoreStartupTest, public ::testing::WithParamInterface<ForeignCase> {};
+class ForeignStoreTest : public StoreStartupTest,
+                         public ::testing::WithParamInterface<ForeignCase> {};
 
 TEST_P(ForeignStoreTest, KeptAsideNeverTakenOver) {
   makeSave(42);
@@ -482,7 +484,7 @@ TEST_F(StoreStartupTest, LeftoversOfAKilledStartAreRemoved) {
 TEST_F(StoreStartupTest, RepairKilledAtEachStepLeavesTheOldFileOrTheRestoredOne) {
   makeSave(42, true, 300);
   const std::string damaged = std::string(300000, '\x5a');
-  const char* steps[] = {"aside-copied",  "aside-named",         "restore-written",
+  const char* steps[] = {"aside-copied",   "aside-named",         "restore-written",
                          "replace-locked", "replace-log-removed", "replace-renamed"};
   for (const char* stepName : steps) {
     SCOPED_TRACE(stepName);
@@ -516,9 +518,9 @@ TEST_F(StoreStartupTest, RepairKilledAtRandomMomentsNeverLeavesANewGame) {
   writeFile(file_, damaged);
   auto t0 = std::chrono::steady_clock::now();
   ASSERT_EQ(coinsAfterOpen(), 42);
-  const int repairUs = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                            std::chrono::steady_clock::now() - t0)
-                                            .count());
+  const int repairUs = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+          .count());
   std::mt19937 rng(16);
   // Rounds go on until enough repairs were cut mid-way: a loaded machine shifts how many kills
   // land inside a repair, not what each must leave behind.

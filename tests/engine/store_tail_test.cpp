@@ -87,14 +87,15 @@ TEST_F(StoreTailTest, EveryCrashReadsTheWholeValueAndTheRowAloneAnEarlierOne) {
   struct Case {
     const char* what;
     std::function<void(Store&)> writes;
-    std::string value;     // what a new start reads
-    std::string row;       // the key's own row
-    bool tail;             // a tail row is left
+    std::string value;  // what a new start reads
+    std::string row;    // the key's own row
+    bool tail;          // a tail row is left
   };
   const Case cases[] = {
       {"katanas added one by one: only the tail grows",
        [&](Store& s) {
-         for (int i = 2001; i <= 2100; ++i) s.setString("list", s.getString("list") + "|Kt" + std::to_string(i));
+         for (int i = 2001; i <= 2100; ++i)
+           s.setString("list", s.getString("list") + "|Kt" + std::to_string(i));
        },
        start + "|" + ids(2001, 2100), start, true},
       {"added in batches with other keys",
@@ -122,7 +123,8 @@ TEST_F(StoreTailTest, EveryCrashReadsTheWholeValueAndTheRowAloneAnEarlierOne) {
        ids(2, 2000) + "|Kt2001", ids(2, 2000) + "|Kt2001", false},
       {"a tail past its size is folded in",
        [&](Store& s) {
-         for (int i = 2001; i <= 7000; ++i) s.setString("list", s.getString("list") + "|Kt" + std::to_string(i));
+         for (int i = 2001; i <= 7000; ++i)
+           s.setString("list", s.getString("list") + "|Kt" + std::to_string(i));
        },
        start + "|" + ids(2001, 7000), "", true},
       {"the key given another kind",
@@ -182,7 +184,8 @@ TEST_F(StoreTailTest, AnExportHoldsOneRowAKey) {
     s.setInt("coins", 5);
   }
   playAndKill([](Store& s) {
-    for (int i = 2001; i <= 2010; ++i) s.setString("list", s.getString("list") + "|Kt" + std::to_string(i));
+    for (int i = 2001; i <= 2010; ++i)
+      s.setString("list", s.getString("list") + "|Kt" + std::to_string(i));
   });
   ASSERT_TRUE(valueOnDisk(file_, kTail).has_value());
   const std::string out = dir_ + "/moved.sqlite";

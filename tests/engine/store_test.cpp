@@ -6,8 +6,8 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <climits>
 #include <cmath>
@@ -40,8 +40,8 @@ constexpr int64_t kDay = 86400;
 constexpr int64_t kDay1 = 1767225600;  // 2026-01-01 00:00:00 UTC
 
 using filetest::readFile;
-using filetest::writeFile;
 using filetest::valueOnDisk;
+using filetest::writeFile;
 
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;
@@ -111,11 +111,14 @@ const std::vector<ReadCase>& readCases() {
       {"int", int64_t{3}, 3, 3, true, 3.0, 3.0f, kDefString},
       {"int zero", int64_t{0}, 0, 0, false, 0.0, 0.0f, kDefString},
       {"negative int", int64_t{-5}, -5, -5, true, -5.0, -5.0f, kDefString},
-      {"int max", int64_t{INT32_MAX}, INT32_MAX, INT32_MAX, true, 2147483647.0, 2147483648.0f, kDefString},
-      {"int min", int64_t{INT32_MIN}, INT32_MIN, INT32_MIN, true, -2147483648.0, -2147483648.0f, kDefString},
+      {"int max", int64_t{INT32_MAX}, INT32_MAX, INT32_MAX, true, 2147483647.0, 2147483648.0f,
+       kDefString},
+      {"int min", int64_t{INT32_MIN}, INT32_MIN, INT32_MIN, true, -2147483648.0, -2147483648.0f,
+       kDefString},
       {"int just above int32", int64_t{2147483648}, INT32_MAX, 2147483648, true, 2147483648.0,
        2147483648.0f, kDefString},
-      {"int beyond int32", int64_t{1000000000000}, INT32_MAX, 1000000000000, true, 1e12, 1e12f, kDefString},
+      {"int beyond int32", int64_t{1000000000000}, INT32_MAX, 1000000000000, true, 1e12, 1e12f,
+       kDefString},
       {"int below int32", int64_t{-1000000000000}, INT32_MIN, -1000000000000, true, -1e12, -1e12f,
        kDefString},
       // Above 2^53 a double cannot hold every whole number: the int kind must.
@@ -131,23 +134,24 @@ const std::vector<ReadCase>& readCases() {
       {"negative double truncates toward zero", -2.9, -2, -2, true, -2.9, -2.9f, kDefString},
       {"small negative double", -0.5, 0, 0, true, -0.5, -0.5f, kDefString},
       {"double zero", 0.0, 0, 0, false, 0.0, 0.0f, kDefString},
-      {"time in seconds", 1767225600.75, 1767225600, 1767225600, true, 1767225600.75, 1767225600.75f,
-       kDefString},
+      {"time in seconds", 1767225600.75, 1767225600, 1767225600, true, 1767225600.75,
+       1767225600.75f, kDefString},
       {"double above int range", 1e12, INT32_MAX, 1000000000000, true, 1e12, 1e12f, kDefString},
-      {"double just above int max", 2147483647.9, INT32_MAX, 2147483647, true, 2147483647.9, 2147483648.0f,
-       kDefString},
+      {"double just above int max", 2147483647.9, INT32_MAX, 2147483647, true, 2147483647.9,
+       2147483648.0f, kDefString},
       {"double below int range", -1e12, INT32_MIN, -1000000000000, true, -1e12, -1e12f, kDefString},
       {"double at 2^63", 9223372036854775808.0, INT32_MAX, INT64_MAX, true, 9223372036854775808.0,
        9223372036854775808.0f, kDefString},
       {"double beyond float range", 1e300, INT32_MAX, INT64_MAX, true, 1e300, kInfF, kDefString},
-      {"negative beyond float range", -1e300, INT32_MIN, INT64_MIN, true, -1e300, -kInfF, kDefString},
+      {"negative beyond float range", -1e300, INT32_MIN, INT64_MIN, true, -1e300, -kInfF,
+       kDefString},
       {"infinity", kInf, INT32_MAX, INT64_MAX, true, kInf, kInfF, kDefString},
       {"NaN", kNaN, 0, 0, false, kNaN, std::numeric_limits<float>::quiet_NaN(), kDefString},
       {"numeric string stays a string", std::string("12"), kDefInt, kDefInt64, kDefBool, kDefDouble,
        kDefFloat, "12"},
       {"empty string", std::string(), kDefInt, kDefInt64, kDefBool, kDefDouble, kDefFloat, ""},
-      {"record string", std::string("Kt1|Kt2|"), kDefInt, kDefInt64, kDefBool, kDefDouble, kDefFloat,
-       "Kt1|Kt2|"},
+      {"record string", std::string("Kt1|Kt2|"), kDefInt, kDefInt64, kDefBool, kDefDouble,
+       kDefFloat, "Kt1|Kt2|"},
   };
   return cases;
 }
@@ -180,8 +184,10 @@ void expectReads(const Store& s, const std::string& key, const ReadCase& c) {
 
 TEST_F(StoreTest, ReadingRulesInMemory) {
   Store s;
-  for (size_t i = 0; i < readCases().size(); ++i) writeValue(s, "k" + std::to_string(i), readCases()[i].written);
-  for (size_t i = 0; i < readCases().size(); ++i) expectReads(s, "k" + std::to_string(i), readCases()[i]);
+  for (size_t i = 0; i < readCases().size(); ++i)
+    writeValue(s, "k" + std::to_string(i), readCases()[i].written);
+  for (size_t i = 0; i < readCases().size(); ++i)
+    expectReads(s, "k" + std::to_string(i), readCases()[i]);
 }
 
 // The same rules after the values went through the file: nothing may change on the way.
@@ -195,7 +201,8 @@ TEST_F(StoreTest, ReadingRulesAfterReopening) {
   Store s;
   ASSERT_TRUE(s.open(options()));
   EXPECT_TRUE(s.startupNotice().empty());
-  for (size_t i = 0; i < readCases().size(); ++i) expectReads(s, "k" + std::to_string(i), readCases()[i]);
+  for (size_t i = 0; i < readCases().size(); ++i)
+    expectReads(s, "k" + std::to_string(i), readCases()[i]);
 }
 
 // A save as the versions before 64-bit ints wrote it: the same table, every int bound as 32
@@ -211,7 +218,8 @@ TEST_F(StoreTest, SaveOfThirtyTwoBitIntsReadsUnchanged) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?1, ?2, ?3)", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?1, ?2, ?3)", -1, &st, nullptr),
+              SQLITE_OK);
     auto putInt = [&](const char* key, int32_t v, int kind) {
       sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
       sqlite3_bind_int(st, 2, kind);
@@ -418,7 +426,8 @@ TEST_F(StoreTest, ManyWritesSurviveTheBackgroundCheckpoint) {
     Store s;
     ASSERT_TRUE(s.open(options()));
     for (int i = 0; i < 3000; ++i) {
-      s.setString("key" + std::to_string(i % 300), std::string(100, 'a' + i % 26) + std::to_string(i));
+      s.setString("key" + std::to_string(i % 300),
+                  std::string(100, 'a' + i % 26) + std::to_string(i));
       if (i % 1000 == 0) s.checkpoint();
     }
   }
@@ -588,7 +597,10 @@ TEST_F(StoreTest, KillInsideABatchLeavesNoneOfItsWrites) {
 
 TEST_F(StoreTest, BatchInMemoryKeepsItsValues) {
   Store s;
-  s.batch([&] { s.setInt("a", 1); s.setBool("b", true); });
+  s.batch([&] {
+    s.setInt("a", 1);
+    s.setBool("b", true);
+  });
   EXPECT_EQ(s.getInt("a"), 1);
   EXPECT_TRUE(s.getBool("b"));
 }
@@ -789,9 +801,7 @@ struct Damage {
 };
 
 void garbage(const std::string& file) { writeFile(file, std::string(5000, '\x5a') + "not a db"); }
-void truncateHalf(const std::string& file) {
-  fs::resize_file(file, fs::file_size(file) / 2);
-}
+void truncateHalf(const std::string& file) { fs::resize_file(file, fs::file_size(file) / 2); }
 void scribbleSecondPage(const std::string& file) {
   int fd = ::open(file.c_str(), O_WRONLY);
   std::string junk(4096, '\xff');

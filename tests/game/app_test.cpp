@@ -30,7 +30,8 @@ TEST(ContentScale, FrameHeightPicksTheFactorWithStrictTests) {
       {768, 1024.0f / 480},  {720, 1024.0f / 480},  {640, 1024.0f / 480},
       {321, 1024.0f / 480},  {320, 1.0f},           {240, 1.0f},
   };
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(contentScaleForFrameHeight(c.frameHeight), c.factor) << c.frameHeight;
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(contentScaleForFrameHeight(c.frameHeight), c.factor) << c.frameHeight;
 }
 
 class StartUp : public ::testing::Test {
@@ -47,14 +48,15 @@ class StartUp : public ::testing::Test {
     eng::setAudio(nullptr);
   }
   void start(int width, int height) {
-    ASSERT_TRUE(platform_.init({.headless = true, .windowWidth = width, .windowHeight = height,
-                                .rememberWindow = false}));
+    ASSERT_TRUE(platform_.init(
+        {.headless = true, .windowWidth = width, .windowHeight = height, .rememberWindow = false}));
     AppView view{.exists = [] { return true; },
                  .create = [](const std::string&) {},
-                 .frameSizePixels = [&] {
-                   return eng::Size{static_cast<float>(platform_.framePixelWidth()),
-                                    static_cast<float>(platform_.framePixelHeight())};
-                 }};
+                 .frameSizePixels =
+                     [&] {
+                       return eng::Size{static_cast<float>(platform_.framePixelWidth()),
+                                        static_cast<float>(platform_.framePixelHeight())};
+                     }};
     ASSERT_TRUE(app_.applicationDidFinishLaunching(view));
   }
   std::string scene() const {
@@ -72,7 +74,10 @@ TEST_F(StartUp, AViewNamedNewProjectIsMadeOnlyWhenThereIsNone) {
     std::vector<std::string> made;
     AppView view{.exists = [exists] { return exists; },
                  .create = [&](const std::string& name) { made.push_back(name); },
-                 .frameSizePixels = [] { return eng::Size{960, 640}; }};
+                 .frameSizePixels =
+                     [] {
+                       return eng::Size{960, 640};
+                     }};
     ASSERT_TRUE(app_.applicationDidFinishLaunching(view));
     EXPECT_EQ(made, exists ? std::vector<std::string>{} : std::vector<std::string>{"NewProject"});
     EXPECT_EQ(eng::director().getAnimationInterval(), 0.016666668f);

@@ -6,11 +6,11 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <vorbis/vorbisfile.h>
 #include <rapidjson/document.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +58,9 @@ class AssetTree : public ::testing::Test {
 
 // A picture that decodes to one flat colour is a generator that forgot to draw; the veils are
 // flat on purpose.
-bool isVeil(const std::string& p) { return p == "img/bg/bg00.png" || p == "img/bg/bgB80.png" || p == "img/bg/bgW30.png"; }
+bool isVeil(const std::string& p) {
+  return p == "img/bg/bg00.png" || p == "img/bg/bgB80.png" || p == "img/bg/bgW30.png";
+}
 
 std::string checkPicture(const std::string& rel) {
   SDL_Surface* s = IMG_Load((kRoot + "/" + rel).c_str());
@@ -86,9 +88,11 @@ std::string checkPicture(const std::string& rel) {
 std::string checkParticles(const std::string& rel) {
   eng::EmitterSettings settings;
   std::string error;
-  if (!eng::parseEmitterSettings(langtexts::readFile(kRoot + "/" + rel), settings, error)) return "does not parse: " + error;
+  if (!eng::parseEmitterSettings(langtexts::readFile(kRoot + "/" + rel), settings, error))
+    return "does not parse: " + error;
   if (settings.texture.empty()) return "names no texture";
-  if (!fs::exists(kRoot + "/" + settings.texture)) return "names a missing texture " + settings.texture;
+  if (!fs::exists(kRoot + "/" + settings.texture))
+    return "names a missing texture " + settings.texture;
   std::string pic = checkPicture(settings.texture);
   return pic.empty() ? "" : "texture " + settings.texture + " " + pic;
 }
@@ -97,7 +101,8 @@ std::string checkSound(const std::string& rel) {
   SDL_AudioSpec spec;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV((kRoot + "/" + rel).c_str(), &spec, &buf, &len)) return std::string("does not open: ") + SDL_GetError();
+  if (!SDL_LoadWAV((kRoot + "/" + rel).c_str(), &spec, &buf, &len))
+    return std::string("does not open: ") + SDL_GetError();
   SDL_FreeWAV(buf);
   if (spec.format != AUDIO_S16LSB) return "is not 16-bit PCM";
   double seconds = static_cast<double>(len) / (2.0 * spec.channels * spec.freq);
@@ -117,7 +122,8 @@ std::string checkMusic(const std::string& rel) {
   ov_clear(&vf);
   // What every player downloads first: about a megabyte, as Vorbis keeps a minute of music.
   const auto bytes = fs::file_size(kRoot + "/" + rel);
-  if (problem.empty() && bytes > 1500000) problem = "is " + std::to_string(bytes) + " bytes, over 1.5 MB";
+  if (problem.empty() && bytes > 1500000)
+    problem = "is " + std::to_string(bytes) + " bytes, over 1.5 MB";
   return problem;
 }
 
@@ -185,7 +191,9 @@ TEST_F(AssetTree, OverlayPicturesHaveTransparentCorners) {
   // transparent ground would show a box round it. Backdrops and stretched bands fill their frame.
   for (const std::string& rel : namedPaths()) {
     std::string ext = extension(rel);
-    if (ext != ".png" || rel.rfind("img/bg/", 0) == 0 || rel == "img/load/bgB.png" || rel == "img/icon/bgLine.png") continue;
+    if (ext != ".png" || rel.rfind("img/bg/", 0) == 0 || rel == "img/load/bgB.png" ||
+        rel == "img/icon/bgLine.png")
+      continue;
     SDL_Surface* s = IMG_Load((kRoot + "/" + rel).c_str());
     if (!s) continue;  // reported by the test above
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -216,7 +224,8 @@ TEST_F(AssetTree, MusicLoopsWithoutASeam) {
   EXPECT_NEAR(peak, 0.4f, 0.05f) << "the level the music was mixed at";
   for (int c = 0; c < 2; ++c) {
     std::vector<float> steps;
-    for (size_t i = 1; i < frames; ++i) steps.push_back(std::fabs(s[2 * i + c] - s[2 * (i - 1) + c]));
+    for (size_t i = 1; i < frames; ++i)
+      steps.push_back(std::fabs(s[2 * i + c] - s[2 * (i - 1) + c]));
     std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
     const float large = steps[steps.size() * 999 / 1000];
     const float seam = std::fabs(s[c] - s[2 * (frames - 1) + c]);
@@ -264,16 +273,20 @@ TEST_F(AssetTree, EffectsSoundAlikeInLoudnessAndAboveTheMusic) {
   ASSERT_FALSE(music.empty());
   const double musicDb = loudestDb(music, channels, rate, 0.4);
   std::map<std::string, double> effects;
-  for (const char* rel : {"sound/Pickup_Coin26.wav", "sound/hitMetal.wav", "sound/owww.wav", "sound/level-completed.wav"}) {
+  for (const char* rel : {"sound/Pickup_Coin26.wav", "sound/hitMetal.wav", "sound/owww.wav",
+                          "sound/level-completed.wav"}) {
     const std::vector<float> s = loadWav(kRoot + "/" + rel, channels, rate);
     ASSERT_FALSE(s.empty()) << rel;
     effects[rel] = loudestDb(s, channels, rate, 0.05);
   }
   double loudest = -200, quietest = 0;
-  for (const auto& [rel, db] : effects) loudest = std::max(loudest, db), quietest = std::min(quietest, db);
+  for (const auto& [rel, db] : effects)
+    loudest = std::max(loudest, db), quietest = std::min(quietest, db);
   for (const auto& [rel, db] : effects) {
-    EXPECT_GT(db, loudest - 4.0) << rel << " at " << db << " dB is lost beside the loudest effect at " << loudest;
-    EXPECT_GT(db, musicDb + 6.0) << rel << " at " << db << " dB hardly stands above the music at " << musicDb;
+    EXPECT_GT(db, loudest - 4.0) << rel << " at " << db
+                                 << " dB is lost beside the loudest effect at " << loudest;
+    EXPECT_GT(db, musicDb + 6.0) << rel << " at " << db << " dB hardly stands above the music at "
+                                 << musicDb;
   }
   EXPECT_LT(loudest, -6.0) << "an effect this loud clips in the mix with the music";
 }
@@ -340,7 +353,8 @@ int runGenerator(const std::vector<std::string>& args) {
 std::map<std::string, std::string> treeBytes(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = langtexts::readFile(e.path());
+    if (e.is_regular_file())
+      files[fs::relative(e.path(), root).string()] = langtexts::readFile(e.path());
   return files;
 }
 
@@ -362,7 +376,8 @@ TEST(AssetGenerator, SameBytesOnEveryRun) {
       ASSERT_NE(it, second.end()) << rel << " made only once";
       EXPECT_TRUE(bytes == it->second) << rel << " differs between two runs";
       // And the build's own tree holds the very same file.
-      EXPECT_TRUE(bytes == langtexts::readFile(kRoot + "/" + rel)) << rel << " differs from the built tree";
+      EXPECT_TRUE(bytes == langtexts::readFile(kRoot + "/" + rel))
+          << rel << " differs from the built tree";
     }
   }
 }
@@ -380,7 +395,8 @@ TEST(AssetGenerator, WholeTreeRepeatsTheBuiltOne) {
     if (bytes != langtexts::readFile(kRoot + "/" + rel)) differing.push_back(rel);
   std::string list;
   for (size_t i = 0; i < differing.size() && i < 20; ++i) list += "\n  " + differing[i];
-  EXPECT_TRUE(differing.empty()) << differing.size() << " file(s) differ from the built tree:" << list;
+  EXPECT_TRUE(differing.empty()) << differing.size()
+                                 << " file(s) differ from the built tree:" << list;
 }
 
 }  // namespace

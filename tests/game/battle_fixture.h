@@ -28,7 +28,7 @@ class BattleTest : public scenetest::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     host::setConnectivityOverride(true);
-    st().setInt(keys::kfirstH2, 1);     // the gate's help was seen
+    st().setInt(keys::kfirstH2, 1);      // the gate's help was seen
     st().setBool(keys::isupdate, true);  // the hub's one-time counter migration is done
   }
   void TearDown() override {
@@ -129,7 +129,8 @@ class BattleTest : public scenetest::SceneTest {
   static int countNamed(const std::string& name) {
     std::vector<eng::NodePtr> out;
     if (eng::Scene* s = eng::director().getRunningScene())
-      collect(*s, [&name](const eng::Node& n) { return n.getName() == name; }, out);
+      collect(
+          *s, [&name](const eng::Node& n) { return n.getName() == name; }, out);
     return static_cast<int>(out.size());
   }
   static std::vector<std::string> record(const std::string& key) {

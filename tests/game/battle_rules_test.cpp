@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "modes/rules_io.h"
 #include "modes/battle/battle_rules.h"
 #include "modes/gate/gate_rules.h"
+#include "modes/rules_io.h"
 #include "modes/tower/tower_rules.h"
 
 namespace {
@@ -63,8 +63,9 @@ struct ExchangeCase {
 };
 void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
 
-battle::ExchangeIn hit(int64_t dmg, int64_t hp, int64_t power, int64_t slimeHp, Band band = Band::Middle,
-                       float m = 1, bool splash = false, int32_t skill = 0) {
+battle::ExchangeIn hit(int64_t dmg, int64_t hp, int64_t power, int64_t slimeHp,
+                       Band band = Band::Middle, float m = 1, bool splash = false,
+                       int32_t skill = 0) {
   battle::ExchangeIn in;
   in.bladeDamage = dmg;
   in.bladeHp = hp;
@@ -327,8 +328,8 @@ class RepairTest : public ::testing::TestWithParam<RepairCase> {};
 
 TEST_P(RepairTest, WhatTheRepairCostsAndWhetherThePurseCanPay) {
   const auto& c = GetParam();
-  const battle::RepairTerms t =
-      c.tower ? tower::repairTerms(c.coins, c.maxHp, c.kcoin) : gate::repairTerms(c.coins, c.hp, c.maxHp, c.kcoin);
+  const battle::RepairTerms t = c.tower ? tower::repairTerms(c.coins, c.maxHp, c.kcoin)
+                                        : gate::repairTerms(c.coins, c.hp, c.maxHp, c.kcoin);
   EXPECT_DOUBLE_EQ(t.value, c.value);
   EXPECT_EQ(t.affordable, c.affordable);
   EXPECT_EQ(t.cost, c.cost);
@@ -370,7 +371,8 @@ TEST(TowerPattern, ThrustsWinATenthAndTheOthersShareTheRest) {
   EXPECT_NEAR(double(counts[5]) / n, thrusts, 4 * std::sqrt(thrusts * (1 - thrusts) / n));
   for (int p = 1; p <= 4; ++p) {
     const double share = (1 - thrusts) / 4;
-    EXPECT_NEAR(double(counts[p]) / n, share, 4 * std::sqrt(share * (1 - share) / n)) << "pattern " << p;
+    EXPECT_NEAR(double(counts[p]) / n, share, 4 * std::sqrt(share * (1 - share) / n))
+        << "pattern " << p;
   }
 }
 

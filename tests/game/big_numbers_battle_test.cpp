@@ -29,8 +29,9 @@ struct Case {
   int64_t value;
 };
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << (c.battle == Battle::Gate ? "gate" : "tower") << (c.mode == Mode::Pause ? " paused" : " ended")
-      << " language " << c.language << " value " << c.value;
+  *os << (c.battle == Battle::Gate ? "gate" : "tower")
+      << (c.mode == Mode::Pause ? " paused" : " ended") << " language " << c.language << " value "
+      << c.value;
 }
 
 class BigBattleNumbers : public BattleTest, public ::testing::WithParamInterface<Case> {
@@ -41,7 +42,9 @@ class BigBattleNumbers : public BattleTest, public ::testing::WithParamInterface
     const eng::Vec2 anchor = stillKatana(gate ? 0 : 180);
     return {anchor.x + (gate ? -30.0f : 30.0f), anchor.y};
   }
-  int slimeTag() const { return GetParam().battle == Battle::Gate ? PlayOut::kSlimeTag : PlayTower::kSlimeTag; }
+  int slimeTag() const {
+    return GetParam().battle == Battle::Gate ? PlayOut::kSlimeTag : PlayTower::kSlimeTag;
+  }
   // A slime's record: the tower's keys begin with "cr".
   std::string slime(const std::string& fields) const {
     return (GetParam().battle == Battle::Gate ? "900|" : "cr900|") + fields;
@@ -51,14 +54,16 @@ class BigBattleNumbers : public BattleTest, public ::testing::WithParamInterface
   void earnAbout(int64_t coins) {
     const double factor = GetParam().battle == Battle::Gate ? 0.85 : 1.135;
     const int32_t drop = coins > 1000000000 ? INT32_MAX : static_cast<int32_t>(10 * (coins - 1));
-    const double power = std::max(0.0, (static_cast<double>(coins) / (1 + 0.1 * drop) - 1) / factor);
+    const double power = std::max(0.0,
+                                  (static_cast<double>(coins) / (1 + 0.1 * drop) - 1) / factor);
     st().setInt(keys::KupCoinDrop, drop);
     strike(slime(kit::format("%lld|0|0", static_cast<long long>(power))), middle(), slimeTag());
     st().setInt(keys::KupCoinDrop, 0);
   }
   static void onScreen(const eng::Node& n, const std::string& what) {
     const eng::Rect r = screenBox(n);
-    EXPECT_TRUE(r.minX() >= -0.5f && r.maxX() <= W + 0.5f && r.minY() >= -0.5f && r.maxY() <= H + 0.5f)
+    EXPECT_TRUE(r.minX() >= -0.5f && r.maxX() <= W + 0.5f && r.minY() >= -0.5f &&
+                r.maxY() <= H + 0.5f)
         << what << " " << describe(r);
   }
 };
@@ -71,7 +76,8 @@ TEST_P(BigBattleNumbers, ThePanelsValuesStayOnScreenAndClearOfTheirNeighbours) {
   // Ended: one HP left of the full HP, broken by the next cut, so the repair costs about the
   // value; paused: at full HP, with about the value earned.
   const std::string hp = c.mode == Mode::End ? "1" : v;
-  own("Kt1", "1|Katana of a long name here|img/kata/normal/5.png|" + v + "|" + hp + "|" + v + "|0|0");
+  own("Kt1",
+      "1|Katana of a long name here|img/kata/normal/5.png|" + v + "|" + hp + "|" + v + "|0|0");
   st().setInt(keys::kcoin, c.value);
   st().setInt(keys::lvOut, 9999);
   st().setInt(keys::lvTower, 9999);
@@ -110,7 +116,8 @@ TEST_P(BigBattleNumbers, ThePanelsValuesStayOnScreenAndClearOfTheirNeighbours) {
   }
   for (const char* top : {BattleLayer::kCoinLabel, BattleLayer::kLevelLabel})
     if (auto l = label(top)) labels.push_back(l);
-  ASSERT_GE(labels.size(), 8u) << "the title, three captions, the values, the stats, the balance and the level";
+  ASSERT_GE(labels.size(), 8u)
+      << "the title, three captions, the values, the stats, the balance and the level";
   for (const auto& l : labels) onScreen(*l, "\"" + l->getString() + "\"");
   for (size_t i = 0; i < labels.size(); ++i)
     for (size_t j = i + 1; j < labels.size(); ++j)
@@ -118,13 +125,14 @@ TEST_P(BigBattleNumbers, ThePanelsValuesStayOnScreenAndClearOfTheirNeighbours) {
           << "\"" << labels[i]->getString() << "\" " << describe(screenBox(*labels[i])) << " and \""
           << labels[j]->getString() << "\" " << describe(screenBox(*labels[j]));
   // The values hang under their buttons and the stats under the picture: clear of every button.
-  for (const char* name : {BattleLayer::kEndLeftValue, BattleLayer::kEndMiddleValue, BattleLayer::kEndStats}) {
+  for (const char* name :
+       {BattleLayer::kEndLeftValue, BattleLayer::kEndMiddleValue, BattleLayer::kEndStats}) {
     auto l = label(name);
     if (!l || !l->isVisible()) continue;
     for (const auto& b : buttons)
       EXPECT_FALSE(overlap(screenBox(*l), screenBox(*b)))
-          << "\"" << l->getString() << "\" " << describe(screenBox(*l)) << " and the button " << b->getName() << " "
-          << describe(screenBox(*b));
+          << "\"" << l->getString() << "\" " << describe(screenBox(*l)) << " and the button "
+          << b->getName() << " " << describe(screenBox(*b));
   }
 }
 
@@ -133,7 +141,8 @@ std::vector<Case> cases() {
   for (Battle b : {Battle::Gate, Battle::Tower})
     for (Mode m : {Mode::Pause, Mode::End})
       for (int language : {0, 2, 4, 5, 7, 9, 20, 21})
-        for (int64_t value : {int64_t{10000000}, int64_t{1000000000000}, int64_t{9200000000000000000}})
+        for (int64_t value :
+             {int64_t{10000000}, int64_t{1000000000000}, int64_t{9200000000000000000}})
           out.push_back({b, m, language, value});
   return out;
 }

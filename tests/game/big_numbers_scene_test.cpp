@@ -25,7 +25,9 @@ struct Case {
   int language;
   int64_t value;
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << "language " << c.language << " value " << c.value; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "language " << c.language << " value " << c.value;
+}
 
 class BigNumbersTest : public HubTest, public ::testing::WithParamInterface<Case> {
  protected:
@@ -38,7 +40,8 @@ class BigNumbersTest : public HubTest, public ::testing::WithParamInterface<Case
     st().setInt(keys::kcash, c.value);
     st().setInt(keys::qTotalCoin, c.value);
     st().setInt(keys::qTotalKill, c.value);
-    st().setString("Kt1", "1|Katana of a long name here|img/kata/normal/5.png|" + v + "|" + v + "|" + v + "|0|0");
+    st().setString("Kt1", "1|Katana of a long name here|img/kata/normal/5.png|" + v + "|" + v +
+                              "|" + v + "|0|0");
     st().setString(keys::kListID, "Kt1");
     buildHub();
   }
@@ -56,7 +59,8 @@ class BigNumbersTest : public HubTest, public ::testing::WithParamInterface<Case
   // The text must be the compact form of the value: no label may fall back on raw digits.
   void showsCompact(const eng::Label& l, const std::string& what) {
     const std::string shown = LanguageManager::getInstance()->numberText(GetParam().value);
-    EXPECT_NE(l.getString().find(shown), std::string::npos) << what << ": \"" << l.getString() << "\" lacks \"" << shown << "\"";
+    EXPECT_NE(l.getString().find(shown), std::string::npos)
+        << what << ": \"" << l.getString() << "\" lacks \"" << shown << "\"";
   }
 };
 
@@ -68,7 +72,8 @@ TEST_P(BigNumbersTest, HubMoneyStaysOnScreenAndClearOfTheButtons) {
     onScreen(*l, name);
     for (const auto& child : hub->getChildren())
       if (dynamic_cast<eng::Button*>(child.get()) && child->isVisible() && child->getTag() >= 0)
-        apart(*l, *child, std::string(name) + " and the button of tag " + std::to_string(child->getTag()));
+        apart(*l, *child,
+              std::string(name) + " and the button of tag " + std::to_string(child->getTag()));
   }
   // The two balances are stacked as the hub lays them out: their line boxes may share the line
   // gap (0.3 of a line), never more.
@@ -85,7 +90,8 @@ TEST_P(BigNumbersTest, KatanaDetailsKeepTheStatsAndPricesApart) {
   ASSERT_TRUE(stats);
   showsCompact(*stats, "the stats");
   onScreen(*stats, "the stats");
-  for (const auto& rename : withTag(*details, hub::kTagRename)) apart(*stats, *rename, "the stats and the rename button");
+  for (const auto& rename : withTag(*details, hub::kTagRename))
+    apart(*stats, *rename, "the stats and the rename button");
   auto price = label(*details, "lbSellPrice"), price2 = label(*details, "lbSellPrice2");
   ASSERT_TRUE(price && price2);
   onScreen(*price, "the sale price");
@@ -98,9 +104,10 @@ TEST_P(BigNumbersTest, UpgradePricesStayBesideTheirButtons) {
   ASSERT_TRUE(isOpen("upgrades"));
   eng::NodePtr upgrades = panel("upgrades");
   const std::pair<const char*, const char*> rows[] = {
-      {"lbMSlot", "lbMSlot2"}, {"lbhP", "lbhP2"},         {"lbDame", "lbDame2"},   {"lbSpeed", "lbSpeed2"},
-      {"lbCrit", "lbCrit2"},   {"lbCritD", "lbCritD2"},   {"lbMRare", "lbMRare2"}, {"lbMSpeed", "lbMSpeed2"},
-      {"lbCDrop", "lbCDrop2"}, {"lbDCash", "lbDCash2"}};
+      {"lbMSlot", "lbMSlot2"}, {"lbhP", "lbhP2"},         {"lbDame", "lbDame2"},
+      {"lbSpeed", "lbSpeed2"}, {"lbCrit", "lbCrit2"},     {"lbCritD", "lbCritD2"},
+      {"lbMRare", "lbMRare2"}, {"lbMSpeed", "lbMSpeed2"}, {"lbCDrop", "lbCDrop2"},
+      {"lbDCash", "lbDCash2"}};
   for (auto [level, price] : rows) {
     auto lv = label(*upgrades, level), pr = label(*upgrades, price);
     ASSERT_TRUE(lv && pr) << price;

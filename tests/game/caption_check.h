@@ -18,8 +18,8 @@
 
 #include "engine/assets.h"
 #include "engine/button.h"
-#include "engine/label.h"
 #include "engine/input.h"
+#include "engine/label.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -51,7 +51,8 @@ class Alphas {
           e.alpha.resize(size_t(e.w) * e.h);
           for (int y = 0; y < e.h; ++y)
             for (int x = 0; x < e.w; ++x)
-              e.alpha[size_t(y) * e.w + x] = static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
+              e.alpha[size_t(y) * e.w + x] = static_cast<const uint8_t*>(
+                  s->pixels)[y * s->pitch + x * 4 + 3];
           SDL_FreeSurface(s);
         }
       }
@@ -88,7 +89,8 @@ inline eng::Rect onScreen(const eng::Node& n, eng::Rect local) {
   eng::Vec2 c[4] = {t.apply({local.minX(), local.minY()}), t.apply({local.maxX(), local.minY()}),
                     t.apply({local.minX(), local.maxY()}), t.apply({local.maxX(), local.maxY()})};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  for (auto& p : c)
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   return {{x0, y0}, {x1 - x0, y1 - y0}};
 }
 
@@ -98,7 +100,8 @@ inline std::vector<Fit> captionsOn(const eng::Node& root, Alphas& alphas) {
   walk(root, nodes);
   std::vector<const eng::Button*> buttons;
   for (const eng::Node* n : nodes)
-    if (auto* b = dynamic_cast<const eng::Button*>(n); b && shownOnScreen(*b) && kCaptioned.count(b->getNormalPath()))
+    if (auto* b = dynamic_cast<const eng::Button*>(n);
+        b && shownOnScreen(*b) && kCaptioned.count(b->getNormalPath()))
       buttons.push_back(b);
   std::vector<Fit> fits;
   for (const eng::Node* n : nodes) {
@@ -107,12 +110,14 @@ inline std::vector<Fit> captionsOn(const eng::Node& root, Alphas& alphas) {
     eng::Rect ink = label->inkBounds(4);
     if (ink.size.width <= 0) continue;
     eng::Rect screen = onScreen(*label, ink);
-    eng::Vec2 centre{screen.origin.x + screen.size.width / 2, screen.origin.y + screen.size.height / 2};
+    eng::Vec2 centre{screen.origin.x + screen.size.width / 2,
+                     screen.origin.y + screen.size.height / 2};
     // A caption is laid on its button by the same panel: a sibling (labels of the screen below an
     // open panel are covered by it, not captions of its buttons).
     const eng::Button* on = nullptr;
     for (const eng::Button* b : buttons)
-      if (b->getParent() == label->getParent() && onScreen(*b, {{0, 0}, b->getContentSize()}).contains(centre))
+      if (b->getParent() == label->getParent() &&
+          onScreen(*b, {{0, 0}, b->getContentSize()}).contains(centre))
         on = b;
     if (!on) continue;
     // Only what the player sees: a caption on a panel covered by another one is not looked at
@@ -138,14 +143,20 @@ inline std::vector<Fit> captionsOn(const eng::Node& root, Alphas& alphas) {
     eng::Affine toButton = on->worldToNodeTransform();
     eng::Size cs = on->getContentSize();
     float lx0 = 1e9f, lx1 = -1e9f, ly0 = 1e9f, ly1 = -1e9f;
-    for (eng::Vec2 p : {eng::Vec2{screen.minX(), screen.minY()}, eng::Vec2{screen.maxX(), screen.minY()},
-                        eng::Vec2{screen.minX(), screen.maxY()}, eng::Vec2{screen.maxX(), screen.maxY()}}) {
+    for (eng::Vec2 p :
+         {eng::Vec2{screen.minX(), screen.minY()}, eng::Vec2{screen.maxX(), screen.minY()},
+          eng::Vec2{screen.minX(), screen.maxY()}, eng::Vec2{screen.maxX(), screen.maxY()}}) {
       eng::Vec2 q = toButton.apply(p);
-      lx0 = std::min(lx0, q.x), lx1 = std::max(lx1, q.x), ly0 = std::min(ly0, q.y), ly1 = std::max(ly1, q.y);
+      lx0 = std::min(lx0, q.x), lx1 = std::max(lx1, q.x), ly0 = std::min(ly0, q.y),
+      ly1 = std::max(ly1, q.y);
     }
-    auto px = [&](float x) { float u = x / cs.width * pw; return on->isFlippedX() ? pw - u : u; };
+    auto px = [&](float x) {
+      float u = x / cs.width * pw;
+      return on->isFlippedX() ? pw - u : u;
+    };
     auto py = [&](float y) { return (1 - y / cs.height) * ph; };
-    int x0 = int(std::floor(std::min(px(lx0), px(lx1)))), x1 = int(std::ceil(std::max(px(lx0), px(lx1))));
+    int x0 = int(std::floor(std::min(px(lx0), px(lx1)))),
+        x1 = int(std::ceil(std::max(px(lx0), px(lx1))));
     int y0 = int(std::floor(py(ly1))), y1 = int(std::ceil(py(ly0)));
     int worst = 255, wx = 0, wy = 0;
     for (int y = y0; y < y1; ++y)
@@ -156,8 +167,8 @@ inline std::vector<Fit> captionsOn(const eng::Node& root, Alphas& alphas) {
     fit.onFace = worst >= 250;
     if (!fit.onFace) {
       std::ostringstream why;
-      why << "ink box x " << x0 << ".." << x1 << " y " << y0 << ".." << y1 << " of a " << pw << " x " << ph
-          << " picture; alpha " << worst << " at (" << wx << ", " << wy << ")";
+      why << "ink box x " << x0 << ".." << x1 << " y " << y0 << ".." << y1 << " of a " << pw
+          << " x " << ph << " picture; alpha " << worst << " at (" << wx << ", " << wy << ")";
       fit.why = why.str();
     }
     fits.push_back(fit);

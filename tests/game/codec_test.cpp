@@ -41,13 +41,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitTest, ::testing::Values(
     SplitCase{"|", {""}},                        // one separator: one empty item
     SplitCase{"||", {"", ""}},
     SplitCase{"a|||", {"a", "", ""}},
-    SplitCase{" a | b ", {" a ", " b "}}));      // spaces are part of items
+    SplitCase{" a | b ", {" a ", " b "}}));  // spaces are part of items
 
 struct JoinCase {
   Items items;
   const char* text;
 };
-void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.items.size() << " items to '" << c.text << "'"; }
+void PrintTo(const JoinCase& c, std::ostream* os) {
+  *os << c.items.size() << " items to '" << c.text << "'";
+}
 
 class JoinTest : public ::testing::TestWithParam<JoinCase> {};
 
@@ -249,7 +251,8 @@ TEST(PercentRoll, EachRollUsesTheEngineUnitOfItsTwoOutputs) {
       const uint64_t first = raw(), second = raw();
       const double u = std::ldexp(static_cast<double>((second << 32) | first), -64);
       const float percent = static_cast<float>(i % 101);
-      ASSERT_EQ(percentRoll(percent), percentRollWith(u, percent)) << "seed " << seed << " roll " << i;
+      ASSERT_EQ(percentRoll(percent), percentRollWith(u, percent))
+          << "seed " << seed << " roll " << i;
     }
   }
 }

@@ -99,20 +99,17 @@ TEST_F(FastCodeAudioTest, SoundSwitchSilencesEffects) {
 // turned off stays silent whatever its volume; a garbled stored value is read clamped.
 struct VolumeCase {
   const char* name;
-  int stored;        // "kMusicVolume" and "kSoundVolume"; -1: never written (the first case)
-  int switchOff;     // "kmusic" / "ksound"
-  int effects;       // effects asked of the audio engine
-  float loudness;    // the effect's gain and the music's volume
+  int stored;      // "kMusicVolume" and "kSoundVolume"; -1: never written (the first case)
+  int switchOff;   // "kmusic" / "ksound"
+  int effects;     // effects asked of the audio engine
+  float loudness;  // the effect's gain and the music's volume
 };
 
 TEST_F(FastCodeAudioTest, VolumesSetTheLoudnessAndTheSwitchesStillRule) {
   const VolumeCase cases[] = {
-      {"NeverSetIsFull", -1, 0, 1, 1.0f},
-      {"Seventy", 70, 0, 1, 0.7f},
-      {"ZeroPlaysNothing", 0, 0, 0, 0.0f},
-      {"SwitchedOffStaysSilent", 100, 1, 0, 1.0f},
-      {"AboveTheTopIsFull", 250, 0, 1, 1.0f},
-      {"BelowZeroIsSilent", -40, 0, 0, 0.0f},
+      {"NeverSetIsFull", -1, 0, 1, 1.0f},     {"Seventy", 70, 0, 1, 0.7f},
+      {"ZeroPlaysNothing", 0, 0, 0, 0.0f},    {"SwitchedOffStaysSilent", 100, 1, 0, 1.0f},
+      {"AboveTheTopIsFull", 250, 0, 1, 1.0f}, {"BelowZeroIsSilent", -40, 0, 0, 0.0f},
   };
   for (const VolumeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,12 +290,9 @@ TEST_P(LabelScaleTest, StartsFromTheLabelsScale) {
   label->setContentSize({c.width, 20});
   label->setScaleX(c.scale);
   float s = fc.scaleText(*label, c.maxWidth);
-  if (c.result >= 0)
-    EXPECT_FLOAT_EQ(s, c.result);
-  else if (c.result == -1)
-    EXPECT_LE(c.width * s, c.maxWidth);
-  else
-    EXPECT_LT(s, 1e-40f);
+  if (c.result >= 0) EXPECT_FLOAT_EQ(s, c.result);
+  else if (c.result == -1) EXPECT_LE(c.width * s, c.maxWidth);
+  else EXPECT_LT(s, 1e-40f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelScaleTest, ::testing::Values(
@@ -330,9 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BareScaleTest, ::testing::Values(
     BareScaleCase{100, 1, 96, 0.98f * 0.98f * 0.98f}, BareScaleCase{50, 3, 200, 3},
     BareScaleCase{100, 1, -5, 1}));  // a negative limit would never be met: unchanged
 
-TEST_F(FastCodeTest, BareWidthIntoNothingStillEnds) {
-  EXPECT_LT(fc.scaleText(100, 1, 0), 1e-40f);
-}
+TEST_F(FastCodeTest, BareWidthIntoNothingStillEnds) { EXPECT_LT(fc.scaleText(100, 1, 0), 1e-40f); }
 
 // --- labels and pop-ups ---
 
@@ -428,9 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GiftTableTest, ::testing::Values(
     GiftCase{"VOK2863", 10000}, GiftCase{"DUR7419", 50000}, GiftCase{"MEL3582", 99999},
     GiftCase{"BAX604218", 3333333}, GiftCase{"ZOT957246", 1111111}, GiftCase{"QWPMD", 999999}));
 
-TEST_F(FastCodeTest, GiftTableHoldsExactlyTheNineCodes) {
-  EXPECT_EQ(fc.giftCodes().size(), 9u);
-}
+TEST_F(FastCodeTest, GiftTableHoldsExactlyTheNineCodes) { EXPECT_EQ(fc.giftCodes().size(), 9u); }
 
 class UnknownGiftTest : public FastCodeTest, public ::testing::WithParamInterface<const char*> {};
 

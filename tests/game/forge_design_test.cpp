@@ -23,7 +23,8 @@ using namespace forge;
 double rollPasses(double percent) { return std::clamp((percent - 0.001) / 99.999, 0.0, 1.0); }
 
 // Each number's count against its expected share of n draws.
-void expectCountsFollow(const std::map<int, int>& counts, const std::map<int, double>& expected, int n) {
+void expectCountsFollow(const std::map<int, int>& counts, const std::map<int, double>& expected,
+                        int n) {
   for (const auto& [number, p] : expected) {
     const double mean = n * p, sigma = std::sqrt(n * p * (1 - p));
     const auto it = counts.find(number);
@@ -101,14 +102,16 @@ struct MetalCase {
   float rarity;
 };
 
-class MetalDrawTest : public rulestest::RulesTest, public ::testing::WithParamInterface<MetalCase> {};
+class MetalDrawTest : public rulestest::RulesTest,
+                      public ::testing::WithParamInterface<MetalCase> {};
 
 TEST_P(MetalDrawTest, RangesByRarityNumbersEvenWithinThem) {
   struct Range {
     double chance;
     int low, high;
   };
-  const Range ranges[] = {{0.05, 100, 115}, {2.5, 85, 100}, {15.5, 70, 85}, {25, 50, 70}, {38.5, 30, 50}};
+  const Range ranges[] = {
+      {0.05, 100, 115}, {2.5, 85, 100}, {15.5, 70, 85}, {25, 50, 70}, {38.5, 30, 50}};
   const float r = GetParam().rarity;
   std::map<int, double> expected;
   double noneBefore = 1;
@@ -121,7 +124,8 @@ TEST_P(MetalDrawTest, RangesByRarityNumbersEvenWithinThem) {
     noneBefore *= 1 - pass;
   }
   spread(noneBefore, 1, 30);
-  for (auto it = expected.begin(); it != expected.end();) it = it->second > 0 ? std::next(it) : expected.erase(it);
+  for (auto it = expected.begin(); it != expected.end();)
+    it = it->second > 0 ? std::next(it) : expected.erase(it);
 
   constexpr int kDraws = 120000;
   std::map<int, int> counts;
@@ -162,7 +166,8 @@ struct CollectCase {
   bool isNew;
 };
 
-class CollectionTest : public rulestest::RulesTest, public ::testing::WithParamInterface<CollectCase> {};
+class CollectionTest : public rulestest::RulesTest,
+                       public ::testing::WithParamInterface<CollectCase> {};
 
 TEST_P(CollectionTest, EveryDesignOnceInByteOrder) {
   eng::Store& st = eng::store();

@@ -43,7 +43,8 @@ class ForgeResultTest : public ForgeTest {
     auto panel = find(names::kResult);
     if (!panel) return nullptr;
     std::vector<eng::NodePtr> out;
-    collect(*panel, [tag](const eng::Node& n) { return n.getTag() == tag; }, out);
+    collect(
+        *panel, [tag](const eng::Node& n) { return n.getTag() == tag; }, out);
     return out.empty() ? nullptr : out.front();
   }
   static std::string shownText(const char* name) {
@@ -81,7 +82,8 @@ TEST_P(ForgeKatana, MadeFromTheTruncatedFinalPowerAndShownAsMade) {
   ASSERT_EQ(r.size(), 8u);
   EXPECT_EQ(r[kKataId], "2");
   EXPECT_EQ(r[kKataName], "Katana 2");
-  EXPECT_TRUE(std::regex_match(r[kKataPicture], std::regex(std::string("img/kata/") + c.family + "/([0-9]+)\\.png")))
+  EXPECT_TRUE(std::regex_match(r[kKataPicture],
+                               std::regex(std::string("img/kata/") + c.family + "/([0-9]+)\\.png")))
       << r[kKataPicture];
   EXPECT_EQ(r[kKataDamage], std::to_string(c.damage));
   EXPECT_EQ(r[kKataHp], std::to_string(c.hp));
@@ -89,8 +91,9 @@ TEST_P(ForgeKatana, MadeFromTheTruncatedFinalPowerAndShownAsMade) {
   EXPECT_EQ(r[kKataGemKey], "0");
   EXPECT_EQ(r[kKataGemEffect], "0");
 
-  EXPECT_EQ(shownText(names::kKatanaText), text("Kata No") + ":2 \n" + text("Hp") + ": " + std::to_string(c.hp) +
-                                                " " + text("Dame") + ": " + std::to_string(c.damage));
+  EXPECT_EQ(shownText(names::kKatanaText), text("Kata No") + ":2 \n" + text("Hp") + ": " +
+                                               std::to_string(c.hp) + " " + text("Dame") + ": " +
+                                               std::to_string(c.damage));
   EXPECT_EQ(shownText(names::kPrice), "+" + std::to_string(c.price));
   EXPECT_EQ(shownText(names::kPriceX2), "+" + std::to_string(c.doublePrice));
   auto design = std::dynamic_pointer_cast<eng::Sprite>(find(names::kDesign));
@@ -129,11 +132,14 @@ TEST_F(ForgeResultTest, TheFirstDesignIsNewAndCounted) {
   EXPECT_NEAR(isNew->getBoundingBox().maxY(), H - 10, 0.01f);
   // The finishing touches: the sparkle on the design and the fanfare.
   std::vector<eng::NodePtr> effects;
-  collect(*forge_, [](const eng::Node& n) { return dynamic_cast<const eng::ParticleSystem*>(&n) != nullptr; },
-          effects);
+  collect(
+      *forge_,
+      [](const eng::Node& n) { return dynamic_cast<const eng::ParticleSystem*>(&n) != nullptr; },
+      effects);
   bool craftDone = false;
   for (const auto& e : effects)
-    craftDone |= std::abs(e->getPositionY() - 0.6f * H) < 0.01f && std::abs(e->getScale() - 0.3f) < 1e-6f;
+    craftDone |= std::abs(e->getPositionY() - 0.6f * H) < 0.01f &&
+                 std::abs(e->getScale() - 0.3f) < 1e-6f;
   EXPECT_TRUE(craftDone);
   EXPECT_EQ(effectCount("sound/level-completed.wav"), 1);
 }
@@ -328,7 +334,8 @@ TEST_F(ForgeResultTest, NoKatanaMadeNothingToSell) {
   st().setString("Kt5", "5|Katana 5|img/kata/normal/3.png|50|200|200|0|0");
   st().setInt(keys::kcoin, 9);
   ASSERT_NO_FATAL_FAILURE(forgeWith("0"));
-  EXPECT_FALSE(std::dynamic_pointer_cast<eng::Button>(resultButton(PlayCraft::kTagSell))->isEnabled());
+  EXPECT_FALSE(
+      std::dynamic_pointer_cast<eng::Button>(resultButton(PlayCraft::kTagSell))->isEnabled());
   settle();
   auto keep = resultButton(PlayCraft::kTagKeep), sell = resultButton(PlayCraft::kTagSell);
   ASSERT_TRUE(keep && sell);
@@ -355,10 +362,15 @@ TEST_P(ForgeTexts, FitTheirPlaces) {
   // Every text within the screen; every caption centred on its button and inside it.
   auto captionsFit = [](const eng::Node& panel) {
     std::vector<eng::NodePtr> buttons, labels;
-    collect(panel, [](const eng::Node& n) {
-      return n.getTag() == 0 || n.getTag() == 3 || n.getTag() == 4 || n.getTag() == 6;
-    }, buttons);
-    collect(panel, [](const eng::Node& n) { return dynamic_cast<const eng::Label*>(&n) != nullptr; }, labels);
+    collect(
+        panel,
+        [](const eng::Node& n) {
+          return n.getTag() == 0 || n.getTag() == 3 || n.getTag() == 4 || n.getTag() == 6;
+        },
+        buttons);
+    collect(
+        panel, [](const eng::Node& n) { return dynamic_cast<const eng::Label*>(&n) != nullptr; },
+        labels);
     for (const auto& l : labels) {
       const eng::Rect box = l->getBoundingBox();
       const std::string what = std::static_pointer_cast<eng::Label>(l)->getString();

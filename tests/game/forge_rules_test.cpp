@@ -210,7 +210,7 @@ class ConsumeTest : public rulestest::RulesTest {
 
 struct ConsumeCase {
   const char* name;
-  const char* list;  // nullptr: never written
+  const char* list;                                      // nullptr: never written
   std::vector<std::pair<const char*, int>> stockBefore;  // unset kinds are left out
   std::vector<std::pair<const char*, int>> stockAfter;
   std::vector<int> units;

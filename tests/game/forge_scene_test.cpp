@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "caption_check.h"
 #include "case_name.h"
 #include "engine/particles.h"
 #include "forge_fixture.h"
-#include "caption_check.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST_P(ForgeOpening, TakesTheUnitsAndSetsTheForge) {
   for (const auto& [kind, n] : c.after) EXPECT_EQ(st().getInt(kind, -99), n) << kind;
 
   std::vector<eng::NodePtr> flying;
-  collect(*forge_, [](const eng::Node& n) { return n.getName() == names::kFlyingUnit; }, flying);
+  collect(
+      *forge_, [](const eng::Node& n) { return n.getName() == names::kFlyingUnit; }, flying);
   ASSERT_EQ(flying.size(), static_cast<size_t>(c.units));
   for (size_t k = 0; k < flying.size(); ++k) {
     EXPECT_NEAR(flying[k]->getPositionX(), (0.3f + 0.1f * static_cast<float>(k)) * W, 0.01f);
@@ -76,7 +77,8 @@ TEST_F(ForgeTest, UnitsWaitASecondThenFlyIntoTheBarAndGo) {
   const eng::Vec2 target{0.5f * W, 0.25f * H + 0.5f * 0.23f * H};
   auto unitsNow = [&] {
     std::vector<eng::NodePtr> v;
-    collect(*forge_, [](const eng::Node& n) { return n.getName() == names::kFlyingUnit; }, v);
+    collect(
+        *forge_, [](const eng::Node& n) { return n.getName() == names::kFlyingUnit; }, v);
     return v;
   };
   seconds(0.9f);
@@ -185,7 +187,8 @@ TEST_F(ForgeTest, ATapBeforeTheFirstSweepIsJudgedAtTheRightEnd) {
   st().setInt("pine", 1);
   ASSERT_TRUE(openForge("0"));
   seconds(2.1f);
-  const forge::Judgement want = forge::judge(pointer().getPositionX(), mark().getPositionX(), halfMark());
+  const forge::Judgement want = forge::judge(pointer().getPositionX(), mark().getPositionX(),
+                                             halfMark());
   tap(bar());
   EXPECT_EQ(status(), statusFor(want, 1));
   EXPECT_EQ(judged(), 1);
@@ -277,10 +280,13 @@ TEST_P(ForgeTap, ThePointerNotTheFingerDecides) {
   EXPECT_FLOAT_EQ(bar().getScaleY(), sy * c.flatten);
   // The spark over the pointer, the clang, and a new mark within the bar as it is now.
   std::vector<eng::NodePtr> sparks;
-  collect(*forge_, [](const eng::Node& n) {
-    auto p = dynamic_cast<const eng::ParticleSystem*>(&n);
-    return p && p->settings().texture.find("spark") != std::string::npos;
-  }, sparks);
+  collect(
+      *forge_,
+      [](const eng::Node& n) {
+        auto p = dynamic_cast<const eng::ParticleSystem*>(&n);
+        return p && p->settings().texture.find("spark") != std::string::npos;
+      },
+      sparks);
   EXPECT_FALSE(sparks.empty());
   EXPECT_EQ(effectCount("sound/hitMetal.wav"), 1);
   EXPECT_GE(mark().getPositionX(), bar().getBoundingBox().minX());
@@ -338,9 +344,9 @@ TEST_F(ForgeTest, MissesNeverShrinkTheBarAndTheForgeCanStillBeWon) {
 
 struct EndCase {
   const char* name;
-  int perfectFirst;        // perfect hits, then good hits until the end
-  int perfect, goods;      // the counts at the end
-  int hp, damage;          // of the katana one pine (power 10) makes with them
+  int perfectFirst;    // perfect hits, then good hits until the end
+  int perfect, goods;  // the counts at the end
+  int hp, damage;      // of the katana one pine (power 10) makes with them
 };
 
 class ForgeEnd : public ForgeTest, public ::testing::WithParamInterface<EndCase> {};
@@ -400,7 +406,8 @@ TEST_F(ForgeTest, TheForgeEndsOnceWhateverComesAfter) {
   EXPECT_EQ(st().getInt(keys::qTotalKataCraft, 0), 1);
   EXPECT_EQ(st().getInt(keys::kcoin, 0), 10);
   std::vector<eng::NodePtr> panels;
-  collect(*forge_, [](const eng::Node& n) { return n.getName() == names::kResult; }, panels);
+  collect(
+      *forge_, [](const eng::Node& n) { return n.getName() == names::kResult; }, panels);
   EXPECT_EQ(panels.size(), 1u);
   // The sweep stood still with the end.
   const float x = pointer().getPositionX();
@@ -460,7 +467,8 @@ TEST_F(ForgeTest, PauseDuringTheOpeningHoldsTheReveal) {
   seconds(3.0f);
   EXPECT_FALSE(bar().isVisible()) << "the reveal waits while paused";
   std::vector<eng::NodePtr> flying;
-  collect(*forge_, [](const eng::Node& n) { return n.getName() == names::kFlyingUnit; }, flying);
+  collect(
+      *forge_, [](const eng::Node& n) { return n.getName() == names::kFlyingUnit; }, flying);
   ASSERT_EQ(flying.size(), 1u);
   EXPECT_NEAR(flying[0]->getPositionY(), 0.85f * H, 0.01f) << "the unit waits too";
 
@@ -557,7 +565,9 @@ TEST_F(ForgeTest, HelpCoversARunningForgeUntilTapped) {
   EXPECT_NEAR(shown(*picture).width, W, 0.01f);
   EXPECT_NEAR(shown(*picture).height, H, 0.01f);
   std::vector<eng::NodePtr> labels;
-  collect(*help, [](const eng::Node& n) { return dynamic_cast<const eng::Label*>(&n) != nullptr; }, labels);
+  collect(
+      *help, [](const eng::Node& n) { return dynamic_cast<const eng::Label*>(&n) != nullptr; },
+      labels);
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(std::static_pointer_cast<eng::Label>(labels[0])->getString(), text("tapSHow"));
   EXPECT_LE(shown(*labels[0]).width, 0.55f * W + 0.01f);

@@ -77,7 +77,7 @@ TEST_F(GateEndTest, PausePanelOffersReturnContinueAndAReturnAfterAnAdvert) {
   EXPECT_TRUE(right->isEnabled());
   EXPECT_EQ(text(BattleLayer::kEndStats), "HP: 169 Damage: 35");
   EXPECT_EQ(text(BattleLayer::kCoinLabel), "250");  // the balance before banking
-  EXPECT_FALSE(st().has(keys::lvOut));               // saved only on an end
+  EXPECT_FALSE(st().has(keys::lvOut));              // saved only on an end
   EXPECT_TRUE(gate_->isPaused());
   EXPECT_TRUE(katana()->isPaused());
 }
@@ -152,10 +152,13 @@ TEST_F(GateEndTest, ReturnAfterAnAdvertLeavesTheKatanaUntouched) {
   tap(*endButton(BattleLayer::kAd));
   frames(1);
   std::vector<eng::NodePtr> overlay;
-  collect(*scene_, [](const eng::Node& n) {
-    auto* l = dynamic_cast<const eng::Label*>(&n);
-    return l && l->getString() == "Waiting ad";
-  }, overlay);
+  collect(
+      *scene_,
+      [](const eng::Node& n) {
+        auto* l = dynamic_cast<const eng::Label*>(&n);
+        return l && l->getString() == "Waiting ad";
+      },
+      overlay);
   EXPECT_EQ(overlay.size(), 1u);
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
   EXPECT_EQ(st().getInt(keys::kcoin, 0), 31);

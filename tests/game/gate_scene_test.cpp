@@ -60,7 +60,8 @@ TEST_F(GateTest, ChoicePanelListsTheShelfWithTheFirstKatanaChosen) {
 
   // The second row's picture chooses it: the frame follows, the details change.
   std::vector<eng::NodePtr> rows;
-  collect(*find(BattleLayer::kKataList), [](const eng::Node& n) { return n.getName() == "Kt2"; }, rows);
+  collect(
+      *find(BattleLayer::kKataList), [](const eng::Node& n) { return n.getName() == "Kt2"; }, rows);
   ASSERT_EQ(rows.size(), 2u);  // the plank and the picture
   tap(*rows.back());
   frames(1);
@@ -88,7 +89,8 @@ TEST_F(GateTest, AChoiceOfManyKatanasHoldsTheRowsItShowsAndChoosesOneScrolledTo)
   view->scrollToBottom();
   frames(1);
   std::vector<eng::NodePtr> rows;
-  collect(*view, [](const eng::Node& n) { return n.getName() == "Kt400"; }, rows);
+  collect(
+      *view, [](const eng::Node& n) { return n.getName() == "Kt400"; }, rows);
   ASSERT_EQ(rows.size(), 2u) << "the last row, made as it came into view";
   tap(*rows.back());
   frames(1);
@@ -100,7 +102,8 @@ TEST_F(GateTest, AChoiceOfManyKatanasHoldsTheRowsItShowsAndChoosesOneScrolledTo)
   view->scrollToTop();
   frames(1);
   rows.clear();
-  collect(*view, [](const eng::Node& n) { return n.getName() == "Kt1"; }, rows);
+  collect(
+      *view, [](const eng::Node& n) { return n.getName() == "Kt1"; }, rows);
   EXPECT_EQ(rows.size(), 2u);
   EXPECT_EQ(find(BattleLayer::kSelectFrame)->getPosition(), frame->getPosition());
   go();
@@ -152,15 +155,18 @@ TEST_F(GateTest, GoPlacesTheSpinningKatanaAndCountsTheGate) {
   EXPECT_EQ(katana->getPosition(), (eng::Vec2{0.5f * W, 0.1f * H}));
   ASSERT_TRUE(katana->getPhysicsBody());
   EXPECT_EQ(katana->getPhysicsBody()->shape(), eng::PhysicsBody::Shape::Box);
-  EXPECT_NEAR(katana->getPhysicsBody()->size().width, 0.95f * katana->getContentSize().width, 0.01f);
-  EXPECT_NEAR(katana->getPhysicsBody()->size().height, 0.58f * katana->getContentSize().height, 0.01f);
+  EXPECT_NEAR(katana->getPhysicsBody()->size().width, 0.95f * katana->getContentSize().width,
+              0.01f);
+  EXPECT_NEAR(katana->getPhysicsBody()->size().height, 0.58f * katana->getContentSize().height,
+              0.01f);
   // The gem glows on the blade.
   auto glow = std::dynamic_pointer_cast<eng::ParticleSystem>(katana->getChildren().at(0));
   ASSERT_TRUE(glow);
   EXPECT_NEAR(glow->getPositionX(), 0.285f * katana->getContentSize().width, 0.01f);
   const float before = katana->getRotation();
   seconds(0.75f);
-  EXPECT_NEAR(std::fmod(katana->getRotation() - before + 720, 360), 180, 3);  // 360 degrees in 1.5 s
+  EXPECT_NEAR(std::fmod(katana->getRotation() - before + 720, 360), 180,
+              3);  // 360 degrees in 1.5 s
   EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: 185/185");
   EXPECT_TRUE(find(BattleLayer::kHpLabel)->isVisible());
   EXPECT_EQ(text(PlayOut::kGateLabel), "10/10");
@@ -254,8 +260,8 @@ TEST_F(GateTest, ExtraSpawnsChainWithTheLevelsChance) {
 
 TEST_F(GateTest, CriticalsComeAtTheUpgradesRate) {
   own("Kt1", "1|K|img/kata/normal/5.png|10|2000000000|2000000000|0|0");
-  st().setInt(keys::kUpCrit, 4);       // 20 %
-  st().setInt(keys::kUpCritDame, 5);   // x 2
+  st().setInt(keys::kUpCrit, 4);      // 20 %
+  st().setInt(keys::kUpCritDame, 5);  // x 2
   openGate();
   go();
   const eng::Vec2 anchor = stillKatana();
@@ -679,7 +685,8 @@ TEST_F(GateTest, FirstVisitShowsTheHelpOnceAndTheHelpButtonAgain) {
   openGate();
   ASSERT_TRUE(find(PlayOut::kHelpName));
   EXPECT_EQ(st().getInt(keys::kfirstH2, 0), 1);
-  auto page = std::dynamic_pointer_cast<eng::Button>(find(*find(PlayOut::kHelpName), PlayOut::kHelpName));
+  auto page = std::dynamic_pointer_cast<eng::Button>(
+      find(*find(PlayOut::kHelpName), PlayOut::kHelpName));
   ASSERT_TRUE(page);
   tap(*page);
   frames(1);

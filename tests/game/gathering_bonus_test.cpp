@@ -19,8 +19,8 @@ using gathertest::Ground;
 struct KindCase {
   const char* name;
   Ground ground;
-  int32_t upgrade;             // "KupMateC"
-  int32_t level;               // "lvWood" / "lvMine"; 0 leaves it unset
+  int32_t upgrade;              // "KupMateC"
+  int32_t level;                // "lvWood" / "lvMine"; 0 leaves it unset
   std::vector<double> chances;  // percent of tests 1, 2, ... (test i picks index n - i)
 };
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }

@@ -24,8 +24,8 @@ struct PopUp {
   eng::Vec2 position;
   eng::Vec2 anchor;
   float startScale = 0;
-  int born = 0;        // frame it was first seen
-  int gone = -1;       // frame it had left the scene (-1: still there)
+  int born = 0;           // frame it was first seen
+  int gone = -1;          // frame it had left the scene (-1: still there)
   float grownWidth = -1;  // shown width 0.5 s after it was born
 };
 
@@ -51,7 +51,8 @@ class GatheringTest : public scenetest::SceneTest {
   static std::vector<eng::ButtonPtr> live(int tag) {
     std::vector<eng::ButtonPtr> out;
     for (const auto& n : withTag(tag))
-      if (auto b = std::dynamic_pointer_cast<eng::Button>(n); b && b->isTouchEnabled() && shownOnScreen(*b))
+      if (auto b = std::dynamic_pointer_cast<eng::Button>(n);
+          b && b->isTouchEnabled() && shownOnScreen(*b))
         out.push_back(b);
     return out;
   }
@@ -84,14 +85,15 @@ class GatheringTest : public scenetest::SceneTest {
       if (present && frame_ == p.born + 30) p.grownWidth = shown(*n).width;
     }
     for (const auto& n : now) {
-      const bool known = std::any_of(watched_.begin(), watched_.end(),
-                                     [&](const PopUp& p) { return p.node.lock() == n; }) ||
-                         std::any_of(ignored_.begin(), ignored_.end(),
-                                     [&](const std::weak_ptr<eng::Node>& w) { return w.lock() == n; });
+      const bool known =
+          std::any_of(watched_.begin(), watched_.end(),
+                      [&](const PopUp& p) { return p.node.lock() == n; }) ||
+          std::any_of(ignored_.begin(), ignored_.end(),
+                      [&](const std::weak_ptr<eng::Node>& w) { return w.lock() == n; });
       if (known) continue;
       auto b = std::dynamic_pointer_cast<eng::Button>(n);
-      watched_.push_back({n, n->getName(), b ? b->getNormalPath() : "", n->getPosition(), n->getAnchorPoint(),
-                          n->getScale(), frame_});
+      watched_.push_back({n, n->getName(), b ? b->getNormalPath() : "", n->getPosition(),
+                          n->getAnchorPoint(), n->getScale(), frame_});
     }
   }
   void watchTag(int tag) { watchTag_ = tag; }

@@ -157,11 +157,11 @@ TEST_F(GatheringTest, SilentWithTheSoundSwitchedOff) {
 struct LevelCase {
   const char* name;
   Ground ground;
-  bool rarest;             // the upgrade makes every test win: only the rarest kind shows
-  int32_t level, exp;      // stored before; level 0 leaves it unset
-  int32_t stock, total;    // the kind's stock and "qTotalMaterial" before
+  bool rarest;           // the upgrade makes every test win: only the rarest kind shows
+  int32_t level, exp;    // stored before; level 0 leaves it unset
+  int32_t stock, total;  // the kind's stock and "qTotalMaterial" before
   const char* kind;
-  int32_t wantLevel;       // stored after; 0: still unset
+  int32_t wantLevel;  // stored after; 0: still unset
   int32_t wantExp, wantStock, wantTotal;
   const char* wantLabel;
 };

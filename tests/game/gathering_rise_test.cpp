@@ -47,10 +47,8 @@ TEST_P(GatheringRiseTest, ThePickLabelStaysUnderTheTopRow) {
     highest = std::max(highest, plus->getPositionY());
     frames(1);
   }
-  if (s.wholeRise)
-    EXPECT_GT(highest, startY + 90) << "a low pick rises its whole way";
-  else
-    EXPECT_LT(highest, startY + 90);
+  if (s.wholeRise) EXPECT_GT(highest, startY + 90) << "a low pick rises its whole way";
+  else EXPECT_LT(highest, startY + 90);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spots, GatheringRiseTest,

@@ -32,9 +32,11 @@ TEST(GatheringGround, ModeZeroIsTheMineEverythingElseTheForest) {
 
 TEST(GatheringGround, TheFiveWoodsAndTheTenMineralsInTableOrder) {
   const std::vector<std::string> woods = {"pine", "oak", "mapple", "wallnut", "redwood"};
-  const std::vector<std::string> minerals = {"copper",  "iron",     "sliver",  "gold",    "Titanium",
-                                             "diamond", "mithirl", "Azurnium", "Lithium", "Plutonium"};
-  for (auto [ground, names] : {std::pair{Ground::Forest, woods}, std::pair{Ground::Mine, minerals}}) {
+  const std::vector<std::string> minerals = {"copper",   "iron",     "sliver",  "gold",
+                                             "Titanium", "diamond",  "mithirl", "Azurnium",
+                                             "Lithium",  "Plutonium"};
+  for (auto [ground, names] :
+       {std::pair{Ground::Forest, woods}, std::pair{Ground::Mine, minerals}}) {
     SCOPED_TRACE(groundName(ground));
     auto kinds = gathering::kindsOf(ground);
     ASSERT_EQ(kinds.size(), names.size());
@@ -90,18 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
 struct IntervalCase {
   const char* name;
   Ground ground;
-  int32_t level;  // stored "lvWood" / "lvMine"; 0 leaves it unset (reads 1)
-  int32_t rate;   // "KupMateRate"
-  double lo, hi;  // the bounds the rule gives (the floor of 0.1 s included)
+  int32_t level;   // stored "lvWood" / "lvMine"; 0 leaves it unset (reads 1)
+  int32_t rate;    // "KupMateRate"
+  double lo, hi;   // the bounds the rule gives (the floor of 0.1 s included)
   double atFloor;  // the share of draws the floor catches
 };
 void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.name; }
 
 class SpawnInterval : public ::testing::TestWithParam<IntervalCase> {
  protected:
-  void SetUp() override {
-    eng::store().openInMemory();
-  }
+  void SetUp() override { eng::store().openInMemory(); }
   rules::StoreValues values{eng::store()};
   std::mt19937 engine{20260101};
   rules::EngineDice dice{engine};
@@ -136,7 +136,8 @@ TEST_P(SpawnInterval, DrawsFillTheRuleBoundsEvenly) {
   // The share on the floor, and (without a floor) the mean in the middle, within five standard
   // deviations.
   const double share = static_cast<double>(floored) / kDraws;
-  EXPECT_NEAR(share, c.atFloor, 5 * std::sqrt(std::max(c.atFloor * (1 - c.atFloor), 1e-9) / kDraws));
+  EXPECT_NEAR(share, c.atFloor,
+              5 * std::sqrt(std::max(c.atFloor * (1 - c.atFloor), 1e-9) / kDraws));
   if (c.atFloor == 0) {
     EXPECT_NEAR(sum / kDraws, 0.5 * (c.lo + c.hi), 5 * span / std::sqrt(12.0 * kDraws));
   }
@@ -175,7 +176,8 @@ class RarityChance : public ::testing::TestWithParam<ChanceCase> {};
 TEST_P(RarityChance, UpgradeTenthsPlusTheLevelStepPerTest) {
   const ChanceCase& c = GetParam();
   for (size_t i = 0; i < c.chances.size(); ++i)
-    EXPECT_FLOAT_EQ(gathering::rarityChance(c.ground, static_cast<int>(i) + 1, c.upgrade, c.level), c.chances[i])
+    EXPECT_FLOAT_EQ(gathering::rarityChance(c.ground, static_cast<int>(i) + 1, c.upgrade, c.level),
+                    c.chances[i])
         << "test " << i + 1;
 }
 

@@ -46,7 +46,8 @@ TEST_P(GatheringScreen, BuiltWhereItBelongs) {
   EXPECT_NEAR(back->getBoundingBox().maxY(), H - 5, 0.01f);
   eng::LabelPtr caption;
   for (const auto& n : layer->getChildren())
-    if (auto l = std::dynamic_pointer_cast<eng::Label>(n); l && l->getString() == text("back")) caption = l;
+    if (auto l = std::dynamic_pointer_cast<eng::Label>(n); l && l->getString() == text("back"))
+      caption = l;
   ASSERT_TRUE(caption);
   EXPECT_EQ(caption->getLocalZOrder(), 13);
   EXPECT_EQ(caption->getColor(), eng::colors::black);
@@ -81,7 +82,8 @@ TEST_P(GatheringScreen, BuiltWhereItBelongs) {
   ASSERT_TRUE(hint);
   EXPECT_EQ(hint->getString(), text("SearchPop"));
   EXPECT_EQ(hint->getFontSize(), 20);
-  EXPECT_NEAR(0.5f * (hint->getBoundingBox().minX() + hint->getBoundingBox().maxX()), 0.5f * W, 0.01f);
+  EXPECT_NEAR(0.5f * (hint->getBoundingBox().minX() + hint->getBoundingBox().maxX()), 0.5f * W,
+              0.01f);
   EXPECT_NEAR(hint->getBoundingBox().minY(), 0.01f * H, 0.01f);
   EXPECT_NEAR(shown(*hint).width, 0.9f * W, 0.01f);
   EXPECT_NEAR(hint->getScaleX(), hint->getScaleY(), 1e-6f);
@@ -245,7 +247,8 @@ TEST_F(GatheringTest, TheHubsForestAndMineButtonsOpenTheirGround) {
     openScene(scenes::Id::Hub);
     eng::ButtonPtr door;
     for (const auto& n : layer()->getChildren())
-      if (auto b = std::dynamic_pointer_cast<eng::Button>(n); b && b->getNormalPath() == d.picture) door = b;
+      if (auto b = std::dynamic_pointer_cast<eng::Button>(n); b && b->getNormalPath() == d.picture)
+        door = b;
     ASSERT_TRUE(door);
     tap(*door);
     seconds(1.05f);

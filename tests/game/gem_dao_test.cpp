@@ -186,7 +186,8 @@ TEST_F(GemDAOTest, MixedPicksTakeTheEarliestFreeGemOfEachPicture) {
   const int kinds[] = {0, 1, 0, 0, 1, 0}, levels[] = {2, 3, 2, 2, 3, 2};
   for (int i = 0; i < 6; ++i) putGem(i + 1, kinds[i], levels[i]);
   st.setString(keys::klAddedGem, "Gem3");
-  const std::string fire = "lb" + GemDAO::picturePath(0, 2), water = "lb" + GemDAO::picturePath(1, 3);
+  const std::string fire = "lb" + GemDAO::picturePath(0, 2),
+                    water = "lb" + GemDAO::picturePath(1, 3);
   struct Case {
     const char* name;
     std::vector<std::string> picks;
@@ -220,7 +221,8 @@ TEST_F(GemDAOTest, CombineBonusCountsForTheCombinedGemOnly) {
   putGem(1, 0, 2);
   putGem(2, 1, 3);
   // 39 x 5 = 195 on top of kTotalGem / 2 = 1: level 2 at least, practically always.
-  std::string made = dao.combineGems({"lb" + GemDAO::picturePath(0, 2), "lb" + GemDAO::picturePath(1, 3)});
+  std::string made = dao.combineGems(
+      {"lb" + GemDAO::picturePath(0, 2), "lb" + GemDAO::picturePath(1, 3)});
   EXPECT_EQ(made, "Gem3");
   EXPECT_GE(codec::fieldToInt(record(made)[kGemLevel]), 2);
   EXPECT_FALSE(st.getBool(keys::kisCb, true));

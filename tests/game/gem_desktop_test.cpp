@@ -11,8 +11,8 @@ class MineMouseTest : public gemtest::MineTest {
  protected:
   void SetUp() override {
     MineTest::SetUp();
-    ASSERT_TRUE(platform_.init({.headless = true, .windowWidth = 960, .windowHeight = 640,
-                                .rememberWindow = false}));
+    ASSERT_TRUE(platform_.init(
+        {.headless = true, .windowWidth = 960, .windowHeight = 640, .rememberWindow = false}));
     ASSERT_TRUE(openMine());
   }
   void TearDown() override {
@@ -23,7 +23,8 @@ class MineMouseTest : public gemtest::MineTest {
   void mouse(Uint32 type, eng::Vec2 at) {
     SDL_Event e{};
     e.type = type;
-    const int x = static_cast<int>(std::lround(at.x * 2)), y = static_cast<int>(std::lround((H - at.y) * 2));
+    const int x = static_cast<int>(std::lround(at.x * 2)),
+              y = static_cast<int>(std::lround((H - at.y) * 2));
     if (type == SDL_MOUSEMOTION) {
       e.motion.x = x, e.motion.y = y;
     } else {

@@ -13,8 +13,8 @@ namespace {
 using gem::Countdown;
 using gem::kRefillPeriod;
 
-constexpr int64_t kNow = 1767225600;            // 2026-01-01
-constexpr int64_t k2038 = 2147483647;           // the last second a signed 32-bit time holds
+constexpr int64_t kNow = 1767225600;   // 2026-01-01
+constexpr int64_t k2038 = 2147483647;  // the last second a signed 32-bit time holds
 constexpr int64_t kHour = 3600;
 
 struct RefreshCase {
@@ -36,42 +36,48 @@ void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
 const RefreshCase kRefreshCases[] = {
     {"FreshStoreIsFull", 3, 3, 0, kNow, 3, Countdown::Stop, 0, false, 0, false, 0},
     {"AboveTheMaximumShowsTheMaximum", 7, 3, 0, kNow, 3, Countdown::Stop, 0, false, 0, false, 0},
-    {"DueAheadCountsDownToIt", 1, 3, double(kNow + 100), kNow, 1, Countdown::Continue, 100, false, 0, false, 0},
-    {"DueAFullPeriodAhead", 2, 3, double(kNow + kRefillPeriod), kNow, 2, Countdown::Continue, kRefillPeriod,
+    {"DueAheadCountsDownToIt", 1, 3, double(kNow + 100), kNow, 1, Countdown::Continue, 100, false,
+     0, false, 0},
+    {"DueAFullPeriodAhead", 2, 3, double(kNow + kRefillPeriod), kNow, 2, Countdown::Continue,
+     kRefillPeriod, false, 0, false, 0},
+    {"ClockSetBackCountsAtMostOnePeriod", 0, 3, double(kNow + 40 * kHour), kNow, 0,
+     Countdown::Continue, kRefillPeriod, false, 0, true, kNow + kRefillPeriod},
+    {"NegativeEnergyCountsAsNothing", -5, 3, double(kNow + 10), kNow, 0, Countdown::Continue, 10,
      false, 0, false, 0},
-    {"ClockSetBackCountsAtMostOnePeriod", 0, 3, double(kNow + 40 * kHour), kNow, 0, Countdown::Continue,
-     kRefillPeriod, false, 0, true, kNow + kRefillPeriod},
-    {"NegativeEnergyCountsAsNothing", -5, 3, double(kNow + 10), kNow, 0, Countdown::Continue, 10, false, 0, false,
+    {"DueThisVerySecondGivesItsPoint", 0, 3, double(kNow), kNow, 1, Countdown::Start, kRefillPeriod,
+     true, 1, true, kNow + kRefillPeriod},
+    {"OnePointDueAnHourAgo", 0, 3, double(kNow - kHour), kNow, 1, Countdown::Start, 4 * kHour, true,
+     1, true, kNow - kHour + kRefillPeriod},
+    {"TwoPointsAfterSixHours", 0, 3, double(kNow - 6 * kHour), kNow, 2, Countdown::Start, 4 * kHour,
+     true, 2, true, kNow - 6 * kHour + 2 * kRefillPeriod},
+    {"ExactlyOnePeriodLateGivesTwo", 0, 3, double(kNow - kRefillPeriod), kNow, 2, Countdown::Start,
+     kRefillPeriod, true, 2, true, kNow + kRefillPeriod},
+    {"OneSecondBeforeTheSecondPoint", 0, 3, double(kNow - kRefillPeriod + 1), kNow, 1,
+     Countdown::Start, 1, true, 1, true, kNow + 1},
+    {"TwelveHoursAwayFillsUp", 2, 3, double(kNow - 12 * kHour), kNow, 3, Countdown::Stop, 0, true,
+     3, false, 0},
+    {"NeverStartedCountsFromNineteenSeventy", 0, 3, 0, kNow, 3, Countdown::Stop, 0, true, 3, false,
      0},
-    {"DueThisVerySecondGivesItsPoint", 0, 3, double(kNow), kNow, 1, Countdown::Start, kRefillPeriod, true, 1, true,
-     kNow + kRefillPeriod},
-    {"OnePointDueAnHourAgo", 0, 3, double(kNow - kHour), kNow, 1, Countdown::Start, 4 * kHour, true, 1, true,
-     kNow - kHour + kRefillPeriod},
-    {"TwoPointsAfterSixHours", 0, 3, double(kNow - 6 * kHour), kNow, 2, Countdown::Start, 4 * kHour, true, 2, true,
-     kNow - 6 * kHour + 2 * kRefillPeriod},
-    {"ExactlyOnePeriodLateGivesTwo", 0, 3, double(kNow - kRefillPeriod), kNow, 2, Countdown::Start, kRefillPeriod,
-     true, 2, true, kNow + kRefillPeriod},
-    {"OneSecondBeforeTheSecondPoint", 0, 3, double(kNow - kRefillPeriod + 1), kNow, 1, Countdown::Start, 1, true,
-     1, true, kNow + 1},
-    {"TwelveHoursAwayFillsUp", 2, 3, double(kNow - 12 * kHour), kNow, 3, Countdown::Stop, 0, true, 3, false, 0},
-    {"NeverStartedCountsFromNineteenSeventy", 0, 3, 0, kNow, 3, Countdown::Stop, 0, true, 3, false, 0},
-    {"NegativeEnergyLongAgoFillsUp", -9, 3, double(kNow - 20 * kHour), kNow, 3, Countdown::Stop, 0, true, 3, false,
-     0},
-    {"NotANumberDueCountsAsNineteenSeventy", 0, 3, std::nan(""), kNow, 3, Countdown::Stop, 0, true, 3, false, 0},
+    {"NegativeEnergyLongAgoFillsUp", -9, 3, double(kNow - 20 * kHour), kNow, 3, Countdown::Stop, 0,
+     true, 3, false, 0},
+    {"NotANumberDueCountsAsNineteenSeventy", 0, 3, std::nan(""), kNow, 3, Countdown::Stop, 0, true,
+     3, false, 0},
     {"DueFarInThePastSaturates", 0, 3, -1e300, kNow, 3, Countdown::Stop, 0, true, 3, false, 0},
-    {"DueFarInTheFutureSaturates", 0, 3, 1e300, kNow, 0, Countdown::Continue, kRefillPeriod, false, 0, true,
-     kNow + kRefillPeriod},
-    {"LargerMaximum", 1, 10, double(kNow - 3 * kRefillPeriod - 5), kNow, 5, Countdown::Start, kRefillPeriod - 5,
-     true, 5, true, kNow - 3 * kRefillPeriod - 5 + 4 * kRefillPeriod},
-    {"NoMaximumIsAlwaysFull", 0, 0, double(kNow - kHour), kNow, 0, Countdown::Stop, 0, false, 0, false, 0},
-    {"NegativeMaximumCountsAsNone", 2, -4, double(kNow - kHour), kNow, 0, Countdown::Stop, 0, false, 0, false, 0},
+    {"DueFarInTheFutureSaturates", 0, 3, 1e300, kNow, 0, Countdown::Continue, kRefillPeriod, false,
+     0, true, kNow + kRefillPeriod},
+    {"LargerMaximum", 1, 10, double(kNow - 3 * kRefillPeriod - 5), kNow, 5, Countdown::Start,
+     kRefillPeriod - 5, true, 5, true, kNow - 3 * kRefillPeriod - 5 + 4 * kRefillPeriod},
+    {"NoMaximumIsAlwaysFull", 0, 0, double(kNow - kHour), kNow, 0, Countdown::Stop, 0, false, 0,
+     false, 0},
+    {"NegativeMaximumCountsAsNone", 2, -4, double(kNow - kHour), kNow, 0, Countdown::Stop, 0, false,
+     0, false, 0},
     // Times a 32-bit integer cannot hold.
     {"DueJustBefore2038NowJustAfter", 0, 3, double(k2038 - 100), k2038 + 100, 1, Countdown::Start,
      kRefillPeriod - 200, true, 1, true, k2038 - 100 + kRefillPeriod},
-    {"DueAfter2038StillAhead", 1, 3, double(k2038 + 500), k2038 + 1, 1, Countdown::Continue, 499, false, 0, false,
-     0},
-    {"FarFutureClock", 0, 3, 4.0e12, int64_t(4.0e12) + kHour, 1, Countdown::Start, 4 * kHour, true, 1, true,
-     int64_t(4.0e12) + kRefillPeriod},
+    {"DueAfter2038StillAhead", 1, 3, double(k2038 + 500), k2038 + 1, 1, Countdown::Continue, 499,
+     false, 0, false, 0},
+    {"FarFutureClock", 0, 3, 4.0e12, int64_t(4.0e12) + kHour, 1, Countdown::Start, 4 * kHour, true,
+     1, true, int64_t(4.0e12) + kRefillPeriod},
 };
 
 class EnergyRefresh : public ::testing::TestWithParam<RefreshCase> {};
@@ -134,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountedEnergy,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecondsBetween, SaturatesInsteadOfWrapping) {
-  constexpr int64_t lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
+  constexpr int64_t lo = std::numeric_limits<int64_t>::min(),
+                    hi = std::numeric_limits<int64_t>::max();
   EXPECT_EQ(gem::secondsBetween(kNow - 10, kNow), 10);
   EXPECT_EQ(gem::secondsBetween(kNow + 10, kNow), -10);
   EXPECT_EQ(gem::secondsBetween(lo, kNow), hi);

@@ -43,7 +43,8 @@ TEST(StarRow, BothDirectionsComeEquallyOften) {
   std::mt19937 engine(7);
   rules::EngineDice dice(engine);
   int left = 0;
-  for (int n = 0; n < kDraws; ++n) left += gem::drawRow({W, H}, dice).direction == gem::Direction::Left;
+  for (int n = 0; n < kDraws; ++n)
+    left += gem::drawRow({W, H}, dice).direction == gem::Direction::Left;
   expectNearShare(left, kDraws, 0.5, "leftward rows");
 }
 

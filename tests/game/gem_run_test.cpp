@@ -1,12 +1,12 @@
 // One run of the swipe game on the real scene: its 30 seconds, rows of stars and their bodies,
 // touch points, hits in order and out of order, the lift of the finger, the best combo across
 // runs of a visit, and the end panel with and without a gem.
+#include "caption_check.h"
 #include "common/codec.h"
 #include "data/gem_dao.h"
 #include "data/records.h"
 #include "engine/physics.h"
 #include "engine/sprite.h"
-#include "caption_check.h"
 #include "gem_scene_fixture.h"
 
 namespace {
@@ -261,7 +261,8 @@ TEST_F(MineRunTest, EndPanelShowsTheVisitsCountsAndTheBestEver) {
   std::vector<std::string> texts;
   for (const auto& c : endPanel()->getChildren())
     if (auto l = std::dynamic_pointer_cast<eng::Label>(c)) texts.push_back(l->getString());
-  const std::string stats = text("tCombo") + ": 2  " + text("mCombo") + ": 2\n" + text("bCombo") + ": 50";
+  const std::string stats = text("tCombo") + ": 2  " + text("mCombo") + ": 2\n" + text("bCombo") +
+                            ": 50";
   EXPECT_NE(std::find(texts.begin(), texts.end(), text("cTimeEnd")), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), stats), texts.end());
   EXPECT_EQ(st().getInt(keys::kbestCb, 0), 50);  // not lowered
@@ -278,9 +279,11 @@ TEST_F(MineRunTest, ASureChanceMakesAGemAndShowsIt) {
   EXPECT_EQ(st().getInt(keys::kGemBonuss, -1), 0);  // used by the gem's level roll
   const auto fields = codec::splitString(st().getString("Gem1"), '|');
   ASSERT_EQ(fields.size(), static_cast<size_t>(kGemFieldCount));
-  const int kind = codec::fieldToInt(fields[kGemKind]), level = codec::fieldToInt(fields[kGemLevel]);
+  const int kind = codec::fieldToInt(fields[kGemKind]),
+            level = codec::fieldToInt(fields[kGemLevel]);
   GemDAO* gems = GemDAO::getInstance();
-  EXPECT_EQ(labelText("lbGemResult"), gems->getGemName(kind, level) + "\n" + gems->getGemString(kind, level));
+  EXPECT_EQ(labelText("lbGemResult"),
+            gems->getGemName(kind, level) + "\n" + gems->getGemString(kind, level));
   auto picture = std::dynamic_pointer_cast<eng::Sprite>(find("spGemResult"));
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->getTexturePath(), fields[kGemPicture]);
@@ -340,7 +343,8 @@ TEST_F(MineTest, OutOfEnergyIsSaidInThePlayersLanguage) {
     int language;
     const char* said;
   };
-  for (const Case& c : {Case{0, "Out of energy"}, Case{4, "Keine Energie mehr"}, Case{9, "エネルギー切れ"}}) {
+  for (const Case& c :
+       {Case{0, "Out of energy"}, Case{4, "Keine Energie mehr"}, Case{9, "エネルギー切れ"}}) {
     SCOPED_TRACE(c.said);
     setLanguage(c.language);
     st().setInt(keys::kCurEnergy, 0);

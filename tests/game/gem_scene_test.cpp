@@ -102,10 +102,12 @@ TEST_P(MineLanguages, CornerTextsKeepClearOfTheButtons) {
   auto overlap = [](eng::Rect a, eng::Rect b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
   };
-  const eng::Rect combo = label("lbCombo")->getBoundingBox(), help = own(kGemHelp)->getBoundingBox();
+  const eng::Rect combo = label("lbCombo")->getBoundingBox(),
+                  help = own(kGemHelp)->getBoundingBox();
   EXPECT_FALSE(overlap(combo, help));
   EXPECT_GE(combo.minX(), 0.5f * W);
-  const eng::Rect energy = label("lbEnergy")->getBoundingBox(), add = button("rf")->getBoundingBox();
+  const eng::Rect energy = label("lbEnergy")->getBoundingBox(),
+                  add = button("rf")->getBoundingBox();
   EXPECT_FALSE(overlap(energy, add));
   EXPECT_FALSE(overlap(energy, own(kGemBack)->getBoundingBox()));
   EXPECT_FALSE(overlap(label("lbCountdown")->getBoundingBox(), energy));
@@ -158,7 +160,8 @@ TEST_F(MineTest, HelpButtonOpensOneHelpLayer) {
   int layers = 0;
   for (const auto& c : mine->getChildren()) layers += c->getName() == "laHelp";
   EXPECT_EQ(layers, 1);
-  auto hint = std::dynamic_pointer_cast<eng::Label>(mine->getChildByName("laHelp")->getChildren().back());
+  auto hint = std::dynamic_pointer_cast<eng::Label>(
+      mine->getChildByName("laHelp")->getChildren().back());
   ASSERT_TRUE(hint);
   EXPECT_EQ(hint->getString(), text("gem1h"));
   EXPECT_LE(shown(*hint).width, 0.85f * W + 0.01f);
@@ -169,7 +172,7 @@ TEST_F(MineTest, HelpButtonOpensOneHelpLayer) {
 struct EntryCase {
   const char* name;
   int storedEnergy;
-  int64_t dueFromNow;   // "ktimeCdEnergy" - now
+  int64_t dueFromNow;  // "ktimeCdEnergy" - now
   int shown;
   bool counting;
   std::string countdown;  // as shown, when counting

@@ -98,7 +98,8 @@ class HeadlessTest : public ::testing::Test {
   // The size as drawn on the screen (rotation ignored).
   static eng::Size shown(const eng::Node& n) {
     eng::Affine t = n.nodeToWorldTransform();
-    eng::Vec2 a = t.apply({0, 0}), b = t.apply({n.getContentSize().width, n.getContentSize().height});
+    eng::Vec2 a = t.apply({0, 0}),
+              b = t.apply({n.getContentSize().width, n.getContentSize().height});
     return {std::abs(b.x - a.x), std::abs(b.y - a.y)};
   }
   // Sounds asked for since the test began.

@@ -37,7 +37,8 @@ struct Place {
   float fit;             // the widest it is shown (the screen shrinks it to that); < 0: as it is
 };
 
-const Place kSettingsCaption{"settings caption", {"HTP", "TTN"}, 35, {0.5f, 0}, {0.5f * W, 0.05f * H}, 0.95f * W};
+const Place kSettingsCaption{"settings caption", {"HTP", "TTN"},        35,
+                             {0.5f, 0},          {0.5f * W, 0.05f * H}, 0.95f * W};
 
 struct Page {
   const char* picture;
@@ -50,12 +51,19 @@ const Page kPages[] = {
       {"first-run text", {"1h", "2h", "3h"}, 55, {0, 0}, {0.1f * W, 0.1f * H}, 0.58f * W}}},
     {"img/help/h2.jpg",
      {kSettingsCaption,
-      {"gathering help", {"collect1h", "collect2h"}, 35, {0.5f, 0.5f}, {0.5f * W, 0.65f * H}, 0.85f * W}}},
+      {"gathering help",
+       {"collect1h", "collect2h"},
+       35,
+       {0.5f, 0.5f},
+       {0.5f * W, 0.65f * H},
+       0.85f * W}}},
     {"img/help/h3.jpg",
-     {kSettingsCaption, {"forge help", {"tapSHow"}, 35, {0, 0.5f}, {0.05f * W, 0.65f * H}, 0.55f * W}}},
+     {kSettingsCaption,
+      {"forge help", {"tapSHow"}, 35, {0, 0.5f}, {0.05f * W, 0.65f * H}, 0.55f * W}}},
     {"img/help/h4.jpg", {kSettingsCaption}},
     {"img/help/h5.jpg",
-     {kSettingsCaption, {"gem mining help", {"gem1h"}, 35, {0.5f, 0.5f}, {0.5f * W, 0.15f * H}, 0.85f * W}}},
+     {kSettingsCaption,
+      {"gem mining help", {"gem1h"}, 35, {0.5f, 0.5f}, {0.5f * W, 0.15f * H}, 0.85f * W}}},
 };
 
 // Luma of an RGB picture, row-major.
@@ -88,8 +96,10 @@ struct Under {
 };
 
 Under under(const Luma& l, eng::Rect box) {
-  int x0 = std::max(0, int(box.minX() / W * l.w)), x1 = std::min(l.w, int(std::ceil(box.maxX() / W * l.w)));
-  int y0 = std::max(0, int((1 - box.maxY() / H) * l.h)), y1 = std::min(l.h, int(std::ceil((1 - box.minY() / H) * l.h)));
+  int x0 = std::max(0, int(box.minX() / W * l.w)),
+      x1 = std::min(l.w, int(std::ceil(box.maxX() / W * l.w)));
+  int y0 = std::max(0, int((1 - box.maxY() / H) * l.h)),
+      y1 = std::min(l.h, int(std::ceil((1 - box.minY() / H) * l.h)));
   std::vector<float> v;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) v.push_back(l.y[size_t(y) * l.w + x]);
@@ -125,15 +135,19 @@ TEST_P(HelpPicturesTest, EveryTextFallsOnACalmDarkArea) {
     ASSERT_GT(picture.w, 0) << page.picture;
     for (const Place& place : page.texts) {
       std::string text;
-      for (const char* key : place.keys) text += (text.empty() ? "" : "\n") + lang->getStringForKey(key);
+      for (const char* key : place.keys)
+        text += (text.empty() ? "" : "\n") + lang->getStringForKey(key);
       eng::Size size = eng::Label::measureText(text, lang->getFontPath(), place.size);
       ASSERT_GT(size.width, 0) << place.what;
       float scale = place.fit > 0 ? std::min(1.0f, place.fit / size.width) : 1;
       eng::Size shown{size.width * scale, size.height * scale};
-      eng::Rect box{{place.at.x - place.anchor.x * shown.width, place.at.y - place.anchor.y * shown.height}, shown};
+      eng::Rect box{{place.at.x - place.anchor.x * shown.width,
+                     place.at.y - place.anchor.y * shown.height},
+                    shown};
       Under u = under(picture, box);
-      std::printf("%s %s %s: box x %.0f..%.0f y %.0f..%.0f mean %.1f spread %.1f bright %.1f\n", GetParam().file,
-                  page.picture, place.what, box.minX(), box.maxX(), box.minY(), box.maxY(), u.mean, u.spread, u.bright);
+      std::printf("%s %s %s: box x %.0f..%.0f y %.0f..%.0f mean %.1f spread %.1f bright %.1f\n",
+                  GetParam().file, page.picture, place.what, box.minX(), box.maxX(), box.minY(),
+                  box.maxY(), u.mean, u.spread, u.bright);
       EXPECT_LE(u.mean, kDarkest) << page.picture << ", " << place.what;
       EXPECT_LE(u.spread, kEven) << page.picture << ", " << place.what;
       EXPECT_LE(u.bright, kBrightest) << page.picture << ", " << place.what;

@@ -18,7 +18,7 @@ using hubtest::HubTest;
 
 // The hub's layers that are no slot, by name.
 const char* const kLayers[] = {"laHelp", "laQuest", "laCombineGem", "laNewGem", "laGemDetail",
-                               "laShow", "laBonus", "laLoginB", "laNotice"};
+                               "laShow", "laBonus", "laLoginB",     "laNotice"};
 
 class BackKeyTest : public HubTest {
  protected:
@@ -78,7 +78,8 @@ const BackCase kCases[] = {
        t.tapAndWait(hub::kTagGemSlot);
        t.tapAndWait(hub::kTagGem);
      },
-     {Stack{"laGemDetail", "gem choice", "details"}, Stack{"gem choice", "details"}, Stack{"details"}, Stack{}}},
+     {Stack{"laGemDetail", "gem choice", "details"}, Stack{"gem choice", "details"},
+      Stack{"details"}, Stack{}}},
     {"quests",
      [](BackKeyTest& t) {
        t.buildHub();

@@ -115,7 +115,8 @@ TEST_F(HubBuildTest, MoneyLabelsAndTheCoinIcon) {
     const char* name;
     const char* text;
     float heights;  // its y is h minus this many of its heights
-  } cases[] = {{label("lbCoin"), "lbCoin", "12345", 0.5f}, {label("lbCash"), "lbCash", "67 $", 1.3f}};
+  } cases[] = {{label("lbCoin"), "lbCoin", "12345", 0.5f},
+               {label("lbCash"), "lbCash", "67 $", 1.3f}};
   for (const auto& c : cases) {
     ASSERT_TRUE(c.label) << c.name;
     EXPECT_EQ(c.label->getParent(), hub.get()) << c.name;
@@ -128,7 +129,8 @@ TEST_F(HubBuildTest, MoneyLabelsAndTheCoinIcon) {
     EXPECT_EQ(c.label->getAnchorPoint().x, 0);
     EXPECT_EQ(c.label->getAnchorPoint().y, 0.5f);
     EXPECT_NEAR(c.label->getPositionX(), 0.65f * kW, kTol);
-    EXPECT_NEAR(c.label->getPositionY(), kH - c.heights * c.label->getContentSize().height, kTol) << c.name;
+    EXPECT_NEAR(c.label->getPositionY(), kH - c.heights * c.label->getContentSize().height, kTol)
+        << c.name;
   }
 
   auto coin = hubButtonShowing("img/icon/coin.png");
@@ -249,7 +251,8 @@ TEST_F(HubBuildTest, PanelSlotsStartHiddenAndUnfilledInTheirOrderAndDepths) {
   buildHub();
   std::vector<eng::NodePtr> slots;
   for (const auto& child : hub->getChildren())
-    if (typeid(*child) == typeid(eng::Node) && (child->getName() == "111" || child->getName() == "LaGiftCode"))
+    if (typeid(*child) == typeid(eng::Node) &&
+        (child->getName() == "111" || child->getName() == "LaGiftCode"))
       slots.push_back(child);
   ASSERT_EQ(slots.size(), 10u);
   std::vector<int> depths;
@@ -277,13 +280,15 @@ TEST_F(HubBuildTest, PanelSlotsStartHiddenAndUnfilledInTheirOrderAndDepths) {
   const struct {
     const char* panel;
     int z;
-  } made[] = {{"material choice", 999}, {"details", 13},     {"upgrades", 13},  {"collection", 999},
-              {"settings", 999},        {"languages", 999}, {"gift code", 9999}, {"gem choice", 111}};
+  } made[] = {{"material choice", 999}, {"details", 13},    {"upgrades", 13},
+              {"collection", 999},      {"settings", 999},  {"languages", 999},
+              {"gift code", 9999},      {"gem choice", 111}};
   long last999 = -1;
   for (const auto& m : made) {
     const eng::NodePtr node = panel(m.panel);
     ASSERT_TRUE(node) << m.panel;
-    EXPECT_NE(std::find(slots.begin(), slots.end(), node), slots.end()) << m.panel << " fills a slot of its own";
+    EXPECT_NE(std::find(slots.begin(), slots.end(), node), slots.end())
+        << m.panel << " fills a slot of its own";
     EXPECT_EQ(node->getLocalZOrder(), m.z) << m.panel;
     // Among equal depths the later one lies on top.
     const auto& children = hub->getChildren();
@@ -298,15 +303,20 @@ TEST_F(HubBuildTest, PanelSlotsStartHiddenAndUnfilledInTheirOrderAndDepths) {
   std::vector<long> left;
   const auto& children = hub->getChildren();
   for (long i = 0; i < static_cast<long>(children.size()); ++i)
-    if (children[i]->getName() == "111" && typeid(*children[i]) == typeid(eng::Node)) left.push_back(i);
+    if (children[i]->getName() == "111" && typeid(*children[i]) == typeid(eng::Node))
+      left.push_back(i);
   ASSERT_EQ(left.size(), 2u);
-  const long materials = std::find(children.begin(), children.end(), panel("material choice")) - children.begin();
-  const long collection = std::find(children.begin(), children.end(), panel("collection")) - children.begin();
-  const long settings = std::find(children.begin(), children.end(), panel("settings")) - children.begin();
+  const long materials = std::find(children.begin(), children.end(), panel("material choice")) -
+                         children.begin();
+  const long collection = std::find(children.begin(), children.end(), panel("collection")) -
+                          children.begin();
+  const long settings = std::find(children.begin(), children.end(), panel("settings")) -
+                        children.begin();
   EXPECT_LT(materials, left[0]);
   EXPECT_LT(left[0], collection) << "slot 2 comes right after the material choice";
   EXPECT_LT(collection, left[1]);
-  EXPECT_LT(left[1], settings) << "the rating's slot comes between the collection's and the settings'";
+  EXPECT_LT(left[1], settings)
+      << "the rating's slot comes between the collection's and the settings'";
 }
 
 // A new player: the first-run help over everything, its text fitted in every language.
@@ -334,7 +344,9 @@ TEST_P(HubFirstHelp, CoversTheScreenAndItsTextFits) {
   std::shared_ptr<eng::Sprite> veil;
   eng::LabelPtr words;
   for (const auto& child : layer->getChildren()) {
-    if (auto s = std::dynamic_pointer_cast<eng::Sprite>(child); s && s->getTexturePath() == "img/bg/bgW30.png") veil = s;
+    if (auto s = std::dynamic_pointer_cast<eng::Sprite>(child);
+        s && s->getTexturePath() == "img/bg/bgW30.png")
+      veil = s;
     if (auto l = std::dynamic_pointer_cast<eng::Label>(child)) words = l;
   }
   ASSERT_TRUE(veil);
@@ -406,23 +418,44 @@ eng::NodePtr openQuests(HubTest& t) {
 }
 
 const BackCase kBackCases[] = {
-    {"material choice", [](HubTest& t) { return openSlot<hub::kTagForge>(t, "material choice"); }, 0.15f, 10,
-     {5, kH - 5}, true},
-    {"collection", [](HubTest& t) { return openSlot<hub::kTagLibrary>(t, "collection"); }, 0.12f, 10,
-     {5, kH - 5}, true},
-    {"upgrades", [](HubTest& t) { return openSlot<hub::kTagUpgrades>(t, "upgrades"); }, 0.12f, 10,
-     {5, kH - 5}, true},
-    {"settings", [](HubTest& t) { return openSlot<hub::kTagSettings>(t, "settings"); }, 0.12f, 10,
-     {5, kH - 5}, true},
+    {"material choice",
+     [](HubTest& t) { return openSlot<hub::kTagForge>(t, "material choice"); },
+     0.15f,
+     10,
+     {5, kH - 5},
+     true},
+    {"collection",
+     [](HubTest& t) { return openSlot<hub::kTagLibrary>(t, "collection"); },
+     0.12f,
+     10,
+     {5, kH - 5},
+     true},
+    {"upgrades",
+     [](HubTest& t) { return openSlot<hub::kTagUpgrades>(t, "upgrades"); },
+     0.12f,
+     10,
+     {5, kH - 5},
+     true},
+    {"settings",
+     [](HubTest& t) { return openSlot<hub::kTagSettings>(t, "settings"); },
+     0.12f,
+     10,
+     {5, kH - 5},
+     true},
     {"rating", openRating, 0.12f, 10, {5, kH - 5}, true},
-    {"gem choice", [](HubTest& t) { return openSlot<hub::kTagGemBag>(t, "gem choice"); }, 0.12f, 10,
-     {5, kH - 5}, true},
+    {"gem choice",
+     [](HubTest& t) { return openSlot<hub::kTagGemBag>(t, "gem choice"); },
+     0.12f,
+     10,
+     {5, kH - 5},
+     true},
     {"gem detail", openGemDetail, 0.12f, 32, {5, kH - 5}, true},
     {"combining", openCombine, 0.1f, 32, {5, kH - 5}, true},
     {"quests", openQuests, 0.13f, 32, {0.2f * kW, 0.975f * kH}, true},
 };
 
-class HubBackButtons : public HubBuildTest, public ::testing::WithParamInterface<std::tuple<BackCase, int>> {};
+class HubBackButtons : public HubBuildTest,
+                       public ::testing::WithParamInterface<std::tuple<BackCase, int>> {};
 
 TEST_P(HubBackButtons, HeightCornerTagAndCaption) {
   const auto& [c, language] = GetParam();
@@ -446,7 +479,8 @@ TEST_P(HubBackButtons, HeightCornerTagAndCaption) {
 
   std::vector<eng::LabelPtr> captions;
   for (const auto& child : panel->getChildren())
-    if (auto l = std::dynamic_pointer_cast<eng::Label>(child); l && l->getString() == text("back")) captions.push_back(l);
+    if (auto l = std::dynamic_pointer_cast<eng::Label>(child); l && l->getString() == text("back"))
+      captions.push_back(l);
   if (!c.caption) {
     EXPECT_TRUE(captions.empty());
     return;

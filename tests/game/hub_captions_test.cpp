@@ -15,7 +15,8 @@ namespace {
 
 using hubtest::HubTest;
 
-class HubCaptionsTest : public HubTest, public ::testing::WithParamInterface<LanguageManager::Language> {
+class HubCaptionsTest : public HubTest,
+                        public ::testing::WithParamInterface<LanguageManager::Language> {
  protected:
   void SetUp() override {
     HubTest::SetUp();
@@ -65,7 +66,8 @@ TEST_P(HubCaptionsTest, EveryCaptionLiesOnItsButtonsFace) {
        },
        2},
       {"gem choice", [&] { open(hub::kTagGemBag); }, 1},
-      {"combining", [&] {
+      {"combining",
+       [&] {
          open(hub::kTagGemBag);
          open(hub::kTagCombinePanel);
        },

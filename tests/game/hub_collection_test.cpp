@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct HeightCase {
   int collected;
-  float rows;    // content height in rows, 0 for the fixed 0.96 H
+  float rows;  // content height in rows, 0 for the fixed 0.96 H
   int planks;
 };
 void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.collected << " collected"; }
@@ -150,7 +150,8 @@ TEST_P(CollectionHeight, ContentAndPlanksFollowTheCount) {
   for (int j = 0; j < c.planks; ++j) EXPECT_TRUE(planksBySlot.count(j)) << "slot " << j;
   EXPECT_EQ(static_cast<int>(designsBySlot.size()), c.collected);
   // The catalogue's first designs fill the first slots.
-  for (const auto& [slot, name] : designsBySlot) EXPECT_EQ(name, catalogue[static_cast<size_t>(slot)]);
+  for (const auto& [slot, name] : designsBySlot)
+    EXPECT_EQ(name, catalogue[static_cast<size_t>(slot)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CollectionHeight,

@@ -40,8 +40,9 @@ class HubDispatchTest : public HubTest {
   std::string snapshot() const {
     std::string s;
     walk(*hub, s);
-    for (const char* key : {keys::kcoin, keys::kcash, keys::CollectMode, keys::kMaxMate, keys::kUpHp,
-                            keys::kUpCrit, keys::qTotalUpdate, keys::showrate, keys::kmusic, keys::ksound})
+    for (const char* key :
+         {keys::kcoin, keys::kcash, keys::CollectMode, keys::kMaxMate, keys::kUpHp, keys::kUpCrit,
+          keys::qTotalUpdate, keys::showrate, keys::kmusic, keys::ksound})
       s += std::string(key) + "=" + std::to_string(st().getInt(key, -7)) + ";";
     for (const char* key : {keys::kListID, keys::klistCraftMate, keys::klAddedGem})
       s += std::string(key) + "=" + st().getString(key, "?") + ";";
@@ -60,7 +61,8 @@ TEST_F(HubDispatchTest, OnlyAFingerLiftedOverTheButtonActs) {
   eng::Button* settings = hubButton(hub::kTagSettings);
   ASSERT_NE(settings, nullptr);
   // The settings panel is named once it is built.
-  for (auto phase : {eng::TouchEventType::Began, eng::TouchEventType::Moved, eng::TouchEventType::Canceled}) {
+  for (auto phase :
+       {eng::TouchEventType::Began, eng::TouchEventType::Moved, eng::TouchEventType::Canceled}) {
     hub->buttonPressed(settings, phase);
     EXPECT_FALSE(find("LaSetting")) << static_cast<int>(phase);
     EXPECT_FALSE(isOpen("settings")) << static_cast<int>(phase);
@@ -109,14 +111,15 @@ TEST_F(HubDispatchTest, BackKeyClosesTheSlotsOneAtATimeInTheirOrder) {
   hub->buttonPressed(pine.get(), eng::TouchEventType::Ended);
   ASSERT_EQ(st().getString(keys::klistCraftMate, ""), "0");
 
-  const char* const order[] = {"material choice", "slot 2", "gem choice", "details", "upgrades",
-                               "collection", "rating", "gift code", "languages", "settings"};
+  const char* const order[] = {"material choice", "slot 2", "gem choice", "details",   "upgrades",
+                               "collection",      "rating", "gift code",  "languages", "settings"};
   for (const char* o : order) ASSERT_TRUE(slot(o)->isVisible()) << o;
 
   for (size_t i = 0; i < std::size(order); ++i) {
     keyBack();
     for (size_t j = 0; j < std::size(order); ++j)
-      EXPECT_EQ(slot(order[j])->isVisible(), j > i) << "after back key " << i + 1 << ": " << order[j];
+      EXPECT_EQ(slot(order[j])->isVisible(), j > i)
+          << "after back key " << i + 1 << ": " << order[j];
     if (i == 0) {
       EXPECT_EQ(st().getString(keys::klistCraftMate, "?"), "");
       EXPECT_EQ(label(*slot("material choice"), "lb0")->getString(), "0");

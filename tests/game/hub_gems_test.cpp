@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <ostream>
 
+#include <SDL_image.h>
 #include "common/codec.h"
 #include "data/gem_dao.h"
 #include "data/records.h"
-#include <SDL_image.h>
 
 #include <cctype>
 
 #include "engine/particles.h"
-#include "engine/sprite.h"
 #include "engine/scroll_view.h"
+#include "engine/sprite.h"
 #include "hub_scene_fixture.h"
 
 namespace {
@@ -25,16 +25,16 @@ class GemPanelTest : public HubTest {
   // A gem record as the mine writes it; listed after the others.
   void putGem(int n, int kind, int level) {
     const std::string id = keys::gemKey(n);
-    st().setString(id, id + "|" + GemDAO::picturePath(kind, level) + "|" + std::to_string(level) + "|" +
-                           std::to_string(level * 10) + "|0|" + std::to_string(kind));
+    st().setString(id, id + "|" + GemDAO::picturePath(kind, level) + "|" + std::to_string(level) +
+                           "|" + std::to_string(level * 10) + "|0|" + std::to_string(kind));
     const std::string list = st().getString(keys::kListGemID);
     st().setString(keys::kListGemID, list.empty() ? id : list + "|" + id);
     st().setInt(keys::kTotalGem, std::max(n, st().getInt(keys::kTotalGem, 0)));
   }
   void putKata(int id, int damage) {
     const std::string key = "Kt" + std::to_string(id);
-    st().setString(key, std::to_string(id) + "|Katana|img/kata/normal/5.png|" + std::to_string(damage) +
-                            "|500|500|0|0");
+    st().setString(key, std::to_string(id) + "|Katana|img/kata/normal/5.png|" +
+                            std::to_string(damage) + "|500|500|0|0");
     const std::string list = st().getString(keys::kListID);
     st().setString(keys::kListID, list.empty() ? key : list + "|" + key);
   }
@@ -55,7 +55,8 @@ class GemPanelTest : public HubTest {
   std::vector<eng::NodePtr> markers() const {
     std::vector<eng::NodePtr> out;
     for (const auto& n : combineLayer->getChildren())
-      if (dynamic_cast<eng::Button*>(n.get()) && n->getName().find('|') != std::string::npos) out.push_back(n);
+      if (dynamic_cast<eng::Button*>(n.get()) && n->getName().find('|') != std::string::npos)
+        out.push_back(n);
     return out;
   }
   void openBag() {
@@ -86,7 +87,8 @@ class GemPanelTest : public HubTest {
   std::vector<eng::LabelPtr> hubLabelsSaying(const std::string& text) const {
     std::vector<eng::LabelPtr> out;
     for (const auto& child : hub->getChildren())
-      if (auto l = std::dynamic_pointer_cast<eng::Label>(child); l && l->getString() == text) out.push_back(l);
+      if (auto l = std::dynamic_pointer_cast<eng::Label>(child); l && l->getString() == text)
+        out.push_back(l);
     return out;
   }
 
@@ -119,7 +121,9 @@ struct HeightCase {
   int socketed;  // how many of them are socketed (still counted)
   float shares;  // expected content height in H
 };
-void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.ids << " ids, " << c.socketed << " socketed"; }
+void PrintTo(const HeightCase& c, std::ostream* os) {
+  *os << c.ids << " ids, " << c.socketed << " socketed";
+}
 
 class GemChoiceHeight : public GemPanelTest, public ::testing::WithParamInterface<HeightCase> {};
 
@@ -139,7 +143,8 @@ TEST_P(GemChoiceHeight, GrowsByAStepForEveryFiveIdsSocketedOnesIncluded) {
   auto gems = gemsIn(*list);
   ASSERT_EQ(gems.size(), 1u);
   EXPECT_EQ(gems[0]->getName(), keys::gemKey(k.socketed + 1));  // the first free one
-  EXPECT_EQ(label(*list, GemDAO::picturePath(0, 2))->getString(), "x" + std::to_string(k.ids - k.socketed));
+  EXPECT_EQ(label(*list, GemDAO::picturePath(0, 2))->getString(),
+            "x" + std::to_string(k.ids - k.socketed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GemChoiceHeight,
@@ -186,7 +191,8 @@ TEST_F(GemPanelTest, CombineContentGrowsOnlyPastTheViewWithFourIdsARow) {
     auto gems = gemsIn(*list);
     ASSERT_EQ(gems.size(), 1u);
     EXPECT_EQ(gems[0]->getName(), "Gem1|lb" + GemDAO::picturePath(1, 3));
-    EXPECT_EQ(label(*list, "lb" + GemDAO::picturePath(1, 3))->getString(), "x" + std::to_string(ids));
+    EXPECT_EQ(label(*list, "lb" + GemDAO::picturePath(1, 3))->getString(),
+              "x" + std::to_string(ids));
   }
 }
 
@@ -201,8 +207,11 @@ TEST_F(GemPanelTest, FivePicksFillThePyramidAndASixthIsRefused) {
   auto combine = std::dynamic_pointer_cast<eng::Button>(find(*combineLayer, "btCraftF"));
   ASSERT_TRUE(count && combine);
 
-  const eng::Vec2 spots[] = {{0.25f * W, 0.9f * H}, {0.175f * W, 0.725f * H}, {0.325f * W, 0.725f * H},
-                             {0.125f * W, 0.525f * H}, {0.375f * W, 0.525f * H}};
+  const eng::Vec2 spots[] = {{0.25f * W, 0.9f * H},
+                             {0.175f * W, 0.725f * H},
+                             {0.325f * W, 0.725f * H},
+                             {0.125f * W, 0.525f * H},
+                             {0.375f * W, 0.525f * H}};
   for (int i = 0; i < 5; ++i) {
     tap(*gem);
     ASSERT_EQ(markers().size(), static_cast<size_t>(i + 1));
@@ -275,7 +284,8 @@ TEST_F(GemPanelTest, CombiningALevelTwoAndALevelThreeMakesAtLeastLevelTwo) {
     auto info = label(*hub->getChildByName("laNewGem"), "lbNewGem");
     ASSERT_TRUE(info);
     GemDAO& gems = *GemDAO::getInstance();
-    EXPECT_EQ(info->getString(), gems.getGemName(kind, level) + "\n" + gems.getGemString(kind, level));
+    EXPECT_EQ(info->getString(),
+              gems.getGemName(kind, level) + "\n" + gems.getGemString(kind, level));
     auto ok = find(*hub->getChildByName("laNewGem"), "laNewGem");
     ASSERT_TRUE(ok);
     tap(*ok);
@@ -492,7 +502,8 @@ TEST_P(PanelOverPanel, HidesWhatLiesBelowIt) {
   int least = 255;
   for (int y = 0; y < rgba->h; ++y)
     for (int x = 0; x < rgba->w; ++x)
-      least = std::min<int>(least, static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]);
+      least = std::min<int>(least,
+                            static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]);
   SDL_FreeSurface(rgba);
   EXPECT_EQ(least, 255);
 }

@@ -104,7 +104,8 @@ TEST_P(KilledStart, NextStartOffersWhatWasNotCollectedOnce) {
   ASSERT_TRUE(loginPanel()) << "the reward offered before the kill is offered again";
   auto message = label(*loginPanel(), "lbLogin");
   ASSERT_TRUE(message);
-  EXPECT_NE(message->getString().find(std::to_string(kReward) + " $"), std::string::npos) << message->getString();
+  EXPECT_NE(message->getString().find(std::to_string(kReward) + " $"), std::string::npos)
+      << message->getString();
   EXPECT_EQ(st().getInt(keys::kcash, 0), 100) << "not paid before it is collected";
   tapTag(hub::kTagLoginCollect);
   EXPECT_EQ(st().getInt(keys::kcash, 0), 100 + kReward);

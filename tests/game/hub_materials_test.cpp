@@ -32,7 +32,7 @@ class MaterialChoiceTest : public HubTest {
 };
 
 struct GridCase {
-  std::vector<int> owned;                       // material indices with stock 1
+  std::vector<int> owned;                        // material indices with stock 1
   std::vector<std::pair<int, eng::Vec2>> spots;  // some icons' corners, in shares of W and H
 };
 void PrintTo(const GridCase& c, std::ostream* os) {
@@ -167,14 +167,15 @@ TEST_P(MaterialMessages, RefusalsFitTheScreen) {
   st().setInt("gold", 1);
   buildHub();
   open();
-  tapGo();                    // nothing chosen
+  tapGo();  // nothing chosen
   tap(*icon(1));
-  tap(*icon(8));              // over the limit of one
+  tap(*icon(8));  // over the limit of one
   st().setInt(keys::kMaxMate, 2);
-  tap(*icon(1));              // out of stock
+  tap(*icon(1));  // out of stock
   auto messages = popups();
   ASSERT_EQ(messages.size(), 3u);
-  const std::string expected[] = {text("choseMa"), text("Max") + " 1 " + text("mater") + "!!", text("oos")};
+  const std::string expected[] = {text("choseMa"), text("Max") + " 1 " + text("mater") + "!!",
+                                  text("oos")};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(messages[i]->getString(), expected[i]);
     EXPECT_GT(messages[i]->getContentSize().width, 0);

@@ -93,7 +93,8 @@ class HubTest : public gametest::HeadlessTest {
   // Every node below root (any depth) with that tag, in drawing order.
   static std::vector<eng::NodePtr> withTag(const eng::Node& root, int tag) {
     std::vector<eng::NodePtr> out;
-    collect(root, [tag](const eng::Node& n) { return n.getTag() == tag; }, out);
+    collect(
+        root, [tag](const eng::Node& n) { return n.getTag() == tag; }, out);
     return out;
   }
   // The floating messages on the hub, oldest first.

@@ -33,9 +33,9 @@ const char* kPlank = "img/icon/btKataShelf.png";
 
 // "Kt<n>" with damage and HP, no gem.
 std::string plainKata(int n, int damage = 100, int hp = 500) {
-  return std::to_string(n) + "|Blade " + std::to_string(n) + "|img/kata/normal/" + std::to_string(n) +
-         ".png|" + std::to_string(damage) + "|" + std::to_string(hp) + "|" + std::to_string(hp) +
-         "|0|0";
+  return std::to_string(n) + "|Blade " + std::to_string(n) + "|img/kata/normal/" +
+         std::to_string(n) + ".png|" + std::to_string(damage) + "|" + std::to_string(hp) + "|" +
+         std::to_string(hp) + "|0|0";
 }
 
 class HubTest : public ::testing::Test {
@@ -85,7 +85,8 @@ class HubTest : public ::testing::Test {
     return *hub_;
   }
   void frames(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) eng::director().stepFrame(1.0f / 60);
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
+      eng::director().stepFrame(1.0f / 60);
   }
   // The shelf's row height: the plank scaled to the viewport's width.
   static float rowHeight() {
@@ -137,8 +138,8 @@ TEST_F(HubTest, ShelfContentIsFixedUpToFourKatanasThenOneRowEach) {
   struct Case {
     int katanas;
     float height;
-  } cases[] = {{0, 1.2f * 0.65f * H}, {1, 1.2f * 0.65f * H}, {4, 1.2f * 0.65f * H},
-               {5, 5 * m}, {8, 8 * m}};
+  } cases[] = {
+      {0, 1.2f * 0.65f * H}, {1, 1.2f * 0.65f * H}, {4, 1.2f * 0.65f * H}, {5, 5 * m}, {8, 8 * m}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.katanas);
     std::vector<std::string> records;
@@ -159,10 +160,10 @@ TEST_F(HubTest, AShelfOfManyKatanasHoldsTheRowsItShowsAndMakesTheRestOnTheWay) {
   const float m = rowHeight();
   const int kKatanas = 300;
   std::vector<std::string> records;
-  for (int i = 1; i <= kKatanas; ++i)
-    records.push_back(plainKata(1 + (i - 1) % 100));
+  for (int i = 1; i <= kKatanas; ++i) records.push_back(plainKata(1 + (i - 1) % 100));
   // Every third katana carries a gem: its effect is made with its row.
-  for (int i = 0; i < kKatanas; i += 3) records[size_t(i)].replace(records[size_t(i)].size() - 3, 3, "Gem1|img/effect/fireS.plist");
+  for (int i = 0; i < kKatanas; i += 3)
+    records[size_t(i)].replace(records[size_t(i)].size() - 3, 3, "Gem1|img/effect/fireS.plist");
   storeKatanas(records);
   buildHub();
   ASSERT_TRUE(shelf());
@@ -195,7 +196,8 @@ TEST_F(HubTest, AShelfOfManyKatanasHoldsTheRowsItShowsAndMakesTheRestOnTheWay) {
       EXPECT_TRUE(view.isRowInView(*b));
       if (b->getNormalPath() != kPlank) {
         bool effect = false;
-        for (const auto& c : b->getChildren()) effect = effect || dynamic_cast<eng::ParticleSystem*>(c.get());
+        for (const auto& c : b->getChildren())
+          effect = effect || dynamic_cast<eng::ParticleSystem*>(c.get());
         EXPECT_EQ(effect, (stop.katana - 1) % 3 == 0) << key;
       }
     }
@@ -255,7 +257,8 @@ TEST_F(HubTest, FiveKatanasFillTheContentTopDownInListOrder) {
 }
 
 TEST_F(HubTest, GemEffectOnlyOnSocketedKatanasAndEmptyRecordsGetABarePlank) {
-  storeKatanas({plainKata(1), "2|Dusk|img/kata/wood/2.png|40|200|200|Gem1|img/effect/fireS.plist", ""});
+  storeKatanas(
+      {plainKata(1), "2|Dusk|img/kata/wood/2.png|40|200|200|Gem1|img/effect/fireS.plist", ""});
   buildHub();
   auto buttons = shelfButtons();
   ASSERT_EQ(buttons.size(), 5u) << "two planks with pictures and one bare plank";

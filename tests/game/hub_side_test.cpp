@@ -129,10 +129,11 @@ class HubSideTest : public ::testing::Test {
 
 // The counter values that make each quest claimable at level 0.
 void makeClaimable(int quest) {
-  static const char* const counters[] = {
-      keys::qTotalLever, keys::qTotalMaterial,       keys::qTotalKataCraft, keys::qTotalUpdate,
-      keys::qTotalKill,  keys::qTotalKatanaUnlocked, keys::qTotalCash,      keys::qTotalCoin,
-      keys::qTotalAdsWatched, keys::qRateGame};
+  static const char* const counters[] = {keys::qTotalLever,      keys::qTotalMaterial,
+                                         keys::qTotalKataCraft,  keys::qTotalUpdate,
+                                         keys::qTotalKill,       keys::qTotalKatanaUnlocked,
+                                         keys::qTotalCash,       keys::qTotalCoin,
+                                         keys::qTotalAdsWatched, keys::qRateGame};
   static const int targets[] = {10, 20, 5, 10, 25, 5, 25, 850, 5, 1};
   eng::store().setInt(counters[quest], targets[quest]);
 }
@@ -184,7 +185,8 @@ TEST_F(HubSideTest, QuestSlotsHoldClaimableQuestsFirstThenTheRestInIdOrder) {
       EXPECT_FLOAT_EQ(claim->getPositionX(), W);
       EXPECT_FLOAT_EQ(claim->getPositionY(), y);
       EXPECT_NEAR(claim->getContentSize().height * claim->getScaleY(), 0.9f * r, 1e-3);
-      auto text = std::dynamic_pointer_cast<eng::Label>(content.getChildByName("lbQuest" + std::to_string(k)));
+      auto text = std::dynamic_pointer_cast<eng::Label>(
+          content.getChildByName("lbQuest" + std::to_string(k)));
       ASSERT_TRUE(text);
       EXPECT_EQ(text->getString(), QuestDAO::getInstance()->getCaseString(c.slots[k]));
       EXPECT_FLOAT_EQ(text->getPositionY(), y);
@@ -304,11 +306,7 @@ TEST_F(HubSideTest, PromotionDotAndMoreGames) {
     int promoAfter;
   };
   const Case cases[] = {
-      {5, 0, false, 0},
-      {6, 0, true, 1},
-      {40, 0, true, 1},
-      {6, 1, false, 1},
-      {6, 2, true, 1},
+      {5, 0, false, 0}, {6, 0, true, 1}, {40, 0, true, 1}, {6, 1, false, 1}, {6, 2, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.days) + "/" + std::to_string(c.promo));
@@ -422,7 +420,8 @@ TEST_F(HubSideTest, PickingALanguageRebuildsTheHubInItsFont) {
     EXPECT_FALSE(settings(*hub));
     EXPECT_FALSE(languages(*hub));
     openQuests(*hub);
-    auto title = std::dynamic_pointer_cast<eng::Label>(hub->getChildByName("laQuest")->getChildByName("lbQuestTitle"));
+    auto title = std::dynamic_pointer_cast<eng::Label>(
+        hub->getChildByName("laQuest")->getChildByName("lbQuestTitle"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->getFontPath(), c.font);
     EXPECT_EQ(title->getString(), LanguageManager::getInstance()->getStringForKey("achv"));

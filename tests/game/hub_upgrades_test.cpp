@@ -42,7 +42,7 @@ class UpgradesTest : public HubTest {
 };
 
 struct PriceCase {
-  const char* key;      // the level set before the build ("" for none)
+  const char* key;  // the level set before the build ("" for none)
   int level;
   int64_t coins, cash;
   int tag;
@@ -51,7 +51,8 @@ struct PriceCase {
   bool enabled;
 };
 void PrintTo(const PriceCase& c, std::ostream* os) {
-  *os << "tag " << c.tag << " at level " << c.level << " with " << c.coins << " coins " << c.cash << " cash";
+  *os << "tag " << c.tag << " at level " << c.level << " with " << c.coins << " coins " << c.cash
+      << " cash";
 }
 
 class UpgradePrices : public UpgradesTest, public ::testing::WithParamInterface<PriceCase> {};
@@ -121,8 +122,8 @@ struct BuyCase {
   int levelAfter;
 };
 void PrintTo(const BuyCase& c, std::ostream* os) {
-  *os << "tag " << c.tag << " from level " << c.levelBefore << " with " << c.coins << " coins " << c.cash
-      << " cash";
+  *os << "tag " << c.tag << " from level " << c.levelBefore << " with " << c.coins << " coins "
+      << c.cash << " cash";
 }
 
 class UpgradeBuy : public UpgradesTest, public ::testing::WithParamInterface<BuyCase> {};

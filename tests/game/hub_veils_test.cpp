@@ -57,10 +57,8 @@ class HubVeilsTest : public HubTest, public ::testing::WithParamInterface<Coveri
     double light = 1;
     for (const eng::NodePtr& n : all) {
       std::string picture;
-      if (auto s = std::dynamic_pointer_cast<eng::Sprite>(n))
-        picture = s->getTexturePath();
-      else if (auto b = std::dynamic_pointer_cast<eng::Button>(n))
-        picture = b->getNormalPath();
+      if (auto s = std::dynamic_pointer_cast<eng::Sprite>(n)) picture = s->getTexturePath();
+      else if (auto b = std::dynamic_pointer_cast<eng::Button>(n)) picture = b->getNormalPath();
       if (picture.empty()) continue;
       const eng::Rect box = eng::transformedBounds(n->nodeToWorldTransform(), n->getContentSize());
       if (box.minX() > 0.5f || box.minY() > 0.5f || box.maxX() < W - 0.5f || box.maxY() < H - 0.5f)

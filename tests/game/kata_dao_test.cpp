@@ -133,7 +133,8 @@ void PrintTo(const BadWholeCase& c, std::ostream* os) {
   *os << c.fields.size() << " fields, id '" << (c.fields.empty() ? "" : c.fields[kKataId]) << "'";
 }
 
-class BadWholeRecordTest : public KataDAOTest, public ::testing::WithParamInterface<BadWholeCase> {};
+class BadWholeRecordTest : public KataDAOTest,
+                           public ::testing::WithParamInterface<BadWholeCase> {};
 
 TEST_P(BadWholeRecordTest, WritesNothingWithoutADecimalId) {
   auto before = st.all();
@@ -189,7 +190,8 @@ TEST_P(SocketDamageTest, RaisesByTheBonusShareTruncatedTowardZero) {
   EXPECT_EQ(KataDAO::socketedDamage(GetParam().damage, GetParam().bonus), GetParam().raised);
 }
 
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max(),
+                  kMin = std::numeric_limits<int32_t>::min();
 INSTANTIATE_TEST_SUITE_P(Cases, SocketDamageTest, ::testing::Values(
     SocketDamageCase{"LevelThree", 150, 30, 195},
     SocketDamageCase{"SmallShareTruncates", 7, 10, 7},
@@ -281,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaleTest, ::testing::Values(
     SaleCase{"1|Katana 1|p.png|10|0|185|0|0", true, 37},      // 18.5 x 2
     SaleCase{"1|Katana 1|p.png|10|0|185", false, 18},         // six fields sell too
     SaleCase{"1|Katana 1|p.png|10|0", false, 18},             // five are enough
-    SaleCase{"1|Katana 1|p.png|x|y|185|0|0", false, 0}));     // non-numbers read 0
+    SaleCase{"1|Katana 1|p.png|x|y|185|0|0", false, 0}));  // non-numbers read 0
 
 TEST_F(KataDAOTest, SaleTotalsSaturateInsteadOfWrapping) {
   st.setString("Kt1", "1|Katana 1|p.png|2000000000|2000000000|2000000000|0|0");
@@ -298,7 +300,9 @@ struct RemovalCase {
   const char* sold;
   const char* after;
 };
-void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.sold << " out of '" << c.list << "'"; }
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+  *os << c.sold << " out of '" << c.list << "'";
+}
 
 class RemovalTest : public KataDAOTest, public ::testing::WithParamInterface<RemovalCase> {};
 
@@ -318,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemovalTest, ::testing::Values(
     RemovalCase{"Kt1|Kt2|Kt3", "Kt3", "Kt1|Kt2"},
     RemovalCase{"Kt2", "Kt2", ""},
     RemovalCase{"Kt1|Kt3", "Kt2", "Kt1|Kt3"},   // not listed: the list stays as it was
-    RemovalCase{"Kt1|Kt1", "Kt1", "Kt1"}));     // only the first match leaves
+    RemovalCase{"Kt1|Kt1", "Kt1", "Kt1"}));  // only the first match leaves
 
 // --- wear and repair after a battle ---
 
@@ -346,7 +350,8 @@ struct BrokenCase {
 };
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
-class BrokenPreconditionTest : public KataDAOTest, public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenPreconditionTest : public KataDAOTest,
+                               public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenPreconditionTest, DoesNothingAndLogsOnce) {
   if (GetParam().record) st.setString("Kt1", GetParam().record);

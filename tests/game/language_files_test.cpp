@@ -4,10 +4,10 @@
 // read from the source tree's assets/language folder.
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <rapidjson/document.h>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -27,18 +27,23 @@ namespace {
 
 // Every text key the screens use.
 const std::vector<std::string> kKeys = {
-    "back", "go", "level", "Hp", "Dame", "confirm", "sell", "Keep", "continue", "return", "gem",
-    "addGem", "noGem", "maxSlot", "new", "oos", "editN", "Pause", "Max", "mater", "upd",
-    "perfect", "good", "miss", "noGemC", "maxed", "gemcb", "energy", "cbs", "bCombo", "tCombo",
-    "mCombo", "Name", "Kata No", "Collection", "tapS", "tapSHow", "start", "returnW", "repairs",
-    "repair", "repairG", "gOver", "invalGC", "cUsed", "eGC", "get", "coin", "gem1h", "gMineTFG",
-    "collect1h", "collect2h", "choseM", "choseMa", "cTimeEnd", "adFullE", "achv", "SearchPop",
-    "rate", "rates", "nVerC", "tksPUp", "login", "dir", "HTP", "TTN", "1h", "2h", "3h",
-    "fireG", "fireD", "waterG", "waterD", "airG", "airD", "earthG", "earthD", "darkG", "darkD",
-    "tLv", "tCMate", "tKSm", "tUp", "tmKill", "tKUnlock", "tCash", "tcoin", "tAds", "rateG",
-    "upMs", "upHp", "upDame", "upSp", "upCrit", "upCritD", "mrare", "msppe", "cfc", "cfcc",
-    "pine", "oak", "mapple", "wallnut", "redwood", "copper", "iron", "sliver", "gold",
-    "Titanium", "diamond", "mithirl", "Azurnium", "Lithium", "Plutonium"};
+    "back",     "go",        "level",     "Hp",       "Dame",    "confirm",  "sell",
+    "Keep",     "continue",  "return",    "gem",      "addGem",  "noGem",    "maxSlot",
+    "new",      "oos",       "editN",     "Pause",    "Max",     "mater",    "upd",
+    "perfect",  "good",      "miss",      "noGemC",   "maxed",   "gemcb",    "energy",
+    "cbs",      "bCombo",    "tCombo",    "mCombo",   "Name",    "Kata No",  "Collection",
+    "tapS",     "tapSHow",   "start",     "returnW",  "repairs", "repair",   "repairG",
+    "gOver",    "invalGC",   "cUsed",     "eGC",      "get",     "coin",     "gem1h",
+    "gMineTFG", "collect1h", "collect2h", "choseM",   "choseMa", "cTimeEnd", "adFullE",
+    "achv",     "SearchPop", "rate",      "rates",    "nVerC",   "tksPUp",   "login",
+    "dir",      "HTP",       "TTN",       "1h",       "2h",      "3h",       "fireG",
+    "fireD",    "waterG",    "waterD",    "airG",     "airD",    "earthG",   "earthD",
+    "darkG",    "darkD",     "tLv",       "tCMate",   "tKSm",    "tUp",      "tmKill",
+    "tKUnlock", "tCash",     "tcoin",     "tAds",     "rateG",   "upMs",     "upHp",
+    "upDame",   "upSp",      "upCrit",    "upCritD",  "mrare",   "msppe",    "cfc",
+    "cfcc",     "pine",      "oak",       "mapple",   "wallnut", "redwood",  "copper",
+    "iron",     "sliver",    "gold",      "Titanium", "diamond", "mithirl",  "Azurnium",
+    "Lithium",  "Plutonium"};
 
 // Every key the game's sources name in a lookup: the string literals inside each
 // getStringForKey(...) call of src/ (keys held in tables come from the lists here).
@@ -94,7 +99,8 @@ class LanguageFileTest : public ::testing::TestWithParam<LanguageManager::Langua
     buf << in.rdbuf();
     text_ = buf.str();
     doc_.Parse<rapidjson::kParseValidateEncodingFlag>(text_.data(), text_.size());
-    ASSERT_FALSE(doc_.HasParseError()) << path_ << ": parse error at byte " << doc_.GetErrorOffset();
+    ASSERT_FALSE(doc_.HasParseError())
+        << path_ << ": parse error at byte " << doc_.GetErrorOffset();
     ASSERT_TRUE(doc_.IsObject()) << path_;
   }
   std::string path_, text_;
@@ -132,7 +138,8 @@ TEST_P(LanguageFileTest, FilledInTextsKeepTheirOnePlaceholder) {
     const char* key;
     const char* placeholder;
   };
-  for (const Filled& f : {Filled{"lvN", "%d"}, Filled{"shotSaved", "%s"}, Filled{"crashSaved", "%s"}}) {
+  for (const Filled& f :
+       {Filled{"lvN", "%d"}, Filled{"shotSaved", "%s"}, Filled{"crashSaved", "%s"}}) {
     auto it = doc_.FindMember(f.key);
     ASSERT_TRUE(it != doc_.MemberEnd() && it->value.IsString()) << path_ << ": " << f.key;
     const std::string text(it->value.GetString(), it->value.GetStringLength());
@@ -159,8 +166,8 @@ TEST_P(LanguageFileTest, TheManagerReadsIt) {
 struct Caption {
   const char* key;
   float size, room;
-  const char* form = "%s";   // how the text is shown, as the screen formats it
-  const char* key2 = "";     // a second text in the same line, for a second "%s"
+  const char* form = "%s";  // how the text is shown, as the screen formats it
+  const char* key2 = "";    // a second text in the same line, for a second "%s"
 };
 
 // A button caption: shown at `size`, fitted to `share` of its button's width, the button being
@@ -174,13 +181,10 @@ constexpr const char* kBt1 = "img/icon/btBt1.png";
 constexpr const char* kBack = "img/icon/btBack.png";
 const ButtonCaption kCaptions[] = {
     {"back", 15, 0.85f, 0.12f, kBack},  // the forge's back button (the hub's is taller)
-    {"go", 20, 0.95f, 0.15f, kBack},
-    {"Keep", 23, 0.95f, 0.15f, kBt1},
+    {"go", 20, 0.95f, 0.15f, kBack},      {"Keep", 23, 0.95f, 0.15f, kBt1},
     {"sell", 20, 0.95f, 0.12f, kBt1},  // the end panel's (the shelf's is larger)
-    {"continue", 20, 0.95f, 0.12f, kBt1},
-    {"return", 20, 0.95f, 0.12f, kBt1},
-    {"repairs", 20, 0.95f, 0.12f, kBt1},
-    {"editN", 18, 0.95f, 0.085f, kBt1},
+    {"continue", 20, 0.95f, 0.12f, kBt1}, {"return", 20, 0.95f, 0.12f, kBt1},
+    {"repairs", 20, 0.95f, 0.12f, kBt1},  {"editN", 18, 0.95f, 0.085f, kBt1},
     {"confirm", 18, 0.95f, 0.085f, kBt1},  // the rename button's second caption
     {"addGem", 21, 0.9f, 0.185f, kBt1},
 };
@@ -222,14 +226,18 @@ TEST_P(LanguageFileTest, ButtonCaptionsStayReadable) {
 const Caption kUnfitted[] = {
     // gem mining's result, from 0.35 w to the right edge: no gem, or the new gem's lines
     {"noGemC", 23, 0.65f * 480 - 5},
-    {"fireG", 23, 0.65f * 480 - 5}, {"waterG", 23, 0.65f * 480 - 5},
-    {"airG", 23, 0.65f * 480 - 5},  {"earthG", 23, 0.65f * 480 - 5},
+    {"fireG", 23, 0.65f * 480 - 5},
+    {"waterG", 23, 0.65f * 480 - 5},
+    {"airG", 23, 0.65f * 480 - 5},
+    {"earthG", 23, 0.65f * 480 - 5},
     {"darkG", 23, 0.65f * 480 - 5},
     {"level", 23, 0.65f * 480 - 5, "%s: 10"},
-    {"fireD", 23, 0.65f * 480 - 5, "%s: 100 %%"},  {"waterD", 23, 0.65f * 480 - 5, "%s: 80 %%"},
-    {"airD", 23, 0.65f * 480 - 5, "%s: 80 %%"},    {"earthD", 23, 0.65f * 480 - 5, "%s: 100 %%"},
+    {"fireD", 23, 0.65f * 480 - 5, "%s: 100 %%"},
+    {"waterD", 23, 0.65f * 480 - 5, "%s: 80 %%"},
+    {"airD", 23, 0.65f * 480 - 5, "%s: 80 %%"},
+    {"earthD", 23, 0.65f * 480 - 5, "%s: 100 %%"},
     {"darkD", 23, 0.65f * 480 - 5, "%s: 80 %%"},
-    {"repair", 15, 180},               // under the advert button at 0.8 w, clear of the middle one
+    {"repair", 15, 180},  // under the advert button at 0.8 w, clear of the middle one
     {"repairG", 15, 180},
     {"Pause", 30, 460},
     {"gOver", 30, 460},
@@ -261,7 +269,8 @@ TEST_P(LanguageFileTest, UnfittedTextsFitTheScreen) {
     const eng::Size size = eng::Label::measureText(text, GetParam().font, c.size);
     ASSERT_GT(size.width, 0) << GetParam().font << " did not measure \"" << text << "\"";
     EXPECT_LE(size.width, c.room) << path_ << ": \"" << c.key << "\" = \"" << text << "\" is "
-                                  << size.width << " wide at size " << c.size << ", room " << c.room;
+                                  << size.width << " wide at size " << c.size << ", room "
+                                  << c.room;
   }
 }
 

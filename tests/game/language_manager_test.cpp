@@ -131,14 +131,15 @@ TEST_F(LanguageTest, RunLanguageWinsForThisRunOnly) {
   for (const Case& c : cases) {
     for (int stored : {-1, 7, 21}) {
       eng::store().setInt(keys::lcase, stored);  // -1: none chosen yet
-      eng::setLanguageOverride("de");  // the device
+      eng::setLanguageOverride("de");            // the device
       ASSERT_EQ(LanguageManager::numberForChosenCode(c.code), c.number) << c.code;
       LanguageManager::setRunLanguage(c.number);
       lm.start();
       EXPECT_EQ(lm.currentLanguage(), c.number) << c.code << " over " << stored;
       EXPECT_EQ(lm.getFontPath(), c.font) << c.code;
       EXPECT_EQ(lm.getStringForKey("back"), c.back) << c.code;
-      EXPECT_EQ(eng::store().getInt(keys::lcase, -1), stored) << c.code << ": the stored choice stays";
+      EXPECT_EQ(eng::store().getInt(keys::lcase, -1), stored)
+          << c.code << ": the stored choice stays";
       LanguageManager::setRunLanguage(-1);
     }
   }
@@ -166,7 +167,9 @@ struct BrokenFileCase {
   int number;
   const char* what;
 };
-void PrintTo(const BrokenFileCase& c, std::ostream* os) { *os << c.what << " in language " << c.number; }
+void PrintTo(const BrokenFileCase& c, std::ostream* os) {
+  *os << c.what << " in language " << c.number;
+}
 
 class BrokenFileTest : public LanguageTest, public ::testing::WithParamInterface<BrokenFileCase> {};
 

@@ -19,8 +19,8 @@ struct LanguageFont {
   const char* font;
 };
 inline constexpr LanguageFont kLanguages[] = {
-    {"en.json", "Lora-BoldItalic.ttf"}, {"fr.json", "Franc.ttf"}, {"gr.json", "ger.ttf"},
-    {"es.json", "spain.ttf"},           {"ru.json", "rus.ttf"},   {"jp.json", "jp.ttf"},
+    {"en.json", "Lora-BoldItalic.ttf"}, {"fr.json", "Franc.ttf"},    {"gr.json", "ger.ttf"},
+    {"es.json", "spain.ttf"},           {"ru.json", "rus.ttf"},      {"jp.json", "jp.ttf"},
     {"vn.json", "Lora-BoldItalic.ttf"}, {"id.json", "Hindindi.ttf"},
 };
 
@@ -32,14 +32,16 @@ inline std::string readFile(const std::filesystem::path& p) {
 }
 
 // Every (key, text) of a language file; false when it is not one JSON object of texts.
-inline bool readTexts(const std::string& file, std::vector<std::pair<std::string, std::string>>& out) {
+inline bool readTexts(const std::string& file,
+                      std::vector<std::pair<std::string, std::string>>& out) {
   rapidjson::Document d;
   const std::string bytes = readFile(file);
   d.Parse(bytes.c_str());
   if (d.HasParseError() || !d.IsObject()) return false;
   for (auto it = d.MemberBegin(); it != d.MemberEnd(); ++it) {
     if (!it->value.IsString()) return false;
-    out.emplace_back(it->name.GetString(), std::string(it->value.GetString(), it->value.GetStringLength()));
+    out.emplace_back(it->name.GetString(),
+                     std::string(it->value.GetString(), it->value.GetStringLength()));
   }
   return true;
 }
@@ -56,7 +58,8 @@ inline std::vector<uint32_t> codePoints(const std::string& s) {
       continue;
     }
     uint32_t cp = n == 1 ? c : c & (0x7Fu >> n);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+    for (int k = 1; k < n; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
     out.push_back(cp);
     i += size_t(n);
   }

@@ -65,12 +65,16 @@ TEST(Options, BadCommandLinesSayWhy) {
       {{"--lang", "jp"}, "--lang takes one of en, fr, de, es, ru, ja, vi, hi"},  // a file's name
       {{"--clock", "soon"}, "--clock takes seconds since 1970"},
       {{"--window", "960"}, "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
-      {{"--window", "10x10"}, "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
-      {{"--window", "99x640"}, "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
-      {{"--window", "960x16385"}, "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
+      {{"--window", "10x10"},
+       "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
+      {{"--window", "99x640"},
+       "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
+      {{"--window", "960x16385"},
+       "--window takes WxH, each side from 100 to 16384 pixels, e.g. 960x640"},
       {{"--after", "1"}, "--after goes with --screenshot"},
       {{"--screenshot", "a.png", "--after", "-2"}, "--after takes seconds, e.g. 1.0"},
-      {{"--script", "a.scn", "--screenshot", "b.png"}, "--script and --screenshot do not go together"},
+      {{"--script", "a.scn", "--screenshot", "b.png"},
+       "--script and --screenshot do not go together"},
       {{"--headless"}, "--headless needs --script or --screenshot"},
       {{"--headless", "--seed", "3"}, "--headless needs --script or --screenshot"},
       {{"--screenshot", "a.png", "--after", "inf"}, "--after takes seconds, e.g. 1.0"},
@@ -91,17 +95,31 @@ TEST(Options, ValueInTheSameWordOrTheNext) {
     std::function<bool(const Options&)> holds;
   };
   const Case cases[] = {
-      {{"--store=/tmp/a=b.sqlite"}, "", [](const Options& o) { return o.storePath == "/tmp/a=b.sqlite"; }},
-      {{"--store", "/tmp/a=b.sqlite"}, "", [](const Options& o) { return o.storePath == "/tmp/a=b.sqlite"; }},
+      {{"--store=/tmp/a=b.sqlite"},
+       "",
+       [](const Options& o) { return o.storePath == "/tmp/a=b.sqlite"; }},
+      {{"--store", "/tmp/a=b.sqlite"},
+       "",
+       [](const Options& o) { return o.storePath == "/tmp/a=b.sqlite"; }},
       {{"--seed=42"}, "", [](const Options& o) { return o.seed == 42u; }},
-      {{"--window=1280x720"}, "", [](const Options& o) { return o.windowWidth == 1280 && o.windowHeight == 720; }},
+      {{"--window=1280x720"},
+       "",
+       [](const Options& o) { return o.windowWidth == 1280 && o.windowHeight == 720; }},
       {{"--lang=HI"}, "", [](const Options& o) { return o.lang == "hi"; }},
       {{"--lang", "vi"}, "", [](const Options& o) { return o.lang == "vi"; }},
-      {{"--screenshot=x.png", "--after=2.5"}, "", [](const Options& o) { return o.screenshot == "x.png" && o.after == 2.5; }},
-      {{"--script=a.scn", "--record=--odd.csv"}, "", [](const Options& o) { return o.recordPath == "--odd.csv"; }},
+      {{"--screenshot=x.png", "--after=2.5"},
+       "",
+       [](const Options& o) { return o.screenshot == "x.png" && o.after == 2.5; }},
+      {{"--script=a.scn", "--record=--odd.csv"},
+       "",
+       [](const Options& o) { return o.recordPath == "--odd.csv"; }},
       {{"--script", "--odd.scn"}, "", [](const Options& o) { return o.script == "--odd.scn"; }},
-      {{"--export=/tmp/copy.sqlite"}, "", [](const Options& o) { return o.exportPath == "/tmp/copy.sqlite"; }},
-      {{"--clock=1767225600", "--fullscreen"}, "", [](const Options& o) { return o.clock == 1767225600 && o.fullscreen; }},
+      {{"--export=/tmp/copy.sqlite"},
+       "",
+       [](const Options& o) { return o.exportPath == "/tmp/copy.sqlite"; }},
+      {{"--clock=1767225600", "--fullscreen"},
+       "",
+       [](const Options& o) { return o.clock == 1767225600 && o.fullscreen; }},
       {{"--store="}, "--store needs a value", nullptr},
       {{"--seed="}, "--seed takes a whole number from 0 to 4294967295", nullptr},
       {{"--after=", "--screenshot=x.png"}, "--after takes seconds, e.g. 1.0", nullptr},
@@ -154,11 +172,14 @@ TEST(Options, StoreAndRecordMustBeFilesTheGameCanWrite) {
       {"a new store and a new record", d + "/new.sqlite", d + "/new.csv", ""},
       {"existing files", d + "/store.sqlite", d + "/old.csv", ""},
       {"a record in the working folder", "", "economy.csv", ""},
-      {"store is a folder", d + "/folder", "", "--store " + d + "/folder is a folder, not a store file"},
-      {"store is a device", "/dev/null", "", "--store /dev/null is not a regular file, not a store file"},
+      {"store is a folder", d + "/folder", "",
+       "--store " + d + "/folder is a folder, not a store file"},
+      {"store is a device", "/dev/null", "",
+       "--store /dev/null is not a regular file, not a store file"},
       {"record is a folder", "", d + "/folder", "--record " + d + "/folder is a folder"},
       {"record is a device", "", "/dev/zero", "--record /dev/zero is not a regular file"},
-      {"record in a missing folder", "", d + "/none/x.csv", "--record " + d + "/none/x.csv: its folder does not exist"},
+      {"record in a missing folder", "", d + "/none/x.csv",
+       "--record " + d + "/none/x.csv: its folder does not exist"},
   };
   for (const Case& c : cases) {
     Options o;
@@ -177,9 +198,9 @@ TEST(Options, AssetsMustBeTheGamesAssetFolder) {
   for (const char* sub : {"empty", "pictures/img/bg", "pictures/img/icon", "pictures/language",
                           "nolang/img/bg", "nolang/img/icon"})
     fs::create_directories(dir / sub);
-  for (const char* file : {"pictures/img/bg/bg1.png", "pictures/img/icon/btBack.png",
-                           "pictures/language/en.json", "nolang/img/bg/bg1.png",
-                           "nolang/img/icon/btBack.png", "a-file"})
+  for (const char* file :
+       {"pictures/img/bg/bg1.png", "pictures/img/icon/btBack.png", "pictures/language/en.json",
+        "nolang/img/bg/bg1.png", "nolang/img/icon/btBack.png", "a-file"})
     std::ofstream(dir / file) << "x";
   const std::string d = dir.string();
   struct Case {
@@ -188,7 +209,8 @@ TEST(Options, AssetsMustBeTheGamesAssetFolder) {
   };
   const Case cases[] = {
       {"the game's folder", d + "/pictures", ""},
-      {"an empty folder", d + "/empty", "--assets " + d + "/empty is not the game's asset folder: it has no img/bg/bg1.png"},
+      {"an empty folder", d + "/empty",
+       "--assets " + d + "/empty is not the game's asset folder: it has no img/bg/bg1.png"},
       {"pictures but no languages", d + "/nolang",
        "--assets " + d + "/nolang is not the game's asset folder: it has no language/en.json"},
       {"a file", d + "/a-file", "--assets " + d + "/a-file is not a folder"},

@@ -33,8 +33,8 @@ struct EarnCase {
   int64_t earnedBefore;  // the quest counter
   int64_t amount;
   EarnReason why;
-  int64_t after;         // the balance
-  int64_t earnedAfter;   // the counter
+  int64_t after;        // the balance
+  int64_t earnedAfter;  // the counter
 };
 void PrintTo(const EarnCase& c, std::ostream* os) { *os << c.what; }
 
@@ -138,7 +138,8 @@ TEST_F(PurseTest, TheLimitIsLoggedOnce) {
   purse.earn(Currency::Coins, int64_t{5}, EarnReason::GiftCode);
   purse.earn(Currency::Coins, int64_t{5}, EarnReason::GiftCode);
   ASSERT_EQ(logs.size(), 1u);
-  EXPECT_NE(logs[0].find("\"kcoin\" has reached 9223372036854775807"), std::string::npos) << logs[0];
+  EXPECT_NE(logs[0].find("\"kcoin\" has reached 9223372036854775807"), std::string::npos)
+      << logs[0];
 }
 
 TEST(PurseCost, FractionsCostTheirNextWholeNumber) {
@@ -155,7 +156,8 @@ TEST(PurseCost, FractionsCostTheirNextWholeNumber) {
 // write (a set, an add) or hands it to a helper. A new panel that pays by itself fails here.
 TEST(PurseOwnership, NoOtherCodeWritesTheMoney) {
   namespace fs = std::filesystem;
-  const std::regex named(R"re(keys::(kcoin|kcash|qTotalCoin|qTotalCash)\b|"(kcoin|kcash|qTotalCoin|qTotalCash)")re");
+  const std::regex named(
+      R"re(keys::(kcoin|kcash|qTotalCoin|qTotalCash)\b|"(kcoin|kcash|qTotalCoin|qTotalCash)")re");
   std::vector<std::string> offenders;
   size_t files = 0;
   for (const auto& e : fs::recursive_directory_iterator(TESSAVOR_SOURCE_DIR)) {
@@ -169,13 +171,15 @@ TEST(PurseOwnership, NoOtherCodeWritesTheMoney) {
     for (int n = 1; std::getline(in, line); ++n) {
       const auto comment = line.find("//");
       const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
-      if (std::regex_search(code, named)) offenders.push_back(rel + ":" + std::to_string(n) + ": " + line);
+      if (std::regex_search(code, named))
+        offenders.push_back(rel + ":" + std::to_string(n) + ": " + line);
     }
   }
   EXPECT_GT(files, 100u) << "the sources were not found at " << TESSAVOR_SOURCE_DIR;
   std::ostringstream all;
   for (const auto& o : offenders) all << o << "\n";
-  EXPECT_TRUE(offenders.empty()) << "money keys named outside the purse (use data/purse.h):\n" << all.str();
+  EXPECT_TRUE(offenders.empty()) << "money keys named outside the purse (use data/purse.h):\n"
+                                 << all.str();
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ struct TargetCase {
   int level;
   int64_t target;
 };
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << "quest " << c.id << " level " << c.level; }
+void PrintTo(const TargetCase& c, std::ostream* os) {
+  *os << "quest " << c.id << " level " << c.level;
+}
 
 class QuestTargetTest : public QuestDAOTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuestTargetTest, ::testing::Values(
 // The coin quest goes on past 2^31: the counter and its target are 64-bit whole numbers, shown
 // as stored (never a float-rounded copy).
 TEST_F(QuestDAOTest, CoinQuestIsClaimedPastTwoToThe31) {
-  st.setInt(keys::TotalCoin, 1600);                 // target 850 x 1601^2 = 2,178,720,850
+  st.setInt(keys::TotalCoin, 1600);  // target 850 x 1601^2 = 2,178,720,850
   st.setInt(keys::qTotalCoin, int64_t{2178720849});
   EXPECT_FALSE(dao.checkisFinnshed(7));
   st.setInt(keys::qTotalCoin, int64_t{2178720850});
@@ -62,7 +64,8 @@ TEST_F(QuestDAOTest, CoinQuestIsClaimedPastTwoToThe31) {
   st.setInt(keys::qTotalCoin, int64_t{2178728851});
   EXPECT_EQ(dao.getQuestCount(7), (std::pair<int64_t, int64_t>{2178728851, 2178720850}));
   LanguageManager& lang = *LanguageManager::getInstance();
-  const std::string shown = "(" + lang.numberText(2178728851) + "/" + lang.numberText(2178720850) + ")";
+  const std::string shown = "(" + lang.numberText(2178728851) + "/" + lang.numberText(2178720850) +
+                            ")";
   EXPECT_NE(dao.getCaseString(7).find(shown), std::string::npos) << dao.getCaseString(7);
   dao.setQuestDone(7);
   EXPECT_FALSE(dao.checkisFinnshed(7));
@@ -115,7 +118,9 @@ struct RewardCase {
   int level;  // -1: never written
   int64_t cash;
 };
-void PrintTo(const RewardCase& c, std::ostream* os) { *os << "quest " << c.id << " level " << c.level; }
+void PrintTo(const RewardCase& c, std::ostream* os) {
+  *os << "quest " << c.id << " level " << c.level;
+}
 
 class QuestRewardTest : public QuestDAOTest, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -170,7 +175,8 @@ TEST_F(QuestDAOTest, MigrationFillsCountersFromOlderKeysOnce) {
   st.setInt(keys::kUpHp, 2);
   st.setInt(keys::KupMS, 3);
   st.setInt(keys::KKataSpeed, 4);
-  st.setString(keys::kListUnlock, "img/kata/normal/1.png|img/kata/wood/2.png|img/kata/normal/5.png");
+  st.setString(keys::kListUnlock,
+               "img/kata/normal/1.png|img/kata/wood/2.png|img/kata/normal/5.png");
   st.setInt(keys::kcoin, 777);
   st.setInt(keys::showrate, 1);
   st.setInt(keys::qTotalCash, 12);

@@ -69,7 +69,8 @@ class SceneTest : public gametest::HeadlessTest {
   static std::vector<eng::NodePtr> withTag(int tag) {
     std::vector<eng::NodePtr> out;
     if (eng::Scene* s = eng::director().getRunningScene())
-      collect(*s, [tag](const eng::Node& n) { return n.getTag() == tag; }, out);
+      collect(
+          *s, [tag](const eng::Node& n) { return n.getTag() == tag; }, out);
     return out;
   }
   // Visible with every ancestor.

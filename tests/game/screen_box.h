@@ -14,7 +14,8 @@ namespace screenbox {
 inline eng::Rect screenBox(const eng::Node& n) {
   const eng::Size s = n.getContentSize();
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (eng::Vec2 corner : {eng::Vec2{0, 0}, eng::Vec2{s.width, 0}, eng::Vec2{0, s.height}, eng::Vec2{s.width, s.height}}) {
+  for (eng::Vec2 corner : {eng::Vec2{0, 0}, eng::Vec2{s.width, 0}, eng::Vec2{0, s.height},
+                           eng::Vec2{s.width, s.height}}) {
     const eng::Vec2 p = n.convertToWorldSpace(corner);
     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   }
@@ -23,8 +24,8 @@ inline eng::Rect screenBox(const eng::Node& n) {
 
 inline bool overlap(const eng::Rect& a, const eng::Rect& b) {
   constexpr float kSlack = 0.5f;  // touching edges are no overlap
-  return a.minX() + kSlack < b.maxX() && b.minX() + kSlack < a.maxX() && a.minY() + kSlack < b.maxY() &&
-         b.minY() + kSlack < a.maxY();
+  return a.minX() + kSlack < b.maxX() && b.minX() + kSlack < a.maxX() &&
+         a.minY() + kSlack < b.maxY() && b.minY() + kSlack < a.maxY();
 }
 
 inline std::string describe(const eng::Rect& r) {

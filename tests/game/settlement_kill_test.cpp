@@ -169,7 +169,8 @@ class SettlementKillTest : public hubtest::HubTest {
   std::string dir_;
 };
 
-class SettlementCut : public SettlementKillTest, public ::testing::WithParamInterface<Settlement> {};
+class SettlementCut : public SettlementKillTest,
+                      public ::testing::WithParamInterface<Settlement> {};
 
 TEST_P(SettlementCut, AKillAfterAnyWriteLeavesAllOrNothing) {
   const Settlement& c = GetParam();
@@ -186,7 +187,8 @@ TEST_P(SettlementCut, AKillAfterAnyWriteLeavesAllOrNothing) {
   int asBefore = 0;
   for (int k = 1; k <= uncut.writes; ++k) {
     const std::string run = copyOf(seed);
-    ASSERT_TRUE(runChild(c, run, k).killed) << "the kill after write " << k << " of " << uncut.writes;
+    ASSERT_TRUE(runChild(c, run, k).killed)
+        << "the kill after write " << k << " of " << uncut.writes;
     const State got = stateOf(run, c.keys);
     if (got == before) ++asBefore;
     EXPECT_TRUE(got == before || got == after)
@@ -348,7 +350,9 @@ TEST_F(SettlementKillTest, UpdateBonusIsPaidOnceWhereverTheFirstBuildIsCut) {
                            s.setInt(keys::kcash, 10);
                            s.setInt(keys::kcoin, 20);
                          },
-                         nullptr, [](SettlementKillTest& t) { t.buildHub(); }, {}};
+                         nullptr,
+                         [](SettlementKillTest& t) { t.buildHub(); },
+                         {}};
   const std::string seed = makeSeed(bonus);
   const int writes = runChild(bonus, copyOf(seed), 0).writes;
   ASSERT_GT(writes, 2);
@@ -357,7 +361,8 @@ TEST_F(SettlementKillTest, UpdateBonusIsPaidOnceWhereverTheFirstBuildIsCut) {
                       {keys::kcoin, int32_t{20 + 2222222}},
                       {keys::kUpdate21, int32_t{1}},
                       {keys::kTotalGem, int32_t{6 / 5 + (0 / 5 + 1) + 2}}};
-  const std::vector<std::string> money = {keys::kcash, keys::kcoin, keys::kUpdate21, keys::kTotalGem};
+  const std::vector<std::string> money = {keys::kcash, keys::kcoin, keys::kUpdate21,
+                                          keys::kTotalGem};
   for (int k = 1; k <= writes; ++k) {
     const std::string run = copyOf(seed);
     ASSERT_TRUE(runChild(bonus, run, k).killed);

@@ -389,10 +389,13 @@ TEST_F(TowerTest, ContinueAfterAnAdvertRestoresTheKatanaWithoutAnOverlay) {
   EXPECT_EQ(hpShown(), "185");
   EXPECT_EQ(st().getInt(keys::qTotalAdsWatched, 0), 1);
   std::vector<eng::NodePtr> overlay;
-  collect(*scene_, [](const eng::Node& n) {
-    auto* l = dynamic_cast<const eng::Label*>(&n);
-    return l && l->getString() == "Waiting ad";
-  }, overlay);
+  collect(
+      *scene_,
+      [](const eng::Node& n) {
+        auto* l = dynamic_cast<const eng::Label*>(&n);
+        return l && l->getString() == "Waiting ad";
+      },
+      overlay);
   EXPECT_TRUE(overlay.empty());
 }
 

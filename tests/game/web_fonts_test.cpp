@@ -36,7 +36,9 @@ std::vector<uint32_t> rangeCodePoints(const std::string& ranges) {
     const std::string part = ranges.substr(at, comma - at);
     const size_t dash = part.find('-');
     const uint32_t lo = uint32_t(std::strtoul(part.substr(0, dash).c_str(), nullptr, 16));
-    const uint32_t hi = dash == std::string::npos ? lo : uint32_t(std::strtoul(part.substr(dash + 1).c_str(), nullptr, 16));
+    const uint32_t hi = dash == std::string::npos
+                            ? lo
+                            : uint32_t(std::strtoul(part.substr(dash + 1).c_str(), nullptr, 16));
     for (uint32_t cp = lo; cp <= hi; ++cp) out.push_back(cp);
     at = comma + 1;
   }
@@ -45,7 +47,8 @@ std::vector<uint32_t> rangeCodePoints(const std::string& ranges) {
 
 std::vector<std::string> fontNames() {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(kFull + "/fonts")) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(kFull + "/fonts"))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -66,7 +69,8 @@ TEST_F(WebFonts, EachSubsetKeepsEveryCharacterItsFullFontHasOfTheTextsAndAlphabe
       for (uint32_t cp : langtexts::codePoints(text))
         if (!langtexts::needsNoGlyph(cp)) wanted.emplace(cp, std::string(lang.json) + " " + key);
   }
-  for (uint32_t cp : rangeCodePoints(TESSAVOR_WEB_FONT_RANGES)) wanted.emplace(cp, "a typed name's alphabet");
+  for (uint32_t cp : rangeCodePoints(TESSAVOR_WEB_FONT_RANGES))
+    wanted.emplace(cp, "a typed name's alphabet");
   const std::vector<std::string> names = fontNames();
   ASSERT_EQ(names.size(), 7u);
   for (const std::string& name : names) {
@@ -157,13 +161,15 @@ TEST_P(WebFontLabels, DrawTheSameWithTheSubset) {
     }
     if (text.find_first_not_of(" \n") == std::string::npos) continue;
     ASSERT_GT(lit, 0u) << "nothing drawn for \"" << text << "\"";
-    EXPECT_EQ(differ, 0u) << "\"" << text << "\": " << differ << " of " << full.rgba.size() / 4 << " pixels differ";
+    EXPECT_EQ(differ, 0u) << "\"" << text << "\": " << differ << " of " << full.rgba.size() / 4
+                          << " pixels differ";
     ++drawn;
   }
   EXPECT_GT(drawn, 60) << "the language's texts were drawn";
 }
 
-const std::string kKa = "\xE0\xA4\x95", kSsa = "\xE0\xA4\xB7", kVirama = "\xE0\xA5\x8D", kRa = "\xE0\xA4\xB0";
+const std::string kKa = "\xE0\xA4\x95", kSsa = "\xE0\xA4\xB7", kVirama = "\xE0\xA5\x8D",
+                  kRa = "\xE0\xA4\xB0";
 
 INSTANTIATE_TEST_SUITE_P(Languages, WebFontLabels, ::testing::Values(
     LabelCase{"jp.json", "jp.ttf",
@@ -183,7 +189,8 @@ TEST(WebFontTexts, HindiTextsHoldConjuncts) {
   for (const auto& [key, text] : texts) {
     const std::vector<uint32_t> cps = langtexts::codePoints(text);
     for (size_t i = 1; i + 1 < cps.size(); ++i)
-      conjuncts += cps[i] == 0x094D && cps[i - 1] >= 0x0915 && cps[i - 1] <= 0x0939 && cps[i + 1] >= 0x0915 && cps[i + 1] <= 0x0939;
+      conjuncts += cps[i] == 0x094D && cps[i - 1] >= 0x0915 && cps[i - 1] <= 0x0939 &&
+                   cps[i + 1] >= 0x0915 && cps[i + 1] <= 0x0939;
   }
   EXPECT_GT(conjuncts, 5);
 }

@@ -157,7 +157,8 @@ TEST_F(HostTest, MethodTable) {
   EXPECT_EQ(linesWith("HostActivity.showAdPopup()V: advert requested", eng::LogLevel::Info), 1);
   EXPECT_EQ(linesWith("HostActivity.showRewardedAdmobVideo()V", eng::LogLevel::Info), 1);
   EXPECT_EQ(linesWith("no void method com/orvalle/tessavor/HostActivity.showInterstitial()V",
-                      eng::LogLevel::Warning), 1);
+                      eng::LogLevel::Warning),
+            1);
   EXPECT_TRUE(opened_.empty());  // adverts open nothing
 }
 
@@ -201,9 +202,10 @@ TEST_F(HostTest, ShareCopiesTheStorePageToTheClipboard) {
   char* clip = SDL_GetClipboardText();
   EXPECT_STREQ(clip, "https://shop.example.org/store/apps/details?id=com.orvalle.tessavor");
   SDL_free(clip);
-  EXPECT_EQ(linesWith("share: copied https://shop.example.org/store/apps/details?id=com.orvalle.tessavor",
-                      eng::LogLevel::Info),
-            1);
+  EXPECT_EQ(
+      linesWith("share: copied https://shop.example.org/store/apps/details?id=com.orvalle.tessavor",
+                eng::LogLevel::Info),
+      1);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // Without video there is no clipboard: logged, and the game goes on.
   EXPECT_TRUE(host::callVoid("share"));

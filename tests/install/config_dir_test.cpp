@@ -145,7 +145,8 @@ TEST(ConfigDir, AcrossFileSystemsAndAsALink) {
   testsupport::TempFolder baseFolder;
   fs::path base = baseFolder.path();
   fs::path other = fs::path("/dev/shm") / ("config_dir_test_across" + std::to_string(getpid()));
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   if (stat("/dev/shm", &b) != 0 || stat(base.c_str(), &a) != 0 || a.st_dev == b.st_dev)
     GTEST_SKIP() << "no second file system at /dev/shm here";
   fs::remove_all(other);

@@ -99,11 +99,25 @@ class FailingDisk {
     return real(f)->pMethods->xUnfetch(real(f), at, p);
   }
 
-  static constexpr sqlite3_io_methods kMethods = {
-      3,         &close,  &read,    &write,      &truncate,        &sync,
-      &fileSize, &lock,   &unlock,  &checkReserved, &fileControl,  &sectorSize,
-      &characteristics, &shmMap, &shmLock, &shmBarrier, &shmUnmap, &fetch,
-      &unfetch};
+  static constexpr sqlite3_io_methods kMethods = {3,
+                                                  &close,
+                                                  &read,
+                                                  &write,
+                                                  &truncate,
+                                                  &sync,
+                                                  &fileSize,
+                                                  &lock,
+                                                  &unlock,
+                                                  &checkReserved,
+                                                  &fileControl,
+                                                  &sectorSize,
+                                                  &characteristics,
+                                                  &shmMap,
+                                                  &shmLock,
+                                                  &shmBarrier,
+                                                  &shmUnmap,
+                                                  &fetch,
+                                                  &unfetch};
 
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};

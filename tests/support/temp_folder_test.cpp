@@ -26,10 +26,8 @@ class TempFolderTest : public ::testing::Test {
     if (old) oldTmpdir_ = old;
   }
   void TearDown() override {
-    if (hadTmpdir_)
-      setenv("TMPDIR", oldTmpdir_.c_str(), 1);
-    else
-      unsetenv("TMPDIR");
+    if (hadTmpdir_) setenv("TMPDIR", oldTmpdir_.c_str(), 1);
+    else unsetenv("TMPDIR");
   }
   bool hadTmpdir_ = false;
   std::string oldTmpdir_;

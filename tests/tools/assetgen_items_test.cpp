@@ -24,7 +24,9 @@ struct Picture {
   int w = 0, h = 0;
   std::vector<uint32_t> px;  // cairo ARGB32 words, premultiplied
   bool ok = false;
-  int alphaAt(int x, int y) const { return static_cast<int>(px[static_cast<size_t>(y) * w + x] >> 24); }
+  int alphaAt(int x, int y) const {
+    return static_cast<int>(px[static_cast<size_t>(y) * w + x] >> 24);
+  }
   // Channel c (0 blue, 1 green, 2 red) of the colour under premultiplication, 0..255.
   double channel(int x, int y, int c) const {
     uint32_t v = px[static_cast<size_t>(y) * w + x];
@@ -32,7 +34,8 @@ struct Picture {
     return a == 0 ? 0 : ((v >> (8 * c)) & 0xff) * 255.0 / a;
   }
   double luminance(int x, int y) const {
-    return (0.2126 * channel(x, y, 2) + 0.7152 * channel(x, y, 1) + 0.0722 * channel(x, y, 0)) / 255;
+    return (0.2126 * channel(x, y, 2) + 0.7152 * channel(x, y, 1) + 0.0722 * channel(x, y, 0)) /
+           255;
   }
   // The bounding box of pixels with alpha above the threshold: x0, y0, x1, y1 (x1 < 0 when none).
   std::vector<int> box(int threshold = 16) const {
@@ -57,7 +60,8 @@ Picture load(const fs::path& file) {
     p.h = cairo_image_surface_get_height(s);
     int stride = cairo_image_surface_get_stride(s) / 4;
     const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
-    for (int y = 0; y < p.h; ++y) p.px.insert(p.px.end(), data + y * stride, data + y * stride + p.w);
+    for (int y = 0; y < p.h; ++y)
+      p.px.insert(p.px.end(), data + y * stride, data + y * stride + p.w);
     p.ok = true;
   }
   cairo_surface_destroy(s);
@@ -77,8 +81,10 @@ class ItemArt : public ::testing::Test {
       const char* prefix;
       void (*fn)(assetgen::AssetOut&);
     };
-    static const Drawer drawers[] = {{"img/kata/", assetgen::drawKatanas}, {"img/gem/", assetgen::drawGems},
-                                     {"img/mate/", assetgen::drawMaterials}, {"img/mons/", assetgen::drawMonsters}};
+    static const Drawer drawers[] = {{"img/kata/", assetgen::drawKatanas},
+                                     {"img/gem/", assetgen::drawGems},
+                                     {"img/mate/", assetgen::drawMaterials},
+                                     {"img/mons/", assetgen::drawMonsters}};
     for (const Drawer& d : drawers) {
       if (rel.rfind(d.prefix, 0) != 0 || fs::exists(root_ / d.prefix)) continue;
       assetgen::AssetOut out(root_.string());
@@ -104,17 +110,17 @@ std::string fill(const std::string& pattern, int n) {
 }
 
 const std::vector<Family> kNumbered = {
-    {"img/kata/wood/%d.png", 1, 28, 640, 120},    {"img/kata/normal/%d.png", 1, 115, 640, 120},
-    {"img/gem/red/r%d.png", 1, 10, 128, 128},     {"img/gem/orange/or%d.png", 1, 10, 128, 128},
-    {"img/gem/blue/b%d.png", 1, 8, 128, 128},     {"img/gem/diamond/d%d.png", 1, 8, 128, 128},
-    {"img/gem/pp/pp%d.png", 1, 8, 128, 128},      {"img/mons/slime/s%d.png", 1, 17, 192, 192},
-    {"img/mons/face/f%d.png", 1, 24, 128, 128},   {"img/mons/wing/w%d.png", 1, 5, 320, 192},
+    {"img/kata/wood/%d.png", 1, 28, 640, 120},  {"img/kata/normal/%d.png", 1, 115, 640, 120},
+    {"img/gem/red/r%d.png", 1, 10, 128, 128},   {"img/gem/orange/or%d.png", 1, 10, 128, 128},
+    {"img/gem/blue/b%d.png", 1, 8, 128, 128},   {"img/gem/diamond/d%d.png", 1, 8, 128, 128},
+    {"img/gem/pp/pp%d.png", 1, 8, 128, 128},    {"img/mons/slime/s%d.png", 1, 17, 192, 192},
+    {"img/mons/face/f%d.png", 1, 24, 128, 128}, {"img/mons/wing/w%d.png", 1, 5, 320, 192},
 };
 
 // The store keys double as file names, so these spellings (and capitals) are what the game asks for.
-const char* const kMaterials[] = {"pine",     "oak",     "mapple",  "wallnut",  "redwood",
-                                  "copper",   "iron",    "sliver",  "gold",     "Titanium",
-                                  "diamond",  "mithirl", "Azurnium", "Lithium", "Plutonium"};
+const char* const kMaterials[] = {"pine",    "oak",     "mapple",   "wallnut", "redwood",
+                                  "copper",  "iron",    "sliver",   "gold",    "Titanium",
+                                  "diamond", "mithirl", "Azurnium", "Lithium", "Plutonium"};
 
 TEST_F(ItemArt, EveryPictureIsWrittenAtItsFamilysSize) {
   for (const Family& f : kNumbered)
@@ -193,7 +199,8 @@ TEST_F(ItemArt, KatanaBladesCurveUpTowardsThePointInsideThePicture) {
       double near = bladeMiddle(p, static_cast<int>(0.4 * p.w));
       double mid = bladeMiddle(p, static_cast<int>(0.625 * p.w));
       double far = bladeMiddle(p, static_cast<int>(0.85 * p.w));
-      ASSERT_GE(std::min({near, mid, far}), 0) << rel << ": no blade at 0.4, 0.625 or 0.85 of the width";
+      ASSERT_GE(std::min({near, mid, far}), 0)
+          << rel << ": no blade at 0.4, 0.625 or 0.85 of the width";
       EXPECT_GT(near - far, 8) << rel << ": the blade should rise towards the point";
       EXPECT_GT(mid - (near + far) / 2, 1) << rel << ": the blade should bow, not run straight";
       std::vector<int> b = p.box(0);
@@ -214,7 +221,8 @@ double difference(const Picture& a, const Picture& b) {
       if (aa < 64 && ab < 64) continue;
       ++covered;
       bool differs = std::abs(aa - ab) > 96;
-      for (int c = 0; c < 3 && !differs; ++c) differs = std::fabs(a.channel(x, y, c) - b.channel(x, y, c)) > 40;
+      for (int c = 0; c < 3 && !differs; ++c)
+        differs = std::fabs(a.channel(x, y, c) - b.channel(x, y, c)) > 40;
       differing += differs;
     }
   return covered ? static_cast<double>(differing) / covered : 0;
@@ -229,7 +237,8 @@ TEST_F(ItemArt, NeighbouringKatanaDesignsLookDifferent) {
     Picture previous = picture(fill(r.family, 1));
     for (int n = 2; n <= r.last; ++n) {
       Picture current = picture(fill(r.family, n));
-      EXPECT_GT(difference(previous, current), 0.2) << fill(r.family, n) << " looks like design " << n - 1;
+      EXPECT_GT(difference(previous, current), 0.2)
+          << fill(r.family, n) << " looks like design " << n - 1;
       previous = std::move(current);
     }
   }
@@ -271,7 +280,8 @@ TEST_F(ItemArt, EveryMineralHasItsOwnSilhouette) {
         both += shapes[a].second[i] && shapes[b].second[i];
         either += shapes[a].second[i] || shapes[b].second[i];
       }
-      EXPECT_LT(static_cast<double>(both) / either, 0.85) << shapes[a].first << " and " << shapes[b].first << " share a shape";
+      EXPECT_LT(static_cast<double>(both) / either, 0.85)
+          << shapes[a].first << " and " << shapes[b].first << " share a shape";
     }
 }
 
@@ -322,7 +332,8 @@ TEST_F(ItemArt, WingsLeaveTheMiddleEmptyAndMirrorEachOther) {
     Picture p = picture(rel);
     ASSERT_TRUE(p.ok) << rel;
     for (int y = p.h / 2 - 24; y <= p.h / 2 + 24; ++y)
-      for (int x = p.w / 2 - 16; x <= p.w / 2 + 16; ++x) ASSERT_EQ(p.alphaAt(x, y), 0) << rel << " at " << x << "," << y;
+      for (int x = p.w / 2 - 16; x <= p.w / 2 + 16; ++x)
+        ASSERT_EQ(p.alphaAt(x, y), 0) << rel << " at " << x << "," << y;
     int mismatched = 0, covered = 0;
     for (int y = 0; y < p.h; ++y)
       for (int x = 0; x < p.w / 2; ++x) {

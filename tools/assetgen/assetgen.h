@@ -41,17 +41,17 @@ class AssetOut {
 cairo_surface_t* newSurface(int w, int h);
 
 // The generators, one family of assets each, each in its own source file.
-void drawKatanas(AssetOut& out);        // img/kata/wood/1-28.png, img/kata/normal/1-115.png
-void drawGems(AssetOut& out);           // img/gem/...
-void drawMaterials(AssetOut& out);      // img/mate/<name>.png
-void drawMonsters(AssetOut& out);       // img/mons/slime, face, wing
-void drawBackgrounds(AssetOut& out);    // img/bg/...
-void drawLoading(AssetOut& out);        // img/load/bgB.png, logo.png, btLoad.png
-void drawIcons(AssetOut& out);          // img/icon/...
-void drawHelpPages(AssetOut& out);      // img/help/h1-5.jpg
-void drawLanguageBadges(AssetOut& out); // language/langimg/*.jpg
-void drawEffectTextures(AssetOut& out); // particle textures under img/effect/
-void writeSounds(AssetOut& out);        // sound/*.wav, sound/Eternal-Love.ogg
+void drawKatanas(AssetOut& out);         // img/kata/wood/1-28.png, img/kata/normal/1-115.png
+void drawGems(AssetOut& out);            // img/gem/...
+void drawMaterials(AssetOut& out);       // img/mate/<name>.png
+void drawMonsters(AssetOut& out);        // img/mons/slime, face, wing
+void drawBackgrounds(AssetOut& out);     // img/bg/...
+void drawLoading(AssetOut& out);         // img/load/bgB.png, logo.png, btLoad.png
+void drawIcons(AssetOut& out);           // img/icon/...
+void drawHelpPages(AssetOut& out);       // img/help/h1-5.jpg
+void drawLanguageBadges(AssetOut& out);  // language/langimg/*.jpg
+void drawEffectTextures(AssetOut& out);  // particle textures under img/effect/
+void writeSounds(AssetOut& out);         // sound/*.wav, sound/Eternal-Love.ogg
 
 // Paints the icon img/icon/<name>.png (as drawIcons makes it) centred at (cx, cy), scaled to
 // `height` pixels tall: the help pages show the game's real buttons. False when there is no

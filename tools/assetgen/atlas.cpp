@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kPageSize = 2048;  // what every GLES2 and WebGL device can hold
 constexpr int kExtrude = 2;
-constexpr int kMaxSide = 1024;   // larger pictures (scene backgrounds) stay alone
+constexpr int kMaxSide = 1024;  // larger pictures (scene backgrounds) stay alone
 
 struct Picture {
   std::string path;
@@ -84,8 +84,7 @@ struct Skyline {
     for (const Step& s : next)  // neighbours at one height become one step
       if (!steps.empty() && steps.back().y == s.y && steps.back().x + steps.back().w == s.x)
         steps.back().w += s.w;
-      else
-        steps.push_back(s);
+      else steps.push_back(s);
   }
 };
 
@@ -131,7 +130,8 @@ bool writeAtlases(AssetOut& out) {
   }
   std::map<std::string, std::vector<Picture*>> families;
   for (Picture& p : pics) families[familyOf(p.path)].push_back(&p);
-  std::string index = "# Packed pictures: \"page PATH\", then NAME x y width height (tab-separated)\n";
+  std::string index =
+      "# Packed pictures: \"page PATH\", then NAME x y width height (tab-separated)\n";
   int pages = 0;
   bool ok = true;
   for (auto& [family, list] : families) {
@@ -150,7 +150,8 @@ bool writeAtlases(AssetOut& out) {
       std::vector<const Picture*> on;
       for (const Picture* p : list)
         if (p->page == page) on.push_back(p);
-      std::sort(on.begin(), on.end(), [](const Picture* a, const Picture* b) { return a->path < b->path; });
+      std::sort(on.begin(), on.end(),
+                [](const Picture* a, const Picture* b) { return a->path < b->path; });
       for (const Picture* p : on) {
         for (int y = -kExtrude; y < p->h + kExtrude; ++y) {
           const int sy = std::clamp(y, 0, p->h - 1);
@@ -164,7 +165,8 @@ bool writeAtlases(AssetOut& out) {
                  std::to_string(p->w) + "\t" + std::to_string(p->h) + "\n";
       }
       std::vector<uint8_t> bytes;
-      if (!stbi_write_png_to_func(pngWrite, &bytes, kPageSize, height, 4, px.data(), kPageSize * 4)) {
+      if (!stbi_write_png_to_func(pngWrite, &bytes, kPageSize, height, 4, px.data(),
+                                  kPageSize * 4)) {
         std::fprintf(stderr, "assetgen: cannot encode %s\n", name.c_str());
         ok = false;
         continue;

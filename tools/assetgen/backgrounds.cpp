@@ -21,8 +21,9 @@ void gradientRect(cairo_t* cr, double x, double y, double w, double h,
 }
 
 void duskSky(cairo_t* cr, double w, double h) {
-  gradientRect(cr, 0, 0, w, h,
-               {{0, rgb(0x1b1233)}, {0.45, rgb(0x5a2448)}, {0.75, rgb(0xd2603a)}, {1, rgb(0xf6b25a)}});
+  gradientRect(
+      cr, 0, 0, w, h,
+      {{0, rgb(0x1b1233)}, {0.45, rgb(0x5a2448)}, {0.75, rgb(0xd2603a)}, {1, rgb(0xf6b25a)}});
 }
 
 void stars(cairo_t* cr, Rng& rng, double w, double h, int n) {
@@ -35,13 +36,16 @@ void stars(cairo_t* cr, Rng& rng, double w, double h, int n) {
 }
 
 // A rolling ridge line from x 0 to w, filled down to `bottom`.
-void ridge(cairo_t* cr, double w, double bottom, double base, double amp, double freq, uint64_t seed, Color col) {
+void ridge(cairo_t* cr, double w, double bottom, double base, double amp, double freq,
+           uint64_t seed, Color col) {
   Rng r(seed);
   double p1 = r.range(0, 6.28), p2 = r.range(0, 6.28), p3 = r.range(0, 6.28);
   cairo_move_to(cr, 0, bottom);
   for (double x = 0; x <= w + 8; x += 6)
-    cairo_line_to(cr, x, base - amp * (0.55 * std::sin(x * freq + p1) + 0.3 * std::sin(x * freq * 2.3 + p2) +
-                                       0.15 * std::sin(x * freq * 5.1 + p3)));
+    cairo_line_to(cr, x,
+                  base -
+                      amp * (0.55 * std::sin(x * freq + p1) + 0.3 * std::sin(x * freq * 2.3 + p2) +
+                             0.15 * std::sin(x * freq * 5.1 + p3)));
   cairo_line_to(cr, w + 8, bottom);
   cairo_close_path(cr);
   setColor(cr, col);
@@ -57,7 +61,8 @@ void pine(cairo_t* cr, double x, double y, double h, Color col, bool outline) {
   for (int i = 0; i < 4; ++i) {
     double top = y - h + i * h * 0.2, bot = y - h * 0.1 - (3 - i) * h * 0.12;
     double hw = w * (0.45 + i * 0.18);
-    polygon(cr, {x, top, x + hw, bot, x + hw * 0.25, bot - h * 0.03, x - hw * 0.25, bot - h * 0.03, x - hw, bot});
+    polygon(cr, {x, top, x + hw, bot, x + hw * 0.25, bot - h * 0.03, x - hw * 0.25, bot - h * 0.03,
+                 x - hw, bot});
   }
   if (outline) {
     fillV(cr, shade(col, 0.12), shade(col, -0.2), y - h, y);
@@ -84,7 +89,8 @@ void lantern(cairo_t* cr, double x, double y, double s) {
 
 void torch(cairo_t* cr, double x, double y, double s) {
   glow(cr, x, y - s * 1.4, s * 6, rgb(0xff8a2a), 0.5);
-  polygon(cr, {x - s * 0.35, y - s * 0.6, x + s * 0.35, y - s * 0.6, x + s * 0.18, y + s * 1.8, x - s * 0.18, y + s * 1.8});
+  polygon(cr, {x - s * 0.35, y - s * 0.6, x + s * 0.35, y - s * 0.6, x + s * 0.18, y + s * 1.8,
+               x - s * 0.18, y + s * 1.8});
   fillOutlined(cr, rgb(0x7a5030), rgb(0x3a2414), y, y + s * 2, s * 0.15);
   cairo_move_to(cr, x, y - s * 2.6);
   cairo_curve_to(cr, x + s * 0.9, y - s * 1.6, x + s * 0.7, y - s * 0.5, x, y - s * 0.55);
@@ -94,7 +100,8 @@ void torch(cairo_t* cr, double x, double y, double s) {
 }
 
 // Rows of bricks or stone blocks with light mortar lines; colours vary a little per block.
-void blocks(cairo_t* cr, Rng& rng, double x0, double y0, double w, double h, double bw, double bh, Color base, double lineW) {
+void blocks(cairo_t* cr, Rng& rng, double x0, double y0, double w, double h, double bw, double bh,
+            Color base, double lineW) {
   cairo_save(cr);
   cairo_rectangle(cr, x0, y0, w, h);
   cairo_clip(cr);
@@ -111,7 +118,8 @@ void blocks(cairo_t* cr, Rng& rng, double x0, double y0, double w, double h, dou
   cairo_restore(cr);
 }
 
-void planksV(cairo_t* cr, Rng& rng, double x0, double y0, double w, double h, double pw, Color base) {
+void planksV(cairo_t* cr, Rng& rng, double x0, double y0, double w, double h, double pw,
+             Color base) {
   for (double x = x0; x < x0 + w; x += pw) {
     cairo_rectangle(cr, x, y0, pw, h);
     Color c = shade(base, rng.range(-0.1, 0.08));
@@ -139,7 +147,8 @@ void anvilShape(cairo_t* cr, double cx, double by, double s) {
   // Anvil body: horn to the left, flat face on top.
   cairo_new_path(cr);
   cairo_move_to(cr, cx - s * 1.1, by - s * 1.15);
-  cairo_curve_to(cr, cx - s * 0.8, by - s * 1.1, cx - s * 0.6, by - s * 1.05, cx - s * 0.5, by - s * 1.0);
+  cairo_curve_to(cr, cx - s * 0.8, by - s * 1.1, cx - s * 0.6, by - s * 1.05, cx - s * 0.5,
+                 by - s * 1.0);
   cairo_line_to(cr, cx - s * 0.3, by - s * 0.85);
   cairo_line_to(cr, cx - s * 0.4, by - s * 0.72);
   cairo_line_to(cr, cx + s * 0.4, by - s * 0.72);
@@ -147,7 +156,8 @@ void anvilShape(cairo_t* cr, double cx, double by, double s) {
   cairo_line_to(cr, cx + s * 0.7, by - s * 1.0);
   cairo_line_to(cr, cx + s * 0.7, by - s * 1.28);
   cairo_line_to(cr, cx - s * 0.5, by - s * 1.28);
-  cairo_curve_to(cr, cx - s * 0.7, by - s * 1.25, cx - s * 0.9, by - s * 1.2, cx - s * 1.1, by - s * 1.15);
+  cairo_curve_to(cr, cx - s * 0.7, by - s * 1.25, cx - s * 0.9, by - s * 1.2, cx - s * 1.1,
+                 by - s * 1.15);
   cairo_close_path(cr);
   fillOutlined(cr, rgb(0x7a8290), rgb(0x2e323a), by - s * 1.3, by - s * 0.7, s * 0.05);
   cairo_rectangle(cr, cx - s * 0.5, by - s * 1.28, s * 1.2, s * 0.06);
@@ -156,7 +166,8 @@ void anvilShape(cairo_t* cr, double cx, double by, double s) {
 }
 
 void savePngOrJpeg(AssetOut& out, Canvas& c, const std::string& rel) {
-  if (rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".jpg") == 0) out.saveJpeg(c.surface, rel, 92);
+  if (rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".jpg") == 0)
+    out.saveJpeg(c.surface, rel, 92);
   else out.savePng(c.surface, rel);
 }
 
@@ -257,9 +268,13 @@ void drawForest(AssetOut& out) {
   stars(cr, rng, 960, 200, 40);
   glow(cr, 600, 420, 360, rgb(0xffc070), 0.6);
   ridge(cr, 960, 640, 380, 40, 0.007, 31, rgb(0x6a3048));
-  for (int i = 0; i < 26; ++i) pine(cr, i * 40 + rng.range(-10, 10), 430 + rng.range(-10, 10), rng.range(110, 160), rgb(0x4a2a44), false);
+  for (int i = 0; i < 26; ++i)
+    pine(cr, i * 40 + rng.range(-10, 10), 430 + rng.range(-10, 10), rng.range(110, 160),
+         rgb(0x4a2a44), false);
   ridge(cr, 960, 640, 460, 16, 0.01, 32, rgb(0x3a2038));
-  for (int i = 0; i < 16; ++i) pine(cr, i * 64 + rng.range(-14, 14), 500 + rng.range(-8, 8), rng.range(170, 230), rgb(0x2e3a30), false);
+  for (int i = 0; i < 16; ++i)
+    pine(cr, i * 64 + rng.range(-14, 14), 500 + rng.range(-8, 8), rng.range(170, 230),
+         rgb(0x2e3a30), false);
   // Light rays through the trees.
   for (int i = 0; i < 5; ++i) {
     double x = 380 + i * 90;
@@ -288,7 +303,8 @@ void drawForest(AssetOut& out) {
   // Two big framing pines at the sides, sharp with outlines.
   pine(cr, 40, 640, 560, rgb(0x2a4a34), true);
   pine(cr, 930, 640, 520, rgb(0x2a4a34), true);
-  for (int i = 0; i < 30; ++i) glow(cr, rng.range(80, 880), rng.range(300, 600), rng.range(3, 6), rgb(0xfff0a0), 0.9);
+  for (int i = 0; i < 30; ++i)
+    glow(cr, rng.range(80, 880), rng.range(300, 600), rng.range(3, 6), rgb(0xfff0a0), 0.9);
   savePngOrJpeg(out, c, "img/bg/bg3.png");
 }
 
@@ -438,7 +454,8 @@ void drawForge(AssetOut& out) {
   cairo_line_to(cr, 960, 470);
   stroke(cr, 4, withAlpha(kInk, 0.8));
   glow(cr, 480, 520, 300, rgb(0xff8a30), 0.25);
-  for (int i = 0; i < 40; ++i) glow(cr, rng.range(320, 640), rng.range(40, 340), rng.range(2, 5), rgb(0xffc060), 0.9);
+  for (int i = 0; i < 40; ++i)
+    glow(cr, rng.range(320, 640), rng.range(40, 340), rng.range(2, 5), rgb(0xffc060), 0.9);
   savePngOrJpeg(out, c, "img/bg/bg5.png");
 }
 
@@ -472,7 +489,9 @@ void drawBattlefield(AssetOut& out) {
   cairo_rectangle(cr, 1296, 450, 7, 12);
   cairo_fill(cr);
   ridge(cr, W, H, 620, 40, 0.006, 62, rgb(0x4a2a40));
-  for (int i = 0; i < 30; ++i) pine(cr, i * 50 + rng.range(-12, 12), 650 + rng.range(-10, 10), rng.range(90, 130), rgb(0x3a2a3a), false);
+  for (int i = 0; i < 30; ++i)
+    pine(cr, i * 50 + rng.range(-12, 12), 650 + rng.range(-10, 10), rng.range(90, 130),
+         rgb(0x3a2a3a), false);
   // The field where the slimes come.
   cairo_move_to(cr, 0, 650);
   cairo_curve_to(cr, 400, 630, 1000, 670, W, 640);
@@ -576,10 +595,12 @@ void drawDungeon(AssetOut& out) {
 void crystal(cairo_t* cr, double x, double y, double h, double lean, Color col) {
   double w = h * 0.28;
   double tx = x + lean * h;
-  polygon(cr, {x - w / 2, y, x - w / 2 + lean * h * 0.7, y - h * 0.8, tx, y - h, x + w / 2 + lean * h * 0.7, y - h * 0.8, x + w / 2, y});
+  polygon(cr, {x - w / 2, y, x - w / 2 + lean * h * 0.7, y - h * 0.8, tx, y - h,
+               x + w / 2 + lean * h * 0.7, y - h * 0.8, x + w / 2, y});
   fillV(cr, shade(col, 0.45), shade(col, -0.35), y - h, y);
   stroke(cr, 2.5, withAlpha(kInk, 0.8));
-  polygon(cr, {x - w * 0.1, y, x - w * 0.1 + lean * h * 0.7, y - h * 0.8, tx, y - h, x + w * 0.1 + lean * h * 0.7, y - h * 0.8});
+  polygon(cr, {x - w * 0.1, y, x - w * 0.1 + lean * h * 0.7, y - h * 0.8, tx, y - h,
+               x + w * 0.1 + lean * h * 0.7, y - h * 0.8});
   setColor(cr, withAlpha(rgb(0xffffff), 0.25));
   cairo_fill(cr);
 }
@@ -599,9 +620,11 @@ void drawGemCave(AssetOut& out) {
     double x = left ? rng.range(10, 200) : rng.range(760, 950), y = rng.range(120, 640);
     Color col = rgb(cols[i % 5]);
     glow(cr, x, y - 30, 90, col, 0.35);
-    for (int k = 0; k < 3; ++k) crystal(cr, x + (k - 1) * 18, y, rng.range(50, 110), (k - 1) * 0.25, col);
+    for (int k = 0; k < 3; ++k)
+      crystal(cr, x + (k - 1) * 18, y, rng.range(50, 110), (k - 1) * 0.25, col);
   }
-  for (int i = 0; i < 60; ++i) glow(cr, rng.range(0, 960), rng.range(0, 640), rng.range(2, 4), rgb(0xd0e0ff), 0.8);
+  for (int i = 0; i < 60; ++i)
+    glow(cr, rng.range(0, 960), rng.range(0, 640), rng.range(2, 4), rgb(0xd0e0ff), 0.8);
   savePngOrJpeg(out, c, "img/bg/bgGem.jpg");
 }
 

@@ -14,7 +14,8 @@ using namespace paint;
 
 constexpr int kW = 320, kH = 120;
 
-void bandsH(cairo_t* cr, double x, double y, double w, double h, const std::vector<std::pair<Color, double>>& bands) {
+void bandsH(cairo_t* cr, double x, double y, double w, double h,
+            const std::vector<std::pair<Color, double>>& bands) {
   double at = y;
   for (auto& [c, part] : bands) {
     setColor(cr, c);
@@ -36,7 +37,8 @@ void bandsV(cairo_t* cr, double x, double y, double w, double h, const std::vect
 // Flags drawn into the square (x, y, s, s); the caller clips to the emblem.
 using FlagFn = std::function<void(cairo_t*, double, double, double)>;
 
-const Color kRed = rgb(0xd22630), kBlue = rgb(0x1f3f8f), kWhite = rgb(0xf8f6f0), kGold = rgb(0xf2c230);
+const Color kRed = rgb(0xd22630), kBlue = rgb(0x1f3f8f), kWhite = rgb(0xf8f6f0),
+            kGold = rgb(0xf2c230);
 
 void flagEnglish(cairo_t* cr, double x, double y, double s) {
   setColor(cr, rgb(0x1c3578));
@@ -63,9 +65,12 @@ void flagEnglish(cairo_t* cr, double x, double y, double s) {
   cairo_fill(cr);
 }
 
-void flagFrench(cairo_t* cr, double x, double y, double s) { bandsV(cr, x, y, s, s, {rgb(0x1f3f9f), kWhite, kRed}); }
+void flagFrench(cairo_t* cr, double x, double y, double s) {
+  bandsV(cr, x, y, s, s, {rgb(0x1f3f9f), kWhite, kRed});
+}
 void flagGerman(cairo_t* cr, double x, double y, double s) {
-  bandsH(cr, x, y, s, s, {{rgb(0x1a1a1a), 1 / 3.0}, {rgb(0xd40000), 1 / 3.0}, {rgb(0xffce00), 1 / 3.0}});
+  bandsH(cr, x, y, s, s,
+         {{rgb(0x1a1a1a), 1 / 3.0}, {rgb(0xd40000), 1 / 3.0}, {rgb(0xffce00), 1 / 3.0}});
 }
 void flagSpanish(cairo_t* cr, double x, double y, double s) {
   bandsH(cr, x, y, s, s, {{rgb(0xc60b1e), 0.25}, {rgb(0xffc400), 0.5}, {rgb(0xc60b1e), 0.25}});
@@ -110,7 +115,7 @@ struct Badge {
   const char* name;
   const char* font;  // the same face the game uses for this language
   FlagFn flag;
-  Color accent;        // plate tint, taken from the flag
+  Color accent;  // plate tint, taken from the flag
 };
 
 void drawBadge(AssetOut& out, const Badge& b) {

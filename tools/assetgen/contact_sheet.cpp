@@ -52,7 +52,8 @@ bool drawContactSheet(const AssetOut& out, const std::string& file) {
   for (const std::string& rel : pictures) {
     cairo_surface_t* pic = loadPicture(out.root() + "/" + rel);
     int span = 1;
-    if (pic && cairo_image_surface_get_width(pic) > 3 * cairo_image_surface_get_height(pic)) span = 2;
+    if (pic && cairo_image_surface_get_width(pic) > 3 * cairo_image_surface_get_height(pic))
+      span = 2;
     if (col + span > kCols) {
       col = 0;
       ++row;
@@ -68,14 +69,16 @@ bool drawContactSheet(const AssetOut& out, const std::string& file) {
   cairo_paint(cr);
   int bad = 0;
   for (size_t i = 0; i < pictures.size(); ++i) {
-    double cx = static_cast<double>(cells[i].col) * kCellW, cy = static_cast<double>(cells[i].row) * kCellH;
+    double cx = static_cast<double>(cells[i].col) * kCellW,
+           cy = static_cast<double>(cells[i].row) * kCellH;
     double cellW = static_cast<double>(cells[i].span) * kCellW;
     double bx = cx + kPad, by = cy + kPad, bw = cellW - 2 * kPad, bh = kThumbH - kPad;
     // Checkerboard behind the thumbnail.
     for (int ty = 0; ty * 8 < bh; ++ty)
       for (int tx = 0; tx * 8 < bw; ++tx) {
         setColor(cr, (tx + ty) % 2 ? rgb(0x9a9a9a) : rgb(0x6a6a6a));
-        cairo_rectangle(cr, bx + tx * 8, by + ty * 8, std::min(8.0, bw - tx * 8), std::min(8.0, bh - ty * 8));
+        cairo_rectangle(cr, bx + tx * 8, by + ty * 8, std::min(8.0, bw - tx * 8),
+                        std::min(8.0, bh - ty * 8));
         cairo_fill(cr);
       }
     cairo_surface_t* pic = loaded[i];

@@ -37,8 +37,11 @@ void sun(cairo_t* cr, double S) {
 }
 
 void sparks(cairo_t* cr, double S) {
-  const double at[][3] = {{0.70, 0.62, 0.020}, {0.78, 0.52, 0.014}, {0.64, 0.50, 0.012},
-                          {0.84, 0.64, 0.011}, {0.74, 0.42, 0.009}};
+  const double at[][3] = {{0.70, 0.62, 0.020},
+                          {0.78, 0.52, 0.014},
+                          {0.64, 0.50, 0.012},
+                          {0.84, 0.64, 0.011},
+                          {0.74, 0.42, 0.009}};
   for (const auto& sp : at) glow(cr, S * sp[0], S * sp[1], S * sp[2] * 3, rgb(0xffc060), 0.9);
 }
 
@@ -173,14 +176,16 @@ void drawWindowIcon(AssetOut& out) {
 bool drawDesktopIcons(const std::string& dir) {
   if (!makeDir(dir)) return false;
   bool ok = true;
-  for (int size : kDesktopIconSizes) ok = writePng(dir + "/" + std::to_string(size) + ".png", size, drawIcon) && ok;
+  for (int size : kDesktopIconSizes)
+    ok = writePng(dir + "/" + std::to_string(size) + ".png", size, drawIcon) && ok;
   return writeSvg(dir) && ok;
 }
 
 bool drawWebIcons(const std::string& dir) {
   if (!makeDir(dir)) return false;
   bool ok = true;
-  for (int size : kWebIconSizes) ok = writePng(dir + "/icon-" + std::to_string(size) + ".png", size, drawIcon) && ok;
+  for (int size : kWebIconSizes)
+    ok = writePng(dir + "/icon-" + std::to_string(size) + ".png", size, drawIcon) && ok;
   return writePng(dir + "/icon-maskable-512.png", 512, drawMaskable) && ok;
 }
 

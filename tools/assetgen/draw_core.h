@@ -25,7 +25,8 @@ inline Color rgb(uint32_t hex, double a = 1) {
 
 // Linear blend: t = 0 gives a, t = 1 gives b (alpha blended too).
 inline Color mix(Color a, Color b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 // k > 0 towards white, k < 0 towards black by |k| (|k| in [0, 1]). Alpha kept.
@@ -44,12 +45,14 @@ using Stop = std::pair<double, Color>;  // offset in [0, 1], colour
 
 namespace detail {
 inline void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
-  for (const auto& [offset, c] : stops) cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, c.a);
+  for (const auto& [offset, c] : stops)
+    cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, c.a);
 }
 }  // namespace detail
 
 // A new linear gradient pattern (caller destroys) with the given stops.
-inline cairo_pattern_t* linear(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+inline cairo_pattern_t* linear(double x0, double y0, double x1, double y1,
+                               std::initializer_list<Stop> stops) {
   cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
   detail::addStops(p, stops);
   return p;

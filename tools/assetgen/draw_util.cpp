@@ -7,7 +7,9 @@
 
 namespace assetgen::draw {
 
-Color tone(Color c, double k) { return core::shade(c, k >= 0 ? std::min(1.0, k) : std::max(-1.0, k)); }
+Color tone(Color c, double k) {
+  return core::shade(c, k >= 0 ? std::min(1.0, k) : std::max(-1.0, k));
+}
 
 void sparklePath(cairo_t* cr, double cx, double cy, double r, int points, double rotRad) {
   const double inner = r * 0.16;
@@ -44,8 +46,9 @@ double smooth(double t) { return t * t * (3 - 2 * t); }
 }  // namespace
 
 double hash01(uint32_t seed, int x, int y) {
-  uint32_t h = mixBits(seed * 0x9E3779B9U ^ mixBits(static_cast<uint32_t>(x) * 0x85ebca6bU ^
-                                                     mixBits(static_cast<uint32_t>(y) + 0x632be5abU)));
+  uint32_t h = mixBits(seed * 0x9E3779B9U ^
+                       mixBits(static_cast<uint32_t>(x) * 0x85ebca6bU ^
+                               mixBits(static_cast<uint32_t>(y) + 0x632be5abU)));
   return (h >> 8) * (1.0 / 16777216.0);
 }
 
@@ -88,8 +91,8 @@ namespace {
 // One box pass over `lines` lines of `count` premultiplied pixels; consecutive pixels of a line
 // are `step` apart, lines `lineStep` apart. Pixels beyond the line's ends count as transparent,
 // so glows fade out at the picture's edges.
-void boxPass(uint32_t* px, int count, int lines, std::ptrdiff_t step, std::ptrdiff_t lineStep, int radius,
-             std::vector<uint32_t>& in) {
+void boxPass(uint32_t* px, int count, int lines, std::ptrdiff_t step, std::ptrdiff_t lineStep,
+             int radius, std::vector<uint32_t>& in) {
   const uint32_t window = static_cast<uint32_t>(2 * radius + 1);
   in.resize(static_cast<size_t>(count));
   for (int l = 0; l < lines; ++l) {
@@ -183,7 +186,8 @@ cairo_t* beginSoftLayer(cairo_t* cr, cairo_surface_t** layer) {
   return lc;
 }
 
-void endSoftLayer(cairo_t* cr, cairo_t* layerCr, cairo_surface_t* layer, int radius, double alphaValue) {
+void endSoftLayer(cairo_t* cr, cairo_t* layerCr, cairo_surface_t* layer, int radius,
+                  double alphaValue) {
   cairo_destroy(layerCr);
   blur(layer, radius);
   cairo_save(cr);

@@ -61,7 +61,8 @@ void softLayer(cairo_t* cr, int radius, double alphaValue, F&& paint);
 
 // --- implementation detail of softLayer ---
 cairo_t* beginSoftLayer(cairo_t* cr, cairo_surface_t** layer);
-void endSoftLayer(cairo_t* cr, cairo_t* layerCr, cairo_surface_t* layer, int radius, double alphaValue);
+void endSoftLayer(cairo_t* cr, cairo_t* layerCr, cairo_surface_t* layer, int radius,
+                  double alphaValue);
 
 template <typename F>
 void softLayer(cairo_t* cr, int radius, double alphaValue, F&& paint) {

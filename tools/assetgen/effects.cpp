@@ -27,7 +27,8 @@ struct Rgba {
 
 // Fills a w x h picture from fn(u, v): u, v in [-1, 1] at pixel centres, v up. 4 x 4 samples a
 // pixel keep the thin shapes smooth.
-void render(AssetOut& out, const std::string& rel, int w, int h, const std::function<Rgba(double, double)>& fn) {
+void render(AssetOut& out, const std::string& rel, int w, int h,
+            const std::function<Rgba(double, double)>& fn) {
   cairo_surface_t* s = newSurface(w, h);
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
@@ -105,7 +106,8 @@ Rgba flame(double u, double v) {
   double inside = 1 - smooth(width * 0.55, width, std::fabs(x));
   double fadeTop = 1 - smooth(0.8, 1.0, t);
   double fadeBottom = smooth(0.03, 0.12, t);
-  double heat = 0.55 + 0.45 * std::exp(-std::pow((t - 0.28) / 0.25, 2) - std::pow(x / (width + 0.05), 2));
+  double heat = 0.55 +
+                0.45 * std::exp(-std::pow((t - 0.28) / 0.25, 2) - std::pow(x / (width + 0.05), 2));
   return white(inside * fadeTop * fadeBottom * heat);
 }
 
@@ -120,7 +122,8 @@ Rgba slash(double u, double v) {
   double thickness = 0.13 * std::pow(1 - along * along, 1.5) + 0.004;
   double d = (q - centre) / thickness;
   double body = std::exp(-d * d * 2.2);
-  double edge = q > centre ? std::exp(-std::pow((q - centre) / (thickness * 2.8), 2)) * 0.35 : 0;  // trailing haze
+  double edge = q > centre ? std::exp(-std::pow((q - centre) / (thickness * 2.8), 2)) * 0.35
+                           : 0;  // trailing haze
   double ends = std::pow(1 - along * along, 0.6);
   return white(std::max(body, edge) * ends);
 }

@@ -139,11 +139,13 @@ void drawEmerald(cairo_t* cr, const Kind& k, int level, double R, double cx, dou
   const int steps = 2 + level / 3;
   auto octagon = [&](double s) {
     double w = hw * s, h = hh * s, c = std::min(w, h) * 0.32;
-    return std::vector<P>{{cx - w + c, cy - h}, {cx + w - c, cy - h}, {cx + w, cy - h + c}, {cx + w, cy + h - c},
-                          {cx + w - c, cy + h}, {cx - w + c, cy + h}, {cx - w, cy + h - c}, {cx - w, cy - h + c}};
+    return std::vector<P>{{cx - w + c, cy - h}, {cx + w - c, cy - h}, {cx + w, cy - h + c},
+                          {cx + w, cy + h - c}, {cx + w - c, cy + h}, {cx - w + c, cy + h},
+                          {cx - w, cy + h - c}, {cx - w, cy - h + c}};
   };
   silhouette = octagon(1);
-  const double sideAngle[8] = {-M_PI / 2, -M_PI / 4, 0, M_PI / 4, M_PI / 2, 3 * M_PI / 4, M_PI, -3 * M_PI / 4};
+  const double sideAngle[8] = {-M_PI / 2, -M_PI / 4,    0,    M_PI / 4,
+                               M_PI / 2,  3 * M_PI / 4, M_PI, -3 * M_PI / 4};
   for (int s = 0; s < steps; ++s) {
     double a = 1 - 0.5 * s / steps, b = 1 - 0.5 * (s + 1) / steps;
     auto outer = octagon(a), inner = octagon(b);
@@ -174,8 +176,10 @@ void drawEmerald(cairo_t* cr, const Kind& k, int level, double R, double cx, dou
   cairo_clip(cr);
   for (int s = 0; s < 2; ++s) {
     double off = s * hw * 0.35;
-    polygon(cr, {{cx - hw + off, cy + hh * 0.1}, {cx - hw * 0.7 + off, cy + hh * 0.1},
-                 {cx + off, cy - hh}, {cx - hw * 0.3 + off, cy - hh}});
+    polygon(cr, {{cx - hw + off, cy + hh * 0.1},
+                 {cx - hw * 0.7 + off, cy + hh * 0.1},
+                 {cx + off, cy - hh},
+                 {cx - hw * 0.3 + off, cy - hh}});
     setColor(cr, withAlpha(rgb(0xffffff), 0.22 - 0.08 * s));
     cairo_fill(cr);
   }
@@ -238,11 +242,15 @@ void drawGem(AssetOut& out, const Kind& k, int level) {
   for (int i = 0; i < sparkles; ++i) {
     double a = 2 * M_PI * hash01(seed, i, 0), rr = R * (0.2 + 0.75 * hash01(seed, i, 1));
     double size = i == 0 ? R * 0.28 + 4 : R * (0.1 + 0.12 * hash01(seed, i, 2)) + 2;
-    if (i == 0) { a = kLight; rr = R * 0.55; }
+    if (i == 0) {
+      a = kLight;
+      rr = R * 0.55;
+    }
     sparkle(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr, size);
   }
   cairo_destroy(cr);
-  out.savePng(s, std::string("img/gem/") + k.folder + "/" + k.prefix + std::to_string(level) + ".png");
+  out.savePng(s,
+              std::string("img/gem/") + k.folder + "/" + k.prefix + std::to_string(level) + ".png");
   cairo_surface_destroy(s);
 }
 

@@ -78,7 +78,7 @@ void finger(cairo_t* cr, double x, double y, double s, double angleDeg = -20) {
   cairo_translate(cr, x, y);
   cairo_rotate(cr, angleDeg * M_PI / 180);
   cairo_new_path(cr);
-  roundRect(cr, -s * 0.17, 0, s * 0.34, s * 1.1, s * 0.17);  // index finger
+  roundRect(cr, -s * 0.17, 0, s * 0.34, s * 1.1, s * 0.17);         // index finger
   roundRect(cr, -s * 0.45, s * 0.75, s * 0.95, s * 0.95, s * 0.3);  // fist
   fillV(cr, rgb(0xffffff), rgb(0xd8d0c8), 0, s * 1.7);
   stroke(cr, s * 0.07);
@@ -97,7 +97,8 @@ void arrow(cairo_t* cr, double x0, double y0, double x1, double y1, Color c) {
     cairo_line_to(cr, x1 - 0.6 * hl * std::cos(a), y1 - 0.6 * hl * std::sin(a));
     stroke(cr, pass ? 7 : 14, pass ? c : kInk);
   }
-  polygon(cr, {x1, y1, x1 - hl * std::cos(a - 0.5), y1 - hl * std::sin(a - 0.5), x1 - hl * std::cos(a + 0.5), y1 - hl * std::sin(a + 0.5)});
+  polygon(cr, {x1, y1, x1 - hl * std::cos(a - 0.5), y1 - hl * std::sin(a - 0.5),
+               x1 - hl * std::cos(a + 0.5), y1 - hl * std::sin(a + 0.5)});
   setColor(cr, c);
   cairo_fill_preserve(cr);
   stroke(cr, 4);

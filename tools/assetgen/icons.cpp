@@ -31,7 +31,8 @@ void save(IconSink& out, Canvas& c, const std::string& name) { out.take(c, name)
 
 // The common button: a medallion filling an s x s square, symbol drawn by `inner` in a frame
 // where the medallion's centre is (0, 0) and its inner radius is 1.
-void medallion(IconSink& out, const std::string& name, Color face, const std::function<void(cairo_t*)>& inner, int s = 200) {
+void medallion(IconSink& out, const std::string& name, Color face,
+               const std::function<void(cairo_t*)>& inner, int s = 200) {
   Canvas c(s, s);
   cairo_t* cr = c.cr;
   double cx = s / 2.0, cy = s / 2.0, R = s * 0.46;
@@ -95,7 +96,8 @@ void pickaxe(cairo_t* cr, double angle) {
 void symMine(cairo_t* cr) {
   polygon(cr, {-0.75, 0.7, -0.55, 0.25, -0.2, 0.1, 0.2, 0.2, 0.5, 0.05, 0.78, 0.7});
   fillShape(cr, rgb(0x9a8a8e), rgb(0x4a3e44), 0.05, 0.7);
-  for (auto [x, y, col] : {std::tuple{-0.3, 0.45, 0xffc040u}, {0.2, 0.5, 0x60d0ffu}, {0.5, 0.4, 0xffc040u}}) {
+  for (auto [x, y, col] :
+       {std::tuple{-0.3, 0.45, 0xffc040u}, {0.2, 0.5, 0x60d0ffu}, {0.5, 0.4, 0xffc040u}}) {
     polygon(cr, {x, y - 0.09, x + 0.07, y, x, y + 0.09, x - 0.07, y});
     fillShape(cr, shade(rgb(col), 0.5), rgb(col), y - 0.09, y + 0.09);
   }
@@ -108,7 +110,8 @@ void symMine(cairo_t* cr) {
 
 void gemShape(cairo_t* cr, double cx, double cy, double s, Color col) {
   glow(cr, cx, cy, s * 1.5, col, 0.5);
-  polygon(cr, {cx - s, cy - s * 0.35, cx - s * 0.5, cy - s * 0.8, cx + s * 0.5, cy - s * 0.8, cx + s, cy - s * 0.35, cx, cy + s});
+  polygon(cr, {cx - s, cy - s * 0.35, cx - s * 0.5, cy - s * 0.8, cx + s * 0.5, cy - s * 0.8,
+               cx + s, cy - s * 0.35, cx, cy + s});
   fillV(cr, shade(col, 0.55), shade(col, -0.3), cy - s, cy + s);
   stroke(cr, s * 0.09);
   // Facets.
@@ -125,7 +128,8 @@ void gemShape(cairo_t* cr, double cx, double cy, double s, Color col) {
   cairo_set_line_width(cr, s * 0.04);
   setColor(cr, withAlpha(kInk, 0.55));
   cairo_stroke(cr);
-  polygon(cr, {cx - s * 0.45, cy - s * 0.7, cx - s * 0.15, cy - s * 0.7, cx - s * 0.35, cy - s * 0.42});
+  polygon(cr,
+          {cx - s * 0.45, cy - s * 0.7, cx - s * 0.15, cy - s * 0.7, cx - s * 0.35, cy - s * 0.42});
   setColor(cr, withAlpha(rgb(0xffffff), 0.7));
   cairo_fill(cr);
 }
@@ -204,8 +208,8 @@ void symGear(cairo_t* cr) {
 }
 
 void arrowUp(cairo_t* cr, double s, Color top, Color bottom) {
-  polygon(cr, {0, -0.75 * s, 0.6 * s, -0.05 * s, 0.25 * s, -0.05 * s, 0.25 * s, 0.7 * s, -0.25 * s, 0.7 * s, -0.25 * s, -0.05 * s,
-               -0.6 * s, -0.05 * s});
+  polygon(cr, {0, -0.75 * s, 0.6 * s, -0.05 * s, 0.25 * s, -0.05 * s, 0.25 * s, 0.7 * s, -0.25 * s,
+               0.7 * s, -0.25 * s, -0.05 * s, -0.6 * s, -0.05 * s});
   fillShape(cr, top, bottom, -0.75 * s, 0.7 * s);
 }
 
@@ -305,7 +309,8 @@ void symHeart(cairo_t* cr) {
 void noteShape(cairo_t* cr) {
   ellipse(cr, -0.28, 0.42, 0.2, 0.15);
   ellipse(cr, 0.32, 0.3, 0.2, 0.15);
-  polygon(cr, {-0.12, 0.42, -0.12, -0.5, 0.48, -0.65, 0.48, 0.3, 0.42, 0.3, 0.42, -0.4, -0.06, -0.28, -0.06, 0.42});
+  polygon(cr, {-0.12, 0.42, -0.12, -0.5, 0.48, -0.65, 0.48, 0.3, 0.42, 0.3, 0.42, -0.4, -0.06,
+               -0.28, -0.06, 0.42});
   fillShape(cr, rgb(0xffffff), rgb(0xd0d8e8), -0.65, 0.57);
 }
 
@@ -588,7 +593,8 @@ void drawSelect(IconSink& out) {
   cairo_set_line_width(cr, 6);
   setColor(cr, rgb(0xffd860));
   cairo_stroke(cr);
-  for (auto [x, y] : {std::pair{6.0, 6.0}, {594.0, 6.0}, {6.0, 138.0}, {594.0, 138.0}}) sparkle(cr, x + (x < 300 ? 16 : -16), y + (y < 70 ? 14 : -14), 12);
+  for (auto [x, y] : {std::pair{6.0, 6.0}, {594.0, 6.0}, {6.0, 138.0}, {594.0, 138.0}})
+    sparkle(cr, x + (x < 300 ? 16 : -16), y + (y < 70 ? 14 : -14), 12);
   save(out, c, "btSelect");
 }
 
@@ -721,12 +727,16 @@ void drawGemHold(IconSink& out) {
   cairo_save(cr);
   cairo_translate(cr, 80, 80);
   cairo_new_sub_path(cr);
-  for (int i = 0; i < 6; ++i) cairo_line_to(cr, 72 * std::cos(i * M_PI / 3 + M_PI / 6), 72 * std::sin(i * M_PI / 3 + M_PI / 6));
+  for (int i = 0; i < 6; ++i)
+    cairo_line_to(cr, 72 * std::cos(i * M_PI / 3 + M_PI / 6),
+                  72 * std::sin(i * M_PI / 3 + M_PI / 6));
   cairo_close_path(cr);
   fillV(cr, kGoldHi, kGoldLo, -72, 72);
   stroke(cr, 5);
   cairo_new_sub_path(cr);
-  for (int i = 0; i < 6; ++i) cairo_line_to(cr, 54 * std::cos(i * M_PI / 3 + M_PI / 6), 54 * std::sin(i * M_PI / 3 + M_PI / 6));
+  for (int i = 0; i < 6; ++i)
+    cairo_line_to(cr, 54 * std::cos(i * M_PI / 3 + M_PI / 6),
+                  54 * std::sin(i * M_PI / 3 + M_PI / 6));
   cairo_close_path(cr);
   fillR(cr, rgb(0x3a2440), rgb(0x120818), 0, -10, 70);
   stroke(cr, 3);
@@ -757,8 +767,9 @@ void drawCombine(IconSink& out) {
       cairo_arc(cr, 0, 0, 0.62, M_PI * 0.05, M_PI * 0.8);
       stroke(cr, 0.12, rgb(0x8aff70));
       double a = M_PI * 0.85;
-      polygon(cr, {0.62 * std::cos(a) + 0.05, 0.62 * std::sin(a) - 0.22, 0.62 * std::cos(a) - 0.25, 0.62 * std::sin(a) + 0.12,
-                   0.62 * std::cos(a) + 0.25, 0.62 * std::sin(a) + 0.08});
+      polygon(cr,
+              {0.62 * std::cos(a) + 0.05, 0.62 * std::sin(a) - 0.22, 0.62 * std::cos(a) - 0.25,
+               0.62 * std::sin(a) + 0.12, 0.62 * std::cos(a) + 0.25, 0.62 * std::sin(a) + 0.08});
       fillShape(cr, rgb(0xc0ff90), rgb(0x3aa02a), -1, 1);
       cairo_restore(cr);
     }
@@ -891,8 +902,10 @@ void drawSplash(IconSink& out) {
     double k = 1 - i * 0.22;
     cairo_new_path(cr);
     cairo_move_to(cr, 60 + i * 10, 128 - 118 * k);
-    cairo_curve_to(cr, 200 - i * 20, 128 - 80 * k, 200 - i * 20, 128 + 80 * k, 60 + i * 10, 128 + 118 * k);
-    cairo_curve_to(cr, 140 - i * 20, 128 + 60 * k, 140 - i * 20, 128 - 60 * k, 60 + i * 10, 128 - 118 * k);
+    cairo_curve_to(cr, 200 - i * 20, 128 - 80 * k, 200 - i * 20, 128 + 80 * k, 60 + i * 10,
+                   128 + 118 * k);
+    cairo_curve_to(cr, 140 - i * 20, 128 + 60 * k, 140 - i * 20, 128 - 60 * k, 60 + i * 10,
+                   128 - 118 * k);
     cairo_close_path(cr);
     setColor(cr, withAlpha(rgb(0xffffff), 0.45 + i * 0.25));
     cairo_fill(cr);
@@ -1042,7 +1055,9 @@ namespace {
 class FileSink final : public IconSink {
  public:
   explicit FileSink(AssetOut& out) : out_(out) {}
-  void take(Canvas& c, const std::string& name) override { out_.savePng(c.surface, "img/icon/" + name + ".png"); }
+  void take(Canvas& c, const std::string& name) override {
+    out_.savePng(c.surface, "img/icon/" + name + ".png");
+  }
 
  private:
   AssetOut& out_;

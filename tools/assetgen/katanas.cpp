@@ -17,7 +17,7 @@ namespace {
 using namespace draw;
 
 constexpr int kW = 640, kH = 120;
-constexpr double kCy = 60;            // centre line height at the aura spot, the curve's lowest point
+constexpr double kCy = 60;  // centre line height at the aura spot, the curve's lowest point
 constexpr double kAuraX = 0.285 * kW;  // where the game sets a socketed gem's aura
 constexpr double kTsubaX = 0.262 * kW;
 constexpr double kBladeX0 = 0.298 * kW;
@@ -42,7 +42,7 @@ struct Design {
   // sori: how far the point rises above the habaki's line, in pixels; soriShape > 1 bends the
   // blade mostly near the point (higher) or evenly (near 2) or near the base (lower).
   double tipX = 0.97 * kW, width = 15, taper = 0.7, sori = 28, soriShape = 2;
-  int point = 0;        // 0 standard, 1 long, 2 clipped, 3 needle, 4 rounded (wood)
+  int point = 0;  // 0 standard, 1 long, 2 clipped, 3 needle, 4 rounded (wood)
   double kissaki = 0.09;
   int hamon = 0;
   double hamonFreq = 10, hamonAmp = 0.1, hamonBase = 0.62;
@@ -51,16 +51,16 @@ struct Design {
   Color woodColor{0.8, 0.6, 0.4, 1};
   bool woodStripes = false;  // bamboo-like slats
   // wooden blades: how the wood is finished and decorated
-  bool lacquer = false;      // a glossy coat instead of bare grain
+  bool lacquer = false;  // a glossy coat instead of bare grain
   bool knots = false;
-  int bands = 0;             // bold painted bands across the blade (1: one wide collar band)
+  int bands = 0;  // bold painted bands across the blade (1: one wide collar band)
   Color paint{0.75, 0.15, 0.1, 1};
-  bool spine = false;        // the back half stained or lacquered in the paint colour
+  bool spine = false;  // the back half stained or lacquered in the paint colour
   bool paintedTip = false;
-  bool mockEdge = false;     // the edge side painted in the paint colour below a wavy line
-  int carve = 0;             // 0 none, 1 rings, 2 long waves, 3 spiral grooves, 4 cloud scrolls
+  bool mockEdge = false;  // the edge side painted in the paint colour below a wavy line
+  int carve = 0;          // 0 none, 1 rings, 2 long waves, 3 spiral grooves, 4 cloud scrolls
   Color inlayColor{0.93, 0.76, 0.32, 1};
-  int inlay = 0;             // 0 none, 1 dots, 2 gold vine, 3 engraved dragon line
+  int inlay = 0;  // 0 none, 1 dots, 2 gold vine, 3 engraved dragon line
   // fittings
   Color fitting{0.8, 0.65, 0.3, 1}, habaki{0.85, 0.7, 0.35, 1};
   int tsubaShape = 0;
@@ -97,7 +97,8 @@ constexpr uint32_t kRed = 0xc02a1e, kBlack = 0x1c1816, kCream = 0xf2eee4, kGold 
                    kBlue = 0x2a4a8a, kSilver = 0xd8dde2, kLeather = 0x5b3a24, kGuardRed = 0x7a2a22,
                    kNavy = 0x1d2b3a, kOlive = 0x3b3f2a, kBronze = 0x8a6a3a, kBrass = 0xc9a24a,
                    kSteelGrey = 0xb8bec6, kTan = 0xa07a4a, kBrown = 0x5a2e1c, kWrapRed = 0x8a1e1e,
-                   kGreen = 0x3a5a2a, kPurple = 0x4a2a5a, kWrapNavy = 0x1e2a44, kWrapWhite = 0xe8e0cc;
+                   kGreen = 0x3a5a2a, kPurple = 0x4a2a5a, kWrapNavy = 0x1e2a44,
+                   kWrapWhite = 0xe8e0cc;
 }  // namespace wood
 
 struct WoodRow {
@@ -108,44 +109,72 @@ struct WoodRow {
   bool spine, tip, mockEdge;
   int carve, inlay;
   uint32_t inlayColor;
-  int guard;          // guard outline (see tsubaRadius)
-  double guardSize;   // of the design's guard radius
+  int guard;         // guard outline (see tsubaRadius)
+  double guardSize;  // of the design's guard radius
   uint32_t guardColor;
-  int wrap;           // see Design::wrap
+  int wrap;  // see Design::wrap
   uint32_t ito, ito2;
   int point;
 };
 
 const WoodRow kWoodRows[28] = {
     // blade           lacq   knots  slats  bands paint          spine  tip    edge   carve inlay inlay colour  guard size  guard colour      wrap ito               ito2              point
-    {wood::kAsh,       false, true,  false, 0, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   0, 0.62, wood::kBlack,     3, wood::kTan,       wood::kTan,       4},
-    {wood::kWalnut,    false, true,  false, 0, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   0, 0.66, wood::kLeather,   2, wood::kTan,       wood::kTan,       0},
-    {wood::kBamboo,    false, false, true,  0, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   1, 0.6,  wood::kBlack,     5, wood::kWrapWhite, wood::kWrapWhite, 4},
-    {wood::kRedOak,    false, true,  false, 1, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   0, 0.78, wood::kBlack,     1, wood::kBlack,     wood::kBlack,     2},
-    {wood::kWhite,     false, false, false, 2, wood::kRed,       false, false, false, 0, 0, wood::kGold,   0, 0.8,  wood::kGuardRed,  3, wood::kRed,       wood::kRed,       0},
-    {wood::kCherry,    false, true,  false, 0, wood::kEbony,     true,  false, false, 0, 0, wood::kGold,   1, 0.8,  wood::kLeather,   2, wood::kBrown,     wood::kBrown,     1},
-    {wood::kPine,      false, true,  false, 0, wood::kBlack,     false, true,  false, 0, 0, wood::kGold,   6, 0.84, wood::kBlack,     0, wood::kBlack,     wood::kBlack,     0},
-    {wood::kOak,       false, false, false, 3, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   2, 0.84, wood::kOlive,     5, wood::kGreen,     wood::kGreen,     2},
-    {wood::kRose,      false, false, false, 0, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   0, 0.88, wood::kBronze,    1, wood::kWrapRed,   wood::kWrapRed,   0},
-    {wood::kAsh,       false, false, false, 0, wood::kBlack,     false, false, true,  0, 0, wood::kGold,   4, 0.86, wood::kBlack,     0, wood::kBlack,     wood::kBlack,     1},
-    {wood::kRedOak,    false, false, false, 0, wood::kBlack,     false, false, false, 1, 0, wood::kGold,   3, 0.9,  wood::kGuardRed,  0, wood::kBrown,     wood::kBrown,     0},
-    {wood::kMaple,     false, false, false, 2, wood::kBlue,      true,  false, false, 0, 0, wood::kGold,   0, 1.0,  wood::kNavy,      2, wood::kWrapNavy,  wood::kWrapNavy,  2},
-    {wood::kBlackLq,   true,  false, false, 2, wood::kRed,       false, false, false, 0, 0, wood::kGold,   0, 0.95, wood::kGuardRed,  0, wood::kWrapRed,   wood::kWrapRed,   0},
-    {wood::kPine,      false, false, false, 0, wood::kBlack,     false, false, false, 2, 0, wood::kGold,   1, 0.95, wood::kBronze,    5, wood::kBlue,      wood::kBlue,      1},
-    {wood::kVermilion, true,  false, false, 3, wood::kBlack,     false, false, false, 0, 0, wood::kGold,   4, 0.95, wood::kBlack,     0, wood::kBlack,     wood::kBlack,     0},
-    {wood::kWalnut,    false, false, false, 0, wood::kRed,       false, false, true,  0, 0, wood::kGold,   2, 1.0,  wood::kBrass,     4, wood::kBlack,     wood::kWrapRed,   1},
-    {wood::kGreenLq,   true,  false, false, 1, wood::kGold,      false, true,  false, 0, 0, wood::kGold,   3, 1.0,  wood::kBrass,     0, wood::kWrapWhite, wood::kWrapWhite, 0},
-    {wood::kAsh,       false, false, false, 0, wood::kBlack,     false, false, false, 3, 0, wood::kGold,   5, 0.95, wood::kBlack,     0, wood::kPurple,    wood::kPurple,    2},
-    {wood::kIndigoLq,  true,  false, false, 2, wood::kCream,     false, false, false,  0, 0, wood::kGold,   6, 1.0,  wood::kSteelGrey, 4, wood::kWrapNavy,  wood::kWrapWhite, 1},
-    {wood::kEbony,     false, false, false, 0, wood::kBlack,     false, false, false, 1, 1, wood::kGold,   7, 1.0,  wood::kBrass,     0, wood::kBlack,     wood::kBlack,     0},
-    {wood::kVermilion, true,  false, false, 0, wood::kBlack,     false, false, false, 0, 2, wood::kGold,   0, 1.05, wood::kBlack,     0, wood::kBlack,     wood::kBlack,     1},
-    {wood::kOak,       false, false, false, 0, wood::kBlackLq,   true,  false, false, 0, 2, wood::kGold,   8, 1.0,  wood::kBlack,     4, wood::kWrapRed,   wood::kBlack,     0},
-    {wood::kRose,      false, false, false, 0, wood::kBlack,     false, false, false, 4, 1, wood::kGold,   3, 1.05, wood::kBrass,     5, wood::kWrapRed,   wood::kWrapRed,   2},
-    {wood::kBlackLq,   true,  false, false, 2, wood::kGold,      false, false, true,  0, 0, wood::kGold,   4, 1.05, wood::kBrass,     0, wood::kWrapWhite, wood::kWrapWhite, 1},
-    {wood::kPlumLq,    true,  false, false, 0, wood::kBlack,     false, false, false, 4, 0, wood::kSilver, 5, 1.05, wood::kSteelGrey, 4, wood::kPurple,    wood::kWrapWhite, 0},
-    {wood::kEbony,     false, false, false, 1, wood::kGold,      false, false, false,  0, 2, wood::kGold,   7, 1.1,  wood::kBrass,     4, wood::kBlack,     wood::kBrass,     1},
-    {wood::kGoldLq,    true,  false, false, 2, wood::kBlack,     false, false, false, 0, 3, wood::kBlack,  3, 1.1,  wood::kBlack,     0, wood::kBlack,     wood::kBlack,     0},
-    {wood::kBlackLq,   true,  false, false, 0, wood::kVermilion, false, false, true,  0, 3, wood::kGold,   8, 1.1,  wood::kBrass,     4, wood::kBlack,     wood::kBrass,     1},
+    {wood::kAsh, false, true, false, 0, wood::kBlack, false, false, false, 0, 0, wood::kGold, 0,
+     0.62, wood::kBlack, 3, wood::kTan, wood::kTan, 4},
+    {wood::kWalnut, false, true, false, 0, wood::kBlack, false, false, false, 0, 0, wood::kGold, 0,
+     0.66, wood::kLeather, 2, wood::kTan, wood::kTan, 0},
+    {wood::kBamboo, false, false, true, 0, wood::kBlack, false, false, false, 0, 0, wood::kGold, 1,
+     0.6, wood::kBlack, 5, wood::kWrapWhite, wood::kWrapWhite, 4},
+    {wood::kRedOak, false, true, false, 1, wood::kBlack, false, false, false, 0, 0, wood::kGold, 0,
+     0.78, wood::kBlack, 1, wood::kBlack, wood::kBlack, 2},
+    {wood::kWhite, false, false, false, 2, wood::kRed, false, false, false, 0, 0, wood::kGold, 0,
+     0.8, wood::kGuardRed, 3, wood::kRed, wood::kRed, 0},
+    {wood::kCherry, false, true, false, 0, wood::kEbony, true, false, false, 0, 0, wood::kGold, 1,
+     0.8, wood::kLeather, 2, wood::kBrown, wood::kBrown, 1},
+    {wood::kPine, false, true, false, 0, wood::kBlack, false, true, false, 0, 0, wood::kGold, 6,
+     0.84, wood::kBlack, 0, wood::kBlack, wood::kBlack, 0},
+    {wood::kOak, false, false, false, 3, wood::kBlack, false, false, false, 0, 0, wood::kGold, 2,
+     0.84, wood::kOlive, 5, wood::kGreen, wood::kGreen, 2},
+    {wood::kRose, false, false, false, 0, wood::kBlack, false, false, false, 0, 0, wood::kGold, 0,
+     0.88, wood::kBronze, 1, wood::kWrapRed, wood::kWrapRed, 0},
+    {wood::kAsh, false, false, false, 0, wood::kBlack, false, false, true, 0, 0, wood::kGold, 4,
+     0.86, wood::kBlack, 0, wood::kBlack, wood::kBlack, 1},
+    {wood::kRedOak, false, false, false, 0, wood::kBlack, false, false, false, 1, 0, wood::kGold, 3,
+     0.9, wood::kGuardRed, 0, wood::kBrown, wood::kBrown, 0},
+    {wood::kMaple, false, false, false, 2, wood::kBlue, true, false, false, 0, 0, wood::kGold, 0,
+     1.0, wood::kNavy, 2, wood::kWrapNavy, wood::kWrapNavy, 2},
+    {wood::kBlackLq, true, false, false, 2, wood::kRed, false, false, false, 0, 0, wood::kGold, 0,
+     0.95, wood::kGuardRed, 0, wood::kWrapRed, wood::kWrapRed, 0},
+    {wood::kPine, false, false, false, 0, wood::kBlack, false, false, false, 2, 0, wood::kGold, 1,
+     0.95, wood::kBronze, 5, wood::kBlue, wood::kBlue, 1},
+    {wood::kVermilion, true, false, false, 3, wood::kBlack, false, false, false, 0, 0, wood::kGold,
+     4, 0.95, wood::kBlack, 0, wood::kBlack, wood::kBlack, 0},
+    {wood::kWalnut, false, false, false, 0, wood::kRed, false, false, true, 0, 0, wood::kGold, 2,
+     1.0, wood::kBrass, 4, wood::kBlack, wood::kWrapRed, 1},
+    {wood::kGreenLq, true, false, false, 1, wood::kGold, false, true, false, 0, 0, wood::kGold, 3,
+     1.0, wood::kBrass, 0, wood::kWrapWhite, wood::kWrapWhite, 0},
+    {wood::kAsh, false, false, false, 0, wood::kBlack, false, false, false, 3, 0, wood::kGold, 5,
+     0.95, wood::kBlack, 0, wood::kPurple, wood::kPurple, 2},
+    {wood::kIndigoLq, true, false, false, 2, wood::kCream, false, false, false, 0, 0, wood::kGold,
+     6, 1.0, wood::kSteelGrey, 4, wood::kWrapNavy, wood::kWrapWhite, 1},
+    {wood::kEbony, false, false, false, 0, wood::kBlack, false, false, false, 1, 1, wood::kGold, 7,
+     1.0, wood::kBrass, 0, wood::kBlack, wood::kBlack, 0},
+    {wood::kVermilion, true, false, false, 0, wood::kBlack, false, false, false, 0, 2, wood::kGold,
+     0, 1.05, wood::kBlack, 0, wood::kBlack, wood::kBlack, 1},
+    {wood::kOak, false, false, false, 0, wood::kBlackLq, true, false, false, 0, 2, wood::kGold, 8,
+     1.0, wood::kBlack, 4, wood::kWrapRed, wood::kBlack, 0},
+    {wood::kRose, false, false, false, 0, wood::kBlack, false, false, false, 4, 1, wood::kGold, 3,
+     1.05, wood::kBrass, 5, wood::kWrapRed, wood::kWrapRed, 2},
+    {wood::kBlackLq, true, false, false, 2, wood::kGold, false, false, true, 0, 0, wood::kGold, 4,
+     1.05, wood::kBrass, 0, wood::kWrapWhite, wood::kWrapWhite, 1},
+    {wood::kPlumLq, true, false, false, 0, wood::kBlack, false, false, false, 4, 0, wood::kSilver,
+     5, 1.05, wood::kSteelGrey, 4, wood::kPurple, wood::kWrapWhite, 0},
+    {wood::kEbony, false, false, false, 1, wood::kGold, false, false, false, 0, 2, wood::kGold, 7,
+     1.1, wood::kBrass, 4, wood::kBlack, wood::kBrass, 1},
+    {wood::kGoldLq, true, false, false, 2, wood::kBlack, false, false, false, 0, 3, wood::kBlack, 3,
+     1.1, wood::kBlack, 0, wood::kBlack, wood::kBlack, 0},
+    {wood::kBlackLq, true, false, false, 0, wood::kVermilion, false, false, true, 0, 3, wood::kGold,
+     8, 1.1, wood::kBrass, 4, wood::kBlack, wood::kBrass, 1},
 };
 
 void applyWoodRow(Design& d, const WoodRow& row, Rand& r) {
@@ -174,7 +203,8 @@ void applyWoodRow(Design& d, const WoodRow& row, Rand& r) {
   d.ito = rgb(row.ito);
   d.ito2 = rgb(row.ito2);
   // Fittings climb from dark iron through bronze to brass and a bright gold on the last design.
-  d.fitting = n == 28 ? rgb(0xf0cc58) : (n >= 16 ? rgb(0xc9a24a) : (n >= 8 ? rgb(0x9a7440) : rgb(0x6a5a48)));
+  d.fitting = n == 28 ? rgb(0xf0cc58)
+                      : (n >= 16 ? rgb(0xc9a24a) : (n >= 8 ? rgb(0x9a7440) : rgb(0x6a5a48)));
   d.habaki = n < 6 ? tone(d.woodColor, -0.35) : d.fitting;
   d.pommel = n >= 20 ? pickCycled(n, 1, 0, 3) : 0;
   d.menuki = n >= 14;
@@ -212,7 +242,8 @@ Design makeDesign(bool wood, int n) {
   struct Steel {
     uint32_t body, hamon, glow;
   };
-  static const Steel plain[] = {{0x8e98a2, 0xeef2f4, 0xffffff}, {0x9ca2a6, 0xf4f4f0, 0xffffff},
+  static const Steel plain[] = {{0x8e98a2, 0xeef2f4, 0xffffff},
+                                {0x9ca2a6, 0xf4f4f0, 0xffffff},
                                 {0x828c98, 0xe6ecf0, 0xffffff}};
   static const Steel polished[] = {{0xa8b4c2, 0xffffff, 0xd8f0ff}, {0x7e96b4, 0xf0f8ff, 0x9fd8ff},
                                    {0xb0a8a0, 0xfffaf0, 0xfff0c0}, {0x6e7a8c, 0xf4f8ff, 0xc0e0ff},
@@ -250,7 +281,8 @@ Design makeDesign(bool wood, int n) {
   static const uint32_t fittings[] = {0x6a6258, 0xb07a44, 0xc8cdd2, 0xd6ae4c, 0x3a3a40, 0xf0d070};
   int fitPalette = n <= 30 ? 2 : (n <= 70 ? 4 : 6);
   d.fitting = rgb(fittings[pickCycled(n, 5, 1, fitPalette)]);
-  d.habaki = n <= 20 ? rgb(0xb07a44) : (n > 70 ? rgb(0xe2bc58) : rgb(fittings[pickCycled(n, 3, 2, 4)]));
+  d.habaki = n <= 20 ? rgb(0xb07a44)
+                     : (n > 70 ? rgb(0xe2bc58) : rgb(fittings[pickCycled(n, 3, 2, 4)]));
 
   static const uint32_t itos[] = {0x1c1c22, 0x2a2238, 0x4a2a1e, 0x1c2c4a, 0x7a1e22,
                                   0x4a1e5a, 0xe8e4d8, 0x1e4a3a, 0xc89a3a, 0x0e5a7a};
@@ -278,20 +310,21 @@ struct Blade {
 double hamonPattern(const Design& d, double u) {
   double x = u * d.hamonFreq * 2 * M_PI;
   switch (d.hamon) {
-    case 0: return 0;                                                   // straight
-    case 1: return std::sin(x * 0.5);                                   // gentle wave
-    case 2: return std::fabs(std::sin(x)) * 2 - 1;                      // rounded bumps
-    case 3: return std::pow(std::fabs(std::sin(x)), 0.35) * 2 - 1.2;    // clove clusters
-    case 4: {                                                           // pointed groups of three
+    case 0: return 0;                                                 // straight
+    case 1: return std::sin(x * 0.5);                                 // gentle wave
+    case 2: return std::fabs(std::sin(x)) * 2 - 1;                    // rounded bumps
+    case 3: return std::pow(std::fabs(std::sin(x)), 0.35) * 2 - 1.2;  // clove clusters
+    case 4: {                                                         // pointed groups of three
       double ph = std::fmod(u * d.hamonFreq, 1.0);
       double tri = 1 - std::fabs(std::fmod(ph * 3, 1.0) * 2 - 1);
       double big = (static_cast<int>(ph * 3) == 1) ? 1.4 : 0.8;
       return tri * big * 1.4 - 0.8;
     }
-    case 5: return (fbm(static_cast<uint32_t>(d.n), u * d.hamonFreq, 0.5, 3) - 0.5) * 3.5;  // irregular
-    case 6: return std::sin(x) * 0.6 + std::sin(x * 2.3 + 1) * 0.5;     // double wave
+    case 5:
+      return (fbm(static_cast<uint32_t>(d.n), u * d.hamonFreq, 0.5, 3) - 0.5) * 3.5;  // irregular
+    case 6: return std::sin(x) * 0.6 + std::sin(x * 2.3 + 1) * 0.5;                   // double wave
     case 7: return std::pow(std::fabs(std::sin(x * 0.7)), 3) * 2.4 - 1;  // flame tongues
-    default: {                                                          // sawtooth
+    default: {                                                           // sawtooth
       double ph = std::fmod(u * d.hamonFreq * 1.5, 1.0);
       return (ph < 0.7 ? ph / 0.7 : (1 - ph) / 0.3) * 2 - 1;
     }
@@ -398,13 +431,15 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
   // Base steel, spine to edge: darker ridge side, light flat, a bright edge.
   Color ji = d.steel;
   Color upper = tone(d.steel, -0.28);
-  bandPath(cr, b, [&](size_t) { return 0.0; }, [&](size_t) { return ridge; });
+  bandPath(
+      cr, b, [&](size_t) { return 0.0; }, [&](size_t) { return ridge; });
   setColor(cr, upper);
   cairo_fill(cr);
   const int strips = 6;
   for (int k = 0; k < strips; ++k) {
     double a = ridge + (1 - ridge) * k / strips, c = ridge + (1 - ridge) * (k + 1) / strips;
-    bandPath(cr, b, [&](size_t) { return a; }, [&](size_t) { return c + 0.01; });
+    bandPath(
+        cr, b, [&](size_t) { return a; }, [&](size_t) { return c + 0.01; });
     setColor(cr, tone(ji, 0.28 - 0.3 * k / strips));
     cairo_fill(cr);
   }
@@ -423,7 +458,9 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
   // Groove along the upper flat.
   if (d.groove) {
     size_t end = static_cast<size_t>((count - 1) * 0.78);
-    bandPath(cr, b, [&](size_t) { return 0.1; }, [&](size_t i) { return i + 6 > end ? 0.1 + 0.16 * (end - i) / 6.0 : 0.26; }, 3, end);
+    bandPath(
+        cr, b, [&](size_t) { return 0.1; },
+        [&](size_t i) { return i + 6 > end ? 0.1 + 0.16 * (end - i) / 6.0 : 0.26; }, 3, end);
     setColor(cr, tone(d.steel, -0.45));
     cairo_fill_preserve(cr);
     setColor(cr, withAlpha(kInk, 0.5));
@@ -433,12 +470,14 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
   // Temper line: a soft shadow above it so it reads on light steels, a soft glow, then the
   // frosted band down to the edge.
   softLayer(cr, 3, 0.85, [&](cairo_t* lc) {
-    bandPath(lc, b, [&](size_t i) { return hamonLine(i) - 0.2; }, hamonLine);
+    bandPath(
+        lc, b, [&](size_t i) { return hamonLine(i) - 0.2; }, hamonLine);
     setColor(lc, tone(d.steel, -0.55));
     cairo_fill(lc);
   });
   softLayer(cr, 3, 0.8, [&](cairo_t* lc) {
-    bandPath(lc, b, [&](size_t i) { return hamonLine(i) - 0.06; }, [&](size_t) { return 1.0; });
+    bandPath(
+        lc, b, [&](size_t i) { return hamonLine(i) - 0.06; }, [&](size_t) { return 1.0; });
     setColor(lc, withAlpha(d.hamonColor, 0.9));
     cairo_fill(lc);
   });
@@ -478,7 +517,8 @@ void drawMetalBlade(cairo_t* cr, const Design& d, const Blade& b) {
   }
   if (d.inlay == 2 || d.inlay == 3) {
     size_t end = static_cast<size_t>((count - 1) * (d.inlay == 2 ? 0.55 : 0.3));
-    linePath(cr, b, [&](size_t i) { return 0.17 + 0.09 * std::sin(u(i) * 60); }, 4, end);
+    linePath(
+        cr, b, [&](size_t i) { return 0.17 + 0.09 * std::sin(u(i) * 60); }, 4, end);
     setColor(cr, rgb(0xf0c850));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
@@ -505,7 +545,8 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
   const int strips = 8;
   for (int k = 0; k < strips; ++k) {
     double a = static_cast<double>(k) / strips, c = static_cast<double>(k + 1) / strips;
-    bandPath(cr, b, [&](size_t) { return a; }, [&](size_t) { return c + 0.01; });
+    bandPath(
+        cr, b, [&](size_t) { return a; }, [&](size_t) { return c + 0.01; });
     double lit = (d.lacquer ? 0.3 : 0.22) - std::fabs(a - 0.3) * (d.lacquer ? 0.9 : 0.7);
     setColor(cr, tone(d.woodColor, dark ? lit * 0.8 + 0.06 : lit));
     cairo_fill(cr);
@@ -515,7 +556,8 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
     cairo_set_line_width(cr, 1.1);
     for (int g = 0; g < 9; ++g) {
       double base = 0.08 + g * 0.105;
-      linePath(cr, b, [&](size_t i) { return base + 0.08 * (fbm(seed + g, u(i) * 6, g * 0.9, 3) - 0.5); });
+      linePath(cr, b,
+               [&](size_t i) { return base + 0.08 * (fbm(seed + g, u(i) * 6, g * 0.9, 3) - 0.5); });
       double k = dark ? (g % 3 ? 0.3 : -0.4) : (g % 3 ? -0.5 : 0.35);
       setColor(cr, withAlpha(tone(d.woodColor, k), g % 3 ? 0.6 : 0.45));
       cairo_stroke(cr);
@@ -538,7 +580,8 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
   if (d.spine) {
     auto line = [&](size_t i) { return 0.44 + 0.02 * std::sin(u(i) * 40); };
     bandPath(cr, b, none, line);
-    fillWith(cr, linear(0, kCy - 14, 0, kCy + 4, {{0, tone(d.paint, 0.25)}, {1, tone(d.paint, -0.2)}}));
+    fillWith(cr,
+             linear(0, kCy - 14, 0, kCy + 4, {{0, tone(d.paint, 0.25)}, {1, tone(d.paint, -0.2)}}));
     linePath(cr, b, line);
     setColor(cr, withAlpha(kInk, 0.7));
     cairo_set_line_width(cr, 1.2);
@@ -551,7 +594,8 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
       return 0.66 - 0.1 * fade * std::fabs(std::sin(u(i) * (9 + d.n % 4) * M_PI));
     };
     bandPath(cr, b, line, whole);
-    fillWith(cr, linear(0, kCy - 6, 0, kCy + 12, {{0, tone(d.paint, 0.2)}, {1, tone(d.paint, -0.2)}}));
+    fillWith(cr,
+             linear(0, kCy - 6, 0, kCy + 12, {{0, tone(d.paint, 0.2)}, {1, tone(d.paint, -0.2)}}));
     linePath(cr, b, line);
     setColor(cr, withAlpha(kInk, 0.75));
     cairo_set_line_width(cr, 1.2);
@@ -582,7 +626,10 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
     case 2:  // two long waves along the flat
       for (double base : {0.3, 0.62})
         groove([&](double off) {
-          linePath(cr, b, [&](size_t i) { return base + 0.1 * std::sin(u(i) * 38 + base * 7) + off * 0.04; }, at(0.04), at(0.86));
+          linePath(
+              cr, b,
+              [&](size_t i) { return base + 0.1 * std::sin(u(i) * 38 + base * 7) + off * 0.04; },
+              at(0.04), at(0.86));
         });
       break;
     case 3:  // spiral grooves slanting across
@@ -604,7 +651,8 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
           cairo_new_path(cr);
           for (int k = 0; k <= 40; ++k) {
             double t = k / 40.0, a = t * 3.4 * M_PI;
-            cairo_line_to(cr, c.x + std::cos(a) * rr * t * 1.6 + off * 0.6, c.y + std::sin(a) * rr * t + off * 0.6);
+            cairo_line_to(cr, c.x + std::cos(a) * rr * t * 1.6 + off * 0.6,
+                          c.y + std::sin(a) * rr * t + off * 0.6);
           }
           cairo_line_to(cr, c.x + rr * 3.2 + off * 0.6, c.y + rr * 0.2 + off * 0.6);
         });
@@ -620,13 +668,13 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
   // Bold painted bands across the blade (one wide collar band when there is only one).
   auto crossBand = [&](double u0, double u1, Color c) {
     bandPath(cr, b, none, whole, at(u0), at(u1) + 1);
-    fillWith(cr, linear(0, kCy - 12, 0, kCy + 8, {{0, tone(c, 0.3)}, {0.4, c}, {1, tone(c, -0.35)}}));
+    fillWith(cr,
+             linear(0, kCy - 12, 0, kCy + 8, {{0, tone(c, 0.3)}, {0.4, c}, {1, tone(c, -0.35)}}));
     outline(cr, 1, withAlpha(kInk, 0.75));
     cairo_new_path(cr);
   };
@@ -661,7 +709,8 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
       cairo_new_path(cr);
     }
   } else if (d.inlay == 2) {
-    const double mid = d.mockEdge || d.spine ? 0.28 : 0.45, amp = d.mockEdge || d.spine ? 0.1 : 0.16;
+    const double mid = d.mockEdge || d.spine ? 0.28 : 0.45,
+                 amp = d.mockEdge || d.spine ? 0.1 : 0.16;
     auto vine = [&](size_t i) { return mid + amp * std::sin(u(i) * 44); };
     linePath(cr, b, vine, at(0.03), at(0.78));
     setColor(cr, d.inlayColor);
@@ -682,7 +731,8 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int pass = 0; pass < 2; ++pass) {
       for (size_t i = i0; i + 1 < i1; ++i) {  // drawn in short pieces so the body can taper
-        Pt p = lerp(b.spine[i], b.edge[i], body(i)), q = lerp(b.spine[i + 1], b.edge[i + 1], body(i + 1));
+        Pt p = lerp(b.spine[i], b.edge[i], body(i)),
+           q = lerp(b.spine[i + 1], b.edge[i + 1], body(i + 1));
         double w = 1.4 + 4.6 * std::min(1.0, static_cast<double>(i - i0) / (i1 - i0) * 2.2);
         cairo_move_to(cr, p.x, p.y);
         cairo_line_to(cr, q.x, q.y);
@@ -692,7 +742,8 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
       }
     }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    Color scale = luminance(d.inlayColor) > 0.4 ? tone(d.inlayColor, -0.45) : tone(d.woodColor, 0.5);
+    Color scale = luminance(d.inlayColor) > 0.4 ? tone(d.inlayColor, -0.45)
+                                                : tone(d.woodColor, 0.5);
     for (size_t i = i0 + (i1 - i0) / 3; i + 2 < i1; i += 3) {  // scales along the thick part
       Pt p = lerp(b.spine[i], b.edge[i], body(i));
       cairo_arc(cr, p.x, p.y, 1.5, 0, M_PI);
@@ -719,15 +770,18 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
   }
   // The finish over it all: a hard glossy streak on lacquer, a soft sheen on oiled wood.
   if (d.lacquer) {
-    bandPath(cr, b, [](size_t) { return 0.12; }, [](size_t) { return 0.3; }, 2, count - 6);
+    bandPath(
+        cr, b, [](size_t) { return 0.12; }, [](size_t) { return 0.3; }, 2, count - 6);
     setColor(cr, withAlpha(rgb(0xffffff), 0.22));
     cairo_fill(cr);
-    linePath(cr, b, [&](size_t) { return 0.18; }, 2, count - 6);
+    linePath(
+        cr, b, [&](size_t) { return 0.18; }, 2, count - 6);
     setColor(cr, withAlpha(rgb(0xffffff), 0.6));
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
   } else if (d.n >= 9) {
-    linePath(cr, b, [&](size_t) { return 0.22; }, 2, count - 6);
+    linePath(
+        cr, b, [&](size_t) { return 0.22; }, 2, count - 6);
     setColor(cr, withAlpha(rgb(0xffffff), 0.25 + d.n * 0.008));
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
@@ -737,21 +791,23 @@ void drawWoodBlade(cairo_t* cr, const Design& d, const Blade& b) {
 // ---------------------------------------------------------------- fittings
 double tsubaRadius(int shape, double a) {
   switch (shape) {
-    case 0: return 1;                                                            // round
-    case 1: {                                                                    // rounded square
+    case 0: return 1;  // round
+    case 1: {          // rounded square
       double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
       return 1 / std::pow(std::pow(c, 4) + std::pow(s, 4), 0.25) * 0.86;
     }
-    case 2: return 0.84 + 0.16 * std::pow(std::fabs(std::cos(2 * a)), 0.6);      // four lobes
-    case 3: return 0.8 + 0.2 * std::pow(std::fabs(std::cos(3 * a)), 0.7);        // six petals
-    case 4: {                                                                    // octagon
+    case 2: return 0.84 + 0.16 * std::pow(std::fabs(std::cos(2 * a)), 0.6);  // four lobes
+    case 3: return 0.8 + 0.2 * std::pow(std::fabs(std::cos(3 * a)), 0.7);    // six petals
+    case 4: {                                                                // octagon
       double seg = M_PI / 4, t = std::fmod(a + 8 * M_PI + seg / 2, seg) - seg / 2;
       return std::cos(seg / 2) / std::cos(t);
     }
     case 5: return 0.78 + 0.22 * (1 - std::fabs(std::fmod(a * 8 / M_PI + 16, 2.0) - 1));  // star
-    case 6: return 1 / std::sqrt(std::pow(std::cos(a) / 0.78, 2) + std::pow(std::sin(a), 2));  // tall oval
-    case 7: return 0.72 + 0.28 * std::pow(std::fabs(std::sin(a)), 3);            // winged
-    default: return 0.62 + 0.38 * std::pow(std::fabs(std::cos(2 * a)), 3);       // cross
+    case 6:
+      return 1 /
+             std::sqrt(std::pow(std::cos(a) / 0.78, 2) + std::pow(std::sin(a), 2));  // tall oval
+    case 7: return 0.72 + 0.28 * std::pow(std::fabs(std::sin(a)), 3);                // winged
+    default: return 0.62 + 0.38 * std::pow(std::fabs(std::cos(2 * a)), 3);           // cross
   }
 }
 
@@ -777,7 +833,9 @@ void drawTsuba(cairo_t* cr, const Design& d) {
   cairo_new_path(cr);
   tsubaPath(cr, d, cx, cy, 1);
   fillWith(cr, linear(cx - 8, cy - d.tsubaR, cx + 8, cy + d.tsubaR,
-                      {{0, tone(d.tsubaColor, 0.35)}, {0.5, d.tsubaColor}, {1, tone(d.tsubaColor, -0.35)}}));
+                      {{0, tone(d.tsubaColor, 0.35)},
+                       {0.5, d.tsubaColor},
+                       {1, tone(d.tsubaColor, -0.35)}}));
   outline(cr, 2.2);
   cairo_new_path(cr);
   if (d.tsubaRim) {
@@ -824,7 +882,8 @@ void drawHabaki(cairo_t* cr, const Design& d) {
   cairo_line_to(cr, x1, cy + h * 0.8);
   cairo_line_to(cr, x0, cy + h);
   cairo_close_path(cr);
-  fillWith(cr, linear(0, cy - h, 0, cy + h, {{0, tone(d.habaki, 0.45)}, {0.4, d.habaki}, {1, tone(d.habaki, -0.4)}}));
+  fillWith(cr, linear(0, cy - h, 0, cy + h,
+                      {{0, tone(d.habaki, 0.45)}, {0.4, d.habaki}, {1, tone(d.habaki, -0.4)}}));
   outline(cr, 2);
   cairo_new_path(cr);
   // Diagonal file marks.
@@ -890,7 +949,10 @@ void drawTassel(cairo_t* cr, const Design& d) {
   cairo_line_to(cr, kx - 8, ky + 32);
   cairo_curve_to(cr, kx - 9, ky + 24, kx - 7, ky + 14, kx - 4, ky + 2);
   cairo_close_path(cr);
-  fillWith(cr, linear(kx - 8, 0, kx + 8, 0, {{0, tone(d.tasselColor, 0.3)}, {0.6, d.tasselColor}, {1, tone(d.tasselColor, -0.4)}}));
+  fillWith(cr, linear(kx - 8, 0, kx + 8, 0,
+                      {{0, tone(d.tasselColor, 0.3)},
+                       {0.6, d.tasselColor},
+                       {1, tone(d.tasselColor, -0.4)}}));
   outline(cr, 1.8);
   cairo_new_path(cr);
   setColor(cr, withAlpha(tone(d.tasselColor, -0.55), 0.8));
@@ -901,7 +963,8 @@ void drawTassel(cairo_t* cr, const Design& d) {
   }
   cairo_stroke(cr);
   roundRect(cr, kx - 5.5, ky - 1, 11, 7, 3);
-  fillWith(cr, linear(0, ky - 1, 0, ky + 6, {{0, tone(d.fitting, 0.5)}, {1, tone(d.fitting, -0.3)}}));
+  fillWith(cr,
+           linear(0, ky - 1, 0, ky + 6, {{0, tone(d.fitting, 0.5)}, {1, tone(d.fitting, -0.3)}}));
   outline(cr, 1.5);
   cairo_new_path(cr);
 }
@@ -912,7 +975,8 @@ void drawHandle(cairo_t* cr, const Design& d) {
   handlePath(cr, d, x0, x1);
   const bool plainWood = d.wood && d.wrap == 3;
   // Leather bands and plain lacquered grips show the wrap colour; the crossed wraps show the skin.
-  Color base = plainWood ? d.woodColor : ((d.wrap == 2 || d.wrap == 3) ? tone(d.ito, 0.12) : d.same);
+  Color base = plainWood ? d.woodColor
+                         : ((d.wrap == 2 || d.wrap == 3) ? tone(d.ito, 0.12) : d.same);
   double t0, b0;
   handleEdges(d, (x0 + x1) / 2, t0, b0);
   fillWith(cr, linear(0, t0, 0, b0, {{0, tone(base, 0.3)}, {0.45, base}, {1, tone(base, -0.35)}}));
@@ -938,7 +1002,9 @@ void drawHandle(cairo_t* cr, const Design& d) {
           cairo_line_to(cr, xb + p * 0.08, yb);
           cairo_line_to(cr, xb - p * 0.3, yb);
           cairo_close_path(cr);
-          fillWith(cr, linear(0, t, 0, b, {{0, tone(c, dir ? 0.15 : 0.35)}, {1, tone(c, dir ? -0.45 : -0.25)}}));
+          fillWith(cr,
+                   linear(0, t, 0, b,
+                          {{0, tone(c, dir ? 0.15 : 0.35)}, {1, tone(c, dir ? -0.45 : -0.25)}}));
           outline(cr, 1, withAlpha(kInk, 0.8));
         }
         // Skin showing in the diamond windows above and below the crossing.
@@ -961,7 +1027,8 @@ void drawHandle(cairo_t* cr, const Design& d) {
         cairo_line_to(cr, x + p * 0.55 + 18, mid - 16);
         cairo_line_to(cr, x + 18, mid - 16);
         cairo_close_path(cr);
-        fillWith(cr, linear(0, mid - 12, 0, mid + 12, {{0, tone(d.ito, 0.35)}, {1, tone(d.ito, -0.35)}}));
+        fillWith(cr, linear(0, mid - 12, 0, mid + 12,
+                            {{0, tone(d.ito, 0.35)}, {1, tone(d.ito, -0.35)}}));
         outline(cr, 1, withAlpha(kInk, 0.8));
       }
       break;
@@ -1007,8 +1074,11 @@ void drawHandle(cairo_t* cr, const Design& d) {
   // Rounded shading over the whole grip.
   cairo_new_path(cr);
   cairo_rectangle(cr, 0, 0, kW, kH);
-  fillWith(cr, linear(0, t0, 0, b0, {{0, withAlpha(rgb(0xffffff), 0.18)}, {0.35, withAlpha(rgb(0xffffff), 0)},
-                                     {0.7, withAlpha(kInk, 0)}, {1, withAlpha(kInk, 0.35)}}));
+  fillWith(cr, linear(0, t0, 0, b0,
+                      {{0, withAlpha(rgb(0xffffff), 0.18)},
+                       {0.35, withAlpha(rgb(0xffffff), 0)},
+                       {0.7, withAlpha(kInk, 0)},
+                       {1, withAlpha(kInk, 0.35)}}));
   cairo_restore(cr);
   handlePath(cr, d, x0, x1);
   outline(cr, 2.2);
@@ -1035,7 +1105,9 @@ void drawHandle(cairo_t* cr, const Design& d) {
     double t, b;
     handleEdges(d, x1, t, b);
     roundRect(cr, x1 - 7, t - 1, 8, b - t + 2, 1.5);
-    fillWith(cr, linear(0, t, 0, b, {{0, tone(d.fitting, 0.45)}, {0.45, d.fitting}, {1, tone(d.fitting, -0.4)}}));
+    fillWith(cr,
+             linear(0, t, 0, b,
+                    {{0, tone(d.fitting, 0.45)}, {0.45, d.fitting}, {1, tone(d.fitting, -0.4)}}));
     outline(cr, 1.8);
     cairo_new_path(cr);
   }
@@ -1068,13 +1140,16 @@ void drawHandle(cairo_t* cr, const Design& d) {
         break;
     }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    fillWith(cr, linear(0, cy - h, 0, cy + h, {{0, tone(d.fitting, 0.45)}, {0.45, d.fitting}, {1, tone(d.fitting, -0.4)}}));
+    fillWith(cr,
+             linear(0, cy - h, 0, cy + h,
+                    {{0, tone(d.fitting, 0.45)}, {0.45, d.fitting}, {1, tone(d.fitting, -0.4)}}));
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     outline(cr, 2);
     cairo_new_path(cr);
     if (d.pommel == 3) {
       circle(cr, x0 - 3, cy, 3.6);
-      fillWith(cr, radial(x0 - 4, cy - 1.5, 4, {{0, tone(d.glowColor, 0.7)}, {1, tone(d.glowColor, -0.3)}}));
+      fillWith(cr, radial(x0 - 4, cy - 1.5, 4,
+                          {{0, tone(d.glowColor, 0.7)}, {1, tone(d.glowColor, -0.3)}}));
       outline(cr, 1.2);
       cairo_new_path(cr);
     }
@@ -1132,8 +1207,10 @@ void drawDesign(cairo_t* cr, const Design& d) {
   for (int k = 0; k < d.sparkles; ++k) {
     double u = 0.15 + 0.8 * hash01(static_cast<uint32_t>(d.n), k, 1);
     size_t i = static_cast<size_t>((blade.spine.size() - 1) * u);
-    Pt p = lerp(blade.spine[i], blade.edge[i], 0.2 + 0.6 * hash01(static_cast<uint32_t>(d.n), k, 2));
-    sparkle(cr, p.x, p.y, 5 + 4 * hash01(static_cast<uint32_t>(d.n), k, 3), withAlpha(tone(d.glowColor, 0.6), 0.95));
+    Pt p = lerp(blade.spine[i], blade.edge[i],
+                0.2 + 0.6 * hash01(static_cast<uint32_t>(d.n), k, 2));
+    sparkle(cr, p.x, p.y, 5 + 4 * hash01(static_cast<uint32_t>(d.n), k, 3),
+            withAlpha(tone(d.glowColor, 0.6), 0.95));
   }
 }
 
@@ -1142,7 +1219,8 @@ void drawOne(AssetOut& out, bool wood, int n) {
   cairo_t* cr = cairo_create(s);
   drawDesign(cr, makeDesign(wood, n));
   cairo_destroy(cr);
-  out.savePng(s, std::string("img/kata/") + (wood ? "wood/" : "normal/") + std::to_string(n) + ".png");
+  out.savePng(s,
+              std::string("img/kata/") + (wood ? "wood/" : "normal/") + std::to_string(n) + ".png");
   cairo_surface_destroy(s);
 }
 

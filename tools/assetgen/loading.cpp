@@ -38,7 +38,9 @@ void drawBackdrop(AssetOut& out) {
     double ph1 = r.range(0, 6.28), ph2 = r.range(0, 6.28);
     cairo_move_to(cr, 0, 640);
     for (int x = 0; x <= 960; x += 8)
-      cairo_line_to(cr, x, base - amp * (0.6 * std::sin(x * freq + ph1) + 0.4 * std::sin(x * freq * 2.7 + ph2)));
+      cairo_line_to(cr, x,
+                    base - amp * (0.6 * std::sin(x * freq + ph1) +
+                                  0.4 * std::sin(x * freq * 2.7 + ph2)));
     cairo_line_to(cr, 960, 640);
     cairo_close_path(cr);
     setColor(cr, col);
@@ -132,7 +134,9 @@ void drawSpinner(AssetOut& out) {
   for (int i = 0; i < 3; ++i) {
     double t = i * 2 * M_PI / 3 - M_PI / 2;
     double hx = cx + d * std::cos(t), hy = cy + d * std::sin(t);
-    auto at = [&](double r, double a) { return std::pair{cx + r * std::cos(a), cy + r * std::sin(a)}; };
+    auto at = [&](double r, double a) {
+      return std::pair{cx + r * std::cos(a), cy + r * std::sin(a)};
+    };
     auto [ox, oy] = at(d + rh, t);
     auto [c1x, c1y] = at(d + rh * 0.75, t + 1.35);
     auto [c2x, c2y] = at(d + rh * 0.1, t + 0.6);

@@ -36,14 +36,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   assetgen::AssetOut out(outDir);
-  struct Job { const char* name; void (*fn)(assetgen::AssetOut&); };
+  struct Job {
+    const char* name;
+    void (*fn)(assetgen::AssetOut&);
+  };
   const Job jobs[] = {
-      {"katanas", assetgen::drawKatanas},     {"gems", assetgen::drawGems},
-      {"materials", assetgen::drawMaterials}, {"monsters", assetgen::drawMonsters},
-      {"backgrounds", assetgen::drawBackgrounds}, {"loading", assetgen::drawLoading},
-      {"icons", assetgen::drawIcons},         {"help", assetgen::drawHelpPages},
-      {"badges", assetgen::drawLanguageBadges}, {"effects", assetgen::drawEffectTextures},
-      {"sounds", assetgen::writeSounds},     {"window-icon", assetgen::drawWindowIcon},
+      {"katanas", assetgen::drawKatanas},
+      {"gems", assetgen::drawGems},
+      {"materials", assetgen::drawMaterials},
+      {"monsters", assetgen::drawMonsters},
+      {"backgrounds", assetgen::drawBackgrounds},
+      {"loading", assetgen::drawLoading},
+      {"icons", assetgen::drawIcons},
+      {"help", assetgen::drawHelpPages},
+      {"badges", assetgen::drawLanguageBadges},
+      {"effects", assetgen::drawEffectTextures},
+      {"sounds", assetgen::writeSounds},
+      {"window-icon", assetgen::drawWindowIcon},
   };
   // Families are independent files: run them side by side. Each is deterministic on its own.
   std::vector<std::thread> threads;

@@ -31,7 +31,8 @@ const Wood kWoods[] = {
 };
 
 // One log lying with its cut end towards the viewer, the end's centre at (ex, ey).
-void drawLog(cairo_t* cr, const Wood& w, double ex, double ey, double len, double r, uint32_t seed) {
+void drawLog(cairo_t* cr, const Wood& w, double ex, double ey, double len, double r,
+             uint32_t seed) {
   const double rx = r * 0.62;  // the end seen at an angle
   const double bx = ex - len;  // the far end
   // Body: the bark cylinder from the far end to the cut end.
@@ -47,7 +48,8 @@ void drawLog(cairo_t* cr, const Wood& w, double ex, double ey, double len, doubl
   cairo_restore(cr);
   cairo_close_path(cr);
   Color bark = rgb(w.bark);
-  fillWith(cr, linear(0, ey - r, 0, ey + r, {{0, tone(bark, 0.3)}, {0.35, bark}, {1, tone(bark, -0.5)}}));
+  fillWith(cr, linear(0, ey - r, 0, ey + r,
+                      {{0, tone(bark, 0.3)}, {0.35, bark}, {1, tone(bark, -0.5)}}));
   cairo_save(cr);
   cairo_clip(cr);
   // Bark furrows running along the log.
@@ -72,7 +74,8 @@ void drawLog(cairo_t* cr, const Wood& w, double ex, double ey, double len, doubl
   outline(cr, 2.6);
   cairo_new_path(cr);
   ellipse(cr, ex, ey, rx * 0.86, r * 0.86);
-  fillWith(cr, radial(ex - rx * 0.2, ey - r * 0.2, r, {{0, rgb(w.heart)}, {0.75, rgb(w.heart)}, {1, rgb(w.sap)}}));
+  fillWith(cr, radial(ex - rx * 0.2, ey - r * 0.2, r,
+                      {{0, rgb(w.heart)}, {0.75, rgb(w.heart)}, {1, rgb(w.sap)}}));
   cairo_new_path(cr);
   cairo_set_line_width(cr, 1.2);
   for (int k = 1; k <= 5; ++k) {
@@ -81,7 +84,8 @@ void drawLog(cairo_t* cr, const Wood& w, double ex, double ey, double len, doubl
     for (int i = 0; i <= 48; ++i) {
       double a = 2 * M_PI * i / 48;
       double wob = 1 + 0.06 * (valueNoise(seed + 77, std::cos(a) * 2 + k, std::sin(a) * 2) - 0.5);
-      cairo_line_to(cr, ex + 0.04 * rx + std::cos(a) * rx * s * wob, ey + 0.04 * r + std::sin(a) * r * s * wob);
+      cairo_line_to(cr, ex + 0.04 * rx + std::cos(a) * rx * s * wob,
+                    ey + 0.04 * r + std::sin(a) * r * s * wob);
     }
     cairo_close_path(cr);
     setColor(cr, withAlpha(rgb(w.rings), 0.85));
@@ -149,12 +153,13 @@ void drawSprig(cairo_t* cr, const Wood& w) {
       break;
     }
     case 2: {  // maple leaf: three big pointed lobes over two small ones, on a stem
-      static const double pts[][2] = {
-          {0, -1.0},     {0.14, -0.62}, {0.3, -0.72},  {0.24, -0.3},  {0.52, -0.52}, {0.5, -0.36},
-          {0.86, -0.42}, {0.74, -0.2},  {0.9, -0.1},   {0.52, 0.12},  {0.6, 0.3},    {0.12, 0.26},
-          {0.05, 0.58},  {-0.05, 0.58}, {-0.12, 0.26}, {-0.6, 0.3},   {-0.52, 0.12}, {-0.9, -0.1},
-          {-0.74, -0.2}, {-0.86, -0.42}, {-0.5, -0.36}, {-0.52, -0.52}, {-0.24, -0.3}, {-0.3, -0.72},
-          {-0.14, -0.62}};
+      static const double pts[][2] = {{0, -1.0},     {0.14, -0.62},  {0.3, -0.72},  {0.24, -0.3},
+                                      {0.52, -0.52}, {0.5, -0.36},   {0.86, -0.42}, {0.74, -0.2},
+                                      {0.9, -0.1},   {0.52, 0.12},   {0.6, 0.3},    {0.12, 0.26},
+                                      {0.05, 0.58},  {-0.05, 0.58},  {-0.12, 0.26}, {-0.6, 0.3},
+                                      {-0.52, 0.12}, {-0.9, -0.1},   {-0.74, -0.2}, {-0.86, -0.42},
+                                      {-0.5, -0.36}, {-0.52, -0.52}, {-0.24, -0.3}, {-0.3, -0.72},
+                                      {-0.14, -0.62}};
       cairo_save(cr);
       cairo_translate(cr, x, y);
       cairo_rotate(cr, -0.3);
@@ -243,7 +248,8 @@ struct Metal {
 };
 
 // An ingot in three-quarter view: the top face, the long front and the short side.
-void drawIngot(cairo_t* cr, double cx, double cy, double w, const Metal& m, bool hammered, uint32_t seed) {
+void drawIngot(cairo_t* cr, double cx, double cy, double w, const Metal& m, bool hammered,
+               uint32_t seed) {
   const double h = w * 0.32, inset = w * 0.14, depth = w * 0.28;
   // Bottom corners (front) and the top face's corners.
   const double fx0 = cx - w / 2, fx1 = cx + w / 2, fy = cy + h / 2;
@@ -299,7 +305,8 @@ void drawIngot(cairo_t* cr, double cx, double cy, double w, const Metal& m, bool
 }
 
 // A six-sided crystal growing from (bx, by) at angle a (0 = straight up), with a pointed tip.
-void drawCrystal(cairo_t* cr, double bx, double by, double a, double len, double wid, const Metal& m) {
+void drawCrystal(cairo_t* cr, double bx, double by, double a, double len, double wid,
+                 const Metal& m) {
   cairo_save(cr);
   cairo_translate(cr, bx, by);
   cairo_rotate(cr, a);
@@ -353,7 +360,8 @@ void drawRock(cairo_t* cr, double cx, double cy, double w, double h) {
   cairo_move_to(cr, cx - w / 2, cy + h * 0.4);
   cairo_curve_to(cr, cx - w / 2, cy - h * 0.3, cx - w * 0.2, cy - h / 2, cx, cy - h * 0.45);
   cairo_curve_to(cr, cx + w * 0.3, cy - h / 2, cx + w / 2, cy - h * 0.2, cx + w / 2, cy + h * 0.4);
-  cairo_curve_to(cr, cx + w * 0.3, cy + h * 0.55, cx - w * 0.3, cy + h * 0.55, cx - w / 2, cy + h * 0.4);
+  cairo_curve_to(cr, cx + w * 0.3, cy + h * 0.55, cx - w * 0.3, cy + h * 0.55, cx - w / 2,
+                 cy + h * 0.4);
   cairo_close_path(cr);
   fillWith(cr, linear(0, cy - h / 2, 0, cy + h / 2, {{0, rgb(0x8a7c70)}, {1, rgb(0x4a3e36)}}));
   outline(cr, 2.4);
@@ -385,7 +393,8 @@ void crystalCluster(cairo_t* cr, const Metal& m, double scale, bool onRock) {
 
 void glowAround(cairo_t* cr, double cx, double cy, double r, Color c, double a) {
   circle(cr, cx, cy, r);
-  fillWith(cr, radial(cx, cy, r, {{0, withAlpha(c, a)}, {0.5, withAlpha(c, a * 0.45)}, {1, withAlpha(c, 0)}}));
+  fillWith(cr, radial(cx, cy, r,
+                      {{0, withAlpha(c, a)}, {0.5, withAlpha(c, a * 0.45)}, {1, withAlpha(c, 0)}}));
   cairo_new_path(cr);
 }
 
@@ -401,13 +410,18 @@ void drawPlutoniumRod(cairo_t* cr) {
     cairo_fill(lc);
   });
   roundRect(cr, x0, top, x1 - x0, bottom - top, 12);
-  fillWith(cr, linear(x0, 0, x1, 0, {{0, rgb(0x3aa83a)}, {0.35, rgb(0xe8ffb0)}, {0.6, rgb(0x9cf070)}, {1, rgb(0x2e8a2e)}}));
+  fillWith(cr, linear(x0, 0, x1, 0,
+                      {{0, rgb(0x3aa83a)},
+                       {0.35, rgb(0xe8ffb0)},
+                       {0.6, rgb(0x9cf070)},
+                       {1, rgb(0x2e8a2e)}}));
   outline(cr, 2.6);
   cairo_new_path(cr);
   // Bands of the casing.
   for (double y : {34.0, 56.0}) {
     roundRect(cr, x0 - 3, y, x1 - x0 + 6, 7, 2);
-    fillWith(cr, linear(x0, 0, x1, 0, {{0, rgb(0x5a6470)}, {0.4, rgb(0xd8e0e8)}, {1, rgb(0x3a424a)}}));
+    fillWith(cr,
+             linear(x0, 0, x1, 0, {{0, rgb(0x5a6470)}, {0.4, rgb(0xd8e0e8)}, {1, rgb(0x3a424a)}}));
     outline(cr, 2);
     cairo_new_path(cr);
   }
@@ -417,7 +431,8 @@ void drawPlutoniumRod(cairo_t* cr) {
   cairo_line_to(cr, x1 + 14, bottom + 16);
   cairo_line_to(cr, x0 - 14, bottom + 16);
   cairo_close_path(cr);
-  fillWith(cr, linear(x0 - 14, 0, x1 + 14, 0, {{0, rgb(0x4a525a)}, {0.4, rgb(0xc8d0d8)}, {1, rgb(0x2e343a)}}));
+  fillWith(cr, linear(x0 - 14, 0, x1 + 14, 0,
+                      {{0, rgb(0x4a525a)}, {0.4, rgb(0xc8d0d8)}, {1, rgb(0x2e343a)}}));
   outline(cr, 2.6);
   cairo_new_path(cr);
   // The hazard mark on the holder: a disc with three blades.
@@ -441,20 +456,24 @@ void drawPlutoniumRod(cairo_t* cr) {
   // Motes in the glow.
   for (int i = 0; i < 6; ++i) {
     double a = i * 1.3 + 0.4, rr = 38 + 8 * hash01(9, i);
-    sparkle(cr, 64 + std::cos(a) * rr, 54 + std::sin(a) * rr * 0.8, 4 + 2 * hash01(9, i, 1), rgb(0xe8ffd0));
+    sparkle(cr, 64 + std::cos(a) * rr, 54 + std::sin(a) * rr * 0.8, 4 + 2 * hash01(9, i, 1),
+            rgb(0xe8ffd0));
   }
 }
 
 // Rough cast iron: a chunky straight-sided block (no taper, unlike the poured ingots) with a
 // pitted surface and rust blooming over it.
-void drawPigIron(cairo_t* cr, double cx, double cy, double w, double h, double depth, uint32_t seed) {
+void drawPigIron(cairo_t* cr, double cx, double cy, double w, double h, double depth,
+                 uint32_t seed) {
   const double x0 = cx - w / 2, x1 = cx + w / 2, y0 = cy - h / 2, y1 = cy + h / 2;
   const double dx = depth * 0.6, dy = -depth * 0.55;
-  const Color dark = rgb(0x2a2c30), mid = rgb(0x464a50), light = rgb(0x6a7078), rust = rgb(0xa4501e);
+  const Color dark = rgb(0x2a2c30), mid = rgb(0x464a50), light = rgb(0x6a7078),
+              rust = rgb(0xa4501e);
   auto rough = [&](double px, double py) {  // a knobbly outline: sand-cast edges
     return (valueNoise(seed, px * 0.3, py * 0.3) - 0.5) * 2.2;
   };
-  auto quad = [&](double ax, double ay, double bx, double by, double cx2, double cy2, double ex, double ey) {
+  auto quad = [&](double ax, double ay, double bx, double by, double cx2, double cy2, double ex,
+                  double ey) {
     cairo_new_path(cr);
     const double pts[4][2] = {{ax, ay}, {bx, by}, {cx2, cy2}, {ex, ey}};
     for (int k = 0; k < 4; ++k) {
@@ -471,16 +490,21 @@ void drawPigIron(cairo_t* cr, double cx, double cy, double w, double h, double d
     cairo_save(cr);
     cairo_clip_preserve(cr);
     for (int i = 0; i < 46; ++i) {  // pits and grit
-      double px = x0 - 4 + (w + dx + 8) * hash01(seed, i, 0), py = y0 + dy - 4 + (h - dy + 8) * hash01(seed, i, 1);
+      double px = x0 - 4 + (w + dx + 8) * hash01(seed, i, 0),
+             py = y0 + dy - 4 + (h - dy + 8) * hash01(seed, i, 1);
       circle(cr, px, py, 0.8 + 1.6 * hash01(seed, i, 2));
       setColor(cr, withAlpha(tone(base, hash01(seed, i, 3) > 0.45 ? -0.5 : 0.4), 0.75));
       cairo_fill(cr);
     }
     for (int i = 0; i < 9; ++i) {  // rust blooms
-      double px = x0 + (w + dx) * hash01(seed + 5, i, 0), py = y0 + dy + (h - dy) * hash01(seed + 5, i, 1);
+      double px = x0 + (w + dx) * hash01(seed + 5, i, 0),
+             py = y0 + dy + (h - dy) * hash01(seed + 5, i, 1);
       double rr = 3 + 5 * hash01(seed + 5, i, 2);
       circle(cr, px, py, rr);
-      fillWith(cr, radial(px, py, rr, {{0, withAlpha(rust, 0.95)}, {0.6, withAlpha(tone(rust, -0.2), 0.7)}, {1, withAlpha(rust, 0)}}));
+      fillWith(cr, radial(px, py, rr,
+                          {{0, withAlpha(rust, 0.95)},
+                           {0.6, withAlpha(tone(rust, -0.2), 0.7)},
+                           {1, withAlpha(rust, 0)}}));
       cairo_new_path(cr);
     }
     cairo_restore(cr);
@@ -551,8 +575,8 @@ void drawSilverBar(cairo_t* cr) {
 // Titanium: a six-sided billet lying on its side, its faces anodised from blue to violet with a
 // golden flush, the cut end showing lathe rings.
 void drawTitaniumBillet(cairo_t* cr) {
-  const double ex = 88, ey = 74, r = 27;   // the near end's centre and radius
-  const double Dx = -58, Dy = -26;         // towards the far end
+  const double ex = 88, ey = 74, r = 27;  // the near end's centre and radius
+  const double Dx = -58, Dy = -26;        // towards the far end
   double vx[6], vy[6];
   for (int i = 0; i < 6; ++i) {
     double a = M_PI / 6 + i * M_PI / 3;
@@ -570,10 +594,13 @@ void drawTitaniumBillet(cairo_t* cr) {
     cairo_line_to(cr, vx[j] + Dx, vy[j] + Dy);
     cairo_line_to(cr, vx[i] + Dx, vy[i] + Dy);
     cairo_close_path(cr);
-    double lit = std::clamp(-(nx * 0.5 + ny) / std::hypot(nx, ny), -1.0, 1.0);  // light from the top left
+    double lit = std::clamp(-(nx * 0.5 + ny) / std::hypot(nx, ny), -1.0,
+                            1.0);  // light from the top left
     fillWith(cr, linear(vx[i] + Dx, vy[i] + Dy, vx[i], vy[i],
-                        {{0, tone(rgb(0x3a4ad0), 0.25 * lit)}, {0.4, tone(rgb(0x7a4ae0), 0.25 * lit)},
-                         {0.7, tone(rgb(0xc068d0), 0.2 * lit)}, {0.88, tone(rgb(0xe8c060), 0.2 * lit)},
+                        {{0, tone(rgb(0x3a4ad0), 0.25 * lit)},
+                         {0.4, tone(rgb(0x7a4ae0), 0.25 * lit)},
+                         {0.7, tone(rgb(0xc068d0), 0.2 * lit)},
+                         {0.88, tone(rgb(0xe8c060), 0.2 * lit)},
                          {1, tone(rgb(0x4a70e0), 0.25 * lit)}}));
     outline(cr, 2.4);
     cairo_new_path(cr);
@@ -589,7 +616,8 @@ void drawTitaniumBillet(cairo_t* cr) {
   cairo_new_path(cr);
   for (int i = 0; i < 6; ++i) cairo_line_to(cr, vx[i], vy[i]);
   cairo_close_path(cr);
-  fillWith(cr, radial(ex - 4, ey - 8, r, {{0, rgb(0xdde4f4)}, {0.7, rgb(0x9aa4c8)}, {1, rgb(0x7a80b0)}}));
+  fillWith(cr, radial(ex - 4, ey - 8, r,
+                      {{0, rgb(0xdde4f4)}, {0.7, rgb(0x9aa4c8)}, {1, rgb(0x7a80b0)}}));
   outline(cr, 2.4);
   cairo_new_path(cr);
   for (double k : {0.25, 0.5, 0.72}) {
@@ -658,8 +686,12 @@ void drawMithrilBar(cairo_t* cr) {
   outline(cr, 2.6);
   cairo_new_path(cr);
   roundRect(cr, -w / 2, -h / 2, w, h, h / 2);
-  fillWith(cr, linear(0, -h / 2, 0, h / 2, {{0, rgb(0xf4fffc)}, {0.3, rgb(0xc4f4ec)}, {0.55, rgb(0xe8d8ff)},
-                                            {0.8, rgb(0x9adcd4)}, {1, rgb(0x6ab4b0)}}));
+  fillWith(cr, linear(0, -h / 2, 0, h / 2,
+                      {{0, rgb(0xf4fffc)},
+                       {0.3, rgb(0xc4f4ec)},
+                       {0.55, rgb(0xe8d8ff)},
+                       {0.8, rgb(0x9adcd4)},
+                       {1, rgb(0x6ab4b0)}}));
   outline(cr, 2.6);
   cairo_new_path(cr);
   // Runes: glowing strokes in a row.
@@ -717,7 +749,8 @@ void drawOctahedron(cairo_t* cr, double cx, double cy, double r, double tilt) {
     cairo_line_to(cr, f.ax, f.ay);
     cairo_line_to(cr, f.bx, f.by);
     cairo_close_path(cr);
-    fillWith(cr, linear(tx, ty, (f.ax + f.bx) / 2, (f.ay + f.by) / 2, {{0, tone(f.c, 0.4)}, {1, f.c}}));
+    fillWith(cr,
+             linear(tx, ty, (f.ax + f.bx) / 2, (f.ay + f.by) / 2, {{0, tone(f.c, 0.4)}, {1, f.c}}));
   }
   const Face lower[] = {
       {lx, ly, fx, fy, rgb(0x8ac4e4)},
@@ -729,7 +762,8 @@ void drawOctahedron(cairo_t* cr, double cx, double cy, double r, double tilt) {
     cairo_line_to(cr, f.ax, f.ay);
     cairo_line_to(cr, f.bx, f.by);
     cairo_close_path(cr);
-    fillWith(cr, linear(bx, by, (f.ax + f.bx) / 2, (f.ay + f.by) / 2, {{0, tone(f.c, -0.25)}, {1, tone(f.c, 0.2)}}));
+    fillWith(cr, linear(bx, by, (f.ax + f.bx) / 2, (f.ay + f.by) / 2,
+                        {{0, tone(f.c, -0.25)}, {1, tone(f.c, 0.2)}}));
   }
   // Inner fire: a few coloured glints inside the stone.
   const Color fire[] = {rgb(0xff9ad0, 0.55), rgb(0xfff08a, 0.55), rgb(0x8affc8, 0.5)};
@@ -772,11 +806,13 @@ void drawLithiumBlades(cairo_t* cr) {
   const double by = 98;
   const double angles[] = {-0.95, -0.6, -0.28, 0.05, 0.36, 0.7, 1.0};
   const double lengths[] = {44, 62, 76, 84, 72, 58, 42};
-  for (int i = 0; i < 7; ++i) drawCrystal(cr, 64 + (i - 3) * 4.5, by, angles[i], lengths[i], 11, lithium);
+  for (int i = 0; i < 7; ++i)
+    drawCrystal(cr, 64 + (i - 3) * 4.5, by, angles[i], lengths[i], 11, lithium);
   drawRock(cr, 64, by + 4, 60, 20);
 }
 
-void drawMinerals(const std::function<void(const char*, const std::function<void(cairo_t*)>&)>& save) {
+void drawMinerals(
+    const std::function<void(const char*, const std::function<void(cairo_t*)>&)>& save) {
   const Metal gold{0x9a6a10, 0xe8b830, 0xfff0a0};
   const Metal azure{0x0e2a8a, 0x2a7af0, 0xa8e8ff};
 
@@ -840,7 +876,8 @@ void drawMaterials(AssetOut& out) {
     cairo_surface_destroy(s);
   };
   uint32_t seed = 1;
-  for (const Wood& w : kWoods) save(w.name, [&](cairo_t* cr) { drawWoodMaterial(cr, w, seed++ * 1000); });
+  for (const Wood& w : kWoods)
+    save(w.name, [&](cairo_t* cr) { drawWoodMaterial(cr, w, seed++ * 1000); });
   drawMinerals(save);
 }
 

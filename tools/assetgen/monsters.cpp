@@ -19,7 +19,23 @@ constexpr int kBody = 192;
 // Light, nearly neutral: the game multiplies the body by a strong tint.
 const Color kGel = rgb(0xfbfbff), kGelMid = rgb(0xe4e6ee), kGelShade = rgb(0xb4b8c8);
 
-enum class Top { None, Drop, Horns, Ears, Crown, Spikes, Bunny, Sprout, Helmet, Hat, Unicorn, Devil, Flame, Crystal, Halo };
+enum class Top {
+  None,
+  Drop,
+  Horns,
+  Ears,
+  Crown,
+  Spikes,
+  Bunny,
+  Sprout,
+  Helmet,
+  Hat,
+  Unicorn,
+  Devil,
+  Flame,
+  Crystal,
+  Halo
+};
 
 struct BodySpec {
   double width, height, peak;  // fractions of the picture; peak > 0 pulls the top into a point
@@ -31,23 +47,23 @@ struct BodySpec {
 
 // Bodies from the plainest (met first) to the grandest (the strongest levels).
 const BodySpec kBodies[17] = {
-    {0.86, 0.68, 0.0, 0.10, Top::None, Top::None, false},       // s1 round mound
-    {0.80, 0.76, 0.9, 0.12, Top::Drop, Top::None, false},       // s2 drop
-    {0.92, 0.58, 0.0, 0.16, Top::None, Top::None, true},        // s3 wide, dripping
-    {0.84, 0.70, 0.0, 0.10, Top::Ears, Top::None, false},       // s4 cat ears
-    {0.82, 0.72, 0.3, 0.12, Top::Sprout, Top::None, false},     // s5 sprout
-    {0.86, 0.68, 0.0, 0.12, Top::Bunny, Top::None, false},      // s6 long ears
-    {0.84, 0.70, 0.0, 0.10, Top::Horns, Top::None, false},      // s7 horns
-    {0.90, 0.66, 0.0, 0.14, Top::Spikes, Top::None, true},      // s8 spiky back
-    {0.84, 0.70, 0.0, 0.10, Top::Helmet, Top::None, false},     // s9 helmet
-    {0.82, 0.72, 0.5, 0.12, Top::Hat, Top::None, false},        // s10 pointed hat
-    {0.86, 0.68, 0.0, 0.12, Top::Crown, Top::None, false},      // s11 crown
-    {0.84, 0.70, 0.0, 0.12, Top::Devil, Top::None, true},       // s12 curled horns
-    {0.84, 0.72, 0.2, 0.10, Top::Unicorn, Top::None, false},    // s13 single horn
-    {0.88, 0.68, 0.0, 0.14, Top::Flame, Top::None, false},      // s14 flame crest
-    {0.88, 0.70, 0.0, 0.12, Top::Crystal, Top::None, true},     // s15 crystal growths
-    {0.86, 0.68, 0.0, 0.12, Top::Crown, Top::Halo, false},      // s16 haloed crown
-    {0.90, 0.70, 0.0, 0.14, Top::Devil, Top::Crown, true},      // s17 horned king
+    {0.86, 0.68, 0.0, 0.10, Top::None, Top::None, false},     // s1 round mound
+    {0.80, 0.76, 0.9, 0.12, Top::Drop, Top::None, false},     // s2 drop
+    {0.92, 0.58, 0.0, 0.16, Top::None, Top::None, true},      // s3 wide, dripping
+    {0.84, 0.70, 0.0, 0.10, Top::Ears, Top::None, false},     // s4 cat ears
+    {0.82, 0.72, 0.3, 0.12, Top::Sprout, Top::None, false},   // s5 sprout
+    {0.86, 0.68, 0.0, 0.12, Top::Bunny, Top::None, false},    // s6 long ears
+    {0.84, 0.70, 0.0, 0.10, Top::Horns, Top::None, false},    // s7 horns
+    {0.90, 0.66, 0.0, 0.14, Top::Spikes, Top::None, true},    // s8 spiky back
+    {0.84, 0.70, 0.0, 0.10, Top::Helmet, Top::None, false},   // s9 helmet
+    {0.82, 0.72, 0.5, 0.12, Top::Hat, Top::None, false},      // s10 pointed hat
+    {0.86, 0.68, 0.0, 0.12, Top::Crown, Top::None, false},    // s11 crown
+    {0.84, 0.70, 0.0, 0.12, Top::Devil, Top::None, true},     // s12 curled horns
+    {0.84, 0.72, 0.2, 0.10, Top::Unicorn, Top::None, false},  // s13 single horn
+    {0.88, 0.68, 0.0, 0.14, Top::Flame, Top::None, false},    // s14 flame crest
+    {0.88, 0.70, 0.0, 0.12, Top::Crystal, Top::None, true},   // s15 crystal growths
+    {0.86, 0.68, 0.0, 0.12, Top::Crown, Top::Halo, false},    // s16 haloed crown
+    {0.90, 0.70, 0.0, 0.14, Top::Devil, Top::Crown, true},    // s17 horned king
 };
 
 void bodyPath(cairo_t* cr, const BodySpec& b) {
@@ -58,12 +74,18 @@ void bodyPath(cairo_t* cr, const BodySpec& b) {
   cairo_move_to(cr, cx - hw * 0.86, bottom);
   // Left side up to the top, right side back down; the peak pulls the top into a drop's tip.
   double shoulder = top + h * (0.32 + 0.1 * b.peak);
-  cairo_curve_to(cr, cx - hw * (1 + b.sag), bottom - h * 0.1, cx - hw * 1.02, shoulder, cx - hw * (0.62 - 0.3 * b.peak), top + h * 0.12 * (1 - b.peak));
-  cairo_curve_to(cr, cx - hw * (0.3 - 0.25 * b.peak), top - h * 0.02 * (1 - b.peak), cx - hw * 0.1 * b.peak, top, cx, top - h * 0.06 * b.peak);
-  cairo_curve_to(cr, cx + hw * 0.1 * b.peak, top, cx + hw * (0.3 - 0.25 * b.peak), top - h * 0.02 * (1 - b.peak), cx + hw * (0.62 - 0.3 * b.peak), top + h * 0.12 * (1 - b.peak));
-  cairo_curve_to(cr, cx + hw * 1.02, shoulder, cx + hw * (1 + b.sag), bottom - h * 0.1, cx + hw * 0.86, bottom);
+  cairo_curve_to(cr, cx - hw * (1 + b.sag), bottom - h * 0.1, cx - hw * 1.02, shoulder,
+                 cx - hw * (0.62 - 0.3 * b.peak), top + h * 0.12 * (1 - b.peak));
+  cairo_curve_to(cr, cx - hw * (0.3 - 0.25 * b.peak), top - h * 0.02 * (1 - b.peak),
+                 cx - hw * 0.1 * b.peak, top, cx, top - h * 0.06 * b.peak);
+  cairo_curve_to(cr, cx + hw * 0.1 * b.peak, top, cx + hw * (0.3 - 0.25 * b.peak),
+                 top - h * 0.02 * (1 - b.peak), cx + hw * (0.62 - 0.3 * b.peak),
+                 top + h * 0.12 * (1 - b.peak));
+  cairo_curve_to(cr, cx + hw * 1.02, shoulder, cx + hw * (1 + b.sag), bottom - h * 0.1,
+                 cx + hw * 0.86, bottom);
   // A soft, slightly bulging bottom.
-  cairo_curve_to(cr, cx + hw * 0.5, bottom + kBody * 0.035, cx - hw * 0.5, bottom + kBody * 0.035, cx - hw * 0.86, bottom);
+  cairo_curve_to(cr, cx + hw * 0.5, bottom + kBody * 0.035, cx - hw * 0.5, bottom + kBody * 0.035,
+                 cx - hw * 0.86, bottom);
   cairo_close_path(cr);
 }
 
@@ -109,7 +131,8 @@ void drawTopScaled(cairo_t* cr, Top t, const BodySpec& b, bool behind) {
     case Top::Drop: break;
     case Top::Horns:
       if (!behind) return;
-      for (int s : {-1, 1}) part([&] { horn(cx + s * hw * 0.45, top + 22, cx + s * hw * 0.72, top - 26, 12, s * 8); });
+      for (int s : {-1, 1})
+        part([&] { horn(cx + s * hw * 0.45, top + 22, cx + s * hw * 0.72, top - 26, 12, s * 8); });
       break;
     case Top::Ears:
       if (!behind) return;
@@ -159,30 +182,34 @@ void drawTopScaled(cairo_t* cr, Top t, const BodySpec& b, bool behind) {
       cairo_set_line_width(cr, 3);
       cairo_stroke(cr);
       for (int s : {-1, 1}) {
-        part([&] {
-          cairo_save(cr);
-          cairo_translate(cr, cx + 2, top - 20);
-          cairo_rotate(cr, s > 0 ? -0.5 : M_PI + 0.5);
-          cairo_new_path(cr);
-          cairo_move_to(cr, 0, 0);
-          cairo_curve_to(cr, 8, -12, 26, -12, 32, 0);
-          cairo_curve_to(cr, 26, 8, 8, 8, 0, 0);
-          cairo_close_path(cr);
-          cairo_restore(cr);
-        }, 20);
+        part(
+            [&] {
+              cairo_save(cr);
+              cairo_translate(cr, cx + 2, top - 20);
+              cairo_rotate(cr, s > 0 ? -0.5 : M_PI + 0.5);
+              cairo_new_path(cr);
+              cairo_move_to(cr, 0, 0);
+              cairo_curve_to(cr, 8, -12, 26, -12, 32, 0);
+              cairo_curve_to(cr, 26, 8, 8, 8, 0, 0);
+              cairo_close_path(cr);
+              cairo_restore(cr);
+            },
+            20);
       }
       break;
     case Top::Spikes:
       if (!behind) return;
       for (int i = -2; i <= 2; ++i) {
         double x = cx + i * hw * 0.34, y = top + 10 + std::abs(i) * std::abs(i) * 6;
-        part([&] {
-          cairo_new_path(cr);
-          cairo_move_to(cr, x - 14, y + 16);
-          cairo_line_to(cr, x + i * 5, y - 36 + std::abs(i) * 5);
-          cairo_line_to(cr, x + 14, y + 16);
-          cairo_close_path(cr);
-        }, 18);
+        part(
+            [&] {
+              cairo_new_path(cr);
+              cairo_move_to(cr, x - 14, y + 16);
+              cairo_line_to(cr, x + i * 5, y - 36 + std::abs(i) * 5);
+              cairo_line_to(cr, x + 14, y + 16);
+              cairo_close_path(cr);
+            },
+            18);
       }
       break;
     case Top::Helmet:
@@ -196,13 +223,17 @@ void drawTopScaled(cairo_t* cr, Top t, const BodySpec& b, bool behind) {
         });
         return;
       }
-      part([&] {
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - hw * 0.78, top + 40);
-        cairo_curve_to(cr, cx - hw * 0.8, top - 12, cx + hw * 0.8, top - 12, cx + hw * 0.78, top + 40);
-        cairo_curve_to(cr, cx + hw * 0.4, top + 30, cx - hw * 0.4, top + 30, cx - hw * 0.78, top + 40);
-        cairo_close_path(cr);
-      }, 60);
+      part(
+          [&] {
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - hw * 0.78, top + 40);
+            cairo_curve_to(cr, cx - hw * 0.8, top - 12, cx + hw * 0.8, top - 12, cx + hw * 0.78,
+                           top + 40);
+            cairo_curve_to(cr, cx + hw * 0.4, top + 30, cx - hw * 0.4, top + 30, cx - hw * 0.78,
+                           top + 40);
+            cairo_close_path(cr);
+          },
+          60);
       for (int i = -2; i <= 2; ++i) {
         circle(cr, cx + i * hw * 0.26, top + 26 - (2 - std::abs(i)) * 1.5, 3.2);
         setColor(cr, kGelShade);
@@ -213,29 +244,33 @@ void drawTopScaled(cairo_t* cr, Top t, const BodySpec& b, bool behind) {
       break;
     case Top::Hat:
       if (behind) return;
-      part([&] {
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - hw * 0.55, top + 20);
-        cairo_curve_to(cr, cx - hw * 0.3, top - 10, cx - 6, top - 40, cx + 30, top - 54);
-        cairo_curve_to(cr, cx + 10, top - 30, cx + hw * 0.3, top - 4, cx + hw * 0.55, top + 20);
-        cairo_close_path(cr);
-      }, 50);
+      part(
+          [&] {
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - hw * 0.55, top + 20);
+            cairo_curve_to(cr, cx - hw * 0.3, top - 10, cx - 6, top - 40, cx + 30, top - 54);
+            cairo_curve_to(cr, cx + 10, top - 30, cx + hw * 0.3, top - 4, cx + hw * 0.55, top + 20);
+            cairo_close_path(cr);
+          },
+          50);
       part([&] { ellipse(cr, cx, top + 20, hw * 0.78, 9); }, 60);
       break;
     case Top::Crown:
       if (behind) return;
-      part([&] {
-        const double y0 = top + 16, y1 = top - 22, w = hw * 0.55;
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - w, y0);
-        cairo_line_to(cr, cx - w - 4, y1 + 6);
-        cairo_line_to(cr, cx - w * 0.5, y0 - 14);
-        cairo_line_to(cr, cx, y1);
-        cairo_line_to(cr, cx + w * 0.5, y0 - 14);
-        cairo_line_to(cr, cx + w + 4, y1 + 6);
-        cairo_line_to(cr, cx + w, y0);
-        cairo_close_path(cr);
-      }, 40);
+      part(
+          [&] {
+            const double y0 = top + 16, y1 = top - 22, w = hw * 0.55;
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - w, y0);
+            cairo_line_to(cr, cx - w - 4, y1 + 6);
+            cairo_line_to(cr, cx - w * 0.5, y0 - 14);
+            cairo_line_to(cr, cx, y1);
+            cairo_line_to(cr, cx + w * 0.5, y0 - 14);
+            cairo_line_to(cr, cx + w + 4, y1 + 6);
+            cairo_line_to(cr, cx + w, y0);
+            cairo_close_path(cr);
+          },
+          40);
       for (double dx : {-1.0, 0.0, 1.0}) {
         circle(cr, cx + dx * hw * 0.3, top + 8, dx == 0 ? 5 : 3.5);
         setColor(cr, kGelShade);
@@ -246,13 +281,15 @@ void drawTopScaled(cairo_t* cr, Top t, const BodySpec& b, bool behind) {
       break;
     case Top::Unicorn:
       if (behind) return;
-      part([&] {
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - 12, top + 8);
-        cairo_line_to(cr, cx + 6, top - 52);
-        cairo_line_to(cr, cx + 12, top + 8);
-        cairo_close_path(cr);
-      }, 24);
+      part(
+          [&] {
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - 12, top + 8);
+            cairo_line_to(cr, cx + 6, top - 52);
+            cairo_line_to(cr, cx + 12, top + 8);
+            cairo_close_path(cr);
+          },
+          24);
       for (int k = 0; k < 3; ++k) {  // the spiral grooves
         double y = top - 4 - k * 14;
         cairo_move_to(cr, cx - 9 + k * 3.5, y + 6);
@@ -265,48 +302,54 @@ void drawTopScaled(cairo_t* cr, Top t, const BodySpec& b, bool behind) {
     case Top::Devil:
       if (!behind) return;
       for (int s : {-1, 1}) {
-        part([&] {
-          cairo_new_path(cr);
-          double bx = cx + s * hw * 0.5, by = top + 24;
-          cairo_move_to(cr, bx - 12 * s, by);
-          cairo_curve_to(cr, bx + s * 10, by - 40, bx + s * 46, by - 30, bx + s * 50, by - 62);
-          cairo_curve_to(cr, bx + s * 52, by - 24, bx + s * 34, by - 6, bx + s * 16, by + 4);
-          cairo_close_path(cr);
-        }, 30);
+        part(
+            [&] {
+              cairo_new_path(cr);
+              double bx = cx + s * hw * 0.5, by = top + 24;
+              cairo_move_to(cr, bx - 12 * s, by);
+              cairo_curve_to(cr, bx + s * 10, by - 40, bx + s * 46, by - 30, bx + s * 50, by - 62);
+              cairo_curve_to(cr, bx + s * 52, by - 24, bx + s * 34, by - 6, bx + s * 16, by + 4);
+              cairo_close_path(cr);
+            },
+            30);
       }
       break;
     case Top::Flame:
       if (!behind) return;
-      part([&] {
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - hw * 0.7, top + 30);
-        const int tongues = 5;
-        for (int i = 0; i < tongues; ++i) {
-          double x0 = cx - hw * 0.7 + i * hw * 1.4 / tongues, x1 = x0 + hw * 1.4 / tongues;
-          double peak = top - 24 - (i == 2 ? 22 : (i % 2 ? 10 : 0));
-          cairo_curve_to(cr, x0, top, x0 + 4, peak + 16, (x0 + x1) / 2 + 6, peak);
-          cairo_curve_to(cr, x1 - 2, peak + 22, x1, top + 6, x1, top + 20);
-        }
-        cairo_close_path(cr);
-      }, 60);
+      part(
+          [&] {
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - hw * 0.7, top + 30);
+            const int tongues = 5;
+            for (int i = 0; i < tongues; ++i) {
+              double x0 = cx - hw * 0.7 + i * hw * 1.4 / tongues, x1 = x0 + hw * 1.4 / tongues;
+              double peak = top - 24 - (i == 2 ? 22 : (i % 2 ? 10 : 0));
+              cairo_curve_to(cr, x0, top, x0 + 4, peak + 16, (x0 + x1) / 2 + 6, peak);
+              cairo_curve_to(cr, x1 - 2, peak + 22, x1, top + 6, x1, top + 20);
+            }
+            cairo_close_path(cr);
+          },
+          60);
       break;
     case Top::Crystal:
       if (!behind) return;
       for (int i = -1; i <= 1; ++i) {
-        part([&] {
-          cairo_save(cr);
-          cairo_translate(cr, cx + i * hw * 0.42, top + 20 + std::abs(i) * 8);
-          cairo_rotate(cr, i * 0.5);
-          double h = i == 0 ? 72 : 58, w = i == 0 ? 14 : 11;
-          cairo_new_path(cr);
-          cairo_move_to(cr, -w, 10);
-          cairo_line_to(cr, -w, -h + w);
-          cairo_line_to(cr, 0, -h);
-          cairo_line_to(cr, w, -h + w);
-          cairo_line_to(cr, w, 10);
-          cairo_close_path(cr);
-          cairo_restore(cr);
-        }, 20);
+        part(
+            [&] {
+              cairo_save(cr);
+              cairo_translate(cr, cx + i * hw * 0.42, top + 20 + std::abs(i) * 8);
+              cairo_rotate(cr, i * 0.5);
+              double h = i == 0 ? 72 : 58, w = i == 0 ? 14 : 11;
+              cairo_new_path(cr);
+              cairo_move_to(cr, -w, 10);
+              cairo_line_to(cr, -w, -h + w);
+              cairo_line_to(cr, 0, -h);
+              cairo_line_to(cr, w, -h + w);
+              cairo_line_to(cr, w, 10);
+              cairo_close_path(cr);
+              cairo_restore(cr);
+            },
+            20);
       }
       break;
     case Top::Halo:
@@ -343,10 +386,14 @@ void drawBody(AssetOut& out, int number) {
   cairo_save(cr);
   cairo_clip_preserve(cr);
   // Inner shading: a darker belly rim, a light top-left rim.
-  fillWith(cr, linear(0, bottom - h, 0, bottom + 6, {{0, withAlpha(kGelShade, 0)}, {0.75, withAlpha(kGelShade, 0)}, {1, withAlpha(kGelShade, 0.6)}}));
+  fillWith(cr, linear(0, bottom - h, 0, bottom + 6,
+                      {{0, withAlpha(kGelShade, 0)},
+                       {0.75, withAlpha(kGelShade, 0)},
+                       {1, withAlpha(kGelShade, 0.6)}}));
   if (b.bubbles) {  // air caught in the jelly
     for (int i = 0; i < 5; ++i) {
-      double x = cx + hw * (hash01(number, i, 0) * 1.2 - 0.6), y = bottom - h * (0.12 + 0.3 * hash01(number, i, 1));
+      double x = cx + hw * (hash01(number, i, 0) * 1.2 - 0.6),
+             y = bottom - h * (0.12 + 0.3 * hash01(number, i, 1));
       double r = 3 + 5 * hash01(number, i, 2);
       circle(cr, x, y, r);
       setColor(cr, withAlpha(rgb(0xffffff), 0.7));
@@ -379,10 +426,43 @@ void drawBody(AssetOut& out, int number) {
 
 // ---------------------------------------------------------------- faces
 constexpr int kFace = 128;
-const Color kPupil = rgb(0x1c1420), kMouth = rgb(0x5a1420), kTongue = rgb(0xf07088), kBlush = rgb(0xff7a8a);
+const Color kPupil = rgb(0x1c1420), kMouth = rgb(0x5a1420), kTongue = rgb(0xf07088),
+            kBlush = rgb(0xff7a8a);
 
-enum class Eye { Dot, Big, Angry, Happy, Sleepy, Cross, Spiral, Star, Heart, Wink, Slit, Teary, Squint, Cyclops, Glow, Sad };
-enum class Mouth { Smile, Grin, Fangs, O, Wavy, Frown, Cat, Zigzag, Tongue, Small, Gritted, Roar, Flat, Drool };
+enum class Eye {
+  Dot,
+  Big,
+  Angry,
+  Happy,
+  Sleepy,
+  Cross,
+  Spiral,
+  Star,
+  Heart,
+  Wink,
+  Slit,
+  Teary,
+  Squint,
+  Cyclops,
+  Glow,
+  Sad
+};
+enum class Mouth {
+  Smile,
+  Grin,
+  Fangs,
+  O,
+  Wavy,
+  Frown,
+  Cat,
+  Zigzag,
+  Tongue,
+  Small,
+  Gritted,
+  Roar,
+  Flat,
+  Drool
+};
 enum class Brow { None, Angry, Worried, Raised, Heavy };
 
 struct FaceSpec {
@@ -393,30 +473,30 @@ struct FaceSpec {
 };
 
 const FaceSpec kFaces[24] = {
-    {Eye::Dot, Mouth::Smile, Brow::None, true, false, false, false},       // f1 content
-    {Eye::Big, Mouth::Grin, Brow::Raised, true, false, false, false},      // f2 delighted
-    {Eye::Angry, Mouth::Fangs, Brow::Angry, false, false, false, true},    // f3 furious
-    {Eye::Happy, Mouth::Grin, Brow::None, true, false, false, false},      // f4 laughing
-    {Eye::Sleepy, Mouth::Small, Brow::None, false, false, true, false},    // f5 sleepy
-    {Eye::Cross, Mouth::Tongue, Brow::None, false, false, false, false},   // f6 knocked out
-    {Eye::Spiral, Mouth::Wavy, Brow::None, false, true, false, false},     // f7 dizzy
-    {Eye::Star, Mouth::Grin, Brow::None, true, false, false, false},       // f8 starstruck
-    {Eye::Heart, Mouth::Cat, Brow::None, true, false, false, false},       // f9 smitten
-    {Eye::Wink, Mouth::Tongue, Brow::Raised, true, false, false, false},   // f10 cheeky
-    {Eye::Slit, Mouth::Zigzag, Brow::Heavy, false, false, false, false},   // f11 fierce
-    {Eye::Teary, Mouth::Frown, Brow::Worried, false, false, false, false}, // f12 crying
-    {Eye::Squint, Mouth::Gritted, Brow::Angry, false, true, false, false}, // f13 straining
-    {Eye::Cyclops, Mouth::Fangs, Brow::None, false, false, false, false},  // f14 one-eyed
-    {Eye::Glow, Mouth::Roar, Brow::Heavy, false, false, false, false},     // f15 menacing
-    {Eye::Sad, Mouth::Frown, Brow::Worried, false, true, false, false},    // f16 nervous
-    {Eye::Big, Mouth::O, Brow::Raised, false, false, false, false},        // f17 surprised
-    {Eye::Dot, Mouth::Cat, Brow::None, true, false, false, false},         // f18 cute
-    {Eye::Angry, Mouth::Flat, Brow::Angry, false, false, false, false},    // f19 grumpy
-    {Eye::Happy, Mouth::Drool, Brow::None, true, false, false, false},     // f20 hungry
-    {Eye::Slit, Mouth::Roar, Brow::Angry, false, false, false, true},      // f21 raging
-    {Eye::Sleepy, Mouth::Flat, Brow::Heavy, false, false, false, false},   // f22 bored
-    {Eye::Glow, Mouth::Zigzag, Brow::Angry, false, false, false, false},   // f23 wicked
-    {Eye::Star, Mouth::O, Brow::Raised, true, true, false, false},         // f24 amazed
+    {Eye::Dot, Mouth::Smile, Brow::None, true, false, false, false},        // f1 content
+    {Eye::Big, Mouth::Grin, Brow::Raised, true, false, false, false},       // f2 delighted
+    {Eye::Angry, Mouth::Fangs, Brow::Angry, false, false, false, true},     // f3 furious
+    {Eye::Happy, Mouth::Grin, Brow::None, true, false, false, false},       // f4 laughing
+    {Eye::Sleepy, Mouth::Small, Brow::None, false, false, true, false},     // f5 sleepy
+    {Eye::Cross, Mouth::Tongue, Brow::None, false, false, false, false},    // f6 knocked out
+    {Eye::Spiral, Mouth::Wavy, Brow::None, false, true, false, false},      // f7 dizzy
+    {Eye::Star, Mouth::Grin, Brow::None, true, false, false, false},        // f8 starstruck
+    {Eye::Heart, Mouth::Cat, Brow::None, true, false, false, false},        // f9 smitten
+    {Eye::Wink, Mouth::Tongue, Brow::Raised, true, false, false, false},    // f10 cheeky
+    {Eye::Slit, Mouth::Zigzag, Brow::Heavy, false, false, false, false},    // f11 fierce
+    {Eye::Teary, Mouth::Frown, Brow::Worried, false, false, false, false},  // f12 crying
+    {Eye::Squint, Mouth::Gritted, Brow::Angry, false, true, false, false},  // f13 straining
+    {Eye::Cyclops, Mouth::Fangs, Brow::None, false, false, false, false},   // f14 one-eyed
+    {Eye::Glow, Mouth::Roar, Brow::Heavy, false, false, false, false},      // f15 menacing
+    {Eye::Sad, Mouth::Frown, Brow::Worried, false, true, false, false},     // f16 nervous
+    {Eye::Big, Mouth::O, Brow::Raised, false, false, false, false},         // f17 surprised
+    {Eye::Dot, Mouth::Cat, Brow::None, true, false, false, false},          // f18 cute
+    {Eye::Angry, Mouth::Flat, Brow::Angry, false, false, false, false},     // f19 grumpy
+    {Eye::Happy, Mouth::Drool, Brow::None, true, false, false, false},      // f20 hungry
+    {Eye::Slit, Mouth::Roar, Brow::Angry, false, false, false, true},       // f21 raging
+    {Eye::Sleepy, Mouth::Flat, Brow::Heavy, false, false, false, false},    // f22 bored
+    {Eye::Glow, Mouth::Zigzag, Brow::Angry, false, false, false, false},    // f23 wicked
+    {Eye::Star, Mouth::O, Brow::Raised, true, true, false, false},          // f24 amazed
 };
 
 constexpr double kEyeY = 50, kEyeDx = 28, kMouthY = 88;
@@ -480,10 +560,12 @@ void drawEye(cairo_t* cr, Eye e, double x, double y, int side) {
       cairo_line_to(cr, x - 30, y + 40);
       cairo_close_path(cr);
       cairo_clip(cr);
-      Color iris = e == Eye::Angry ? rgb(0xc83a2a) : (e == Eye::Glow ? rgb(0xffd23a) : rgb(0xf2b81a));
+      Color iris = e == Eye::Angry ? rgb(0xc83a2a)
+                                   : (e == Eye::Glow ? rgb(0xffd23a) : rgb(0xf2b81a));
       if (e == Eye::Glow) {
         ellipse(cr, x, y + 2, 16, 14);
-        fillWith(cr, radial(x, y + 2, 16, {{0, rgb(0xfffbe0)}, {0.6, iris}, {1, tone(iris, -0.3)}}));
+        fillWith(cr,
+                 radial(x, y + 2, 16, {{0, rgb(0xfffbe0)}, {0.6, iris}, {1, tone(iris, -0.3)}}));
         outline(cr, 3.2, kPupil);
         cairo_new_path(cr);
       } else {
@@ -798,7 +880,8 @@ void drawFace(AssetOut& out, int number) {
   if (f.blush) {
     for (int side : {-1, 1}) {
       ellipse(cr, cx + side * 42, kEyeY + 24, 12, 7);
-      fillWith(cr, radial(cx + side * 42, kEyeY + 24, 12, {{0, withAlpha(kBlush, 0.75)}, {1, withAlpha(kBlush, 0)}}));
+      fillWith(cr, radial(cx + side * 42, kEyeY + 24, 12,
+                          {{0, withAlpha(kBlush, 0.75)}, {1, withAlpha(kBlush, 0)}}));
       cairo_new_path(cr);
     }
   }
@@ -893,7 +976,8 @@ void membraneWing(cairo_t* cr, Color skin, Color bone, bool dragon, bool tattere
   cairo_line_to(cr, tips[0][0], tips[0][1]);
   for (int i = 1; i < 4; ++i) {
     double px = tips[i - 1][0], py = tips[i - 1][1], qx = tips[i][0], qy = tips[i][1];
-    double mx = (px + qx) / 2 + (wx - (px + qx) / 2) * 0.28, my = (py + qy) / 2 + (wy - (py + qy) / 2) * 0.28;
+    double mx = (px + qx) / 2 + (wx - (px + qx) / 2) * 0.28,
+           my = (py + qy) / 2 + (wy - (py + qy) / 2) * 0.28;
     if (tattered) {
       cairo_line_to(cr, mx + (px - mx) * 0.5 + 4, my + (py - my) * 0.5 - 6);
       cairo_line_to(cr, mx, my);
@@ -905,7 +989,8 @@ void membraneWing(cairo_t* cr, Color skin, Color bone, bool dragon, bool tattere
   }
   cairo_curve_to(cr, 60, 120, 44, 112, rx, ry + 14);
   cairo_close_path(cr);
-  fillWith(cr, radial(wx, wy + 30, 140, {{0, tone(skin, 0.25)}, {0.7, skin}, {1, tone(skin, -0.35)}}));
+  fillWith(cr,
+           radial(wx, wy + 30, 140, {{0, tone(skin, 0.25)}, {0.7, skin}, {1, tone(skin, -0.35)}}));
   if (dragon) {  // scales on the membrane
     cairo_save(cr);
     cairo_clip_preserve(cr);
@@ -985,7 +1070,8 @@ void featherWing(cairo_t* cr) {
     for (int i = 0; i < r.count; ++i) {
       double t = static_cast<double>(i) / (r.count - 1);
       double a = -1.05 + 1.5 * t;  // 0 points straight out, negative upwards
-      double room = std::min(126 / std::cos(a), (a < 0 ? 90 : 92) / std::max(0.2, std::fabs(std::sin(a))));
+      double room = std::min(126 / std::cos(a),
+                             (a < 0 ? 90 : 92) / std::max(0.2, std::fabs(std::sin(a))));
       double len = room * 0.94 * r.scale;
       feather(kRootX + std::cos(a) * 6, kRootY + std::sin(a) * 6, a, len, r.width, r.fill);
     }
@@ -1007,7 +1093,10 @@ void insectWing(cairo_t* cr) {
     cairo_curve_to(cr, len * 0.2, -wid, len * 0.9, -wid * 1.1, len, -wid * 0.1);
     cairo_curve_to(cr, len * 1.02, wid * 0.6, len * 0.5, wid * 0.7, 0, 0);
     cairo_close_path(cr);
-    fillWith(cr, linear(0, -wid, len, wid, {{0, rgb(0xb0ecff, 0.85)}, {0.5, rgb(0xdccaff, 0.75)}, {1, rgb(0xa0ffd8, 0.85)}}));
+    fillWith(cr, linear(0, -wid, len, wid,
+                        {{0, rgb(0xb0ecff, 0.85)},
+                         {0.5, rgb(0xdccaff, 0.75)},
+                         {1, rgb(0xa0ffd8, 0.85)}}));
     cairo_save(cr);
     cairo_clip_preserve(cr);
     // Veins: a branching net.
@@ -1016,7 +1105,8 @@ void insectWing(cairo_t* cr) {
     for (int i = 0; i < 6; ++i) {
       double t = (i + 1) / 7.0;
       cairo_move_to(cr, 0, 0);
-      cairo_curve_to(cr, len * 0.4, -wid * (0.9 - t * 1.4), len * 0.7, -wid * (0.9 - t * 1.5), len * 1.05, -wid * (0.8 - t * 1.4));
+      cairo_curve_to(cr, len * 0.4, -wid * (0.9 - t * 1.4), len * 0.7, -wid * (0.9 - t * 1.5),
+                     len * 1.05, -wid * (0.8 - t * 1.4));
     }
     cairo_stroke(cr);
     for (int i = 1; i < 6; ++i) {
@@ -1048,10 +1138,10 @@ void drawWing(AssetOut& out, int number) {
     cairo_translate(cr, kWingW / 2.0, 0);
     cairo_scale(cr, side, 1);
     switch (number) {
-      case 1: membraneWing(cr, rgb(0x6a4a7a), rgb(0x3e2a48), false, false); break;  // bat
-      case 2: featherWing(cr); break;                                               // feather
-      case 3: insectWing(cr); break;                                                // insect
-      case 4: membraneWing(cr, rgb(0xc8502a), rgb(0x7a2a18), true, false); break;   // dragon
+      case 1: membraneWing(cr, rgb(0x6a4a7a), rgb(0x3e2a48), false, false); break;        // bat
+      case 2: featherWing(cr); break;                                                     // feather
+      case 3: insectWing(cr); break;                                                      // insect
+      case 4: membraneWing(cr, rgb(0xc8502a), rgb(0x7a2a18), true, false); break;         // dragon
       default: membraneWing(cr, rgb(0x3a3442, 0.55), rgb(0xeae4d2), false, true); break;  // bone
     }
     cairo_restore(cr);

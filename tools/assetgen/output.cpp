@@ -42,7 +42,8 @@ void AssetOut::record(const std::string& relPath, bool ok) {
 bool AssetOut::savePng(cairo_surface_t* surface, const std::string& relPath) {
   std::string file = root_ + "/" + relPath;
   cairo_surface_flush(surface);
-  bool ok = makeParent(file) && cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  bool ok = makeParent(file) &&
+            cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
   record(relPath, ok);
   return ok;
 }
@@ -73,7 +74,8 @@ bool AssetOut::saveJpeg(cairo_surface_t* surface, const std::string& relPath, in
   std::string file = root_ + "/" + relPath;
   std::ofstream f;
   if (makeParent(file)) f.open(file, std::ios::binary);
-  ok = f && f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ok = f && f.write(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size()));
   record(relPath, ok);
   return ok;
 }
@@ -82,7 +84,8 @@ bool AssetOut::saveBytes(const std::string& relPath, const std::vector<uint8_t>&
   std::string file = root_ + "/" + relPath;
   std::ofstream f;
   if (makeParent(file)) f.open(file, std::ios::binary);
-  bool ok = f && f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bool ok = f && f.write(reinterpret_cast<const char*>(bytes.data()),
+                         static_cast<std::streamsize>(bytes.size()));
   record(relPath, ok);
   return ok;
 }
@@ -120,7 +123,8 @@ bool writeManifest(const AssetOut& out, const std::string& file) {
   }
   std::error_code ec;
   std::filesystem::rename(tmp, file, ec);
-  if (ec) std::fprintf(stderr, "assetgen: cannot write %s: %s\n", file.c_str(), ec.message().c_str());
+  if (ec)
+    std::fprintf(stderr, "assetgen: cannot write %s: %s\n", file.c_str(), ec.message().c_str());
   return !ec;
 }
 

@@ -53,7 +53,8 @@ void fillOutlined(cairo_t* cr, Color top, Color bottom, double y0, double y1, do
 
 void glow(cairo_t* cr, double cx, double cy, double r, Color c, double alpha) {
   cairo_pattern_t* p =
-      radial(cx, cy, r, {{0, withAlpha(c, alpha)}, {0.45, withAlpha(c, alpha * 0.45)}, {1, withAlpha(c, 0)}});
+      radial(cx, cy, r,
+             {{0, withAlpha(c, alpha)}, {0.45, withAlpha(c, alpha * 0.45)}, {1, withAlpha(c, 0)}});
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_set_source(cr, p);
@@ -95,7 +96,8 @@ void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Color 
   stroke(cr, lw);
   // Temper line.
   cairo_move_to(cr, 32 * s, 0.9 * s);
-  for (int i = 0; i < 12; ++i) cairo_line_to(cr, (36 + i * 5) * s, (i % 2 ? 0.2 : 1.0) * s - i * 0.12 * s);
+  for (int i = 0; i < 12; ++i)
+    cairo_line_to(cr, (36 + i * 5) * s, (i % 2 ? 0.2 : 1.0) * s - i * 0.12 * s);
   cairo_set_line_width(cr, 0.5 * s);
   setColor(cr, withAlpha(rgb(0xffffff), 0.8));
   cairo_stroke(cr);
@@ -143,7 +145,8 @@ std::string findFontFile(const std::string& pattern) {
   FcPattern* match = FcFontMatch(nullptr, pat, &res);
   std::string file;
   FcChar8* f = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch) file = reinterpret_cast<char*>(f);
+  if (match && FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch)
+    file = reinterpret_cast<char*>(f);
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pat);
   return file;
@@ -239,7 +242,8 @@ double Rng::unit() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
 double Rng::range(double lo, double hi) { return lo + (hi - lo) * unit(); }
 int Rng::below(int n) { return static_cast<int>(unit() * n); }
 
-Canvas::Canvas(int w_, int h_) : surface(newSurface(w_, h_)), cr(cairo_create(surface)), w(w_), h(h_) {
+Canvas::Canvas(int w_, int h_)
+    : surface(newSurface(w_, h_)), cr(cairo_create(surface)), w(w_), h(h_) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
 }
 

@@ -40,7 +40,8 @@ void gloss(cairo_t* cr, double y0, double y1, double alpha = 0.35);
 
 // A plain katana for scenery and help pages (not one of the collectable designs): handle at
 // (x, y), blade pointing along angleDeg (0 = right, clockwise), total length len.
-void katana(cairo_t* cr, double x, double y, double len, double angleDeg, Color wrap = {0.45, 0.08, 0.1, 1});
+void katana(cairo_t* cr, double x, double y, double len, double angleDeg,
+            Color wrap = {0.45, 0.08, 0.1, 1});
 
 // Text. fontPattern is a fontconfig pattern ("DejaVu Serif:style=Bold"). Adds the shaped text to
 // the current path, its baseline at y, aligned by align (0 left, 0.5 centre, 1 right) around x.
@@ -55,9 +56,9 @@ class Rng {
  public:
   explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 1) {}
   uint64_t next();
-  double unit();                          // [0, 1)
-  double range(double lo, double hi);     // [lo, hi)
-  int below(int n);                       // [0, n)
+  double unit();                       // [0, 1)
+  double range(double lo, double hi);  // [lo, hi)
+  int below(int n);                    // [0, n)
  private:
   uint64_t s_;
 };

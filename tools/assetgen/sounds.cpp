@@ -33,7 +33,7 @@ class Noise {
     return s_;
   }
   float uni() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
-  float bi() { return uni() * 2.0f - 1.0f; }                                        // [-1, 1)
+  float bi() { return uni() * 2.0f - 1.0f; }                                      // [-1, 1)
  private:
   uint32_t s_;
 };
@@ -145,7 +145,8 @@ void levelEffect(std::vector<float>& s) {
 }
 
 void save(AssetOut& out, const std::string& rel, const std::vector<float>& s, int channels) {
-  if (!out.saveBytes(rel, wavBytes(s, channels))) std::fprintf(stderr, "assetgen: cannot write %s\n", rel.c_str());
+  if (!out.saveBytes(rel, wavBytes(s, channels)))
+    std::fprintf(stderr, "assetgen: cannot write %s\n", rel.c_str());
 }
 
 // --- Ogg Vorbis output ------------------------------------------------------------------------
@@ -159,8 +160,8 @@ void appendPage(std::vector<uint8_t>& b, const ogg_page& page) {
 // -0.1 to 1; 0.4 is about 128 kbit/s for stereo). The stream's serial number is fixed, so the same
 // samples give the same bytes. The last page's granule position is the exact sample count, so a
 // player loops the piece without a gap or a tail of silence. Empty on failure.
-std::vector<uint8_t> oggVorbisBytes(const std::vector<float>& interleaved, int channels, float quality,
-                                    const char* title) {
+std::vector<uint8_t> oggVorbisBytes(const std::vector<float>& interleaved, int channels,
+                                    float quality, const char* title) {
   std::vector<uint8_t> b;
   vorbis_info vi;
   vorbis_info_init(&vi);
@@ -184,7 +185,8 @@ std::vector<uint8_t> oggVorbisBytes(const std::vector<float>& interleaved, int c
   ogg_stream_packetin(&os, &comments);
   ogg_stream_packetin(&os, &books);
   ogg_page page;
-  while (ogg_stream_flush(&os, &page) != 0) appendPage(b, page);  // the audio starts on a page of its own
+  while (ogg_stream_flush(&os, &page) != 0)
+    appendPage(b, page);  // the audio starts on a page of its own
 
   const size_t frames = interleaved.size() / static_cast<size_t>(channels);
   const size_t chunk = 4096;
@@ -194,7 +196,8 @@ std::vector<uint8_t> oggVorbisBytes(const std::vector<float>& interleaved, int c
       float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
       for (size_t i = 0; i < n; ++i)
         for (int c = 0; c < channels; ++c)
-          buf[c][i] = interleaved[(at + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+          buf[c][i] =
+              interleaved[(at + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)];
       at += n;
     }
     vorbis_analysis_wrote(&vd, static_cast<int>(n));  // 0: the end of the stream
@@ -224,9 +227,9 @@ std::vector<uint8_t> oggVorbisBytes(const std::vector<float>& interleaved, int c
 // first-order all-pass for exact tuning. Added into `bus` from `start` (may run past the end of
 // the loop: the caller folds the tail back into the head).
 void pluck(std::vector<float>& bus, long start, double hz, float gain, double t60, Noise& rng) {
-  double total = static_cast<double>(kRate) / hz;   // loop delay in samples
+  double total = static_cast<double>(kRate) / hz;  // loop delay in samples
   int n = static_cast<int>(std::floor(total - 0.5 - 0.1));
-  double frac = total - 0.5 - n;                    // left for the all-pass, in [0.1, 1.1)
+  double frac = total - 0.5 - n;  // left for the all-pass, in [0.1, 1.1)
   double ap = (1.0 - frac) / (1.0 + frac);
   double loopGain = std::pow(10.0, -3.0 * (total / kRate) / t60);
   std::vector<double> line(static_cast<size_t>(n));
@@ -240,7 +243,8 @@ void pluck(std::vector<float>& bus, long start, double hz, float gain, double t6
   }
   int comb = std::max(1, n / 7);
   for (int i = 0; i < n; ++i)
-    line[static_cast<size_t>(i)] = exc[static_cast<size_t>(i)] - 0.8 * exc[static_cast<size_t>((i + n - comb) % n)];
+    line[static_cast<size_t>(i)] = exc[static_cast<size_t>(i)] -
+                                   0.8 * exc[static_cast<size_t>((i + n - comb) % n)];
   double prev = 0, apX1 = 0, apY1 = 0;
   DcBlock dc;
   long len = static_cast<long>(std::min(t60 * 1.6, 7.0) * kRate);
@@ -258,7 +262,8 @@ void pluck(std::vector<float>& bus, long start, double hz, float gain, double t6
     double env = t < 24 ? t / 24.0 : 1.0;  // no click on the attack
     if (t > fadeFrom) env *= static_cast<double>(len - t) / static_cast<double>(len - fadeFrom);
     long at = start + t;
-    if (at >= 0 && at < static_cast<long>(bus.size())) bus[static_cast<size_t>(at)] += static_cast<float>(dc.run(s) * env * gain);
+    if (at >= 0 && at < static_cast<long>(bus.size()))
+      bus[static_cast<size_t>(at)] += static_cast<float>(dc.run(s) * env * gain);
   }
 }
 
@@ -275,9 +280,13 @@ void flute(std::vector<float>& bus, long start, double hz, double seconds, float
     double env;
     if (sec < 0.35) env = std::sin(0.5 * kPi * sec / 0.35);
     else if (t < hold) env = 1.0 - 0.15 * (sec - 0.35) / std::max(0.1, seconds);
-    else env = (1.0 - 0.15) * std::cos(0.5 * kPi * static_cast<double>(t - hold) / static_cast<double>(len - hold));
+    else
+      env = (1.0 - 0.15) *
+            std::cos(0.5 * kPi * static_cast<double>(t - hold) / static_cast<double>(len - hold));
     env = std::max(0.0, env);
-    double vib = sec > 0.5 ? 0.006 * std::min(1.0, (sec - 0.5) / 0.6) * std::sin(2.0 * kPi * 5.0 * sec) : 0.0;
+    double vib = sec > 0.5
+                     ? 0.006 * std::min(1.0, (sec - 0.5) / 0.6) * std::sin(2.0 * kPi * 5.0 * sec)
+                     : 0.0;
     phase += 2.0 * kPi * hz * (1.0 + vib) / kRate;
     double tone = std::sin(phase) + 0.18 * std::sin(2 * phase) + 0.06 * std::sin(3 * phase);
     double air = breath.run(rng.bi()) * (sec < 0.3 ? 2.2 : 0.9);
@@ -296,7 +305,8 @@ constexpr long kLead = kRate;
 std::vector<float> fold(const std::vector<float>& bus, size_t loopLen) {
   std::vector<float> loop(loopLen, 0.0f);
   long n = static_cast<long>(loopLen);
-  for (size_t i = 0; i < bus.size(); ++i) loop[static_cast<size_t>(((static_cast<long>(i) - kLead) % n + n) % n)] += bus[i];
+  for (size_t i = 0; i < bus.size(); ++i)
+    loop[static_cast<size_t>(((static_cast<long>(i) - kLead) % n + n) % n)] += bus[i];
   return loop;
 }
 
@@ -376,34 +386,49 @@ void writeMusic(AssetOut& out) {
   Noise rng(0x7e55a4u);
 
   // Melody: {bar, beat in bar, midi, length in beats, velocity}.
-  struct M { int bar; double beat; int midi; double len; float vel; };
+  struct M {
+    int bar;
+    double beat;
+    int midi;
+    double len;
+    float vel;
+  };
   const M melody[] = {
-      {2, 0, 69, 1, .8f}, {2, 1, 70, .5, .6f}, {2, 1.5, 69, .5, .6f}, {2, 2, 67, 1, .7f}, {2, 3, 63, 1, .65f},
-      {3, 0, 62, 3, .8f},
-      {4, 0, 62, .5, .6f}, {4, .5, 63, .5, .6f}, {4, 1, 67, 1, .7f}, {4, 2, 69, 1, .7f}, {4, 3, 74, 1, .8f},
-      {5, 0, 70, 1.5, .75f}, {5, 1.5, 69, .5, .6f}, {5, 2, 67, 2, .7f},
-      {6, 0, 69, 1, .75f}, {6, 1, 67, .5, .6f}, {6, 1.5, 63, .5, .6f}, {6, 2, 62, 1, .7f}, {6, 3, 63, 1, .6f},
-      {7, 0, 62, 4, .8f},
-      {8, 0, 74, 1.5, .85f}, {8, 1.5, 75, .5, .65f}, {8, 2, 74, 1, .75f}, {8, 3, 70, 1, .7f},
-      {9, 0, 69, 1, .75f}, {9, 1, 70, 1, .7f}, {9, 2, 74, 2, .8f},
-      {10, 0, 79, 1.5, .85f}, {10, 1.5, 75, .5, .65f}, {10, 2, 74, 1, .75f}, {10, 3, 70, 1, .7f},
-      {11, 0, 69, 3, .8f}, {11, 3, 67, 1, .6f},
-      {12, 0, 69, .5, .65f}, {12, .5, 70, .5, .6f}, {12, 1, 69, 1, .7f}, {12, 2, 67, 1, .7f}, {12, 3, 63, 1, .6f},
-      {13, 0, 62, 2, .75f}, {13, 2, 57, 1, .6f}, {13, 3, 58, 1, .6f},
-      {14, 0, 62, 1, .7f}, {14, 1, 63, 1, .65f}, {14, 2, 67, .5, .6f}, {14, 2.5, 69, .5, .6f}, {14, 3, 70, 1, .7f},
-      {15, 0, 69, 4, .8f},
-      {16, 0, 69, 1, .75f}, {16, 1, 70, .5, .6f}, {16, 1.5, 69, .5, .6f}, {16, 2, 67, 1, .7f}, {16, 3, 63, 1, .6f},
-      {17, 0, 62, 4, .8f},
-      {18, 0, 74, 2, .55f}, {18, 2, 69, 2, .5f},
-      {19, 0, 67, 2, .45f}, {19, 2, 62, 2, .45f},
+      {2, 0, 69, 1, .8f},     {2, 1, 70, .5, .6f},     {2, 1.5, 69, .5, .6f},
+      {2, 2, 67, 1, .7f},     {2, 3, 63, 1, .65f},     {3, 0, 62, 3, .8f},
+      {4, 0, 62, .5, .6f},    {4, .5, 63, .5, .6f},    {4, 1, 67, 1, .7f},
+      {4, 2, 69, 1, .7f},     {4, 3, 74, 1, .8f},      {5, 0, 70, 1.5, .75f},
+      {5, 1.5, 69, .5, .6f},  {5, 2, 67, 2, .7f},      {6, 0, 69, 1, .75f},
+      {6, 1, 67, .5, .6f},    {6, 1.5, 63, .5, .6f},   {6, 2, 62, 1, .7f},
+      {6, 3, 63, 1, .6f},     {7, 0, 62, 4, .8f},      {8, 0, 74, 1.5, .85f},
+      {8, 1.5, 75, .5, .65f}, {8, 2, 74, 1, .75f},     {8, 3, 70, 1, .7f},
+      {9, 0, 69, 1, .75f},    {9, 1, 70, 1, .7f},      {9, 2, 74, 2, .8f},
+      {10, 0, 79, 1.5, .85f}, {10, 1.5, 75, .5, .65f}, {10, 2, 74, 1, .75f},
+      {10, 3, 70, 1, .7f},    {11, 0, 69, 3, .8f},     {11, 3, 67, 1, .6f},
+      {12, 0, 69, .5, .65f},  {12, .5, 70, .5, .6f},   {12, 1, 69, 1, .7f},
+      {12, 2, 67, 1, .7f},    {12, 3, 63, 1, .6f},     {13, 0, 62, 2, .75f},
+      {13, 2, 57, 1, .6f},    {13, 3, 58, 1, .6f},     {14, 0, 62, 1, .7f},
+      {14, 1, 63, 1, .65f},   {14, 2, 67, .5, .6f},    {14, 2.5, 69, .5, .6f},
+      {14, 3, 70, 1, .7f},    {15, 0, 69, 4, .8f},     {16, 0, 69, 1, .75f},
+      {16, 1, 70, .5, .6f},   {16, 1.5, 69, .5, .6f},  {16, 2, 67, 1, .7f},
+      {16, 3, 63, 1, .6f},    {17, 0, 62, 4, .8f},     {18, 0, 74, 2, .55f},
+      {18, 2, 69, 2, .5f},    {19, 0, 67, 2, .45f},    {19, 2, 62, 2, .45f},
   };
   // Arpeggio chord per bar: low, middle, high.
-  struct Chord { int lo, mid, hi; };
+  struct Chord {
+    int lo, mid, hi;
+  };
   const Chord D{38, 45, 50}, Bb{46, 50, 58}, G{43, 50, 55}, Eb{39, 46, 51}, A{45, 50, 57};
   const Chord chords[bars] = {D, D, D, D, D, Bb, G, D, Bb, G, Eb, A, D, D, G, A, D, D, D, D};
   // Flute: {bar, beat, midi, beats}.
-  struct F { int bar; double beat; int midi; double len; };
-  const F fluteLine[] = {{8, 0, 62, 7.5}, {10, 0, 63, 3.5}, {11, 0, 62, 3.5}, {12, 0, 57, 7.5}, {14, 0, 55, 3.5}, {15, 0, 57, 3.5}};
+  struct F {
+    int bar;
+    double beat;
+    int midi;
+    double len;
+  };
+  const F fluteLine[] = {{8, 0, 62, 7.5},  {10, 0, 63, 3.5}, {11, 0, 62, 3.5},
+                         {12, 0, 57, 7.5}, {14, 0, 55, 3.5}, {15, 0, 57, 3.5}};
 
   auto at = [&](double beat) {
     // Played by hand: up to 12 ms early or late.
@@ -429,9 +454,11 @@ void writeMusic(AssetOut& out) {
     pluck(accBus, at(b + 3), midiHz(c.mid), 0.28f, 3.0, rng);
     if (bar % 4 == 3) pluck(accBus, at(b + 3.5), midiHz(c.hi + 12), 0.22f, 2.0, rng);
   }
-  for (const F& f : fluteLine) flute(fluteBus, at(f.bar * 4 + f.beat), midiHz(f.midi), f.len * beatSec, 0.22f, rng);
+  for (const F& f : fluteLine)
+    flute(fluteBus, at(f.bar * 4 + f.beat), midiHz(f.midi), f.len * beatSec, 0.22f, rng);
 
-  std::vector<float> mel = fold(melodyBus, loopLen), acc = fold(accBus, loopLen), fl = fold(fluteBus, loopLen);
+  std::vector<float> mel = fold(melodyBus, loopLen), acc = fold(accBus, loopLen),
+                     fl = fold(fluteBus, loopLen);
   runCircular(mel, Body());
   runCircular(acc, Body());
   // Stereo: accompaniment a little left, melody a little right, flute in the middle.
@@ -451,7 +478,8 @@ void writeMusic(AssetOut& out) {
   normalise(st, 0.4f);  // about -8 dBFS peak: the music sits under the effects
   const char* rel = "sound/Eternal-Love.ogg";
   std::vector<uint8_t> ogg = oggVorbisBytes(st, 2, kMusicQuality, "Eternal Love");
-  if (ogg.empty() || !out.saveBytes(rel, ogg)) std::fprintf(stderr, "assetgen: cannot write %s\n", rel);
+  if (ogg.empty() || !out.saveBytes(rel, ogg))
+    std::fprintf(stderr, "assetgen: cannot write %s\n", rel);
 }
 
 // --- Effects ----------------------------------------------------------------------------------
@@ -459,7 +487,8 @@ void writeMusic(AssetOut& out) {
 // Short raised-cosine fade over the last `ms` so an effect never ends on a step.
 void fadeOut(std::vector<float>& s, double ms) {
   size_t n = std::min(s.size(), static_cast<size_t>(ms * 0.001 * kRate));
-  for (size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / n));
+  for (size_t i = 0; i < n; ++i)
+    s[s.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / n));
 }
 
 // Coin pickup: two quick bright tones a fourth apart, soft square waves (odd harmonics only).
@@ -486,9 +515,12 @@ void writeCoin(AssetOut& out) {
 void writeHitMetal(AssetOut& out) {
   const double len = 1.3;
   std::vector<float> s(static_cast<size_t>(len * kRate));
-  struct Partial { double ratio, amp, decay; };
-  const Partial parts[] = {{1.0, 1.0, 4.5}, {2.756, 0.7, 6.0}, {5.404, 0.5, 9.0}, {8.933, 0.35, 13.0},
-                           {13.34, 0.22, 18.0}, {3.92, 0.25, 7.5}, {7.1, 0.15, 11.0}};
+  struct Partial {
+    double ratio, amp, decay;
+  };
+  const Partial parts[] = {{1.0, 1.0, 4.5},     {2.756, 0.7, 6.0},   {5.404, 0.5, 9.0},
+                           {8.933, 0.35, 13.0}, {13.34, 0.22, 18.0}, {3.92, 0.25, 7.5},
+                           {7.1, 0.15, 11.0}};
   const double f0 = 612.0;
   Noise rng(0x4a11e7u);
   BandPass clank, steam;
@@ -497,7 +529,8 @@ void writeHitMetal(AssetOut& out) {
   for (size_t i = 0; i < s.size(); ++i) {
     double t = static_cast<double>(i) / kRate;
     double ring = 0;
-    for (const Partial& p : parts) ring += p.amp * std::exp(-t * p.decay) * std::sin(2 * kPi * f0 * p.ratio * t);
+    for (const Partial& p : parts)
+      ring += p.amp * std::exp(-t * p.decay) * std::sin(2 * kPi * f0 * p.ratio * t);
     double impact = clank.run(rng.bi()) * std::exp(-t * 90.0) * 3.0;
     double thump = std::sin(2 * kPi * 95.0 * t) * std::exp(-t * 30.0) * 0.8;
     double hiss = steam.run(rng.bi()) * 0.12 * std::exp(-t * 3.5) * std::min(1.0, t / 0.05);
@@ -521,12 +554,14 @@ void writeOww(AssetOut& out) {
     double t = static_cast<double>(i) / kRate;
     double u = t / len;
     // Pitch: a quick rise to the yelp, then a fall.
-    double pitch = u < 0.15 ? 300.0 + 140.0 * (u / 0.15) : 440.0 - 190.0 * std::pow((u - 0.15) / 0.85, 1.2);
+    double pitch = u < 0.15 ? 300.0 + 140.0 * (u / 0.15)
+                            : 440.0 - 190.0 * std::pow((u - 0.15) / 0.85, 1.2);
     pitch *= 1.0 + 0.01 * std::sin(2 * kPi * 7.0 * t) + 0.004 * rng.bi();
     phase += pitch / kRate;
     if (phase >= 1.0) phase -= 1.0;
     // Glottal pulse: a smooth opening and a sharp closing (Rosenberg shape).
-    double g = phase < 0.6 ? 0.5 * (1 - std::cos(kPi * phase / 0.6)) : std::cos(0.5 * kPi * (phase - 0.6) / 0.4);
+    double g = phase < 0.6 ? 0.5 * (1 - std::cos(kPi * phase / 0.6))
+                           : std::cos(0.5 * kPi * (phase - 0.6) / 0.4);
     double source = g - 0.45 + 0.05 * rng.bi();
     double k = std::clamp((u - 0.1) / 0.6, 0.0, 1.0);
     k = k * k * (3 - 2 * k);
@@ -560,9 +595,14 @@ void writeOww(AssetOut& out) {
 void writeFanfare(AssetOut& out) {
   const double len = 1.9;
   std::vector<float> s(static_cast<size_t>(len * kRate), 0.0f);
-  struct N { double start, dur; double midi; float amp; };
+  struct N {
+    double start, dur;
+    double midi;
+    float amp;
+  };
   const N notes[] = {{0.00, 0.14, 67, .8f}, {0.15, 0.14, 72, .8f}, {0.30, 0.14, 76, .85f},
-                     {0.45, 1.30, 79, .9f}, {0.45, 1.30, 76, .6f}, {0.45, 1.30, 72, .6f}, {0.45, 1.30, 60, .5f}};
+                     {0.45, 1.30, 79, .9f}, {0.45, 1.30, 76, .6f}, {0.45, 1.30, 72, .6f},
+                     {0.45, 1.30, 60, .5f}};
   for (const N& n : notes) {
     double hz = midiHz(n.midi);
     size_t from = static_cast<size_t>(n.start * kRate);

@@ -86,7 +86,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--assets") o.assets = v;
     else if ((a == "--hours" || a == "--minutes") && isNumber && n > 0 && n <= 1e4 * 60)
       o.minutes = a == "--hours" ? n * 60 : n;
-    else if (a == "--days" && isNumber && n >= 1 && n <= 10000 && n == std::floor(n)) o.days = static_cast<int>(n);
+    else if (a == "--days" && isNumber && n >= 1 && n <= 10000 && n == std::floor(n))
+      o.days = static_cast<int>(n);
     else if (a == "--session-minutes" && isNumber && n >= 1) o.sessionMinutes = n;
     else if (a == "--seed" && isNumber && n >= 0 && n < 4294967296.0 && n == std::floor(n))
       o.seed = static_cast<int>(static_cast<long long>(n) & 0x7fffffff);
@@ -181,9 +182,12 @@ int main(int argc, char** argv) {
                                         "XDG_DATA_HOME=" + (out / "data").string(),
                                         "XDG_CONFIG_HOME=" + (out / "config").string()};
   auto gameArgs = [&](long long now, int round, const fs::path& script) {
-    std::vector<std::string> args = {opt.game,  "--headless", "--seed", std::to_string(opt.seed + round),
-                                     "--lang",  "en",         "--clock", std::to_string(now),
-                                     "--store", (save / "store.sqlite").string(), "--script", script.string()};
+    std::vector<std::string> args = {opt.game,   "--headless",
+                                     "--seed",   std::to_string(opt.seed + round),
+                                     "--lang",   "en",
+                                     "--clock",  std::to_string(now),
+                                     "--store",  (save / "store.sqlite").string(),
+                                     "--script", script.string()};
     if (!opt.assets.empty()) args.insert(args.end(), {"--assets", opt.assets});
     return args;
   };
@@ -213,10 +217,12 @@ int main(int argc, char** argv) {
     }
     char name[32];
     std::snprintf(name, sizeof name, "round-%04d", round);
-    const fs::path scn = rounds / (std::string(name) + ".scn"), csv = rounds / (std::string(name) + ".csv");
+    const fs::path scn = rounds / (std::string(name) + ".scn"),
+                   csv = rounds / (std::string(name) + ".csv");
     std::ofstream(scn) << script.text;
 
-    bot::GameRun run{gameArgs(now, round, scn), env, (rounds / (std::string(name) + ".out")).string(),
+    bot::GameRun run{gameArgs(now, round, scn), env,
+                     (rounds / (std::string(name) + ".out")).string(),
                      (rounds / (std::string(name) + ".err")).string()};
     run.args.insert(run.args.end(), {"--record", csv.string()});
     bot::GameResult result = bot::runGame(run);
@@ -226,7 +232,8 @@ int main(int argc, char** argv) {
     std::string output = readFile(run.stdoutPath);
     bot::StoreDump next = bot::StoreDump::parse(output);
     if (result.exitCode != 0) {
-      std::string why = result.failure.empty() ? lastLine(readFile(run.stderrPath)) : result.failure;
+      std::string why = result.failure.empty() ? lastLine(readFile(run.stderrPath))
+                                               : result.failure;
       facts.failures.push_back("round " + std::to_string(round) + ": " + why);
       std::fprintf(stderr, "tessavor_bot: round %d did not end well: %s\n", round, why.c_str());
     }
@@ -234,7 +241,8 @@ int main(int argc, char** argv) {
       // The round stopped before its last line: the save says where the player stands.
       const fs::path only = rounds / (std::string(name) + "-dump.scn");
       std::ofstream(only) << "dump store\n";
-      bot::GameRun look{gameArgs(now, round, only), env, run.stdoutPath + ".dump", run.stderrPath + ".dump"};
+      bot::GameRun look{gameArgs(now, round, only), env, run.stdoutPath + ".dump",
+                        run.stderrPath + ".dump"};
       bot::runGame(look);
       next = bot::StoreDump::parse(readFile(look.stdoutPath));
     }
@@ -253,15 +261,17 @@ int main(int argc, char** argv) {
 
     auto live = liveCounts(output);
     if (live.size() >= 2 && economy.size() >= 2 && economy.back().round == round) {
-      auto first = std::find_if(economy.begin(), economy.end(), [&](const bot::EconomyRow& e) { return e.round == round; });
+      auto first = std::find_if(economy.begin(), economy.end(),
+                                [&](const bot::EconomyRow& e) { return e.round == round; });
       bot::addRoundToSoak(soak, round, live.front(), *first, live.back(), economy.back());
     }
 
     played += seconds;
     playedToday += seconds;
     roundsWithoutProgress = seconds < 10 ? roundsWithoutProgress + 1 : 0;
-    std::printf("round %d, day %d: %.1f min of play, %zu rows, %.0f MiB%s\n", round, day, played / 60,
-                tables.empty() ? size_t{0} : tables.back().rows.size(), static_cast<double>(result.peakKiB) / 1024,
+    std::printf("round %d, day %d: %.1f min of play, %zu rows, %.0f MiB%s\n", round, day,
+                played / 60, tables.empty() ? size_t{0} : tables.back().rows.size(),
+                static_cast<double>(result.peakKiB) / 1024,
                 result.exitCode == 0 ? "" : " (did not end well)");
     std::fflush(stdout);
     if (roundsWithoutProgress >= 3) {

@@ -154,18 +154,19 @@ bool economyRows(const std::vector<RecordTable>& tables, double offsetSeconds, i
         if (key.empty()) continue;
         ++e.katanas;
         std::vector<std::string> f = codec::splitString(get(key), '|');
-        if (f.size() > kKataDamage) e.bestDamage = std::max<long>(e.bestDamage, codec::fieldToInt64(f[kKataDamage]));
+        if (f.size() > kKataDamage)
+          e.bestDamage = std::max<long>(e.bestDamage, codec::fieldToInt64(f[kKataDamage]));
         if (f.size() > kKataGemKey && f[kKataGemKey] != "0") ++e.gemmedKatanas;
       }
       std::vector<std::string> socketed = codec::splitString(get(keys::klAddedGem), '|');
       for (const std::string& id : codec::splitString(get(keys::kListGemID), '|'))
-        if (!id.empty() && std::find(socketed.begin(), socketed.end(), id) == socketed.end()) ++e.gems;
+        if (!id.empty() && std::find(socketed.begin(), socketed.end(), id) == socketed.end())
+          ++e.gems;
       // A battle that ended early records its remaining blocks at the same moment: one row.
       if (!out.empty() && out.back().round == round && out.back().activity == e.activity &&
           out.back().minute == e.minute)
         out.back() = e;
-      else
-        out.push_back(e);
+      else out.push_back(e);
     }
   }
   return true;
@@ -173,8 +174,9 @@ bool economyRows(const std::vector<RecordTable>& tables, double offsetSeconds, i
 
 long shelfNodes(const EconomyRow& row) { return 2 * row.katanas + row.gemmedKatanas; }
 
-void addRoundToSoak(SoakFigures& soak, int round, std::pair<long, long> first, const EconomyRow& firstRow,
-                    std::pair<long, long> last, const EconomyRow& lastRow) {
+void addRoundToSoak(SoakFigures& soak, int round, std::pair<long, long> first,
+                    const EconomyRow& firstRow, std::pair<long, long> last,
+                    const EconomyRow& lastRow) {
   if (!soak.haveLive) {
     soak.nodesFirst = first.first;
     soak.bodiesFirst = first.second;
@@ -293,14 +295,15 @@ std::string productText(const std::string& activity, const Share& sh) {
   if (activity == "forest" || activity == "mine")
     std::snprintf(buf, sizeof buf, "%.1f materials", static_cast<double>(sh.materials) / m);
   else if (activity == "forge")
-    std::snprintf(buf, sizeof buf, "%.2f katanas, best damage +%s", static_cast<double>(sh.katanas) / m,
+    std::snprintf(buf, sizeof buf, "%.2f katanas, best damage +%s",
+                  static_cast<double>(sh.katanas) / m,
                   shortNumber(static_cast<double>(sh.damageRise) / m).c_str());
   else if (activity == "gem mining" || activity == "combine")
     std::snprintf(buf, sizeof buf, "%.2f gems", static_cast<double>(sh.gems) / m);
   else if (activity == "socket")
-    std::snprintf(buf, sizeof buf, "best damage +%s", shortNumber(static_cast<double>(sh.damageRise) / m).c_str());
-  else
-    return "";
+    std::snprintf(buf, sizeof buf, "best damage +%s",
+                  shortNumber(static_cast<double>(sh.damageRise) / m).c_str());
+  else return "";
   return buf;
 }
 
@@ -318,16 +321,18 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
   char line[1024];
   const int sessions = rows.empty() ? 0 : rows.back().day;
   if (facts.days > 0) {
-    std::snprintf(line, sizeof line,
-                  "Tessavor bot: %d daily sessions of %.0f minutes (%.2f hours of play, %.1f minutes a session on\n"
-                  "average), seed %d, %d rounds\n",
-                  facts.days, facts.sessionMinutes, facts.hours, sessions > 0 ? facts.hours * 60 / sessions : 0.0,
-                  facts.seed, facts.rounds);
+    std::snprintf(
+        line, sizeof line,
+        "Tessavor bot: %d daily sessions of %.0f minutes (%.2f hours of play, %.1f minutes a session on\n"
+        "average), seed %d, %d rounds\n",
+        facts.days, facts.sessionMinutes, facts.hours,
+        sessions > 0 ? facts.hours * 60 / sessions : 0.0, facts.seed, facts.rounds);
   } else {
-    std::snprintf(line, sizeof line,
-                  "Tessavor bot: %.2f simulated hours of play, sessions of %.0f minutes a day apart, "
-                  "seed %d, %d rounds\n",
-                  facts.hours, facts.sessionMinutes, facts.seed, facts.rounds);
+    std::snprintf(
+        line, sizeof line,
+        "Tessavor bot: %.2f simulated hours of play, sessions of %.0f minutes a day apart, "
+        "seed %d, %d rounds\n",
+        facts.hours, facts.sessionMinutes, facts.seed, facts.rounds);
   }
   s << line;
   if (rows.empty()) {
@@ -347,8 +352,10 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
     milestone("  the first boss (gate level 2):        ", boss);
     milestone("  the first tower floor (floor 2):      ", floor);
     // Money and every counter are 64-bit and saturate there.
-    milestone("  coins reach the 64-bit ceiling:       ", firstMinute(rows, &EconomyRow::coins, INT64_MAX));
-    milestone("  coins earned (the coin quest's count) reach it: ", firstMinute(rows, &EconomyRow::coinsEarned, INT64_MAX));
+    milestone("  coins reach the 64-bit ceiling:       ",
+              firstMinute(rows, &EconomyRow::coins, INT64_MAX));
+    milestone("  coins earned (the coin quest's count) reach it: ",
+              firstMinute(rows, &EconomyRow::coinsEarned, INT64_MAX));
 
     // The largest value of every amount and counter, and whether one stopped at a ceiling: the
     // 64-bit one, or the 32-bit one where a value is still read in 32 bits (a level).
@@ -372,12 +379,15 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
     for (const Column& c : columns) {
       long top = 0;
       for (const EconomyRow& e : rows) top = std::max(top, e.*(c.field));
-      std::snprintf(line, sizeof line, " %s %s (%.0e of it);", c.name, shortNumber(static_cast<double>(top)).c_str(),
+      std::snprintf(line, sizeof line, " %s %s (%.0e of it);", c.name,
+                    shortNumber(static_cast<double>(top)).c_str(),
                     static_cast<double>(top) / 9.223372036854775807e18);
       s << line;
       if (top == INT64_MAX || top == 2147483647) stuck.push_back(c.name);
     }
-    s << "\n  " << (stuck.empty() ? std::string("none stops at a ceiling (nor at 2,147,483,647)") : "at a ceiling:");
+    s << "\n  "
+      << (stuck.empty() ? std::string("none stops at a ceiling (nor at 2,147,483,647)")
+                        : "at a ceiling:");
     for (const std::string& n : stuck) s << " " << n;
     s << "\n";
 
@@ -401,7 +411,8 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
       const EconomyRow& b = at(marks[i + 1].first);
       double minutes = b.minute - a.minute;
       if (minutes <= 0) continue;
-      std::snprintf(line, sizeof line, "  %-18s -> %-18s %6.1f min  %10s coins  %10s balance  %8s cash\n",
+      std::snprintf(line, sizeof line,
+                    "  %-18s -> %-18s %6.1f min  %10s coins  %10s balance  %8s cash\n",
                     marks[i].second.c_str(), marks[i + 1].second.c_str(), minutes,
                     perMinute(static_cast<double>(b.coinsEarned - a.coinsEarned), minutes).c_str(),
                     perMinute(static_cast<double>(b.coins - a.coins), minutes).c_str(),
@@ -411,9 +422,11 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
 
     s << "\nTime and earnings by activity:\n";
     for (const auto& [name, sh] : sharesOf(rows, 0, rows.size())) {
-      std::snprintf(line, sizeof line, "  %-11s %6.1f min  %14ld coins (%s a minute)  %7ld cash  %ld adverts\n",
-                    name.c_str(), sh.minutes, sh.coins, perMinute(static_cast<double>(sh.coins), sh.minutes).c_str(),
-                    sh.cash, sh.adverts);
+      std::snprintf(line, sizeof line,
+                    "  %-11s %6.1f min  %14ld coins (%s a minute)  %7ld cash  %ld adverts\n",
+                    name.c_str(), sh.minutes, sh.coins,
+                    perMinute(static_cast<double>(sh.coins), sh.minutes).c_str(), sh.cash,
+                    sh.adverts);
       s << line;
     }
 
@@ -442,20 +455,24 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
       double coinRate = 0, cashRate = 0;
       for (const auto& [name, sh] : shares) {
         // The quests pay for what the other activities did; the hub's visits earn nothing.
-        if (sh.minutes < 0.5 || name == "quests" || name == "hub" || name == "upgrades" || name == "combine" ||
-            name == "socket")
+        if (sh.minutes < 0.5 || name == "quests" || name == "hub" || name == "upgrades" ||
+            name == "combine" || name == "socket")
           continue;
-        const double c = static_cast<double>(sh.coins) / sh.minutes, k = static_cast<double>(sh.cash) / sh.minutes;
+        const double c = static_cast<double>(sh.coins) / sh.minutes,
+                     k = static_cast<double>(sh.cash) / sh.minutes;
         if (c > coinRate) coinRate = c, bestCoins = name;
         if (k > cashRate) cashRate = k, bestCash = name;
       }
-      std::snprintf(line, sizeof line, "  days %d-%d: coins best from %s (%s a minute), cash from %s (%.1f a minute)\n",
-                    first, last, bestCoins.empty() ? "-" : bestCoins.c_str(), shortNumber(coinRate).c_str(),
-                    bestCash.empty() ? "-" : bestCash.c_str(), cashRate);
+      std::snprintf(
+          line, sizeof line,
+          "  days %d-%d: coins best from %s (%s a minute), cash from %s (%.1f a minute)\n", first,
+          last, bestCoins.empty() ? "-" : bestCoins.c_str(), shortNumber(coinRate).c_str(),
+          bestCash.empty() ? "-" : bestCash.c_str(), cashRate);
       s << line;
       for (const auto& [name, sh] : shares) {
         if (sh.minutes < 0.05) continue;
-        std::snprintf(line, sizeof line, "    %-11s %6.1f min  %8s coins  %6.1f cash  %s\n", name.c_str(), sh.minutes,
+        std::snprintf(line, sizeof line, "    %-11s %6.1f min  %8s coins  %6.1f cash  %s\n",
+                      name.c_str(), sh.minutes,
                       shortNumber(static_cast<double>(sh.coins) / sh.minutes).c_str(),
                       static_cast<double>(sh.cash) / sh.minutes, productText(name, sh).c_str());
         s << line;
@@ -472,23 +489,25 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
                     "\nThe last week (the end of day %d to the end of day %d):\n"
                     "  gate level %ld -> %ld, tower floor %ld -> %ld, best damage %s -> %s,\n"
                     "  coins earned %s -> %s, quest claims %ld -> %ld\n",
-                    weekAgo->day, last.day, weekAgo->gateLevel, last.gateLevel, weekAgo->towerFloor, last.towerFloor,
-                    shortNumber(static_cast<double>(weekAgo->bestDamage)).c_str(),
+                    weekAgo->day, last.day, weekAgo->gateLevel, last.gateLevel, weekAgo->towerFloor,
+                    last.towerFloor, shortNumber(static_cast<double>(weekAgo->bestDamage)).c_str(),
                     shortNumber(static_cast<double>(last.bestDamage)).c_str(),
                     shortNumber(static_cast<double>(weekAgo->coinsEarned)).c_str(),
-                    shortNumber(static_cast<double>(last.coinsEarned)).c_str(), weekAgo->questClaims, last.questClaims);
+                    shortNumber(static_cast<double>(last.coinsEarned)).c_str(),
+                    weekAgo->questClaims, last.questClaims);
       s << line;
     }
 
     s << "\nAt the end (" << minutesText(end) << ", day " << last.day << "):\n";
-    std::snprintf(line, sizeof line,
-                  "  %ld coins, %ld cash; best katana damage %ld; gate level %ld, tower floor %ld;\n"
-                  "  forest level %ld, mine level %ld; %ld quest claims; %ld katanas forged, %ld owned;\n"
-                  "  %ld gems made, %ld free; %ld slimes slain, %ld bosses; %ld materials gathered, %ld in stock;\n"
-                  "  %ld adverts\n",
-                  last.coins, last.cash, last.bestDamage, last.gateLevel, last.towerFloor, last.woodLevel,
-                  last.mineLevel, last.questClaims, last.forged, last.katanas, last.gemsMade, last.gems, last.kills,
-                  last.bosses, last.gathered, last.stock, last.adverts);
+    std::snprintf(
+        line, sizeof line,
+        "  %ld coins, %ld cash; best katana damage %ld; gate level %ld, tower floor %ld;\n"
+        "  forest level %ld, mine level %ld; %ld quest claims; %ld katanas forged, %ld owned;\n"
+        "  %ld gems made, %ld free; %ld slimes slain, %ld bosses; %ld materials gathered, %ld in stock;\n"
+        "  %ld adverts\n",
+        last.coins, last.cash, last.bestDamage, last.gateLevel, last.towerFloor, last.woodLevel,
+        last.mineLevel, last.questClaims, last.forged, last.katanas, last.gemsMade, last.gems,
+        last.kills, last.bosses, last.gathered, last.stock, last.adverts);
     s << line;
   }
 
@@ -497,14 +516,15 @@ std::string summaryText(const std::vector<EconomyRow>& rows, const RunFacts& fac
                 static_cast<double>(soak.peakKiB) / 1024, soak.peakRound);
   s << line;
   if (soak.haveLive) {
-    std::snprintf(line, sizeof line,
-                  "  live nodes / bodies in the hub: %ld / %ld at the start of the first round (%ld of\n"
-                  "  the nodes on the shelf), %ld / %ld at the end of the last (%ld on the shelf)\n"
-                  "  the hub's own nodes, last hub of a round less its first, over %d rounds: at most\n"
-                  "  %+ld nodes and %+ld bodies (round %d)\n",
-                  soak.nodesFirst, soak.bodiesFirst, soak.shelfFirst, soak.nodesLast, soak.bodiesLast,
-                  soak.shelfLast, soak.roundsMeasured, soak.worstNodeGrowth, soak.worstBodyGrowth,
-                  soak.worstRound);
+    std::snprintf(
+        line, sizeof line,
+        "  live nodes / bodies in the hub: %ld / %ld at the start of the first round (%ld of\n"
+        "  the nodes on the shelf), %ld / %ld at the end of the last (%ld on the shelf)\n"
+        "  the hub's own nodes, last hub of a round less its first, over %d rounds: at most\n"
+        "  %+ld nodes and %+ld bodies (round %d)\n",
+        soak.nodesFirst, soak.bodiesFirst, soak.shelfFirst, soak.nodesLast, soak.bodiesLast,
+        soak.shelfLast, soak.roundsMeasured, soak.worstNodeGrowth, soak.worstBodyGrowth,
+        soak.worstRound);
     s << line;
   } else {
     s << "  live node and body counts: not printed by this game\n";

@@ -62,8 +62,9 @@ struct SoakFigures {
 // The nodes a hub's shelf holds for what a row says the player owns.
 long shelfNodes(const EconomyRow& row);
 // Adds one round: live counts (nodes, bodies) in its first and last hub and its first and last row.
-void addRoundToSoak(SoakFigures& soak, int round, std::pair<long, long> first, const EconomyRow& firstRow,
-                    std::pair<long, long> last, const EconomyRow& lastRow);
+void addRoundToSoak(SoakFigures& soak, int round, std::pair<long, long> first,
+                    const EconomyRow& firstRow, std::pair<long, long> last,
+                    const EconomyRow& lastRow);
 
 // Coins and cash earned a minute of play over the last `minutes` of the rows (0 for each before
 // a tenth of that was played).

@@ -59,8 +59,8 @@ GameResult runGame(const GameRun& run) {
   if (WIFEXITED(status)) {
     result.exitCode = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
-    result.failure = std::string("the game was ended by signal ") + std::to_string(WTERMSIG(status)) +
-                     " (" + strsignal(WTERMSIG(status)) + ")";
+    result.failure = std::string("the game was ended by signal ") +
+                     std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
   }
   return result;
 }

@@ -15,9 +15,9 @@ struct GameRun {
 };
 
 struct GameResult {
-  int exitCode = -1;      // the game's status; -1 when it could not start or was killed
-  std::string failure;    // why, when it did not exit by itself
-  long peakKiB = 0;       // the process's largest resident set
+  int exitCode = -1;    // the game's status; -1 when it could not start or was killed
+  std::string failure;  // why, when it did not exit by itself
+  long peakKiB = 0;     // the process's largest resident set
 };
 
 GameResult runGame(const GameRun& run);

@@ -9,19 +9,19 @@
 namespace bot {
 namespace {
 
-constexpr int kUnlockLevel = 8;       // the mine and gem mining open above level 7
+constexpr int kUnlockLevel = 8;  // the mine and gem mining open above level 7
 constexpr int kMaxUpgradesARound = 40;
 // Units a new player picks in one gathering visit of a minute, at the least.
 constexpr double kUnitsAMinute = 8;
 constexpr double kRowClosed = 2147483647.0;  // the slot and speed rows end where a price passes it
-constexpr double kIdleCoinMinutes = 90;       // coins beyond this much income lie idle
+constexpr double kIdleCoinMinutes = 90;      // coins beyond this much income lie idle
 // The top level of each gem kind, in kind order (fire, water, air, earth, dark).
 constexpr int kGemTopLevel[5] = {10, 8, 8, 10, 8};
 
 // Seconds of play the parts of a round take, as the rounds have shown them (for sizing a round
 // to the session's time left).
-constexpr double kHubSeconds = 12;           // the start, the quests and the last hub
-constexpr double kHubActionSeconds = 3;      // a sale, a socket, a combination
+constexpr double kHubSeconds = 12;       // the start, the quests and the last hub
+constexpr double kHubActionSeconds = 3;  // a sale, a socket, a combination
 constexpr double kGemRunSeconds = 34;
 constexpr double kForgeSeconds = 15;
 constexpr double kBattleStartSeconds = 4;
@@ -49,7 +49,8 @@ std::vector<Katana> byPotential(const Player& p) {
 std::vector<std::string> chooseSales(const Player& p, const std::vector<Katana>& kept) {
   std::vector<std::string> sales;
   for (const Katana& k : p.katanas)
-    if (std::none_of(kept.begin(), kept.end(), [&](const Katana& c) { return c.key == k.key; })) sales.push_back(k.key);
+    if (std::none_of(kept.begin(), kept.end(), [&](const Katana& c) { return c.key == k.key; }))
+      sales.push_back(k.key);
   return sales;
 }
 
@@ -77,7 +78,8 @@ std::vector<Socketing> chooseSockets(const std::vector<Katana>& kept, std::vecto
 // the best of those it uses up; the best few free gems are kept out (the next katanas' gems).
 // Each combination is the grid buttons pressed: a button per picture, named by the picture's
 // first free gem, pressed once per gem of it.
-std::vector<std::vector<std::string>> chooseCombines(std::vector<Gem> gems, int totalGems, const Policy& policy) {
+std::vector<std::vector<std::string>> chooseCombines(std::vector<Gem> gems, int totalGems,
+                                                     const Policy& policy) {
   std::vector<std::vector<std::string>> combines;
   constexpr size_t kKeptBest = 3, kAtMost = 5;
   for (int n = 0; n < policy.maxCombines; ++n) {
@@ -85,7 +87,8 @@ std::vector<std::vector<std::string>> chooseCombines(std::vector<Gem> gems, int 
     for (size_t i = 0; i < gems.size(); ++i)
       if (!gems[i].socketed) free.push_back(i);
     if (free.size() < kKeptBest + 2) break;
-    std::stable_sort(free.begin(), free.end(), [&](size_t a, size_t b) { return gems[a].level < gems[b].level; });
+    std::stable_sort(free.begin(), free.end(),
+                     [&](size_t a, size_t b) { return gems[a].level < gems[b].level; });
     free.resize(std::min(kAtMost, free.size() - kKeptBest));
     int sum = 0, top = 0;
     for (size_t i : free) sum += gems[i].level, top = std::max(top, gems[i].level);
@@ -105,8 +108,9 @@ std::vector<std::vector<std::string>> chooseCombines(std::vector<Gem> gems, int 
     }
     // Those used up, as the game picks them.
     for (size_t i : free) {
-      auto first = std::find_if(gems.begin(), gems.end(),
-                                [&](const Gem& g) { return !g.socketed && g.picture == gems[i].picture; });
+      auto first = std::find_if(gems.begin(), gems.end(), [&](const Gem& g) {
+        return !g.socketed && g.picture == gems[i].picture;
+      });
       first->socketed = true;  // gone for this plan
     }
     combines.push_back(presses);
@@ -119,9 +123,9 @@ std::vector<Strike> drawStrikes(const Policy& policy, eng::RandomEngine& rng) {
   std::vector<Strike> strikes;
   for (int i = 0; i < policy.strikesPlanned; ++i) {
     double r = eng::uniformReal(rng, 0, 1);
-    strikes.push_back(r < policy.perfectShare                      ? Strike::Perfect
-                      : r < 1 - policy.missShare                   ? Strike::Good
-                                                                   : Strike::Miss);
+    strikes.push_back(r < policy.perfectShare    ? Strike::Perfect
+                      : r < 1 - policy.missShare ? Strike::Good
+                                                 : Strike::Miss);
   }
   return strikes;
 }
@@ -130,7 +134,8 @@ std::vector<Strike> drawStrikes(const Policy& policy, eng::RandomEngine& rng) {
 const Material& strongest(bool mine) {
   const Material* best = nullptr;
   for (const Material& m : kMaterials)
-    if ((m.group == MaterialGroup::Mineral) == mine && (!best || m.forgePower > best->forgePower)) best = &m;
+    if ((m.group == MaterialGroup::Mineral) == mine && (!best || m.forgePower > best->forgePower))
+      best = &m;
   return *best;
 }
 
@@ -147,7 +152,8 @@ bool gatheringPays(const Player& p, const Policy& policy) {
 int64_t potentialDamage(const Katana& k, int bestFreeGemLevel) {
   if (k.hasGem || bestFreeGemLevel <= 0 || k.damage <= 0) return k.damage;
   // As the socket raises it: d + d x (level x 10) / 100, whole numbers.
-  const int64_t bonus = k.damage / 100 * bestFreeGemLevel * 10 + k.damage % 100 * bestFreeGemLevel * 10 / 100;
+  const int64_t bonus = k.damage / 100 * bestFreeGemLevel * 10 +
+                        k.damage % 100 * bestFreeGemLevel * 10 / 100;
   return k.damage > INT64_MAX - bonus ? INT64_MAX : k.damage + bonus;
 }
 
@@ -175,7 +181,9 @@ std::vector<int> chooseUpgrades(std::array<int, 10> levels, const UpgradeBudget&
   int64_t coins = b.coins, cash = b.cash;
   auto rowOf = [](int tag) { return upgradeRowIndex(*upgradeRowOfTag(tag)); };
   // A purchase costs the price's next whole number, as the panel charges it.
-  auto cost = [&](int tag) { return std::ceil(upgradePrice(*upgradeRowOfTag(tag), levels[static_cast<size_t>(rowOf(tag))])); };
+  auto cost = [&](int tag) {
+    return std::ceil(upgradePrice(*upgradeRowOfTag(tag), levels[static_cast<size_t>(rowOf(tag))]));
+  };
   auto gain = [&](int tag) { return upgradeGain(*upgradeRowOfTag(tag), levels, b.standing); };
   // Worth its price: what the next level adds, over the payback play, against the minutes of
   // play its price costs. Without a known income only the purse decides. Coins lying idle (more
@@ -184,7 +192,8 @@ std::vector<int> chooseUpgrades(std::array<int, 10> levels, const UpgradeBudget&
   auto worth = [&](int tag, double aMinute) {
     if (gain(tag) <= 0) return false;
     if (aMinute <= 0) return true;
-    if (tag <= 3 && static_cast<double>(coins) - cost(tag) > kIdleCoinMinutes * aMinute) return true;
+    if (tag <= 3 && static_cast<double>(coins) - cost(tag) > kIdleCoinMinutes * aMinute)
+      return true;
     return gain(tag) * b.paybackMinutes >= cost(tag) / aMinute;
   };
   auto buy = [&](int tag, int64_t& purse) {
@@ -204,7 +213,8 @@ std::vector<int> chooseUpgrades(std::array<int, 10> levels, const UpgradeBudget&
       // The speed row ends where its price passes the 32-bit range, as the panel closes it.
       if (tag == 3 && cost(3) > kRowClosed) continue;
       bool smallChange = !slotWithinReach || cost(tag) * 20 <= cost(2);
-      if (smallChange && cost(tag) <= spendable && worth(tag, b.coinsAMinute) && (next < 0 || cost(tag) < cost(next)))
+      if (smallChange && cost(tag) <= spendable && worth(tag, b.coinsAMinute) &&
+          (next < 0 || cost(tag) < cost(next)))
         next = tag;
     }
     if (next < 0) break;
@@ -212,7 +222,8 @@ std::vector<int> chooseUpgrades(std::array<int, 10> levels, const UpgradeBudget&
   }
   // Cash: the row whose next level adds most for its price.
   Standing standing = b.standing;
-  standing.coinsIdle = b.coinsAMinute > 0 && static_cast<double>(coins) > kIdleCoinMinutes * b.coinsAMinute;
+  standing.coinsIdle = b.coinsAMinute > 0 &&
+                       static_cast<double>(coins) > kIdleCoinMinutes * b.coinsAMinute;
   auto cashGain = [&](int tag) { return upgradeGain(*upgradeRowOfTag(tag), levels, standing); };
   const int cashRows[] = {8, 7, 4, 5, 9, 6};
   while (static_cast<int>(tags.size()) < kMaxUpgradesARound) {
@@ -235,7 +246,8 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, const Ro
                     const Policy& policy, eng::RandomEngine& rng) {
   RoundPlan plan;
   std::vector<Katana> kept = byPotential(p);
-  if (static_cast<int>(kept.size()) > policy.keepKatanas) kept.resize(static_cast<size_t>(policy.keepKatanas));
+  if (static_cast<int>(kept.size()) > policy.keepKatanas)
+    kept.resize(static_cast<size_t>(policy.keepKatanas));
   plan.sales = chooseSales(p, kept);
   plan.sellDouble = policy.adverts;
   std::vector<Gem> gems = p.gems;
@@ -244,11 +256,14 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, const Ro
 
   // The repair of the katana taken to battle costs at most its full HP: that is kept back, but
   // never more than half the purse, and only once the first level of every coin row is bought.
-  const bool firstLevelsBought = levels[0] >= 2 && levels[1] >= 2 && levels[2] >= 2 && levels[3] >= 2;
+  const bool firstLevelsBought = levels[0] >= 2 && levels[1] >= 2 && levels[2] >= 2 &&
+                                 levels[3] >= 2;
   const int64_t repair = kept.empty() ? 0 : std::max<int64_t>(kept.front().maxHp, 0);
   UpgradeBudget budget{.coins = p.coins,
                        .cash = p.cash,
-                       .coinReserve = firstLevelsBought ? std::min(repair, std::max<int64_t>(p.coins, 0) / 2) : 0,
+                       .coinReserve = firstLevelsBought
+                                          ? std::min(repair, std::max<int64_t>(p.coins, 0) / 2)
+                                          : 0,
                        .coinsAMinute = context.coinsAMinute,
                        .cashAMinute = context.cashAMinute,
                        .paybackMinutes = policy.paybackMinutes,
@@ -270,7 +285,8 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, const Ro
   const int gemRunsPlanned = plan.gemRuns + (plan.gemRefill ? plan.gemVisits : 0);
   for (int i = 0; i < gemRunsPlanned; ++i) {
     std::vector<bool> slips;
-    for (int r = 0; r < policy.gemRowsPlanned; ++r) slips.push_back(eng::uniformReal(rng, 0, 1) < policy.gemSlipShare);
+    for (int r = 0; r < policy.gemRowsPlanned; ++r)
+      slips.push_back(eng::uniformReal(rng, 0, 1) < policy.gemSlipShare);
     plan.gemSlips.push_back(slips);
   }
 
@@ -287,9 +303,11 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, const Ro
   // The forest until the mine opens, then the mine; only while gathering pays.
   const bool mineOpen = p.woodLevel >= kUnlockLevel;
   plan.ground = mineOpen ? Ground::Mine : Ground::Forest;
-  if (gatheringPays(p, policy)) plan.gatherBlocks = std::max(1, static_cast<int>(std::lround(policy.gatherSeconds / 15)));
+  if (gatheringPays(p, policy))
+    plan.gatherBlocks = std::max(1, static_cast<int>(std::lround(policy.gatherSeconds / 15)));
 
-  double units = p.stockTotal() + (plan.gatherBlocks > 0 ? kUnitsAMinute * policy.gatherSeconds / 60 : 0);
+  double units = p.stockTotal() +
+                 (plan.gatherBlocks > 0 ? kUnitsAMinute * policy.gatherSeconds / 60 : 0);
   int forges = static_cast<int>(units / std::max(p.maxMaterials, 1));
   // Long without a better katana, forging slows to a try a round.
   const int most = context.forgesSinceRecord > policy.forgesWithoutRecord ? 1 : policy.maxForges;
@@ -298,12 +316,15 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, const Ro
   std::array<int, 15> stock = p.stock;
   std::vector<const Material*> byPower;
   for (const Material& m : kMaterials) byPower.push_back(&m);
-  std::stable_sort(byPower.begin(), byPower.end(), [](const Material* a, const Material* b) { return a->forgePower > b->forgePower; });
+  std::stable_sort(byPower.begin(), byPower.end(), [](const Material* a, const Material* b) {
+    return a->forgePower > b->forgePower;
+  });
   for (int i = 0; i < forges; ++i) {
     plan.forges.push_back(drawStrikes(policy, rng));
     std::vector<int> units;
     for (const Material* m : byPower)
-      while (static_cast<int>(units.size()) < std::max(p.maxMaterials, 1) && stock[static_cast<size_t>(m->index)] > 0) {
+      while (static_cast<int>(units.size()) < std::max(p.maxMaterials, 1) &&
+             stock[static_cast<size_t>(m->index)] > 0) {
         --stock[static_cast<size_t>(m->index)];
         units.push_back(m->index);
       }
@@ -312,14 +333,17 @@ RoundPlan planRound(const Player& p, const std::array<int, 10>& levels, const Ro
 
   // The battles take what the session has left after the rest of the round, shared alike.
   const double rest = kHubSeconds +
-                      kHubActionSeconds * static_cast<double>(plan.sales.size() + plan.sockets.size() + plan.combines.size()) +
-                      kGemRunSeconds * gemRunsPlanned + 4.0 * plan.gemVisits + 15.0 * plan.gatherBlocks +
-                      kForgeSeconds * forges + 2 * kBattleStartSeconds;
+                      kHubActionSeconds *
+                          static_cast<double>(plan.sales.size() + plan.sockets.size() +
+                                              plan.combines.size()) +
+                      kGemRunSeconds * gemRunsPlanned + 4.0 * plan.gemVisits +
+                      15.0 * plan.gatherBlocks + kForgeSeconds * forges + 2 * kBattleStartSeconds;
   const int fit = static_cast<int>((context.secondsLeft - rest) / 2 / 30);
   plan.battleBlocks = std::clamp(fit, 1, policy.battleBlocks);
 
   for (const Katana& k : kept) plan.katanaColumns.push_back(k.key);
-  for (int i = 1; i <= forges; ++i) plan.katanaColumns.push_back("Kt" + std::to_string(p.katanasForged + i));
+  for (int i = 1; i <= forges; ++i)
+    plan.katanaColumns.push_back("Kt" + std::to_string(p.katanasForged + i));
   return plan;
 }
 

@@ -30,18 +30,18 @@ struct Gem {
 };
 
 struct Player {
-  int64_t coins = 0, cash = 0;  // summed in 64 bits, as the purse keeps them
+  int64_t coins = 0, cash = 0;       // summed in 64 bits, as the purse keeps them
   int woodLevel = 1, mineLevel = 1;  // as the gathering screens show them
   int gateLevel = 1, towerFloor = 1;
-  int katanasForged = 0;             // "kTotalKata": the next katana is Kt<katanasForged + 1>
-  int maxMaterials = 1;              // units one forge may take
-  std::array<int, 15> stock{};       // in the material table's order
-  std::vector<Katana> katanas;       // the shelf, top to bottom
-  std::vector<Gem> gems;             // in the order the gem panels list them
-  int energy = 3, maxEnergy = 3;     // gem-mining energy as stored (see energyAt)
-  double energyDue = 0;              // when the running countdown ends, seconds since 1970
-  int questClaims = 0;               // claims of all ten quests together
-  int totalGems = 0;                 // "kTotalGem": gems ever made (it helps every new gem's level)
+  int katanasForged = 0;          // "kTotalKata": the next katana is Kt<katanasForged + 1>
+  int maxMaterials = 1;           // units one forge may take
+  std::array<int, 15> stock{};    // in the material table's order
+  std::vector<Katana> katanas;    // the shelf, top to bottom
+  std::vector<Gem> gems;          // in the order the gem panels list them
+  int energy = 3, maxEnergy = 3;  // gem-mining energy as stored (see energyAt)
+  double energyDue = 0;           // when the running countdown ends, seconds since 1970
+  int questClaims = 0;            // claims of all ten quests together
+  int totalGems = 0;              // "kTotalGem": gems ever made (it helps every new gem's level)
 
   int stockTotal() const;
   // The katanas from strongest to weakest (damage, then full HP, then the newer).

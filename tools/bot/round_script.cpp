@@ -30,10 +30,12 @@ std::string materialTaps(const std::vector<int>& chosen, int maxMaterials) {
   const int missing = std::max(maxMaterials, 1) - static_cast<int>(chosen.size());
   if (missing <= 0) return out;
   std::vector<Material> byPower(kMaterials.begin(), kMaterials.end());
-  std::stable_sort(byPower.begin(), byPower.end(),
-                   [](const Material& a, const Material& b) { return a.forgePower > b.forgePower; });
+  std::stable_sort(byPower.begin(), byPower.end(), [](const Material& a, const Material& b) {
+    return a.forgePower > b.forgePower;
+  });
   for (const Material& m : byPower)
-    out += "repeat " + std::to_string(missing) + "\n  tap? name " + std::to_string(m.index) + "\nend\n";
+    out += "repeat " + std::to_string(missing) + "\n  tap? name " + std::to_string(m.index) +
+           "\nend\n";
   return out;
 }
 
@@ -69,7 +71,8 @@ std::string gemRunLines(const std::vector<bool>& slips, bool refill) {
   }
   std::string out;
   if (refill)
-    out += "tap? name rf\nwait 0.3\nrepeat 1 until node laAdCf absent\n  tap tag 1\n  wait 0.3\nend\n";
+    out +=
+        "tap? name rf\nwait 0.3\nrepeat 1 until node laAdCf absent\n  tap tag 1\n  wait 0.3\nend\n";
   out += "tap name btStartt\nwait 1.5\nrepeat 1 until node btStartt visible\n";
   out += indent(rows, "  ");
   out += "  repeat 100 until node laEnd visible\n    wait 0.5\n  end\n";
@@ -119,7 +122,8 @@ bool SceneBook::load(const std::string& folder, std::string& error) {
   return true;
 }
 
-std::string SceneBook::render(const std::string& name, const std::map<std::string, std::string>& values,
+std::string SceneBook::render(const std::string& name,
+                              const std::map<std::string, std::string>& values,
                               std::string& error) const {
   auto it = texts_.find(name);
   if (it == texts_.end()) {
@@ -161,12 +165,12 @@ std::string SceneBook::render(const std::string& name, const std::map<std::strin
 }
 
 std::vector<std::string> baseRecordKeys() {
-  std::vector<std::string> k = {keys::kcoin,        keys::kcash,         keys::lvOut,
-                                keys::lvTower,      keys::lvWood,        keys::lvMine,
-                                keys::kTotalKata,   keys::kListID,       keys::kListGemID,
-                                keys::klAddedGem,   keys::qTotalMaterial, keys::qTotalKill,
-                                keys::qTotalCoin,   keys::qTotalCash,    keys::qTotalLever,
-                                keys::kCurEnergy,   keys::kTotalGem,     keys::qTotalAdsWatched};
+  std::vector<std::string> k = {keys::kcoin,      keys::kcash,          keys::lvOut,
+                                keys::lvTower,    keys::lvWood,         keys::lvMine,
+                                keys::kTotalKata, keys::kListID,        keys::kListGemID,
+                                keys::klAddedGem, keys::qTotalMaterial, keys::qTotalKill,
+                                keys::qTotalCoin, keys::qTotalCash,     keys::qTotalLever,
+                                keys::kCurEnergy, keys::kTotalGem,      keys::qTotalAdsWatched};
   for (const char* level : keys::kQuestLevels) k.push_back(level);
   for (const char* material : keys::kMaterialNames) k.push_back(material);
   return k;
@@ -208,8 +212,10 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
   add("start", "hub", {});
   add("quests", "quests", {});
   const std::string sellTag = plan.sellDouble ? "13" : "12";
-  for (const std::string& key : plan.sales) add("sell", "sale", {{"KATANA", key}, {"SELL", sellTag}});
-  for (const Socketing& s : plan.sockets) add("socket", "socket", {{"KATANA", s.katana}, {"GEM", s.gem}});
+  for (const std::string& key : plan.sales)
+    add("sell", "sale", {{"KATANA", key}, {"SELL", sellTag}});
+  for (const Socketing& s : plan.sockets)
+    add("socket", "socket", {{"KATANA", s.katana}, {"GEM", s.gem}});
   for (const auto& presses : plan.combines) {
     std::string picks;
     for (const std::string& button : presses) picks += "tap? name " + button + "\nwait 0.2\n";
@@ -229,8 +235,10 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
   for (int visit = 0; visit < plan.gemVisits; ++visit) {
     std::string runs;
     const int own = visit == 0 ? plan.gemRuns : 0;
-    for (int i = 0; i < own && run < plan.gemSlips.size(); ++i) runs += gemRunLines(plan.gemSlips[run++], false);
-    if (plan.gemRefill && run < plan.gemSlips.size()) runs += gemRunLines(plan.gemSlips[run++], true);
+    for (int i = 0; i < own && run < plan.gemSlips.size(); ++i)
+      runs += gemRunLines(plan.gemSlips[run++], false);
+    if (plan.gemRefill && run < plan.gemSlips.size())
+      runs += gemRunLines(plan.gemSlips[run++], true);
     add("gem_mining", "gem mining", {{"RUNS", runs}});
   }
   if (!plan.battleKatana.empty()) {
@@ -249,11 +257,15 @@ RoundScript composeRound(const RoundPlan& plan, const SceneBook& book, int maxMa
   if (plan.gatherBlocks > 0) {
     const bool mine = plan.ground == Ground::Mine;
     add(mine ? "mine" : "forest", mine ? "mine" : "forest",
-        {{"BLOCKS", std::to_string(plan.gatherBlocks)}, {"BONUS", plan.gatherBonus ? "tap? name btBonus" : ""}});
+        {{"BLOCKS", std::to_string(plan.gatherBlocks)},
+         {"BONUS", plan.gatherBonus ? "tap? name btBonus" : ""}});
   }
   for (size_t i = 0; i < plan.forges.size(); ++i) {
-    const std::vector<int> chosen = i < plan.forgeMaterials.size() ? plan.forgeMaterials[i] : std::vector<int>{};
-    add("forge", "forge", {{"MATERIALS", materialTaps(chosen, maxMaterials)}, {"STRIKES", strikeLines(plan.forges[i])}});
+    const std::vector<int> chosen = i < plan.forgeMaterials.size() ? plan.forgeMaterials[i]
+                                                                   : std::vector<int>{};
+    add("forge", "forge",
+        {{"MATERIALS", materialTaps(chosen, maxMaterials)},
+         {"STRIKES", strikeLines(plan.forges[i])}});
   }
   add("end", "hub", {});
 

@@ -30,7 +30,9 @@ namespace {
 
 // The level an effect reads: the first four rows show level 1 before their first purchase,
 // which stores 2, while their effects read an unset key as 0.
-int effectLevel(const UpgradeRow& row, int level) { return row.panelDefault == 1 && level <= 1 ? 0 : level; }
+int effectLevel(const UpgradeRow& row, int level) {
+  return row.panelDefault == 1 && level <= 1 ? 0 : level;
+}
 
 // A hit's worth on average with critical chance c (percent) and critical multiplier m.
 double hitWorth(double c, double m) { return 1 + std::min(c, 100.0) / 100 * (m - 1); }
@@ -47,27 +49,32 @@ double expectedCashAKill(double q) {
   return expected;
 }
 
-double upgradeGain(const UpgradeRow& row, const std::array<int, 10>& levels, const Standing& standing) {
+double upgradeGain(const UpgradeRow& row, const std::array<int, 10>& levels,
+                   const Standing& standing) {
   const int i = upgradeRowIndex(row);
   const int level = levels[static_cast<size_t>(i)];
   if (row.limit > 0 && level >= row.limit) return 0;
   const double now = effectLevel(row, level), next = effectLevel(row, level + 1);
   const double crit = 5.0 * levels[4], critMul = 1.5 + 0.1 * levels[5];
   switch (row.tag) {
-    case 2: return 1.0 / std::max(level, 1);                        // one more unit a forge
-    case 1: return 0.05 * (next - now) / (1.85 + 0.05 * now);       // HP of new katanas
-    case 0: return 0.05 * (next - now) / (0.35 + 0.05 * now);       // damage of new katanas
+    case 2: return 1.0 / std::max(level, 1);                   // one more unit a forge
+    case 1: return 0.05 * (next - now) / (1.85 + 0.05 * now);  // HP of new katanas
+    case 0: return 0.05 * (next - now) / (0.35 + 0.05 * now);  // damage of new katanas
     case 3:  // the gate's steering speed and the tower's pace, alike
-      return 0.5 * (10 * (next - now) / (100 + 10 * now)) + 0.5 * ((1 - 0.1 * now) / std::max(0.05, 1 - 0.1 * next) - 1);
+      return 0.5 * (10 * (next - now) / (100 + 10 * now)) +
+             0.5 * ((1 - 0.1 * now) / std::max(0.05, 1 - 0.1 * next) - 1);
     case 4: return hitWorth(crit + 5, critMul) / hitWorth(crit, critMul) - 1;
     case 5: return hitWorth(crit, critMul + 0.1) / hitWorth(crit, critMul) - 1;
-    case 6: return standing.materialsMatter ? 0.02 : 0;             // rarer materials
+    case 6: return standing.materialsMatter ? 0.02 : 0;  // rarer materials
     case 7: return standing.materialsMatter ? 0.05 / (1 - 0.05 * level) : 0;
     case 8: return 0.1 / (1 + 0.1 * level) * (standing.coinsIdle ? 0.1 : 1);  // coins a kill
-    case 9: {                                                        // cash a kill, both battles
-      const double gate = 1.3 * standing.gateLevel, floor = 8.0 * 2 * standing.towerFloor * standing.towerFloor * 0.00135;
-      const double before = expectedCashAKill(gate + 3 * level) + expectedCashAKill(floor + 3 * level);
-      const double after = expectedCashAKill(gate + 3 * (level + 1)) + expectedCashAKill(floor + 3 * (level + 1));
+    case 9: {  // cash a kill, both battles
+      const double gate = 1.3 * standing.gateLevel,
+                   floor = 8.0 * 2 * standing.towerFloor * standing.towerFloor * 0.00135;
+      const double before = expectedCashAKill(gate + 3 * level) +
+                            expectedCashAKill(floor + 3 * level);
+      const double after = expectedCashAKill(gate + 3 * (level + 1)) +
+                           expectedCashAKill(floor + 3 * (level + 1));
       return before > 0 ? after / before - 1 : 1;
     }
     default: return 0;

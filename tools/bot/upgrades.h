@@ -45,14 +45,15 @@ struct Standing {
   int gateLevel = 1;
   int towerFloor = 1;
   bool materialsMatter = true;  // gathering still pays: the best material is not yet in plenty
-  bool coinsIdle = false;       // coins lie unspent, nothing worth buying with them: more are worth less
+  bool coinsIdle = false;  // coins lie unspent, nothing worth buying with them: more are worth less
 };
 
 // What the row's next level adds, as a share of what the row improves: the damage or HP of the
 // katanas forged from now on, the katana's speed, the hits' worth through critical hits, the
 // coins or cash a kill pays, the materials gathered. 0 for a row that can go no higher, or whose
 // effect no longer matters (faster or rarer materials once the best is in plenty).
-double upgradeGain(const UpgradeRow& row, const std::array<int, 10>& levels, const Standing& standing);
+double upgradeGain(const UpgradeRow& row, const std::array<int, 10>& levels,
+                   const Standing& standing);
 
 // The cash a kill pays on average with a chance of q percent for the first, halved for each
 // further one (as the battles draw it).

@@ -46,10 +46,20 @@ constexpr int kTagWayBack = 0;
 
 // Texts a player might type or paste: plain, empty, the record separator, very long, other
 // scripts, broken UTF-8, control bytes.
-const std::vector<std::string> kTexts = {
-    "Blade of dawn", "", "|", "a|b|c", std::string(200, 'x'), "刀 сталь ✓ Tiếng", "\xff\xfe",
-    "\xe2\x82", "line\nbreak\ttab", "%s%d%n", "'; DROP TABLE store; --", "🗡️🔥", "GIFT2024",
-    "   "};
+const std::vector<std::string> kTexts = {"Blade of dawn",
+                                         "",
+                                         "|",
+                                         "a|b|c",
+                                         std::string(200, 'x'),
+                                         "刀 сталь ✓ Tiếng",
+                                         "\xff\xfe",
+                                         "\xe2\x82",
+                                         "line\nbreak\ttab",
+                                         "%s%d%n",
+                                         "'; DROP TABLE store; --",
+                                         "🗡️🔥",
+                                         "GIFT2024",
+                                         "   "};
 
 std::string describe(const eng::Node& n) {
   std::string s = n.typeName();
@@ -70,22 +80,14 @@ std::string pointText(eng::Vec2 p) {
 Monkey::Monkey(eng::Platform& platform, const MonkeyOptions& options)
     : platform_(platform), options_(options), rng_(options.seed) {
   moves_ = {
-      {"tap button", 34, &Monkey::tapPressable},
-      {"tap named", 10, &Monkey::tapNamed},
-      {"tap point", 10, &Monkey::tapPoint},
-      {"drag", 9, &Monkey::drag},
-      {"back key", 6, &Monkey::backKey},
-      {"wait", 8, &Monkey::shortWait},
-      {"long wait", 2, &Monkey::longWait},
-      {"clock jump", 2, &Monkey::jumpClock},
-      {"network", 2, &Monkey::toggleNetwork},
-      {"type", 3, &Monkey::typeText},
-      {"edit key", 2, &Monkey::editKey},
-      {"wheel", 2, &Monkey::wheel},
-      {"strike key", 3, &Monkey::strikeKey},
-      {"background", 1, &Monkey::background},
-      {"visit mode", 12, &Monkey::visitMode},
-      {"open text box", 3, &Monkey::openTextBox},
+      {"tap button", 34, &Monkey::tapPressable}, {"tap named", 10, &Monkey::tapNamed},
+      {"tap point", 10, &Monkey::tapPoint},      {"drag", 9, &Monkey::drag},
+      {"back key", 6, &Monkey::backKey},         {"wait", 8, &Monkey::shortWait},
+      {"long wait", 2, &Monkey::longWait},       {"clock jump", 2, &Monkey::jumpClock},
+      {"network", 2, &Monkey::toggleNetwork},    {"type", 3, &Monkey::typeText},
+      {"edit key", 2, &Monkey::editKey},         {"wheel", 2, &Monkey::wheel},
+      {"strike key", 3, &Monkey::strikeKey},     {"background", 1, &Monkey::background},
+      {"visit mode", 12, &Monkey::visitMode},    {"open text box", 3, &Monkey::openTextBox},
   };
   // A frame stuck ten times past the slow limit (and never under half a minute) is a hang.
   watchdog_ = std::make_unique<FrameWatchdog>(std::max(30.0, options.slowFrameSeconds * 10));
@@ -107,10 +109,8 @@ void Monkey::frames(int count) {
     ++report_.frames;
     auto it = std::find_if(report_.secondsByScene.begin(), report_.secondsByScene.end(),
                            [&](const auto& e) { return e.first == scene; });
-    if (it == report_.secondsByScene.end())
-      report_.secondsByScene.emplace_back(scene, kFrame);
-    else
-      it->second += kFrame;
+    if (it == report_.secondsByScene.end()) report_.secondsByScene.emplace_back(scene, kFrame);
+    else it->second += kFrame;
     if (std::find(scenesSeen_.begin(), scenesSeen_.end(), scene) == scenesSeen_.end())
       scenesSeen_.push_back(scene);
     if (scene != lastScene_) {
@@ -126,7 +126,8 @@ void Monkey::frames(int count) {
     if (spent > options_.slowFrameSeconds && report_.failures.size() < 10) {
       char buf[160];
       std::snprintf(buf, sizeof buf, "a frame in %s took %.2f s (limit %.2f s) at %.2f s",
-                    scene.c_str(), spent, options_.slowFrameSeconds, double(report_.frames) * kFrame);
+                    scene.c_str(), spent, options_.slowFrameSeconds,
+                    double(report_.frames) * kFrame);
       report_.failures.push_back(buf);
       trace(std::string("SLOW ") + buf);
     }
@@ -177,8 +178,8 @@ std::vector<eng::NodePtr> Monkey::namedTargets() const {
 
 eng::NodePtr Monkey::pressableWithTag(int tag, bool onLayer) const {
   eng::Scene* scene = eng::director().getRunningScene();
-  const eng::Node* layer =
-      scene && scene->getChildrenCount() ? scene->getChildren().front().get() : nullptr;
+  const eng::Node* layer = scene && scene->getChildrenCount() ? scene->getChildren().front().get()
+                                                              : nullptr;
   eng::NodePtr covered;
   for (auto& n : pressables()) {
     if (n->getTag() != tag || (onLayer && n->getParent() != layer)) continue;
@@ -226,10 +227,8 @@ void Monkey::count(const char* kind) {
   ++report_.inputs;
   auto it = std::find_if(report_.inputsByKind.begin(), report_.inputsByKind.end(),
                          [&](const auto& e) { return e.first == kind; });
-  if (it == report_.inputsByKind.end())
-    report_.inputsByKind.emplace_back(kind, 1);
-  else
-    ++it->second;
+  if (it == report_.inputsByKind.end()) report_.inputsByKind.emplace_back(kind, 1);
+  else ++it->second;
 }
 
 void Monkey::trace(const std::string& what) {
@@ -248,8 +247,8 @@ void Monkey::tapNode(const eng::NodePtr& node, const char* why) {
   const eng::Vec2 p = onScreen(node->getWorldCenter());
   // Mostly quick taps; sometimes a long press.
   const int hold = between(0, 7) == 0 ? between(20, 90) : between(0, 4);
-  trace(std::string(why) + " " + describe(*node) + (!node->takesTouches() || reachable(node) ? "" : " (covered)") + " at " +
-        pointText(p) +
+  trace(std::string(why) + " " + describe(*node) +
+        (!node->takesTouches() || reachable(node) ? "" : " (covered)") + " at " + pointText(p) +
         (hold > 10 ? " held " + std::to_string(hold) + " frames" : ""));
   touchAt(p, hold);
 }
@@ -264,8 +263,7 @@ bool Monkey::isWayBack(const eng::Node& n) const {
 
 void Monkey::tapPressable() {
   auto targets = pressables();
-  if (!mayLeave())
-    std::erase_if(targets, [&](const eng::NodePtr& n) { return isWayBack(*n); });
+  if (!mayLeave()) std::erase_if(targets, [&](const eng::NodePtr& n) { return isWayBack(*n); });
   if (targets.empty()) return tapPoint();
   count("tap button");
   tapNode(pickPressable(std::move(targets)), "tap");
@@ -292,9 +290,9 @@ void Monkey::drag() {
   if (!targets.empty() && between(0, 1) == 0) from = onScreen(pick(targets)->getWorldCenter());
   // The mouse may leave the window while the button is held.
   const eng::Size s = eng::director().getVisibleSize();
-  eng::Vec2 to = between(0, 7) == 0
-                     ? eng::Vec2{float(uniform(-40, s.width + 40)), float(uniform(-40, s.height + 40))}
-                     : randomPoint();
+  eng::Vec2 to = between(0, 7) == 0 ? eng::Vec2{float(uniform(-40, s.width + 40)),
+                                                float(uniform(-40, s.height + 40))}
+                                    : randomPoint();
   const int steps = between(2, 60);
   const bool cancelled = between(0, 19) == 0;  // the window loses focus mid-drag
   trace("drag " + pointText(from) + " to " + pointText(to) + " over " + std::to_string(steps) +
@@ -333,8 +331,9 @@ void Monkey::jumpClock() {
   count("clock jump");
   // Hours or days ahead; rarely the device's clock set back a day.
   const int kind = between(0, 9);
-  const int64_t seconds = kind == 0 ? -86400 : kind < 6 ? int64_t(between(1, 30)) * 3600
-                                                        : int64_t(between(1, 10)) * 86400;
+  const int64_t seconds = kind == 0  ? -86400
+                          : kind < 6 ? int64_t(between(1, 30)) * 3600
+                                     : int64_t(between(1, 10)) * 86400;
   trace("clock advance " + std::to_string(seconds));
   eng::advanceWallClock(seconds);
 }
@@ -374,9 +373,10 @@ void Monkey::typeText() {
 void Monkey::editKey() {
   if (!focusTextBox()) return tapPressable();
   count("edit key");
-  const auto key = pick(std::vector<eng::EditKey>{
-      eng::EditKey::Backspace, eng::EditKey::Delete, eng::EditKey::Left, eng::EditKey::Right,
-      eng::EditKey::Home, eng::EditKey::End, eng::EditKey::Enter, eng::EditKey::Escape});
+  const auto key = pick(std::vector<eng::EditKey>{eng::EditKey::Backspace, eng::EditKey::Delete,
+                                                  eng::EditKey::Left, eng::EditKey::Right,
+                                                  eng::EditKey::Home, eng::EditKey::End,
+                                                  eng::EditKey::Enter, eng::EditKey::Escape});
   trace("edit key " + std::to_string(int(key)));
   eng::input().editKey(key);
 }
@@ -413,7 +413,8 @@ void Monkey::visitMode() {
   // Doors not yet gone through come first.
   std::vector<size_t> fresh;
   for (size_t i = 0; i < std::size(kDoors); ++i)
-    if (std::find(doorsTried_.begin(), doorsTried_.end(), i) == doorsTried_.end()) fresh.push_back(i);
+    if (std::find(doorsTried_.begin(), doorsTried_.end(), i) == doorsTried_.end())
+      fresh.push_back(i);
   if (fresh.empty()) {
     doorsTried_.clear();
     for (size_t i = 0; i < std::size(kDoors); ++i) fresh.push_back(i);
@@ -426,7 +427,8 @@ void Monkey::openTextBox() {
   count("open text box");
   const bool rename = between(0, 1) == 0;
   trace(rename ? "rename a katana" : "enter a gift code");
-  for (int tag : rename ? std::vector<int>{kTagKatana, kTagRename} : std::vector<int>{kTagSettings, kTagGiftCode}) {
+  for (int tag : rename ? std::vector<int>{kTagKatana, kTagRename}
+                        : std::vector<int>{kTagSettings, kTagGiftCode}) {
     auto button = pressableWithTag(tag);
     if (!button || !reachable(button)) return trace("not there");
     tapNode(button, "tap");

@@ -26,15 +26,15 @@ class FrameWatchdog;
 
 struct MonkeyOptions {
   uint32_t seed = 1;
-  double minutes = 2;            // simulated minutes of play
-  double slowFrameSeconds = 2;   // a frame slower than this (real time) fails the run
-  double homeWithinSeconds = 60; // simulated seconds the way back to the hub may take
+  double minutes = 2;             // simulated minutes of play
+  double slowFrameSeconds = 2;    // a frame slower than this (real time) fails the run
+  double homeWithinSeconds = 60;  // simulated seconds the way back to the hub may take
   // A tour: every door of the hub gets an equal share of the run, and the run fails when a
   // play mode was never reached.
   bool requireEveryScene = false;
-  bool trace = true;             // one line per input on stdout
-  std::string shotsDir;          // when set: a screenshot after every scene change
-  int drawEvery = 4;             // draw one frame in this many (drawing is most of the cost)
+  bool trace = true;     // one line per input on stdout
+  std::string shotsDir;  // when set: a screenshot after every scene change
+  int drawEvery = 4;     // draw one frame in this many (drawing is most of the cost)
 };
 
 // What a run did, for its summary.
@@ -108,7 +108,7 @@ class Monkey {
   void strikeKey();
   void background();
   void visitMode();
-  void openTextBox();  // in the hub: a katana's rename or the gift code
+  void openTextBox();                // in the hub: a katana's rename or the gift code
   void goThrough(size_t doorIndex);  // from the hub, through one of its doors
   // --- going home ---
   bool goHome();

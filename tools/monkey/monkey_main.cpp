@@ -77,14 +77,25 @@ bool parse(int argc, char** argv, Args& a) {
     else if (flag == "--lang") a.lang = value();
     else if (flag == "--shots") a.options.shotsDir = value();
     else if (flag == "--assets") a.assets = value();
-    else if (flag == "--seed") { if (!number(value(), a.options.seed)) return false; }
-    else if (flag == "--language") { int32_t n = 0; if (!number(value(), n)) return false; a.language = n; }
-    else if (flag == "--clock") { if (!number(value(), a.clock)) return false; }
-    else if (flag == "--minutes") { if (!number(value(), a.options.minutes) || !(a.options.minutes > 0)) return false; }
-    else if (flag == "--draw-every") { if (!number(value(), a.options.drawEvery) || a.options.drawEvery < 0) return false; }
-    else if (flag == "--slow-frame") { if (!number(value(), a.options.slowFrameSeconds) || !(a.options.slowFrameSeconds > 0)) return false; }
-    else if (flag == "--home-within") { if (!number(value(), a.options.homeWithinSeconds) || !(a.options.homeWithinSeconds > 0)) return false; }
-    else return false;
+    else if (flag == "--seed") {
+      if (!number(value(), a.options.seed)) return false;
+    } else if (flag == "--language") {
+      int32_t n = 0;
+      if (!number(value(), n)) return false;
+      a.language = n;
+    } else if (flag == "--clock") {
+      if (!number(value(), a.clock)) return false;
+    } else if (flag == "--minutes") {
+      if (!number(value(), a.options.minutes) || !(a.options.minutes > 0)) return false;
+    } else if (flag == "--draw-every") {
+      if (!number(value(), a.options.drawEvery) || a.options.drawEvery < 0) return false;
+    } else if (flag == "--slow-frame") {
+      if (!number(value(), a.options.slowFrameSeconds) || !(a.options.slowFrameSeconds > 0))
+        return false;
+    } else if (flag == "--home-within") {
+      if (!number(value(), a.options.homeWithinSeconds) || !(a.options.homeWithinSeconds > 0))
+        return false;
+    } else return false;
   }
   return !a.store.empty();
 }
@@ -130,7 +141,9 @@ int main(int argc, char** argv) {
 
   AppDelegate app;
   eng::Platform platform;
-  eng::PlatformOptions platformOptions{.headless = true, };
+  eng::PlatformOptions platformOptions{
+      .headless = true,
+  };
   if (!platform.init(platformOptions,
                      {.onEnterBackground = [&] { app.applicationDidEnterBackground(); },
                       .onEnterForeground = [&] { app.applicationWillEnterForeground(); }})) {
@@ -138,15 +151,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::setAudio(std::make_unique<eng::SdlMixerAudio>());
-  app.applicationDidFinishLaunching(
-      {.exists = [] { return true; },
-       .create = [](const std::string&) {},
-       .frameSizePixels = [&] {
-         return eng::Size{float(platform.framePixelWidth()), float(platform.framePixelHeight())};
-       }});
+  app.applicationDidFinishLaunching({.exists = [] { return true; },
+                                     .create = [](const std::string&) {},
+                                     .frameSizePixels =
+                                         [&] {
+                                           return eng::Size{float(platform.framePixelWidth()),
+                                                            float(platform.framePixelHeight())};
+                                         }});
 
-  std::printf("monkey: seed %u, save %s, %.1f simulated minutes\n", a.options.seed,
-              a.save.c_str(), a.options.minutes);
+  std::printf("monkey: seed %u, save %s, %.1f simulated minutes\n", a.options.seed, a.save.c_str(),
+              a.options.minutes);
   monkey::MonkeyReport report;
   {
     monkey::Monkey player(platform, a.options);
@@ -154,7 +168,8 @@ int main(int argc, char** argv) {
   }
   if (!report.failures.empty()) {
     const std::string shot = (store.parent_path() / "monkey-failure.png").string();
-    if (platform.screenshot(shot)) std::printf("monkey: the screen at the failure: %s\n", shot.c_str());
+    if (platform.screenshot(shot))
+      std::printf("monkey: the screen at the failure: %s\n", shot.c_str());
   }
   std::fputs(monkey::summaryText(report).c_str(), stdout);
   std::fflush(stdout);

@@ -41,9 +41,9 @@ void lateGameSave(eng::Store& st, int katanas) {
   st.setInt(keys::lvMine, 60);
   st.setInt(keys::lvWoodExp, 5000);
   st.setInt(keys::lvMineExp, 5000);
-  for (const char* up : {keys::kUpDame, keys::kUpHp, keys::KKataSpeed, keys::kUpCrit,
-                         keys::kUpCritDame, keys::KupMateC, keys::KupMateRate, keys::KupCoinDrop,
-                         keys::KupCashDrop})
+  for (const char* up :
+       {keys::kUpDame, keys::kUpHp, keys::KKataSpeed, keys::kUpCrit, keys::kUpCritDame,
+        keys::KupMateC, keys::KupMateRate, keys::KupCoinDrop, keys::KupCashDrop})
     st.setInt(up, 120);
   st.setInt(keys::kMaxMate, 15);
   st.setInt(keys::lvOut, 100000);
@@ -62,8 +62,10 @@ void lateGameSave(eng::Store& st, int katanas) {
     st.setInt(keys::kQuestCounters[q], kMaxInt - 100);
     st.setInt(keys::kQuestLevels[q], 40);
   }
-  for (int n = 1; n <= forge::kWoodDesigns + 1; ++n) forge::recordDesign(forge::woodDesign(n), rules::gameValues());
-  for (int n = 1; n <= forge::kMetalDesigns; ++n) forge::recordDesign(forge::metalDesign(n), rules::gameValues());
+  for (int n = 1; n <= forge::kWoodDesigns + 1; ++n)
+    forge::recordDesign(forge::woodDesign(n), rules::gameValues());
+  for (int n = 1; n <= forge::kMetalDesigns; ++n)
+    forge::recordDesign(forge::metalDesign(n), rules::gameValues());
 
   auto* kata = KataDAO::getInstance();
   auto* gems = GemDAO::getInstance();
@@ -99,13 +101,15 @@ void garbledSave(eng::Store& st) {
   st.setString("Kt2", "2|Negative|img/kata/normal/5.png|-500|-10|-1|0|0");
   st.setString("Kt3", "3|Words|img/kata/normal/9.png|abc|def|ghi|jkl|mno");
   st.setString("Kt4", "4|Short");
-  st.setString("Kt5", "5|Huge|img/kata/normal/115.png|99999999999|99999999999|99999999999|Gem3|"
-                      "particle/none.plist|extra|fields");
+  st.setString("Kt5",
+               "5|Huge|img/kata/normal/115.png|99999999999|99999999999|99999999999|Gem3|"
+               "particle/none.plist|extra|fields");
   st.setString("Kt6", "6|No picture|img/kata/nope.png|100|100|100|0|0");
   st.setString("Kt7", "7|Zero|img/kata/wood/1.png|0|0|0|0|0");
   st.setString("Kt8", "8|Lost gem|img/kata/normal/3.png|50|20|40|Gem999|");
-  st.setString("Kt9", "9|\xff\xfe\xc3 broken " + std::string(300, 'W') + "|../../../etc/passwd|"
-                      "1e9|-0|nan|0|0");
+  st.setString("Kt9", "9|\xff\xfe\xc3 broken " + std::string(300, 'W') +
+                          "|../../../etc/passwd|"
+                          "1e9|-0|nan|0|0");
 
   st.setInt(keys::kTotalGem, -2);
   st.setString(keys::kListGemID, "Gem1|Gem2|Gem3|Gem4|Gem5||Gem77|Gem5");

@@ -15,7 +15,9 @@ std::unique_ptr<Audio>& current() {
 
 Audio& audio() { return *current(); }
 
-float clampVolume(float volume) { return std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f); }
+float clampVolume(float volume) {
+  return std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 void setAudio(std::unique_ptr<Audio> backend) {
   // Never empty: without a backend the game talks to a recording one. The player's music volume

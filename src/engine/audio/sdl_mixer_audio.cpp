@@ -58,12 +58,14 @@ void SdlMixerAudio::playMusic(const std::string& assetPath, bool loop) {
   std::string file = assetFullPath(assetPath);
   music_ = file.empty() ? nullptr : Mix_LoadMUS(file.c_str());
   if (!music_) {
-    logOnce(LogLevel::Warning, kModule, "cannot load the music \"" + assetPath + "\": " +
-                                            (file.empty() ? "not an asset path" : Mix_GetError()));
+    logOnce(LogLevel::Warning, kModule,
+            "cannot load the music \"" + assetPath +
+                "\": " + (file.empty() ? "not an asset path" : Mix_GetError()));
     return;
   }
   if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
-    logOnce(LogLevel::Warning, kModule, "cannot play the music \"" + assetPath + "\": " + Mix_GetError());
+    logOnce(LogLevel::Warning, kModule,
+            "cannot play the music \"" + assetPath + "\": " + Mix_GetError());
     Mix_FreeMusic(music_);
     music_ = nullptr;
     return;
@@ -111,8 +113,9 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& assetPath) {
   std::string file = assetFullPath(assetPath);
   Mix_Chunk* c = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
   if (!c)
-    logOnce(LogLevel::Warning, kModule, "cannot load the effect \"" + assetPath + "\": " +
-                                            (file.empty() ? "not an asset path" : Mix_GetError()));
+    logOnce(LogLevel::Warning, kModule,
+            "cannot load the effect \"" + assetPath +
+                "\": " + (file.empty() ? "not an asset path" : Mix_GetError()));
   chunks_.emplace(assetPath, c);
   return c;
 }

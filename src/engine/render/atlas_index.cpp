@@ -33,7 +33,9 @@ void AtlasIndex::parse(const std::string& text) {
     int x = 0, y = 0, w = 0, h = 0;
     if (page.empty() || f.size() != 5 || f[0].empty() || !toInt(f[1], x) || !toInt(f[2], y) ||
         !toInt(f[3], w) || !toInt(f[4], h) || x < 0 || y < 0 || w <= 0 || h <= 0) {
-      if (bad++ == 0) logWarn("render", "atlas index line " + std::to_string(number) + " skipped: \"" + line + "\"");
+      if (bad++ == 0)
+        logWarn("render",
+                "atlas index line " + std::to_string(number) + " skipped: \"" + line + "\"");
       continue;
     }
     regions_[f[0]] = {page, {x, y, x + w, y + h}};

@@ -12,7 +12,8 @@ PixelBox unite(const PixelBox& a, const PixelBox& b) {
 }
 
 PixelBox intersect(const PixelBox& a, const PixelBox& b) {
-  PixelBox r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  PixelBox r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+             std::min(a.y1, b.y1)};
   return r.empty() ? PixelBox{} : r;
 }
 

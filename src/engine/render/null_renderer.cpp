@@ -3,8 +3,8 @@
 #include <SDL_image.h>
 
 #include "engine/assets.h"
-#include "engine/render/picture_file.h"
 #include "engine/log.h"
+#include "engine/render/picture_file.h"
 
 namespace eng {
 namespace {

@@ -27,7 +27,8 @@ PictureDecoder::~PictureDecoder() {
   for (auto& t : threads_) t.join();
 }
 
-PictureDecoder::JobPtr PictureDecoder::submit(const std::string& assetPath, const std::string& fullPath) {
+PictureDecoder::JobPtr PictureDecoder::submit(const std::string& assetPath,
+                                              const std::string& fullPath) {
   auto job = std::make_shared<Job>();
   job->assetPath = assetPath;
   job->fullPath = fullPath;

@@ -19,8 +19,8 @@ namespace eng {
 class PictureDecoder {
  public:
   struct Job {
-    std::string assetPath;  // for the log line of a failure
-    std::string fullPath;   // what the worker opens
+    std::string assetPath;           // for the log line of a failure
+    std::string fullPath;            // what the worker opens
     SDL_Surface* surface = nullptr;  // the result; owned by the job until taken
     bool done = false;               // guarded by the decoder's mutex
     ~Job();

@@ -22,7 +22,8 @@ bool pictureHeaderSize(const std::string& path, int64_t* width, int64_t* height)
   in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
   const size_t n = static_cast<size_t>(in.gcount());
   static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (n >= 24 && std::equal(kPng, kPng + 8, b.begin()) && std::equal(b.begin() + 12, b.begin() + 16, "IHDR")) {
+  if (n >= 24 && std::equal(kPng, kPng + 8, b.begin()) &&
+      std::equal(b.begin() + 12, b.begin() + 16, "IHDR")) {
     *width = be32(&b[16]);
     *height = be32(&b[20]);
     return true;
@@ -59,8 +60,8 @@ SDL_Surface* loadPictureSurface(const std::string& assetPath) {
   if (pictureHeaderSize(full, &w, &h) &&
       (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels)) {
     logOnce(LogLevel::Warning, "render",
-            "refusing picture \"" + assetPath + "\": its header claims " + std::to_string(w) + " x " +
-                std::to_string(h) + " pixels, more than a picture may have");
+            "refusing picture \"" + assetPath + "\": its header claims " + std::to_string(w) +
+                " x " + std::to_string(h) + " pixels, more than a picture may have");
     return nullptr;
   }
   SDL_Surface* surface = IMG_Load(full.c_str());

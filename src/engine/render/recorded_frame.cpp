@@ -15,7 +15,8 @@ void RecordedFrame::reset(int width, int height, Color3 clear) {
   vertices_.clear();
 }
 
-void RecordedFrame::add(const DrawState& state, uint64_t contentId, const SDL_Vertex* v, int count) {
+void RecordedFrame::add(const DrawState& state, uint64_t contentId, const SDL_Vertex* v,
+                        int count) {
   if (count <= 0) return;
   if (states_.empty() || !states_.back().sameAs(state) || states_.back().texture != state.texture)
     states_.push_back(state);
@@ -44,7 +45,8 @@ bool RecordedFrame::uses(const SDL_Texture* texture) const {
 }
 
 namespace {
-bool sameCall(const RecordedFrame& a, const DrawCall& ca, const RecordedFrame& b, const DrawCall& cb) {
+bool sameCall(const RecordedFrame& a, const DrawCall& ca, const RecordedFrame& b,
+              const DrawCall& cb) {
   if (ca.contentId != cb.contentId || ca.count != cb.count) return false;
   if (!a.states()[ca.state].sameAs(b.states()[cb.state])) return false;
   return std::memcmp(&a.vertices()[ca.first], &b.vertices()[cb.first],

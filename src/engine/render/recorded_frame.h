@@ -29,10 +29,10 @@ struct DrawState {
 };
 
 struct DrawCall {
-  uint32_t state = 0;       // index into the frame's states
-  uint64_t contentId = 0;   // the pixels it samples (an atlas region's own id; 0 for flat colour)
+  uint32_t state = 0;      // index into the frame's states
+  uint64_t contentId = 0;  // the pixels it samples (an atlas region's own id; 0 for flat colour)
   uint32_t first = 0, count = 0;  // its vertices
-  PixelBox bounds;          // every pixel it can touch (inside its clip)
+  PixelBox bounds;                // every pixel it can touch (inside its clip)
 };
 
 class RecordedFrame {

@@ -9,7 +9,8 @@ Renderer* gRenderer = nullptr;
 }
 
 Viewport fitViewport(float outputWidth, float outputHeight, Size design) {
-  if (!(outputWidth > 0) || !(outputHeight > 0) || !(design.width > 0) || !(design.height > 0)) return {};
+  if (!(outputWidth > 0) || !(outputHeight > 0) || !(design.width > 0) || !(design.height > 0))
+    return {};
   Viewport v;
   v.scale = std::min(outputWidth / design.width, outputHeight / design.height);
   v.width = design.width * v.scale;

@@ -25,10 +25,10 @@ enum class BlendMode { Alpha, Additive };
 
 // What the last (or the running) frame cost the backend: draw calls received, batches sent.
 struct RenderStats {
-  int drawCalls = 0;   // drawTriangles calls
-  int batches = 0;     // geometry submissions to the backend (flushes that drew something)
+  int drawCalls = 0;  // drawTriangles calls
+  int batches = 0;    // geometry submissions to the backend (flushes that drew something)
   int triangles = 0;
-  int textures = 0;    // distinct textures (atlas pages count once) the frame drew with
+  int textures = 0;  // distinct textures (atlas pages count once) the frame drew with
 };
 
 // One vertex: position in design units (world space), colour multiplied with the texture, uv 0..1

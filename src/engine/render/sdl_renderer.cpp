@@ -320,7 +320,8 @@ TexturePtr SdlRenderer::createPackedTexture(const Image& image) {
                                        kTextPageSize, kTextPageSize);
     if (!t) return createTexture(image);
     auto tex = std::dynamic_pointer_cast<SdlTexture>(wrap(t, kTextPageSize, kTextPageSize));
-    textPages_.push_back(std::make_unique<TextPage>(TextPage{tex, ShelfPacker(kTextPageSize, kTextPageSize)}));
+    textPages_.push_back(
+        std::make_unique<TextPage>(TextPage{tex, ShelfPacker(kTextPageSize, kTextPageSize)}));
     page = textPages_.back().get();
     place = page->packer.allocate(w, h);
     if (!place) return createTexture(image);
@@ -331,7 +332,8 @@ TexturePtr SdlRenderer::createPackedTexture(const Image& image) {
     const int sy = std::clamp(y - kExtrude, 0, image.height - 1);
     for (int x = 0; x < w; ++x) {
       const int sx = std::clamp(x - kExtrude, 0, image.width - 1);
-      std::memcpy(&px[(size_t(y) * w + x) * 4], &image.rgba[(size_t(sy) * image.width + sx) * 4], 4);
+      std::memcpy(&px[(size_t(y) * w + x) * 4], &image.rgba[(size_t(sy) * image.width + sx) * 4],
+                  4);
     }
   }
   SDL_Rect r{place->x0, place->y0, w, h};
@@ -364,7 +366,8 @@ void SdlRenderer::releaseDoomed() {
   doomed_.clear();
   for (auto& [page, box] : placesToFree_) {
     if (!page) continue;
-    const PixelBox place{box.x0 - kExtrude, box.y0 - kExtrude, box.x1 + kExtrude, box.y1 + kExtrude};
+    const PixelBox place{box.x0 - kExtrude, box.y0 - kExtrude, box.x1 + kExtrude,
+                         box.y1 + kExtrude};
     for (auto& p : textPages_)
       if (p.get() == page) p->packer.release(place);
   }
@@ -491,7 +494,8 @@ bool overlapsAny(const std::vector<uint32_t>& members, const std::vector<DrawCal
 }
 }  // namespace
 
-void SdlRenderer::groupCalls(const PixelBox* area, size_t from, std::vector<CallGroup>& groups) const {
+void SdlRenderer::groupCalls(const PixelBox* area, size_t from,
+                             std::vector<CallGroup>& groups) const {
   const auto& calls = frame_.calls();
   const auto& states = frame_.states();
   groups.clear();
@@ -530,8 +534,12 @@ std::vector<SdlBatch> SdlRenderer::frameBatches() const {
   const auto& verts = frame_.vertices();
   for (const CallGroup& g : groups) {
     const DrawState& st = frame_.states()[g.state];
-    SdlBatch b{st.texture, st.textureWidth, st.textureHeight, st.blend,
-               {st.clip.x0, st.clip.y0, st.clip.x1 - st.clip.x0, st.clip.y1 - st.clip.y0}, {}};
+    SdlBatch b{st.texture,
+               st.textureWidth,
+               st.textureHeight,
+               st.blend,
+               {st.clip.x0, st.clip.y0, st.clip.x1 - st.clip.x0, st.clip.y1 - st.clip.y0},
+               {}};
     for (uint32_t m : g.calls)
       b.vertices.insert(b.vertices.end(), verts.begin() + calls[m].first,
                         verts.begin() + calls[m].first + calls[m].count);
@@ -567,8 +575,7 @@ void SdlRenderer::replay(const PixelBox* area) {
     }
     if (software_ && st.texture)
       drawSoftwareBatch(renderer_, st.texture, st.textureWidth, st.textureHeight, batch_, fixed_);
-    else
-      SDL_RenderGeometry(renderer_, st.texture, batch_.data(), int(batch_.size()), nullptr, 0);
+    else SDL_RenderGeometry(renderer_, st.texture, batch_.data(), int(batch_.size()), nullptr, 0);
     stats_.batches++;
   }
   batch_.clear();
@@ -599,7 +606,8 @@ bool SdlRenderer::ensureTarget() {
   target_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target_) {
     logOnce(LogLevel::Warning, "render",
-            std::string("cannot keep the last frame (") + SDL_GetError() + "): drawing every frame whole");
+            std::string("cannot keep the last frame (") + SDL_GetError() +
+                "): drawing every frame whole");
     keepFrames_ = false;
     return false;
   }
@@ -683,24 +691,29 @@ bool SdlRenderer::outputKeepsItsPixels(const DirtyRegion& changed) {
   for (const PixelBox& box : changed.boxes()) {
     const PixelBox p = intersect(box, {0, 0, targetW_, targetH_});
     if (p.empty() || budget <= 0) continue;
-    SDL_Rect r{p.x0, p.y0, p.x1 - p.x0, std::max(1, int(std::min<long long>(p.y1 - p.y0, budget / (p.x1 - p.x0))))};
+    SDL_Rect r{p.x0, p.y0, p.x1 - p.x0,
+               std::max(1, int(std::min<long long>(p.y1 - p.y0, budget / (p.x1 - p.x0))))};
     budget -= (long long)r.w * r.h;
     a.resize(size_t(r.w) * r.h * 4);
     b.resize(a.size());
-    const bool readA = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, a.data(), r.w * 4) == 0;
+    const bool readA = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, a.data(),
+                                            r.w * 4) == 0;
     SDL_SetRenderTarget(renderer_, target_);
-    const bool readB = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, b.data(), r.w * 4) == 0;
+    const bool readB = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, b.data(),
+                                            r.w * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     for (size_t i = 0; same && i < a.size(); i += 4)  // colour only: the output may have no alpha
       same = readA && readB && a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2];
   }
   if (!same) {
     outputKeeps_ = Keeps::No;
-    logInfo("render", "the window does not keep its pixels between frames: the kept picture is "
-                      "copied to it whenever something changes");
+    logInfo("render",
+            "the window does not keep its pixels between frames: the kept picture is "
+            "copied to it whenever something changes");
     return false;
   }
-  if (outputKeeps_ == Keeps::Unknown && ++checksPassed_ >= kChecksToTrust) outputKeeps_ = Keeps::Yes;
+  if (outputKeeps_ == Keeps::Unknown && ++checksPassed_ >= kChecksToTrust)
+    outputKeeps_ = Keeps::Yes;
   return true;
 }
 
@@ -846,9 +859,9 @@ bool writePng(const Image& image, const std::string& path) {
     logWarn("render", "no picture to write to \"" + path + "\"");
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()),
+                                                      image.width, image.height, 32,
+                                                      image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
     logWarn("render", std::string("cannot wrap pixels: ") + SDL_GetError());
     return false;

@@ -174,15 +174,15 @@ class SdlRenderer final : public Renderer {
   std::vector<std::unique_ptr<TextPage>> textPages_;
   std::vector<std::pair<TextPage*, PixelBox>> placesToFree_;  // freed in a frame: after it
 
-  RecordedFrame frame_, last_;     // the frame being taken down, and the one before
-  bool lastValid_ = false;         // last_ is what the output (or the kept picture) shows
+  RecordedFrame frame_, last_;  // the frame being taken down, and the one before
+  bool lastValid_ = false;      // last_ is what the output (or the kept picture) shows
   bool invalidated_ = false;
   int drawnCalls_ = 0;             // calls already drawn straight out (a pixel read mid-frame)
   SDL_Texture* target_ = nullptr;  // the kept picture (keepFrames)
   int targetW_ = 0, targetH_ = 0;
-  bool targetHoldsLast_ = false;   // the kept picture shows last_
+  bool targetHoldsLast_ = false;  // the kept picture shows last_
   bool keepFrames_ = false, presentStill_ = false, drawIntoOutput_ = true;
-  bool outputHoldsLast_ = false;   // the output (after its last present) shows last_
+  bool outputHoldsLast_ = false;  // the output (after its last present) shows last_
   bool drewIntoOutput_ = false;
   enum class Keeps { Unknown, Yes, No } outputKeeps_ = Keeps::Unknown;
   static constexpr int kChecksToTrust = 30, kFramesBetweenChecks = 60;
@@ -195,10 +195,10 @@ class SdlRenderer final : public Renderer {
   std::vector<SDL_Vertex> batch_;
   std::vector<SDL_Vertex> fixed_;  // software renderer: the triangles between rectangle copies
   std::vector<PixelRect> clips_;
-  float scale_ = 1;           // pixels per design unit for the running frame
-  float originX_ = 0;         // output pixel of design x = 0
-  float originY_ = 0;         // output pixel row of design y = 0 (the viewport's bottom)
-  PixelRect frameRect_;       // the viewport in whole pixels: every clip stays inside it
+  float scale_ = 1;      // pixels per design unit for the running frame
+  float originX_ = 0;    // output pixel of design x = 0
+  float originY_ = 0;    // output pixel row of design y = 0 (the viewport's bottom)
+  PixelRect frameRect_;  // the viewport in whole pixels: every clip stays inside it
   bool inFrame_ = false;
   bool captureNext_ = false;
   Image lastFrame_;

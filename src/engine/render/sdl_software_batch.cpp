@@ -15,9 +15,9 @@ namespace {
 // other (turned, or with colours differing per corner) four triangles around its centre, which
 // take SDL's ordinary triangle path.
 struct AxisRect {
-  float x0, y0, x1, y1;          // pixels, y down
-  SDL_FPoint uv[2][2];           // [x is x1][y is y1]
-  bool plain;                    // u follows x alone and v follows y alone
+  float x0, y0, x1, y1;  // pixels, y down
+  SDL_FPoint uv[2][2];   // [x is x1][y is y1]
+  bool plain;            // u follows x alone and v follows y alone
   bool uniformColour;
 };
 
@@ -96,7 +96,8 @@ bool hasScaledCopy(const SDL_Vertex* v, size_t count, int texW, int texH) {
     SDL_Rect src = sourceOf(rect, texW, texH);
     // SDL copies into whole pixels (the corner truncated): scaled when the sizes differ there.
     int w = int(rect.x1) - int(rect.x0), h = int(rect.y1) - int(rect.y0);
-    if (src.w != int(rect.x1 - rect.x0) || src.h != int(rect.y1 - rect.y0) || src.w != w || src.h != h)
+    if (src.w != int(rect.x1 - rect.x0) || src.h != int(rect.y1 - rect.y0) || src.w != w ||
+        src.h != h)
       return true;
   }
   return false;
@@ -116,7 +117,8 @@ void drawSoftwareBatch(SDL_Renderer* r, SDL_Texture* t, int texW, int texH,
     if (i + 6 <= n && axisAlignedPair(&batch[i], rect)) {
       if (rect.plain && rect.uniformColour) {
         sendTriangles();  // keep the drawing order
-        float uL = rect.uv[0][0].x, uR = rect.uv[1][0].x, vT = rect.uv[0][0].y, vB = rect.uv[0][1].y;
+        float uL = rect.uv[0][0].x, uR = rect.uv[1][0].x, vT = rect.uv[0][0].y,
+              vB = rect.uv[0][1].y;
         SDL_Rect src = sourceOf(rect, texW, texH);
         SDL_FRect dst{rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0};
         int flip = (uL > uR ? SDL_FLIP_HORIZONTAL : 0) | (vT > vB ? SDL_FLIP_VERTICAL : 0);

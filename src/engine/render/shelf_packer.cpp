@@ -53,7 +53,8 @@ void ShelfPacker::release(const PixelBox& box) {
         shelf.spans.erase(shelf.spans.begin() + static_cast<std::ptrdiff_t>(i));
       }
       // Empty rows at the bottom of the page are given back to any height.
-      while (!shelves_.empty() && shelves_.back().spans.size() == 1 && !shelves_.back().spans[0].used)
+      while (!shelves_.empty() && shelves_.back().spans.size() == 1 &&
+             !shelves_.back().spans[0].used)
         shelves_.pop_back();
       return;
     }

@@ -28,7 +28,8 @@ PictureDecoder::PictureDecoder(int threads) {
 
 PictureDecoder::~PictureDecoder() = default;
 
-PictureDecoder::JobPtr PictureDecoder::submit(const std::string& assetPath, const std::string& fullPath) {
+PictureDecoder::JobPtr PictureDecoder::submit(const std::string& assetPath,
+                                              const std::string& fullPath) {
   auto job = std::make_shared<Job>();
   job->assetPath = assetPath;
   job->fullPath = fullPath;

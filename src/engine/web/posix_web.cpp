@@ -11,7 +11,8 @@
 
 namespace {
 // Whether this tab holds the save's Web Lock (the page asks for it before main runs).
-EM_JS(int, pageHoldsSaveLock, (), { return Module.tessavorPage && Module.tessavorPage.holdsSaveLock ? 1 : 0; });
+EM_JS(int, pageHoldsSaveLock, (),
+      { return Module.tessavorPage && Module.tessavorPage.holdsSaveLock ? 1 : 0; });
 }  // namespace
 
 extern "C" {

@@ -60,7 +60,8 @@ std::string describe(const Node& node) {
   Size size = node.getContentSize();
   Affine world = node.nodeToWorldTransform();
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (Vec2 corner : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
+  for (Vec2 corner :
+       {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
     Vec2 p = world.apply(corner);
     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   }
@@ -68,12 +69,15 @@ std::string describe(const Node& node) {
   emscripten_get_element_css_size("#canvas", &cw, &ch);
   Viewport v = fitViewport(float(cw), float(ch), director().getVisibleSize());
   char buf[200];
-  std::snprintf(buf, sizeof buf, "{\"visible\":%s,\"x\":%.2f,\"y\":%.2f,\"width\":%.2f,\"height\":%.2f",
+  std::snprintf(buf, sizeof buf,
+                "{\"visible\":%s,\"x\":%.2f,\"y\":%.2f,\"width\":%.2f,\"height\":%.2f",
                 shown(node) ? "true" : "false", v.x + x0 * v.scale, v.y + v.height - y1 * v.scale,
                 (x1 - x0) * v.scale, (y1 - y0) * v.scale);
   std::string out = buf;
-  if (auto* label = dynamic_cast<const Label*>(&node)) out += ",\"text\":" + jsonText(label->getString());
-  if (auto* box = dynamic_cast<const EditBox*>(&node)) out += ",\"text\":" + jsonText(box->getText());
+  if (auto* label = dynamic_cast<const Label*>(&node))
+    out += ",\"text\":" + jsonText(label->getString());
+  if (auto* box = dynamic_cast<const EditBox*>(&node))
+    out += ",\"text\":" + jsonText(box->getText());
   return out + "}";
 }
 
@@ -81,17 +85,20 @@ std::string describe(const Node& node) {
 
 std::string inspect(const std::string& query) {
   size_t space = query.find(' ');
-  std::string what = query.substr(0, space), key = space == std::string::npos ? "" : query.substr(space + 1);
+  std::string what = query.substr(0, space),
+              key = space == std::string::npos ? "" : query.substr(space + 1);
   if (what == "store") {
     auto value = store().raw(key);
     if (!value) return "null";
-    return "{\"kind\":" + jsonText(kindName(kindOf(*value))) + ",\"value\":" +
-           jsonText(storeValuePlain(*value)) + "}";
+    return "{\"kind\":" + jsonText(kindName(kindOf(*value))) +
+           ",\"value\":" + jsonText(storeValuePlain(*value)) + "}";
   }
   Scene* scene = director().getRunningScene();
   if (!scene || (what != "node" && what != "tag")) return "null";
   int tag = what == "tag" ? std::atoi(key.c_str()) : 0;
-  Node* node = find(*scene, [&](const Node& n) { return what == "node" ? n.getName() == key : n.getTag() == tag; });
+  Node* node = find(*scene, [&](const Node& n) {
+    return what == "node" ? n.getName() == key : n.getTag() == tag;
+  });
   return node ? describe(*node) : "null";
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 struct Loop {
   Platform* platform = nullptr;
-  double last = 0;     // the previous frame, ms
+  double last = 0;      // the previous frame, ms
   bool closed = false;  // the page is going: no frame and no write any more
 };
 Loop& loop() {

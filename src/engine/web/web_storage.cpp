@@ -26,15 +26,16 @@ SyncState& state() {
 }
 
 EM_JS(void, startBrowserCopy, (), {
-  FS.syncfs(false, function(err) {
-    if (err) console.error('[web] warning: the browser refused the copy of the save: ' + err);
-    _tessavor_sync_done(err ? 0 : 1);
-  });
+  FS.syncfs(
+      false, function(err) {
+        if (err) console.error('[web] warning: the browser refused the copy of the save: ' + err);
+        _tessavor_sync_done(err ? 0 : 1);
+      });
 });
 // The player hears it on the page while the browser keeps nothing (private mode, no room, storage
 // turned off), and that it is over when it is.
 EM_JS(void, tellPageStorage, (int keeping), {
-  if (Module.tessavorPage) Module.tessavorPage.storageKept(keeping !== 0);
+  if (Module.tessavorPage) Module.tessavorPage.storageKept(keeping != = 0);
 });
 
 void start();
@@ -75,7 +76,10 @@ void syncNow(std::function<void()> done) {
 void setBeforeSync(std::function<void()> fold) { state().beforeSync = std::move(fold); }
 
 uint64_t syncsDone() { return state().done; }
-bool syncPending() { const SyncState& s = state(); return s.dirty || s.inFlight || s.timer; }
+bool syncPending() {
+  const SyncState& s = state();
+  return s.dirty || s.inFlight || s.timer;
+}
 
 }  // namespace eng::web
 
@@ -118,4 +122,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tessavor_sync_done(int ok) {
   runWaiting();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int tessavor_sync_pending() { return eng::web::syncPending() ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int tessavor_sync_pending() {
+  return eng::web::syncPending() ? 1 : 0;
+}

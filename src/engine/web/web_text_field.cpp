@@ -30,10 +30,11 @@ std::shared_ptr<EditBox> findEditing(const NodePtr& node) {
   return nullptr;
 }
 
-EM_JS(void, showField, (double x, double y, double w, double h, const char* text, int maxLength,
-                        double fontPx), {
-  if (Module.tessavorPage) Module.tessavorPage.showTextField(x, y, w, h, UTF8ToString(text), maxLength, fontPx);
-});
+EM_JS(void, showField,
+      (double x, double y, double w, double h, const char* text, int maxLength, double fontPx), {
+        if (Module.tessavorPage)
+          Module.tessavorPage.showTextField(x, y, w, h, UTF8ToString(text), maxLength, fontPx);
+      });
 EM_JS(void, hideField, (), {
   if (Module.tessavorPage) Module.tessavorPage.hideTextField();
 });
@@ -87,7 +88,8 @@ EMSCRIPTEN_KEEPALIVE void tessavor_text_changed(const char* utf8) {
   std::string text = utf8 ? utf8 : "";
   if (text == box->getText()) return;
   eng::input().editKey(eng::EditKey::End);
-  for (int n = eng::utf8Length(box->getText()); n > 0; --n) eng::input().editKey(eng::EditKey::Backspace);
+  for (int n = eng::utf8Length(box->getText()); n > 0; --n)
+    eng::input().editKey(eng::EditKey::Backspace);
   if (!text.empty()) eng::input().textInput(text);
 }
 

@@ -30,7 +30,8 @@ void BattleKatana::make(SceneLayer& layer, eng::Node& arena, const Placement& at
   node_->setName(kName);
   battleslime::giveBoxBody(*node_, 0.95f, 0.58f);
   const std::string effect = field(kKataGemEffect);
-  if (KataDAO::hasGem(copy_) && !effect.empty() && effect != "0") kit::attachGemEffect(*node_, effect);
+  if (KataDAO::hasGem(copy_) && !effect.empty() && effect != "0")
+    kit::attachGemEffect(*node_, effect);
   arena.addChild(node_, 55);
 }
 

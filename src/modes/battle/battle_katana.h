@@ -15,11 +15,11 @@ class BattleKatana {
  public:
   // Where a scene puts its blade.
   struct Placement {
-    float width;      // displayed width as a share of the visible width
+    float width;  // displayed width as a share of the visible width
     eng::Vec2 anchor;
     eng::Vec2 position;
     int tag;
-    float rotation;   // degrees clockwise
+    float rotation;  // degrees clockwise
   };
 
   // The battle's copy of the record (read from the store at "go").

@@ -57,8 +57,8 @@ void BattleLayer::goBattle() {
   const auto record = codec::splitString(store_->getString(key, ""), '|');
   if (key.empty() || record.size() <= kKataMaxHp) {
     // Nothing that can fight: the choice stays open.
-    eng::logInfo(kLog, "no katana that can fight (\"" + key + "\" holds " + std::to_string(record.size()) +
-                           " fields); the choice stays open");
+    eng::logInfo(kLog, "no katana that can fight (\"" + key + "\" holds " +
+                           std::to_string(record.size()) + " fields); the choice stays open");
     return;
   }
   choice_.close();
@@ -149,8 +149,9 @@ void BattleLayer::applyExchange(eng::Node& attacker, eng::Node& slime, eng::Vec2
 
   const float multiplier = battle::criticalMultiplier(fast->getranDom(critChance_), critBonus_);
   const float tenth = 0.1f * attacker.getContentSize().width * std::abs(attacker.getScaleX());
-  const eng::Vec2 anchor = attacker.getParent() ? attacker.getParent()->convertToWorldSpace(attacker.getPosition())
-                                                : attacker.getPosition();
+  const eng::Vec2 anchor = attacker.getParent()
+                               ? attacker.getParent()->convertToWorldSpace(attacker.getPosition())
+                               : attacker.getPosition();
   const float g = std::hypot(worldPoint.x - anchor.x, worldPoint.y - anchor.y);
 
   battle::ExchangeIn in;
@@ -190,10 +191,12 @@ void BattleLayer::showWear(int64_t wear) {
   auto label = fast->fastLB("-" + LanguageManager::getInstance()->numberText(wear), 16);
   label->setName(kWearLabel);
   // Its top at the HP label's foot, so the figure never covers the HP it changes.
-  label->setPosition(hpAt.x, hpAt.y - kit::displayedSize(hp).height - 0.5f * kit::displayedSize(*label).height);
+  label->setPosition(hpAt.x, hpAt.y - kit::displayedSize(hp).height -
+                                 0.5f * kit::displayedSize(*label).height);
   addChild(label, 60);
   // Exchanges in one moment (a boss, the splash through a crowd) line their wear up downwards.
-  const eng::Vec2 moved = labels::unstack(*label, {kWearLabel}, {0, -kit::displayedSize(*label).height});
+  const eng::Vec2 moved = labels::unstack(*label, {kWearLabel},
+                                          {0, -kit::displayedSize(*label).height});
   label->runAction(fast->LBup({hpAt.x, hpAt.y - 50 + moved.y}));
 }
 
@@ -202,31 +205,34 @@ void BattleLayer::killSlime(eng::Node& slime, const std::vector<std::string>& fi
   battleslime::kill(slime, timeFactor(), rules_.deadLinger);
 
   const eng::Vec2 at = slime.getPosition();
-  const double coins = battle::coinReward(codec::fieldToInt64(fields[kMonsPower]), rules_.coinFactor,
-                                          store_->getInt(keys::KupCoinDrop, 0));
+  const double coins = battle::coinReward(codec::fieldToInt64(fields[kMonsPower]),
+                                          rules_.coinFactor, store_->getInt(keys::KupCoinDrop, 0));
   earnings_.addCoins(coins);
-  riseLabel("+" + LanguageManager::getInstance()->numberText(saturateToInt64(std::round(coins))), 15, eng::colors::yellow, at, {at.x, at.y + 50}, kCoinUpLabel);
+  riseLabel("+" + LanguageManager::getInstance()->numberText(saturateToInt64(std::round(coins))),
+            15, eng::colors::yellow, at, {at.x, at.y + 50}, kCoinUpLabel);
   topBar_.showCoins(earnings_.coins());
 
   const int32_t cash = battle::cashRoll(cashChance(fields), rules::gameDice());
   if (cash > 0)
-    riseLabel(kit::format(rules_.cashText, cash), 20, eng::colors::yellow, {at.x, at.y + 30}, {at.x, at.y + 80},
-              kCashUpLabel);
+    riseLabel(kit::format(rules_.cashText, cash), 20, eng::colors::yellow, {at.x, at.y + 30},
+              {at.x, at.y + 80}, kCashUpLabel);
   earnings_.recordKill(cash, boss);
   if (boss) topBar_.showLevel(earnings_.level(), true);
   onSlimeKilled(slime, fields);
 }
 
-void BattleLayer::hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int64_t damage, int64_t newHp,
-                           bool critical) {
+void BattleLayer::hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int64_t damage,
+                           int64_t newHp, bool critical) {
   battleslime::flash(slime, fields, newHp, timeFactor());
   const eng::Vec2 at = slime.getPosition();
-  riseLabel("-" + LanguageManager::getInstance()->numberText(damage), 15, critical ? eng::colors::red : eng::colors::white, at,
-            {at.x, at.y + 50}, kDamageLabel, critical ? 1.35f : 1.0f);
+  riseLabel("-" + LanguageManager::getInstance()->numberText(damage), 15,
+            critical ? eng::colors::red : eng::colors::white, at, {at.x, at.y + 50}, kDamageLabel,
+            critical ? 1.35f : 1.0f);
 }
 
-eng::LabelPtr BattleLayer::riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from,
-                                     eng::Vec2 to, const std::string& name, float scale) {
+eng::LabelPtr BattleLayer::riseLabel(const std::string& text, float size, eng::Color3 color,
+                                     eng::Vec2 from, eng::Vec2 to, const std::string& name,
+                                     float scale) {
   FastCode* fast = FastCode::getInstance();
   auto label = fast->fastLB(text, size);
   label->setColor(color);
@@ -236,8 +242,8 @@ eng::LabelPtr BattleLayer::riseLabel(const std::string& text, float size, eng::C
   arena().addChild(label, 60);
   // Labels born on one slime in one moment (the blade's cut and the splash's, a kill's coins)
   // stack upwards as they rise.
-  const eng::Vec2 moved =
-      labels::unstack(*label, {kDamageLabel, kCoinUpLabel, kCashUpLabel}, {0, kit::displayedSize(*label).height});
+  const eng::Vec2 moved = labels::unstack(*label, {kDamageLabel, kCoinUpLabel, kCashUpLabel},
+                                          {0, kit::displayedSize(*label).height});
   label->runAction(fast->LBup({to.x + moved.x, to.y + moved.y}));
   return label;
 }
@@ -253,7 +259,8 @@ void BattleLayer::createEndGame() {
       .endMode = endMode,
       .coinsEarned = earnings_.coins(),
       .repair = endMode ? repairTerms(kcoin) : battle::RepairTerms{},
-      .sale = battle::saleValue(katana_.fieldNumber(kKataDamage), katana_.fieldNumber(kKataHp), earnings_.coins()),
+      .sale = battle::saleValue(katana_.fieldNumber(kKataDamage), katana_.fieldNumber(kKataHp),
+                                earnings_.coins()),
       .picture = katana_.field(kKataPicture),
       .hp = katana_.fieldNumber(kKataHp),
       .damage = katana_.fieldNumber(kKataDamage),
@@ -288,7 +295,8 @@ void BattleLayer::settleRepair() {
   // The button is disabled then; a repair never takes the balance below what it can pay.
   if (!repair.affordable) return;
   if (!earnings_.settleRepair(choice_.chosenKey(), repair))
-    eng::logWarn(kLog, "the repair could not be paid; the coins are banked, the katana stays as it is");
+    eng::logWarn(kLog,
+                 "the repair could not be paid; the coins are banked, the katana stays as it is");
   leaveToHub();
 }
 

@@ -71,7 +71,10 @@ class BattleLayer : public SceneLayer {
 
   // --- what a scene adds ---
   // The scene's own buttons (tags the shared ones do not use).
-  virtual void sceneButton(int tag, eng::Button& button) { (void)tag; (void)button; }
+  virtual void sceneButton(int tag, eng::Button& button) {
+    (void)tag;
+    (void)button;
+  }
   // Where the scene puts its katana on "go".
   virtual BattleKatana::Placement katanaPlacement() const = 0;
   // Called when "go" has made the katana: the scene starts its clock (spawning, attacks).
@@ -85,7 +88,10 @@ class BattleLayer : public SceneLayer {
     (void)fields;
   }
   // After an exchange that did not end the battle.
-  virtual void afterExchange(eng::Node& attacker, eng::Vec2 worldPoint) { (void)attacker; (void)worldPoint; }
+  virtual void afterExchange(eng::Node& attacker, eng::Vec2 worldPoint) {
+    (void)attacker;
+    (void)worldPoint;
+  }
   // The repair offer of the end panel for this balance.
   virtual battle::RepairTerms repairTerms(int64_t kcoin) const = 0;
   // A continue after an advert: the scene restores what it keeps beside the katana.
@@ -125,14 +131,14 @@ class BattleLayer : public SceneLayer {
   void onKeyReleased(int keyCode) override;
   void goBattle();
   void killSlime(eng::Node& slime, const std::vector<std::string>& fields);
-  void hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int64_t damage, int64_t newHp,
-                bool critical);
+  void hitSlime(eng::Node& slime, const std::vector<std::string>& fields, int64_t damage,
+                int64_t newHp, bool critical);
   // The wear, rising from under the HP label.
   void showWear(int64_t wear);
   // A label at `scale` that rises from `from` to `to` in the arena (FastCode::LBup), both moved
   // up past the rising labels it would cover.
-  eng::LabelPtr riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from, eng::Vec2 to,
-                          const std::string& name, float scale = 1.0f);
+  eng::LabelPtr riseLabel(const std::string& text, float size, eng::Color3 color, eng::Vec2 from,
+                          eng::Vec2 to, const std::string& name, float scale = 1.0f);
   // The panel's buttons.
   void settleReturn(bool afterAd);
   void settleSell();

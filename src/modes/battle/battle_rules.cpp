@@ -18,7 +18,9 @@ Band bandFor(float g, float f, bool hasTipBand) {
 ExchangeOut exchange(const ExchangeIn& in) {
   ExchangeOut out;
   // Without a critical the damage is the blade's own, exactly (a double would round it past 2^53).
-  int64_t c = in.multiplier == 1.0f ? in.bladeDamage : saturateToInt64(double(in.multiplier) * double(in.bladeDamage));
+  int64_t c = in.multiplier == 1.0f
+                  ? in.bladeDamage
+                  : saturateToInt64(double(in.multiplier) * double(in.bladeDamage));
   int64_t o = in.slimePower;
   if (in.splash) {
     o = 0;
@@ -65,7 +67,8 @@ int32_t cashRoll(double chance, rules::Dice& dice) {
 }
 
 double saleValue(int64_t damage, int64_t hp, int64_t coinsEarned) {
-  return double(std::max<int64_t>(0, damage)) * 1.85 + double(std::max<int64_t>(0, hp)) * 0.8 + double(coinsEarned);
+  return double(std::max<int64_t>(0, damage)) * 1.85 + double(std::max<int64_t>(0, hp)) * 0.8 +
+         double(coinsEarned);
 }
 
 bool isBoss(int32_t spawnedBefore) { return spawnedBefore != 0 && spawnedBefore % 10 == 0; }

@@ -12,17 +12,17 @@
 // The values in which gate defence and the tower differ; each scene gives its own set to the
 // battle core. Differences of behaviour are the hooks of BattleLayer.
 struct BattleRules {
-  const char* levelKey;     // where the level is kept ("lvOut", "lvTower")
-  int bossTag;              // a boss slime's tag
-  double coinFactor;        // coins of a kill: (power x coinFactor + 1) x the coin upgrade
-  bool tipBand;             // the far half of the blade doubles damage and halves wear
-  const char* cashText;     // the cash label of a kill ("+%d $", "+%d")
-  float deadLinger;         // seconds a dead slime stays hidden before it is removed
-  int backZ;                // the back button's z-order (its caption one above)
-  int choiceZ;              // the katana choice panel's z-order
-  int endZ;                 // the end layer's z-order
-  bool adReturnVideo;       // the pause panel's "ad" return asks for a video
-  bool adContinueOverlay;   // a continue after an advert shows the loading overlay
+  const char* levelKey;    // where the level is kept ("lvOut", "lvTower")
+  int bossTag;             // a boss slime's tag
+  double coinFactor;       // coins of a kill: (power x coinFactor + 1) x the coin upgrade
+  bool tipBand;            // the far half of the blade doubles damage and halves wear
+  const char* cashText;    // the cash label of a kill ("+%d $", "+%d")
+  float deadLinger;        // seconds a dead slime stays hidden before it is removed
+  int backZ;               // the back button's z-order (its caption one above)
+  int choiceZ;             // the katana choice panel's z-order
+  int endZ;                // the end layer's z-order
+  bool adReturnVideo;      // the pause panel's "ad" return asks for a video
+  bool adContinueOverlay;  // a continue after an advert shows the loading overlay
 };
 
 namespace battle {
@@ -55,7 +55,7 @@ struct ExchangeOut {
   int64_t wear = 0;    // o, taken from the katana
   int64_t slimeHp = 0;
   int64_t bladeHp = 0;
-  bool kill = false;   // the slime's new HP is below 1
+  bool kill = false;  // the slime's new HP is below 1
 };
 
 // Damage, wear and both new HPs. Every step truncates toward zero and saturates at the int64
@@ -83,9 +83,9 @@ double saleValue(int64_t damage, int64_t hp, int64_t coinsEarned);
 
 // The repair offer of the end panel for a balance.
 struct RepairTerms {
-  double value = 0;      // the left value shown: coins gained (>= 0) or paid (< 0)
+  double value = 0;  // the left value shown: coins gained (>= 0) or paid (< 0)
   bool affordable = true;
-  int64_t cost = 0;      // what the repair takes from the balance once the battle's coins are in
+  int64_t cost = 0;  // what the repair takes from the balance once the battle's coins are in
 };
 
 // One slime's stat row as a mode spawns it.
@@ -93,8 +93,8 @@ struct SlimeStats {
   int64_t power = 0;
   int64_t maxHp = 0;
   bool boss = false;
-  bool winged = false;    // the winged picture (MonsDAO::getRdESlime)
-  float widthShare = 0;   // displayed width as a share of the visible width
+  bool winged = false;   // the winged picture (MonsDAO::getRdESlime)
+  float widthShare = 0;  // displayed width as a share of the visible width
   int tag = 0;
 };
 

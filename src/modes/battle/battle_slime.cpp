@@ -10,7 +10,9 @@ namespace battleslime {
 
 namespace {
 
-eng::PhysicsMaterial bodyMaterial() { return {.density = 0.1f, .restitution = 0.5f, .friction = 0.5f}; }
+eng::PhysicsMaterial bodyMaterial() {
+  return {.density = 0.1f, .restitution = 0.5f, .friction = 0.5f};
+}
 
 // Every body of a battle is moved by actions. No rule of either battle acts on two slimes
 // meeting, so slimes do not test for one another: a crowd of a thousand then costs the contact
@@ -27,16 +29,21 @@ void setUpBody(eng::Node& node, const eng::PhysicsBodyPtr& body, uint32_t catego
 
 }  // namespace
 
-std::vector<std::string> record(const eng::Node& slime) { return codec::splitString(slime.getName(), '|'); }
+std::vector<std::string> record(const eng::Node& slime) {
+  return codec::splitString(slime.getName(), '|');
+}
 
 void giveCircleBody(eng::Node& node) {
-  setUpBody(node, eng::PhysicsBody::createCircle(0.45f * node.getContentSize().width, bodyMaterial()),
+  setUpBody(node,
+            eng::PhysicsBody::createCircle(0.45f * node.getContentSize().width, bodyMaterial()),
             kSlimeCategory, kFieldCategory);
 }
 
 void giveBoxBody(eng::Node& node, float widthShare, float heightShare) {
   eng::Size cs = node.getContentSize();
-  setUpBody(node, eng::PhysicsBody::createBox({widthShare * cs.width, heightShare * cs.height}, bodyMaterial()),
+  setUpBody(node,
+            eng::PhysicsBody::createBox({widthShare * cs.width, heightShare * cs.height},
+                                        bodyMaterial()),
             kFieldCategory, kFieldCategory | kSlimeCategory);
 }
 
@@ -63,12 +70,12 @@ void kill(eng::Node& slime, float f, float linger) {
 }
 
 void flash(eng::Node& slime, const std::vector<std::string>& fields, int64_t newHp, float f) {
-  slime.setName(kit::format("%s|%s|%lld|%s", fields[kMonsKey].c_str(), fields[kMonsPower].c_str(), static_cast<long long>(newHp),
-                            fields[kMonsMaxHp].c_str()));
+  slime.setName(kit::format("%s|%s|%lld|%s", fields[kMonsKey].c_str(), fields[kMonsPower].c_str(),
+                            static_cast<long long>(newHp), fields[kMonsMaxHp].c_str()));
   disableBody(slime);
   std::weak_ptr<eng::Node> weak = slime.shared_from_this();
-  slime.runAction(eng::sequence(eng::fadeTo(0.3f * f, 100), eng::fadeTo(0.1f * f, 255), eng::delayTime(0.1f * f),
-                                eng::callFunc([weak] {
+  slime.runAction(eng::sequence(eng::fadeTo(0.3f * f, 100), eng::fadeTo(0.1f * f, 255),
+                                eng::delayTime(0.1f * f), eng::callFunc([weak] {
                                   if (auto node = weak.lock()) enableBody(*node);
                                 })));
 }

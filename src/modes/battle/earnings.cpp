@@ -10,7 +10,9 @@
 void BattleEarnings::start() { level_ = eng::store().getInt(rules_.levelKey, 1); }
 
 // trunc(r + coins) is coins + trunc(r) for the whole coins counted so far: exact at any size.
-void BattleEarnings::addCoins(double coins) { coins_ = saturatingAdd64(coins_, coins > 0 ? saturateToInt64(coins) : 0); }
+void BattleEarnings::addCoins(double coins) {
+  coins_ = saturatingAdd64(coins_, coins > 0 ? saturateToInt64(coins) : 0);
+}
 
 void BattleEarnings::recordKill(int32_t cash, bool boss) {
   if (boss) level_ = saturatingAdd(level_, 1);
@@ -23,7 +25,8 @@ void BattleEarnings::recordKill(int32_t cash, bool boss) {
 
 void BattleEarnings::saveLevel() { eng::store().setInt(rules_.levelKey, level_); }
 
-void BattleEarnings::settleReturn(const std::string& katanaKey, const std::string& hp, bool afterAd) {
+void BattleEarnings::settleReturn(const std::string& katanaKey, const std::string& hp,
+                                  bool afterAd) {
   eng::Store& st = eng::store();
   st.batch([&] {
     Purse::get().earn(Currency::Coins, coins_, EarnReason::Battle);

@@ -30,14 +30,14 @@ class EndPanel {
   };
   // What the panel shows.
   struct Content {
-    bool endMode = false;       // the end panel, else the pause panel
-    int64_t coinsEarned = 0;    // the pause panel's return value
+    bool endMode = false;        // the end panel, else the pause panel
+    int64_t coinsEarned = 0;     // the pause panel's return value
     battle::RepairTerms repair;  // the end panel's left value
-    double sale = 0;            // shown in end mode
-    std::string picture;        // the katana's
+    double sale = 0;             // shown in end mode
+    std::string picture;         // the katana's
     int64_t hp = 0, damage = 0;
-    bool online = true;         // the advert button takes presses
-    float titleEnd = 0;         // the x the centred title must end before (0: none)
+    bool online = true;  // the advert button takes presses
+    float titleEnd = 0;  // the x the centred title must end before (0: none)
   };
 
   // The empty layer, named "111" until it is first filled, in `layer` at z `z`.

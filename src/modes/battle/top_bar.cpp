@@ -17,20 +17,29 @@ void TopBar::build(SceneLayer& layer, int backTag, int backZ, int32_t level) {
   auto back = kit::addBackButton(layer, layer, 0.12f, backTag, "btBack", backZ);
   kit::addBackCaption(layer, *back, 15, backZ + 1);
 
-  hp_ = kit::addLabel(layer, {.text = "", .size = 23, .anchor = {0.5f, 1}, .position = {0.5f * w, h - 3},
-                              .name = kHpLabel, .z = 5});
+  hp_ = kit::addLabel(layer, {.text = "",
+                              .size = 23,
+                              .anchor = {0.5f, 1},
+                              .position = {0.5f * w, h - 3},
+                              .name = kHpLabel,
+                              .z = 5});
   hp_->setVisible(false);
 
-  coin_ = kit::addLabel(layer, {.text = " 0", .size = 20, .anchor = {0, 0.5f}, .name = kCoinLabel, .z = 9999});
+  coin_ =
+      kit::addLabel(layer,
+                    {.text = " 0", .size = 20, .anchor = {0, 0.5f}, .name = kCoinLabel, .z = 9999});
   const float coinY = h - 0.5f * kit::displayedSize(*coin_).height;
   coin_->setPosition(0.8f * w, coinY);
-  coinIcon_ = kit::addSprite(layer, {.picture = "img/icon/coin.png",
-                                     .anchor = {1, 0.5f},
-                                     .position = {0.8f * w - kit::displayedSize(*coin_).width, coinY},
-                                     .height = 0.058f * h,
-                                     .z = 9999});
+  coinIcon_ = kit::addSprite(layer,
+                             {.picture = "img/icon/coin.png",
+                              .anchor = {1, 0.5f},
+                              .position = {0.8f * w - kit::displayedSize(*coin_).width, coinY},
+                              .height = 0.058f * h,
+                              .z = 9999});
 
-  level_ = kit::addLabel(layer, {.text = " ", .size = 20, .anchor = {1, 0.5f}, .name = kLevelLabel, .z = 9999});
+  level_ =
+      kit::addLabel(layer,
+                    {.text = " ", .size = 20, .anchor = {1, 0.5f}, .name = kLevelLabel, .z = 9999});
   showLevel(level, false);
   level_->setPosition(0.95f * w, coinY - kit::displayedSize(*level_).height);
 }
@@ -58,7 +67,8 @@ void TopBar::fitHp(const eng::Label* details) {
 }
 
 void TopBar::showCoins(int64_t coins) {
-  kit::setAmountText(*coin_, LanguageManager::getInstance()->numberTexts([&](const auto& amount) { return amount(coins); }));
+  kit::setAmountText(*coin_, LanguageManager::getInstance()->numberTexts(
+                                 [&](const auto& amount) { return amount(coins); }));
   coin_->setScale(1);
   kit::fitWidth(*coin_, visibleWidth_ - coin_->getPositionX() - 3);
 }
@@ -89,8 +99,9 @@ void TopBar::showFight() {
 
 float TopBar::rightColumnLeft() const {
   float left = visibleWidth_;
-  for (const eng::Node* n : {static_cast<const eng::Node*>(level_.get()), static_cast<const eng::Node*>(coinIcon_.get()),
-                             static_cast<const eng::Node*>(coin_.get())})
+  for (const eng::Node* n :
+       {static_cast<const eng::Node*>(level_.get()), static_cast<const eng::Node*>(coinIcon_.get()),
+        static_cast<const eng::Node*>(coin_.get())})
     if (n && n->isVisible()) left = std::min(left, n->getBoundingBox().minX());
   return left;
 }

@@ -18,13 +18,14 @@ void ForgeBoard::build(SceneLayer& layer, int pauseTag, int helpTag) {
   const float w = layer.visibleSize().width, h = layer.visibleSize().height;
   auto pause = kit::addBackButton(layer, layer, 0.12f, pauseTag, names::kPauseButton, kBoardZ);
   kit::addBackCaption(layer, *pause, 15, 13);
-  kit::addButton(layer, layer, {.picture = "img/icon/bthow.png",
-                                .anchor = {1, 1},
-                                .position = {0.985f * w, 0.985f * h},
-                                .width = 0.1f * w,
-                                .name = names::kHelpButton,
-                                .z = 100,
-                                .tag = helpTag});
+  kit::addButton(layer, layer,
+                 {.picture = "img/icon/bthow.png",
+                  .anchor = {1, 1},
+                  .position = {0.985f * w, 0.985f * h},
+                  .width = 0.1f * w,
+                  .name = names::kHelpButton,
+                  .z = 100,
+                  .tag = helpTag});
   kit::addSprite(layer, {.picture = "img/icon/anvil.png",
                          .anchor = {0.5f, 0},
                          .position = {0.5f * w, 0},
@@ -35,12 +36,14 @@ void ForgeBoard::build(SceneLayer& layer, int pauseTag, int helpTag) {
 
 void ForgeBoard::flyIn(SceneLayer& layer, const Material& unit, int position, eng::Vec2 into) {
   const float w = layer.visibleSize().width, h = layer.visibleSize().height;
-  auto sprite = kit::addSprite(layer, {.picture = materialPicture(unit),
-                                       .anchor = {0.5f, 0},
-                                       .position = {(0.3f + 0.1f * static_cast<float>(position)) * w, 0.85f * h},
-                                       .width = 0.08f * w,
-                                       .name = names::kFlyingUnit,
-                                       .z = 5});
+  auto sprite =
+      kit::addSprite(layer,
+                     {.picture = materialPicture(unit),
+                      .anchor = {0.5f, 0},
+                      .position = {(0.3f + 0.1f * static_cast<float>(position)) * w, 0.85f * h},
+                      .width = 0.08f * w,
+                      .name = names::kFlyingUnit,
+                      .z = 5});
   sprite->runAction(eng::sequence(eng::delayTime(1), eng::moveTo(1, into), eng::removeSelf()));
 }
 

@@ -67,7 +67,8 @@ Taken consumeMaterials(rules::Values& values) {
 Judgement judge(float pointerX, float markX, float markHalfWidth) {
   if (markX - 0.3f * markHalfWidth <= pointerX && pointerX <= markX + 0.3f * markHalfWidth)
     return Judgement::Perfect;
-  if (markX - markHalfWidth <= pointerX && pointerX <= markX + markHalfWidth) return Judgement::Good;
+  if (markX - markHalfWidth <= pointerX && pointerX <= markX + markHalfWidth)
+    return Judgement::Good;
   return Judgement::Miss;
 }
 

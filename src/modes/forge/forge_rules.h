@@ -13,11 +13,11 @@ namespace forge {
 
 // What one forge starts from.
 struct ForgeStart {
-  float power = 0;          // the sum of the units' forge powers
-  float rarity = 0;         // power / 123456: raises the odds of rare metal designs
-  bool metal = false;       // any mineral among the units: the metal design family
-  int speed = 100;          // pointer speed, units a second: 100 + 5 x the sum of the indices
-  std::vector<int> units;   // the material index of every unit taken, in list order
+  float power = 0;         // the sum of the units' forge powers
+  float rarity = 0;        // power / 123456: raises the odds of rare metal designs
+  bool metal = false;      // any mineral among the units: the metal design family
+  int speed = 100;         // pointer speed, units a second: 100 + 5 x the sum of the indices
+  std::vector<int> units;  // the material index of every unit taken, in list order
 };
 
 // One forge's numbers: the power (the final power once the game has ended), the speed and the
@@ -58,9 +58,9 @@ Judgement judge(float pointerX, float markX, float markHalfWidth);
 // text key of the status label. A miss leaves the bar as it is, so misses never stand in the way
 // of finishing a forge and never pay: the final power only loses by them.
 struct JudgementRule {
-  float widen;       // the bar's horizontal scale is multiplied by this
-  float flatten;     // and its vertical scale by this
-  int speedUp;       // added to the speed once the sweep has restarted (hits only)
+  float widen;    // the bar's horizontal scale is multiplied by this
+  float flatten;  // and its vertical scale by this
+  int speedUp;    // added to the speed once the sweep has restarted (hits only)
   bool restartsSweep;
   const char* textKey;
 };
@@ -84,7 +84,7 @@ int katanaPower(float finalPower);
 // --- the design ---
 // A design is its picture path: "img/kata/wood/<n>.png" (1 to 27 from the forge) or
 // "img/kata/normal/<n>.png" (1 to 115).
-inline constexpr int kWoodDesigns = 27;   // the forge never draws wood 28 (a collection-only design)
+inline constexpr int kWoodDesigns = 27;  // the forge never draws wood 28 (a collection-only design)
 inline constexpr int kMetalDesigns = 115;
 
 std::string woodDesign(int number);

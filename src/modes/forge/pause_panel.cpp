@@ -16,7 +16,8 @@ void ForgePausePanel::attach(eng::Node& layer) {
 
 void ForgePausePanel::close() { panel_->setVisible(false); }
 
-void ForgePausePanel::open(SceneLayer& layer, int returnTag, int continueTag, const ButtonMaker& addButton) {
+void ForgePausePanel::open(SceneLayer& layer, int returnTag, int continueTag,
+                           const ButtonMaker& addButton) {
   eng::Node& panel = *panel_;
   if (panel.getName() == names::kPauseUnfilled) {
     const float w = layer.visibleSize().width, h = layer.visibleSize().height;
@@ -38,7 +39,8 @@ void ForgePausePanel::open(SceneLayer& layer, int returnTag, int continueTag, co
                           .name = names::kPauseWarning});
     addButton(panel, returnTag, 0.2f * w, lang->getStringForKey("return"));
     // The ring opens on going on: a press of Enter or A never throws the materials away.
-    addButton(panel, continueTag, 0.7f * w, lang->getStringForKey("continue"))->setFocusRole(eng::FocusRole::Default);
+    addButton(panel, continueTag, 0.7f * w, lang->getStringForKey("continue"))
+        ->setFocusRole(eng::FocusRole::Default);
   }
   panel.setVisible(true);
 }

@@ -5,8 +5,8 @@
 #include "app/panel_kit.h"
 #include "app/scenes.h"
 #include "common/fast_code.h"
-#include "engine/gamepad.h"
 #include "engine/director.h"
+#include "engine/gamepad.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "modes/forge/forge_board.h"
@@ -120,9 +120,10 @@ void PlayCraft::endGame() {
 
 void PlayCraft::pauseForge() {
   if (ended_ || pausePanel_.isOpen()) return;
-  pausePanel_.open(*this, kTagReturn, kTagContinue, [this](eng::Node& panel, int tag, float x, const std::string& text) {
-    return addPanelButton(panel, tag, x, text);
-  });
+  pausePanel_.open(*this, kTagReturn, kTagContinue,
+                   [this](eng::Node& panel, int tag, float x, const std::string& text) {
+                     return addPanelButton(panel, tag, x, text);
+                   });
   freezeBoard(true);
 }
 
@@ -135,15 +136,16 @@ void PlayCraft::freezeBoard(bool frozen) {
   auto apply = [frozen](eng::Node& n) { frozen ? n.pause() : n.resume(); };
   apply(*this);
   for (const eng::NodePtr& child : getChildren()) {
-    if (child.get() == pausePanel_.node() || child->getName() == names::kHelp || child->getName() == names::kResult)
+    if (child.get() == pausePanel_.node() || child->getName() == names::kHelp ||
+        child->getName() == names::kResult)
       continue;
     apply(*child);
     // What the board keeps above the panels (the help button, the sparks and the glow of the
     // bar) would stand bright over their veil, stopped in mid-air, and the last judgement would
     // sit under the panel's title: out of sight while they wait.
     const std::string& name = child->getName();
-    const bool coveredBadly =
-        name == names::kHelpButton || name == names::kSun || name == names::kSpark || name == names::kStatus;
+    const bool coveredBadly = name == names::kHelpButton || name == names::kSun ||
+                              name == names::kSpark || name == names::kStatus;
     if (frozen && coveredBadly && child->isVisible()) {
       child->setVisible(false);
       hiddenWhileFrozen_.push_back(child);
@@ -155,14 +157,16 @@ void PlayCraft::freezeBoard(bool frozen) {
   hiddenWhileFrozen_.clear();
 }
 
-eng::ButtonPtr PlayCraft::addPanelButton(eng::Node& panel, int tag, float x, const std::string& text) {
+eng::ButtonPtr PlayCraft::addPanelButton(eng::Node& panel, int tag, float x,
+                                         const std::string& text) {
   const float h = visibleSize_.height;
-  auto button = kit::addButton(*this, panel, {.picture = "img/icon/btBt1.png",
-                                              .anchor = {0.5f, 0},
-                                              .position = {x, 0.2f * h},
-                                              .height = 0.12f * h,
-                                              .z = 2,
-                                              .tag = tag});
+  auto button = kit::addButton(*this, panel,
+                               {.picture = "img/icon/btBt1.png",
+                                .anchor = {0.5f, 0},
+                                .position = {x, 0.2f * h},
+                                .height = 0.12f * h,
+                                .z = 2,
+                                .tag = tag});
   // Centred on the button: a caption standing on the button's bottom edge hangs below it in
   // fonts with tall line boxes (Japanese, Hindi).
   kit::addCaption(panel, *button, text, 20, eng::colors::white, 0.95f);

@@ -11,8 +11,8 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/scene_layer.h"
 #include "modes/forge/forge_names.h"
@@ -25,10 +25,10 @@ class PlayCraft : public SceneLayer {
  public:
   // The buttons' tags.
   enum Tag {
-    kTagReturn = 0,    // pause panel: back to the hub, the materials lost
-    kTagBar = 1,       // a tap of the timing game
+    kTagReturn = 0,  // pause panel: back to the hub, the materials lost
+    kTagBar = 1,     // a tap of the timing game
     kTagPause = 2,
-    kTagKeep = 3,      // result panel
+    kTagKeep = 3,  // result panel
     kTagSell = 4,
     kTagSellX2 = 5,    // after a rewarded advert; disabled offline
     kTagContinue = 6,  // pause panel
@@ -47,7 +47,8 @@ class PlayCraft : public SceneLayer {
  protected:
   std::string backgroundPath() const override { return "img/bg/bg5.png"; }
   void firstCreate() override;
-  void onKeyPressed(int keyCode) override;  // Space and Enter tap the bar; the back key does nothing
+  void onKeyPressed(
+      int keyCode) override;  // Space and Enter tap the bar; the back key does nothing
   void onKeyReleased(int keyCode) override;  // Start / Pause: the pause panel, and back from it
   bool takesActionKeys() const override { return boardTakesTaps(); }  // not under a panel
 

@@ -4,6 +4,7 @@
 
 #include "app/layout.h"
 #include "app/panel_kit.h"
+#include "app/scene_layer.h"
 #include "common/codec.h"
 #include "common/fast_code.h"
 #include "common/numbers.h"
@@ -14,7 +15,6 @@
 #include "engine/particles.h"
 #include "engine/store.h"
 #include "i18n/language_manager.h"
-#include "app/scene_layer.h"
 #include "modes/forge/forge_names.h"
 #include "modes/store_values.h"
 
@@ -30,13 +30,14 @@ std::string ResultPanel::drawDesign(ForgeState& state) {
   rules::Values& values = rules::gameValues();
   rules::Dice& dice = rules::gameDice();
   values.add(keys::qTotalKataCraft, 1);
-  const std::string design =
-      state.metal ? metalDesign(drawMetalNumber(state.rarity, dice)) : woodDesign(drawWoodNumber(state.power, dice));
+  const std::string design = state.metal ? metalDesign(drawMetalNumber(state.rarity, dice))
+                                         : woodDesign(drawWoodNumber(state.power, dice));
   state.newDesign = recordDesign(design, values);
   return design;
 }
 
-void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, const ButtonMaker& addButton) {
+void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags,
+                       const ButtonMaker& addButton) {
   const float w = layer.visibleSize().width, h = layer.visibleSize().height;
   LanguageManager* lang = LanguageManager::getInstance();
   eng::Store& st = eng::store();
@@ -68,7 +69,8 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
   panel->scheduleOnce([this](float) { armed_ = true; }, kResultGuardSeconds, "arm");
 
   // The ring opens on Keep, the choice that loses nothing.
-  addButton(*panel, tags.keep, 0.2f * w, lang->getStringForKey("Keep"))->setFocusRole(eng::FocusRole::Default);
+  addButton(*panel, tags.keep, 0.2f * w, lang->getStringForKey("Keep"))
+      ->setFocusRole(eng::FocusRole::Default);
   auto sell = addButton(*panel, tags.sell, 0.5f * w, lang->getStringForKey("sell"));
   sell->setEnabled(made);
   const kit::LabelSpec priceStyle{.size = 18, .color = eng::colors::yellow, .anchor = {0.5f, 1}};
@@ -80,16 +82,18 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
   priceLabel.name = names::kPrice;
   kit::addLabel(*panel, priceLabel);
 
-  auto sellX2 = kit::addButton(layer, *panel, {.picture = "img/icon/btX2.png",
-                                               .anchor = {0.5f, 0},
-                                               .position = {0.8f * w, 0.2f * h},
-                                               .height = 0.12f * h,
-                                               .name = names::kSellX2,
-                                               .z = 2,
-                                               .tag = tags.sellX2});
+  auto sellX2 = kit::addButton(layer, *panel,
+                               {.picture = "img/icon/btX2.png",
+                                .anchor = {0.5f, 0},
+                                .position = {0.8f * w, 0.2f * h},
+                                .height = 0.12f * h,
+                                .name = names::kSellX2,
+                                .z = 2,
+                                .tag = tags.sellX2});
   sellX2->setEnabled(made && FastCode::getInstance()->IsInternetConnect());
   auto doubleLabel = priceStyle;
-  const auto doubleText = lang->numberTexts([&](const auto& amount) { return "+" + amount(doublePrice); });
+  const auto doubleText = lang->numberTexts(
+      [&](const auto& amount) { return "+" + amount(doublePrice); });
   doubleLabel.text = doubleText.shown;
   doubleLabel.exactText = doubleText.exact;
   doubleLabel.position = sellX2->getPosition() + eng::Vec2{0, -3};
@@ -104,8 +108,8 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags, c
                                          .z = 2});
   const auto stats = lang->numberTexts([&](const auto& amount) {
     return kit::format("%s:%d \n%s: %s %s: %s", lang->getStringForKey("Kata No").c_str(), number,
-                       lang->getStringForKey("Hp").c_str(), amount(hp).c_str(), lang->getStringForKey("Dame").c_str(),
-                       amount(damage).c_str());
+                       lang->getStringForKey("Hp").c_str(), amount(hp).c_str(),
+                       lang->getStringForKey("Dame").c_str(), amount(damage).c_str());
   });
   kit::addLabel(*panel, {.text = stats.shown,
                          .size = 23,

@@ -19,7 +19,8 @@ class ResultPanel {
   };
 
   // Draws the design for `state` (its newDesign set), makes the katana and shows the panel.
-  void open(SceneLayer& layer, forge::ForgeState& state, const Tags& tags, const ButtonMaker& addButton);
+  void open(SceneLayer& layer, forge::ForgeState& state, const Tags& tags,
+            const ButtonMaker& addButton);
   // The buttons act once the panel has stood for a moment (taps meant for the bar must not sell).
   bool armed() const { return armed_; }
   // Sells the katana this forge made, once (double after a rewarded advert); false when there

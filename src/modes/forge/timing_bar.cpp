@@ -22,13 +22,14 @@ const eng::Color3 kMissTint{255, 110, 90};
 void TimingBar::build(SceneLayer& layer, int barTag) {
   layer_ = &layer;
   const float w = layer.visibleSize().width, h = layer.visibleSize().height;
-  bar_ = kit::addButton(layer, layer, {.picture = "img/icon/bthotS.png",
-                                       .anchor = {0.5f, 0},
-                                       .position = {0.5f * w, 0.25f * h},
-                                       .width = 0.3f * w,
-                                       .height = 0.23f * h,
-                                       .name = names::kBar,
-                                       .tag = barTag});
+  bar_ = kit::addButton(layer, layer,
+                        {.picture = "img/icon/bthotS.png",
+                         .anchor = {0.5f, 0},
+                         .position = {0.5f * w, 0.25f * h},
+                         .width = 0.3f * w,
+                         .height = 0.23f * h,
+                         .name = names::kBar,
+                         .tag = barTag});
   bar_->setVisible(false);
 
   pointer_ = kit::addSprite(layer, {.picture = "img/icon/btPoint.png",
@@ -80,12 +81,15 @@ void TimingBar::startSweep(int speed) {
   pointer_->runAction(sweep);
 }
 
-void TimingBar::newMark() { mark_->setPositionX(static_cast<float>(eng::randomReal(left(), right()))); }
+void TimingBar::newMark() {
+  mark_->setPositionX(static_cast<float>(eng::randomReal(left(), right())));
+}
 
 bool TimingBar::tap(ForgeState& state) {
   auto spark = eng::ParticleSystem::create("img/effect/Tap.plist");
   spark->setName(names::kSpark);
-  spark->setPosition(pointer_->getPositionX(), bar_->getPositionY() + 0.8f * kit::displayedSize(*bar_).height);
+  spark->setPosition(pointer_->getPositionX(),
+                     bar_->getPositionY() + 0.8f * kit::displayedSize(*bar_).height);
   spark->setScale(0.8f);
   layer_->addChild(spark, 999);
   FastCode::getInstance()->PlaySoundEffec("sound/hitMetal.wav");
@@ -94,7 +98,8 @@ bool TimingBar::tap(ForgeState& state) {
 
 bool TimingBar::judge(ForgeState& state) {
   const float halfMark = 0.5f * kit::displayedSize(*mark_).width;
-  const Judgement judgement = forge::judge(pointer_->getPositionX(), mark_->getPositionX(), halfMark);
+  const Judgement judgement = forge::judge(pointer_->getPositionX(), mark_->getPositionX(),
+                                           halfMark);
   const JudgementRule& rule = ruleFor(judgement);
 
   int count = 0;
@@ -108,7 +113,8 @@ bool TimingBar::judge(ForgeState& state) {
   }
   // Refitted from full size each time: a judgement is much shorter than the opening hint.
   status_->setString(
-      kit::format("%s x%d", LanguageManager::getInstance()->getStringForKey(rule.textKey).c_str(), count));
+      kit::format("%s x%d", LanguageManager::getInstance()->getStringForKey(rule.textKey).c_str(),
+                  count));
   status_->setScale(1);
   kit::fitWidth(*status_, 0.8f * layer_->visibleSize().width);
 

@@ -30,7 +30,9 @@ float extraSpawnChance(int32_t level) { return static_cast<float>(std::min(level
 
 double steeringSpeed(double speedLevel) { return std::max(10.0, 100 + 10 * speedLevel); }
 
-double cashChance(int32_t level, int32_t cashDropLevel) { return level * 1.3 + 3.0 * std::max(0, cashDropLevel); }
+double cashChance(int32_t level, int32_t cashDropLevel) {
+  return level * 1.3 + 3.0 * std::max(0, cashDropLevel);
+}
 
 battle::RepairTerms repairTerms(int64_t coinsEarned, int64_t hp, int64_t maxHp, int64_t kcoin) {
   // The HP the katana lost; a katana above its full HP (a garbled record) costs nothing.

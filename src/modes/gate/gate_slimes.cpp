@@ -38,7 +38,8 @@ void GateSlimes::spawnOne(int32_t level) {
   slime->setPosition(1.1f * w, y);
   slime->setTag(stats.tag);
   slime->setName(kit::format("%d|%lld|%lld|%lld", nextKey_, static_cast<long long>(stats.power),
-                             static_cast<long long>(stats.maxHp), static_cast<long long>(stats.maxHp)));
+                             static_cast<long long>(stats.maxHp),
+                             static_cast<long long>(stats.maxHp)));
   kit::scaleToWidth(*slime, stats.widthShare * w);
   layer_.addChild(slime, 33);
   ++spawned_;

@@ -10,7 +10,8 @@
 namespace {
 
 // The splash's tint by the gem's kind.
-constexpr std::array<eng::Color3, 5> kSplashTints = {{{230, 20, 16}, {0, 0, 255}, {255, 255, 255}, {255, 255, 0}, {22, 0, 39}}};
+constexpr std::array<eng::Color3, 5> kSplashTints = {
+    {{230, 20, 16}, {0, 0, 255}, {255, 255, 255}, {255, 255, 0}, {22, 0, 39}}};
 
 }  // namespace
 

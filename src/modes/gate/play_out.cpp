@@ -40,7 +40,9 @@ eng::ScenePtr PlayOut::createScene() { return wrapInScene(create()); }
 std::shared_ptr<PlayOut> PlayOut::create() { return std::make_shared<PlayOut>(); }
 
 PlayOut::PlayOut()
-    : BattleLayer(kGateRules), slimes_(*this, [this](eng::Vec2 from) { return katana() ? katana()->getPosition() : from; }) {}
+    : BattleLayer(kGateRules),
+      slimes_(*this, [this](eng::Vec2 from) { return katana() ? katana()->getPosition() : from; }) {
+}
 
 void PlayOut::spamCreep(float) {
   if (fighting()) slimes_.spawnTick(earnings_.level());
@@ -55,15 +57,31 @@ void PlayOut::firstCreate() {
   background_->runAction(eng::moveTo(2000, {-0.5f * w, 0}));
 
   buildTopBar();
-  lbGate_ = kit::addLabel(*this, {.text = " ", .size = 20, .anchor = {0, 0.5f}, .position = {0.05f * w, 0.5f * h},
-                                  .name = kGateLabel, .z = 13});
-  auto gate = kit::addButton(*this, *this, {.picture = "img/icon/btfence.png", .anchor = {0, 0.5f},
-                                            .position = {5, 0.5f * h}, .width = 0.1f * w, .height = 1.35f * h,
-                                            .name = kGateName, .z = 10, .tag = kGateTag});
+  lbGate_ = kit::addLabel(*this, {.text = " ",
+                                  .size = 20,
+                                  .anchor = {0, 0.5f},
+                                  .position = {0.05f * w, 0.5f * h},
+                                  .name = kGateLabel,
+                                  .z = 13});
+  auto gate = kit::addButton(*this, *this,
+                             {.picture = "img/icon/btfence.png",
+                              .anchor = {0, 0.5f},
+                              .position = {5, 0.5f * h},
+                              .width = 0.1f * w,
+                              .height = 1.35f * h,
+                              .name = kGateName,
+                              .z = 10,
+                              .tag = kGateTag});
   gate->setTouchEnabled(false);  // steering reaches the field in front of the gate
   battleslime::giveBoxBody(*gate, 0.85f, 0.85f);
-  kit::addButton(*this, *this, {.picture = "img/icon/bthow.png", .anchor = {0, 1}, .position = {0.158f * w, 0.985f * h},
-                                .width = 0.1f * w, .name = kHelpButton, .z = 100, .tag = kTagHelp});
+  kit::addButton(*this, *this,
+                 {.picture = "img/icon/bthow.png",
+                  .anchor = {0, 1},
+                  .position = {0.158f * w, 0.985f * h},
+                  .width = 0.1f * w,
+                  .name = kHelpButton,
+                  .z = 100,
+                  .tag = kTagHelp});
   createChoseKata();
   if (store_->getInt(keys::kfirstH2, 0) == 0) {
     createLaHelp();
@@ -75,7 +93,9 @@ void PlayOut::createLaHelp() {
   auto help = eng::Node::create();
   help->setName(kHelpName);
   addChild(help, 999);
-  auto page = kit::addButton(*this, *help, {.picture = "img/help/h4.jpg", .name = kHelpName, .tag = kTagCloseHelp});
+  auto page =
+      kit::addButton(*this, *help,
+                     {.picture = "img/help/h4.jpg", .name = kHelpName, .tag = kTagCloseHelp});
   kit::stretchOver(*page, visibleSize_);
 }
 
@@ -88,19 +108,24 @@ void PlayOut::sceneButton(int tag, eng::Button& button) {
 }
 
 BattleKatana::Placement PlayOut::katanaPlacement() const {
-  return {.width = 0.2f, .anchor = {0.9f, 0.5f}, .position = {0.5f * visibleSize_.width, 0.1f * visibleSize_.height},
-          .tag = kBladeTag, .rotation = 0};
+  return {.width = 0.2f,
+          .anchor = {0.9f, 0.5f},
+          .position = {0.5f * visibleSize_.width, 0.1f * visibleSize_.height},
+          .tag = kBladeTag,
+          .rotation = 0};
 }
 
 void PlayOut::startBattle() {
   katana()->runAction(eng::repeatForever(eng::rotateBy(1.5f, 360)));
   if (KataDAO::hasGem(katana_.copy())) {
     const auto gem = codec::splitString(store_->getString(katana_.field(kKataGemKey), ""), '|');
-    if (gem.size() > kGemLevel) skillPower_ = saturateToInt32(5.0 * codec::fieldToInt(gem[kGemLevel]));
+    if (gem.size() > kGemLevel)
+      skillPower_ = saturateToInt32(5.0 * codec::fieldToInt(gem[kGemLevel]));
     if (gem.size() > kGemKind) splash_.setKind(codec::fieldToInt(gem[kGemKind]));
   }
   showGateHp();
-  schedule([this](float dt) { spamCreep(dt); }, gate::spawnInterval(earnings_.level()), "spamCreep");
+  schedule([this](float dt) { spamCreep(dt); }, gate::spawnInterval(earnings_.level()),
+           "spamCreep");
   schedule([this](float dt) { steerByHeld(dt); }, 0, "steerByHeld");
 }
 
@@ -159,8 +184,8 @@ void PlayOut::gateHit(eng::Node& slime) {
   showGateHp();
   slime.stopAllActions();
   const float w = visibleSize_.width;
-  slime.runAction(eng::sequence(eng::jumpTo(1, {-0.2f * w, slime.getPositionY()}, 10, 3), eng::hide(),
-                                eng::delayTime(5), eng::removeSelf()));
+  slime.runAction(eng::sequence(eng::jumpTo(1, {-0.2f * w, slime.getPositionY()}, 10, 3),
+                                eng::hide(), eng::delayTime(5), eng::removeSelf()));
   if (const auto& body = slime.getPhysicsBody()) body->setEnabled(false);
   slimes_.cancelStep(fields);
   slime.setName(kDead);
@@ -171,7 +196,9 @@ double PlayOut::cashChance(const std::vector<std::string>&) const {
   return gate::cashChance(earnings_.level(), store_->getInt(keys::KupCashDrop, 0));
 }
 
-void PlayOut::onSlimeKilled(eng::Node&, const std::vector<std::string>& fields) { slimes_.cancelStep(fields); }
+void PlayOut::onSlimeKilled(eng::Node&, const std::vector<std::string>& fields) {
+  slimes_.cancelStep(fields);
+}
 
 void PlayOut::afterExchange(eng::Node& attacker, eng::Vec2 worldPoint) {
   if (attacker.getName() != kKatanaName) return;
@@ -180,7 +207,8 @@ void PlayOut::afterExchange(eng::Node& attacker, eng::Vec2 worldPoint) {
 }
 
 battle::RepairTerms PlayOut::repairTerms(int64_t kcoin) const {
-  return gate::repairTerms(earnings_.coins(), katana_.fieldNumber(kKataHp), katana_.fieldNumber(kKataMaxHp), kcoin);
+  return gate::repairTerms(earnings_.coins(), katana_.fieldNumber(kKataHp),
+                           katana_.fieldNumber(kKataMaxHp), kcoin);
 }
 
 void PlayOut::onContinueAfterAd() {

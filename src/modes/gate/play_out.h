@@ -20,8 +20,8 @@ class PlayOut : public BattleLayer {
   // The scene's own buttons.
   enum GateTag { kTagCloseHelp = 9, kTagHelp = 10 };
   // Tags the contact rules read.
-  static constexpr int kSlimeTag = GateSlimes::kSlimeTag, kBossTag = GateSlimes::kBossTag, kBladeTag = 2,
-                       kGateTag = 3;
+  static constexpr int kSlimeTag = GateSlimes::kSlimeTag, kBossTag = GateSlimes::kBossTag,
+                       kBladeTag = 2, kGateTag = 3;
   static constexpr int kMoveTag = 11;  // the katana's steering move
   static constexpr const char* kGateLabel = "lbGate";
   static constexpr const char* kGateName = "btfence";

@@ -5,18 +5,25 @@
 
 namespace gathering {
 
-Ground groundFromMode(int32_t collectMode) { return collectMode == 0 ? Ground::Mine : Ground::Forest; }
+Ground groundFromMode(int32_t collectMode) {
+  return collectMode == 0 ? Ground::Mine : Ground::Forest;
+}
 
 std::vector<const Material*> kindsOf(Ground ground) {
-  const MaterialGroup group = ground == Ground::Forest ? MaterialGroup::Wood : MaterialGroup::Mineral;
+  const MaterialGroup group = ground == Ground::Forest ? MaterialGroup::Wood
+                                                       : MaterialGroup::Mineral;
   std::vector<const Material*> kinds;
   for (const Material& m : kMaterials)
     if (m.group == group) kinds.push_back(&m);
   return kinds;
 }
 
-const char* levelKey(Ground ground) { return ground == Ground::Forest ? keys::lvWood : keys::lvMine; }
-const char* expKey(Ground ground) { return ground == Ground::Forest ? keys::lvWoodExp : keys::lvMineExp; }
+const char* levelKey(Ground ground) {
+  return ground == Ground::Forest ? keys::lvWood : keys::lvMine;
+}
+const char* expKey(Ground ground) {
+  return ground == Ground::Forest ? keys::lvWoodExp : keys::lvMineExp;
+}
 
 int64_t expNeeded(Ground ground, int32_t level) {
   return (ground == Ground::Forest ? 5 : 8) * int64_t{level};
@@ -69,7 +76,8 @@ float spawnInterval(Ground ground, double draw, int32_t level, int32_t rateLevel
 float drawSpawnInterval(Ground ground, const rules::Values& values, rules::Dice& dice) {
   const DrawRange range = intervalDraw(ground);
   const double draw = dice.real(range.lo, range.hi);
-  return spawnInterval(ground, draw, values.getInt(levelKey(ground), 1), values.getInt(keys::KupMateRate, 0));
+  return spawnInterval(ground, draw, values.getInt(levelKey(ground), 1),
+                       values.getInt(keys::KupMateRate, 0));
 }
 
 float rarityChance(Ground ground, int test, int32_t mateUpgrade, int32_t storedLevel) {

@@ -29,7 +29,7 @@ const char* expKey(Ground ground);
 struct Skill {
   int32_t level = 1;  // read with default 1: the first level-up stores 2
   int32_t exp = 0;
-  int64_t need = 5;   // 5 x level in the forest, 8 x level in the mine (wider than int32)
+  int64_t need = 5;  // 5 x level in the forest, 8 x level in the mine (wider than int32)
 };
 int64_t expNeeded(Ground ground, int32_t level);
 Skill readSkill(const rules::Values& values, Ground ground);

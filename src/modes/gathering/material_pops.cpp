@@ -24,31 +24,34 @@ void MaterialPops::setGround(gathering::Ground ground) {
   kinds_ = gathering::kindsOf(ground);
 }
 
-eng::ButtonPtr MaterialPops::popUp(SceneLayer& layer, const std::string& picture, int tag, const std::string& name,
-                                   float width) {
+eng::ButtonPtr MaterialPops::popUp(SceneLayer& layer, const std::string& picture, int tag,
+                                   const std::string& name, float width) {
   const eng::Size v = layer.visibleSize();
   const int x = eng::randomInt(50, static_cast<int>(v.width) - 50);
   const int y = eng::randomInt(50, static_cast<int>(v.height) - 50);
-  auto button = kit::addButton(layer, layer, {.picture = picture,
-                                              .anchor = {0, 1},
-                                              .position = {static_cast<float>(x), static_cast<float>(y)},
-                                              .name = name,
-                                              .tag = tag});
+  auto button = kit::addButton(layer, layer,
+                               {.picture = picture,
+                                .anchor = {0, 1},
+                                .position = {static_cast<float>(x), static_cast<float>(y)},
+                                .name = name,
+                                .tag = tag});
   const float cw = button->getContentSize().width;
   const float full = cw > 0 ? width / cw : 1;
   button->setScale(0.01f);
   const int stay = eng::randomInt(1, 3);
-  button->runAction(eng::sequence(eng::scaleTo(0.5f, full), eng::delayTime(static_cast<float>(stay)),
-                                  eng::removeSelf()));
+  button->runAction(eng::sequence(eng::scaleTo(0.5f, full),
+                                  eng::delayTime(static_cast<float>(stay)), eng::removeSelf()));
   return button;
 }
 
 void MaterialPops::spawn(SceneLayer& layer, int tag) {
   if (kinds_.empty()) return;
-  const int index = gathering::drawKind(ground_, static_cast<int>(kinds_.size()), rules::gameValues(), rules::gameDice());
+  const int index = gathering::drawKind(ground_, static_cast<int>(kinds_.size()),
+                                        rules::gameValues(), rules::gameDice());
   const Material& kind = *kinds_[static_cast<size_t>(index)];
   // The keys' focus walks from one material to the nearest other as they are picked.
-  popUp(layer, materialPicture(kind), tag, kind.name, 0.085f * layer.visibleSize().width)->setFocusGroup(kMaterialGroup);
+  popUp(layer, materialPicture(kind), tag, kind.name, 0.085f * layer.visibleSize().width)
+      ->setFocusGroup(kMaterialGroup);
 }
 
 namespace {
@@ -69,7 +72,8 @@ float riseEnd(const eng::Node& label, float toY, const std::vector<const eng::No
 
 }  // namespace
 
-bool MaterialPops::pick(SceneLayer& layer, eng::Button& mate, const std::vector<const eng::Node*>& overhead) {
+bool MaterialPops::pick(SceneLayer& layer, eng::Button& mate,
+                        const std::vector<const eng::Node*>& overhead) {
   // A material pays once: from now on touches pass through it while it shrinks away.
   if (!mate.isTouchEnabled()) return false;
   mate.setTouchEnabled(false);

@@ -24,11 +24,12 @@ class MaterialPops {
   void spawn(SceneLayer& layer, int tag);
   // A picture button that grows from 0.01 to `width` wide in 0.5 s at a random place, waits 1 to
   // 3 s and removes itself.
-  static eng::ButtonPtr popUp(SceneLayer& layer, const std::string& picture, int tag, const std::string& name,
-                              float width);
+  static eng::ButtonPtr popUp(SceneLayer& layer, const std::string& picture, int tag,
+                              const std::string& name, float width);
   // A tap on a material: true when it paid (once; touches pass through it from then on). Its
   // "+1" rises no higher than the foot of the `overhead` nodes above it (the top row).
-  bool pick(SceneLayer& layer, eng::Button& mate, const std::vector<const eng::Node*>& overhead = {});
+  bool pick(SceneLayer& layer, eng::Button& mate,
+            const std::vector<const eng::Node*>& overhead = {});
 
  private:
   gathering::Ground ground_ = gathering::Ground::Forest;

@@ -52,12 +52,13 @@ void PlayCollect::firstCreate() {
   kit::addBackCaption(*this, *back, 15, 13);
 
   if (ground_ == gathering::Ground::Forest)
-    kit::addButton(*this, *this, {.picture = "img/icon/bthow.png",
-                                  .anchor = {1, 1},
-                                  .position = {0.985f * w, 0.985f * h},
-                                  .width = 0.1f * w,
-                                  .name = kHelpButton,
-                                  .tag = kTagHelp});
+    kit::addButton(*this, *this,
+                   {.picture = "img/icon/bthow.png",
+                    .anchor = {1, 1},
+                    .position = {0.985f * w, 0.985f * h},
+                    .width = 0.1f * w,
+                    .name = kHelpButton,
+                    .tag = kTagHelp});
 
   lbLevel_ = kit::addLabel(*this, {.text = levelText(),
                                    .size = 30,
@@ -103,7 +104,8 @@ void PlayCollect::createMate(float) {
 }
 
 void PlayCollect::showAdBt(float) {
-  MaterialPops::popUp(*this, "img/icon/btBonus.png", kTagBonus, kBonusButton, 0.08f * visibleSize_.width);
+  MaterialPops::popUp(*this, "img/icon/btBonus.png", kTagBonus, kBonusButton,
+                      0.08f * visibleSize_.width);
 }
 
 void PlayCollect::startBonus(eng::Button& bonus) {
@@ -121,8 +123,9 @@ void PlayCollect::createLaHelp() { gatherhelp::open(*this, kTagHelpPicture); }
 
 std::string PlayCollect::levelText() const {
   const gathering::Skill s = gathering::readSkill(rules::gameValues(), ground_);
-  return kit::format("%s: %d (%d/%lld)", LanguageManager::getInstance()->getStringForKey("level").c_str(),
-                     s.level, s.exp, static_cast<long long>(s.need));
+  return kit::format("%s: %d (%d/%lld)",
+                     LanguageManager::getInstance()->getStringForKey("level").c_str(), s.level,
+                     s.exp, static_cast<long long>(s.need));
 }
 
 void PlayCollect::updateLB() {
@@ -143,7 +146,9 @@ void PlayCollect::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
   switch (button->getTag()) {
     case kTagBack: goBack(); break;
     case kTagMate:
-      if (mates_.pick(*this, *button, {getChildByName(kBackButton).get(), lbLevel_.get(), getChildByName(kHelpButton).get()}))
+      if (mates_.pick(*this, *button,
+                      {getChildByName(kBackButton).get(), lbLevel_.get(),
+                       getChildByName(kHelpButton).get()}))
         updateLB();
       break;
     case kTagBonus: startBonus(*button); break;

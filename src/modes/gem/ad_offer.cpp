@@ -27,12 +27,13 @@ void open(SceneLayer& scene) {
                                         .fitWidth = 0.8f * w,
                                         .z = 1});
   const float messageHeight = kit::displayedSize(*message).height;
-  auto confirm = kit::addButton(scene, *layer, {.picture = "img/icon/btBt1.png",
-                                                .position = {0.5f * w, 0.58f * h - 2 * messageHeight},
-                                                .height = 0.12f * h,
-                                                .name = gemnames::kAdOffer,
-                                                .z = 1,
-                                                .tag = kGemAdConfirm});
+  auto confirm = kit::addButton(scene, *layer,
+                                {.picture = "img/icon/btBt1.png",
+                                 .position = {0.5f * w, 0.58f * h - 2 * messageHeight},
+                                 .height = 0.12f * h,
+                                 .name = gemnames::kAdOffer,
+                                 .z = 1,
+                                 .tag = kGemAdConfirm});
   kit::addCaption(*layer, *confirm, lang->getStringForKey("confirm"), 25, eng::colors::white, 0.8f);
 }
 

@@ -28,10 +28,14 @@ void open(SceneLayer& scene, int hits, int bestCombo) {
   // under it (the start button) can be pressed through it.
   kit::addBackdrop(scene, *layer);
 
-  kit::addLabel(*layer, {.text = lang->getStringForKey("cTimeEnd"), .size = 23, .position = {0.5f * w, 0.9f * h},
-                         .fitWidth = 0.9f * w, .z = 1});
-  kit::addLabel(*layer, {.text = kit::format("%s: %d  %s: %d\n%s: %d", lang->getStringForKey("tCombo").c_str(),
-                                             hits, lang->getStringForKey("mCombo").c_str(), bestCombo,
+  kit::addLabel(*layer, {.text = lang->getStringForKey("cTimeEnd"),
+                         .size = 23,
+                         .position = {0.5f * w, 0.9f * h},
+                         .fitWidth = 0.9f * w,
+                         .z = 1});
+  kit::addLabel(*layer, {.text = kit::format("%s: %d  %s: %d\n%s: %d",
+                                             lang->getStringForKey("tCombo").c_str(), hits,
+                                             lang->getStringForKey("mCombo").c_str(), bestCombo,
                                              lang->getStringForKey("bCombo").c_str(),
                                              st.getInt(keys::kbestCb, 0)),
                          .size = 23,
@@ -52,7 +56,8 @@ void open(SceneLayer& scene, int hits, int bestCombo) {
     });
     const std::vector<std::string> fields = gems->fields(id);
     if (fields.size() >= kGemFieldCount) {
-      const int kind = codec::fieldToInt(fields[kGemKind]), level = codec::fieldToInt(fields[kGemLevel]);
+      const int kind = codec::fieldToInt(fields[kGemKind]),
+                level = codec::fieldToInt(fields[kGemLevel]);
       kit::addSprite(*layer, {.picture = fields[kGemPicture],
                               .anchor = {0, 1},
                               .position = {0.1f * w, 0.5f * h},
@@ -72,13 +77,15 @@ void open(SceneLayer& scene, int hits, int bestCombo) {
                          .name = gemnames::kGemResult,
                          .z = 1});
 
-  auto confirm = kit::addButton(scene, *layer, {.picture = "img/icon/btBt1.png",
-                                                .position = {0.5f * w, 0.15f * h},
-                                                .height = 0.12f * h,
-                                                .name = gemnames::kEnd,
-                                                .z = 1,
-                                                .tag = kGemClose});
-  kit::addCaption(*layer, *confirm, lang->getStringForKey("confirm"), 25, eng::colors::white, 0.85f);
+  auto confirm = kit::addButton(scene, *layer,
+                                {.picture = "img/icon/btBt1.png",
+                                 .position = {0.5f * w, 0.15f * h},
+                                 .height = 0.12f * h,
+                                 .name = gemnames::kEnd,
+                                 .z = 1,
+                                 .tag = kGemClose});
+  kit::addCaption(*layer, *confirm, lang->getStringForKey("confirm"), 25, eng::colors::white,
+                  0.85f);
 }
 
 }  // namespace gemend

@@ -24,7 +24,8 @@ void EnergyMeter::build(SceneLayer& layer, int addTag) {
   LanguageManager* lang = LanguageManager::getInstance();
   const float h = layer.visibleSize().height;
   const int max = st.getInt(keys::kMaxEnergy, 3);
-  energy_ = kit::addLabel(layer, {.text = kit::format("%s: %d/%d ", lang->getStringForKey("energy").c_str(),
+  energy_ = kit::addLabel(layer, {.text = kit::format("%s: %d/%d ",
+                                                      lang->getStringForKey("energy").c_str(),
                                                       st.getInt(keys::kCurEnergy, 3), max),
                                   .size = 18,
                                   .anchor = {0, 0.5f},
@@ -32,12 +33,13 @@ void EnergyMeter::build(SceneLayer& layer, int addTag) {
                                   .name = gemnames::kEnergy});
   const eng::Size label = kit::displayedSize(*energy_);
 
-  add_ = kit::addButton(layer, layer, {.picture = "img/icon/btAdd.png",
-                                       .anchor = {0, 1},
-                                       .position = {3 + 1.03f * label.width, 0.8f * h},
-                                       .height = 1.13f * label.height,
-                                       .name = gemnames::kAddEnergy,
-                                       .tag = addTag});
+  add_ = kit::addButton(layer, layer,
+                        {.picture = "img/icon/btAdd.png",
+                         .anchor = {0, 1},
+                         .position = {3 + 1.03f * label.width, 0.8f * h},
+                         .height = 1.13f * label.height,
+                         .name = gemnames::kAddEnergy,
+                         .tag = addTag});
 
   countdownLabel_ = kit::addLabel(layer, {.text = kit::format("%.0f:%.0f ", 0.0, 0.0),
                                           .size = 18,
@@ -49,8 +51,8 @@ void EnergyMeter::build(SceneLayer& layer, int addTag) {
 void EnergyMeter::GetEcount() {
   eng::Store& st = eng::store();
   const int32_t max = st.getInt(keys::kMaxEnergy, 3);
-  const gem::Refresh r = gem::refresh(st.getInt(keys::kCurEnergy, 3), max, st.getDouble(keys::ktimeCdEnergy, 0),
-                                      eng::wallClockNow());
+  const gem::Refresh r = gem::refresh(st.getInt(keys::kCurEnergy, 3), max,
+                                      st.getDouble(keys::ktimeCdEnergy, 0), eng::wallClockNow());
   st.batch([&] {
     if (r.writeEnergy) st.setInt(keys::kCurEnergy, r.newEnergy);
     // A time past 2038 does not fit a 32-bit integer: stored as a double, which reads alike.
@@ -95,7 +97,8 @@ void EnergyMeter::grantAdEnergy() {
   const int32_t max = st.getInt(keys::kMaxEnergy, 3);
   const int cur = gem::countedEnergy(st.getInt(keys::kCurEnergy, 3), max);
   st.batch([&] {
-    FastCode::getInstance()->showRVideoAds();  // counts the request; the point does not wait for the advert
+    FastCode::getInstance()
+        ->showRVideoAds();  // counts the request; the point does not wait for the advert
     st.setInt(keys::kCurEnergy, std::min(cur + 1, gem::countedMax(max)));
   });
   GetEcount();
@@ -109,7 +112,9 @@ bool EnergyMeter::takePoint() {
   if (cur <= 0) return false;
   const bool wasFull = cur == max;
   st.batch([&] {
-    if (wasFull) st.setDouble(keys::ktimeCdEnergy, static_cast<double>(eng::wallClockNow() + gem::kRefillPeriod));
+    if (wasFull)
+      st.setDouble(keys::ktimeCdEnergy,
+                   static_cast<double>(eng::wallClockNow() + gem::kRefillPeriod));
     st.setInt(keys::kCurEnergy, cur - 1);
   });
   if (wasFull) showCountdown(true);
@@ -119,8 +124,9 @@ bool EnergyMeter::takePoint() {
 }
 
 void EnergyMeter::showLabel() {
-  energy_->setString(kit::format("%s: %d/%d", LanguageManager::getInstance()->getStringForKey("energy").c_str(),
-                                 shown_, gem::countedMax(eng::store().getInt(keys::kMaxEnergy, 3))));
+  energy_->setString(
+      kit::format("%s: %d/%d", LanguageManager::getInstance()->getStringForKey("energy").c_str(),
+                  shown_, gem::countedMax(eng::store().getInt(keys::kMaxEnergy, 3))));
 }
 
 void EnergyMeter::showCountdown(bool shown) {
@@ -128,7 +134,9 @@ void EnergyMeter::showCountdown(bool shown) {
   add_->setVisible(shown);
 }
 
-void EnergyMeter::showCountdownTime() { countdownLabel_->setString(FastCode::getInstance()->getTimeStr(countdown_)); }
+void EnergyMeter::showCountdownTime() {
+  countdownLabel_->setString(FastCode::getInstance()->getTimeStr(countdown_));
+}
 
 void EnergyMeter::stopCountdown() {
   layer_->unschedule(kCountdownKey);

@@ -3,13 +3,13 @@
 
 // Button tags of the scene and its layers.
 enum GemTag : int {
-  kGemBack = 0,        // to the hub
-  kGemAdConfirm = 1,   // the advert offer's confirm
-  kGemAddEnergy = 2,   // opens the advert offer
+  kGemBack = 0,       // to the hub
+  kGemAdConfirm = 1,  // the advert offer's confirm
+  kGemAddEnergy = 2,  // opens the advert offer
   kGemNothing = 3,
-  kGemStart = 4,       // starts a run
-  kGemClose = 5,       // closes the layer named like the button
-  kGemHelp = 6,        // opens the help layer
+  kGemStart = 4,  // starts a run
+  kGemClose = 5,  // closes the layer named like the button
+  kGemHelp = 6,   // opens the help layer
 };
 
 // Node names scenarios and tests find.

@@ -9,11 +9,14 @@ namespace gem {
 
 int countedMax(int32_t storedMax) { return std::max<int32_t>(0, storedMax); }
 
-int countedEnergy(int32_t stored, int32_t max) { return std::clamp<int32_t>(stored, 0, countedMax(max)); }
+int countedEnergy(int32_t stored, int32_t max) {
+  return std::clamp<int32_t>(stored, 0, countedMax(max));
+}
 
 int64_t secondsBetween(int64_t then, int64_t now) {
   const __int128 d = __int128{now} - __int128{then};
-  constexpr __int128 lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
+  constexpr __int128 lo = std::numeric_limits<int64_t>::min(),
+                     hi = std::numeric_limits<int64_t>::max();
   return static_cast<int64_t>(std::clamp(d, lo, hi));
 }
 

@@ -30,13 +30,13 @@ enum class Countdown {
 
 // The outcome of a refresh (GetEcount) for the stored values and the clock.
 struct Refresh {
-  int shown = 0;            // energy to show
+  int shown = 0;  // energy to show
   Countdown countdown = Countdown::Stop;
   int64_t secondsLeft = 0;  // until the next point, while the countdown runs
   bool writeEnergy = false;
   int newEnergy = 0;
   bool writeDue = false;
-  int64_t newDue = 0;       // the moment the next point is due
+  int64_t newDue = 0;  // the moment the next point is due
 };
 
 // storedDue is "ktimeCdEnergy" as read (a double; NaN and out-of-range values saturate).
@@ -53,8 +53,8 @@ int64_t secondsBetween(int64_t then, int64_t now);
 // --- the reward ---
 
 struct Reward {
-  float chance = 0;  // percent, for the percentage roll
-  int32_t bonus = 0; // "kGemBonuss" for the gem's level roll, on success
+  float chance = 0;   // percent, for the percentage roll
+  int32_t bonus = 0;  // "kGemBonuss" for the gem's level roll, on success
 };
 
 // What a run's counts are worth: s = hits + 2 x best combo; the chance is s x 0.5 percent and the bonus s x 0.3 truncated.

@@ -51,13 +51,14 @@ void PlayGem::firstCreate() {
   cursor_.build(*this);
   schedule([this](float dt) { cursor_.step(run_, dt); }, 0, "swipeCursor");
 
-  auto help = kit::addButton(*this, *this, {.picture = "img/icon/bthow.png",
-                                            .anchor = {1, 1},
-                                            .position = {0.985f * w, 0.985f * h},
-                                            .width = 0.1f * w,
-                                            .name = gemnames::kHelpButton,
-                                            .z = 100,
-                                            .tag = kGemHelp});
+  auto help = kit::addButton(*this, *this,
+                             {.picture = "img/icon/bthow.png",
+                              .anchor = {1, 1},
+                              .position = {0.985f * w, 0.985f * h},
+                              .width = 0.1f * w,
+                              .name = gemnames::kHelpButton,
+                              .z = 100,
+                              .tag = kGemHelp});
 
   // The combo label is right-aligned under the help button. Standing on 0.8 H its top would run
   // under the button's bottom edge, so it hangs from just below the button.
@@ -88,7 +89,8 @@ void PlayGem::createStartButton() {
   auto caption = fast->fastLB(LanguageManager::getInstance()->getStringForKey("start"), 150);
   caption->setColor(eng::colors::red);
   caption->setPosition(centre);
-  undoParentScale(*caption, *btStart_, fast->scaleText(*caption, kit::displayedSize(*btStart_).width));
+  undoParentScale(*caption, *btStart_,
+                  fast->scaleText(*caption, kit::displayedSize(*btStart_).width));
   btStart_->addChild(caption, 1);
 
   auto blink = eng::ParticleSystem::create("img/effect/blink.plist");
@@ -114,7 +116,8 @@ void PlayGem::buttonPressed(eng::Node* sender, eng::TouchEventType type) {
     default: break;  // tag 3 and the rest do nothing
   }
   // The help button stands above the advert offer's veil: out of sight while the offer is up.
-  if (eng::NodePtr help = getChildByName(gemnames::kHelpButton)) help->setVisible(!adoffer::isOpen(*this));
+  if (eng::NodePtr help = getChildByName(gemnames::kHelpButton))
+    help->setVisible(!adoffer::isOpen(*this));
 }
 
 void PlayGem::goHub() {
@@ -154,11 +157,13 @@ void PlayGem::endRun() {
   });
   // Ready again, but shown only once the end panel closes: under its veil the big red caption
   // would show through the results.
-  if (auto start = std::dynamic_pointer_cast<eng::Button>(getChildByName(gemnames::kStart))) start->setEnabled(true);
+  if (auto start = std::dynamic_pointer_cast<eng::Button>(getChildByName(gemnames::kStart)))
+    start->setEnabled(true);
 }
 
 void PlayGem::showStart() {
-  if (auto start = std::dynamic_pointer_cast<eng::Button>(getChildByName(gemnames::kStart))) start->setVisible(true);
+  if (auto start = std::dynamic_pointer_cast<eng::Button>(getChildByName(gemnames::kStart)))
+    start->setVisible(true);
 }
 
 bool PlayGem::onTouchBegan(const eng::Touch& t) {

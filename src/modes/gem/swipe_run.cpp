@@ -36,13 +36,14 @@ void SwipeRun::buildTimer(SceneLayer& layer) {
 
 void SwipeRun::buildCombo(SceneLayer& layer, float top) {
   const float w = layer.visibleSize().width;
-  comboLabel_ = kit::addLabel(layer, {.text = kit::format("%s: %d",
-                                                          LanguageManager::getInstance()->getStringForKey("bCombo").c_str(),
-                                                          eng::store().getInt(keys::kbestCb, 0)),
-                                      .size = 20,
-                                      .anchor = {1, 1},
-                                      .position = {0.985f * w, top},
-                                      .name = gemnames::kCombo});
+  comboLabel_ = kit::addLabel(
+      layer, {.text = kit::format("%s: %d",
+                                  LanguageManager::getInstance()->getStringForKey("bCombo").c_str(),
+                                  eng::store().getInt(keys::kbestCb, 0)),
+              .size = 20,
+              .anchor = {1, 1},
+              .position = {0.985f * w, top},
+              .name = gemnames::kCombo});
 }
 
 void SwipeRun::start(std::function<void()> onEnd) {
@@ -139,7 +140,8 @@ void SwipeRun::contact(eng::Node& a, eng::Node& b) {
 }
 
 void SwipeRun::hitStar(eng::Node& star) {
-  auto it = std::find_if(row_.begin(), row_.end(), [&](const eng::SpritePtr& s) { return s.get() == &star; });
+  auto it = std::find_if(row_.begin(), row_.end(),
+                         [&](const eng::SpritePtr& s) { return s.get() == &star; });
   if (it == row_.end()) return;  // not of this row
   row_.erase(it);
   const int i = minebody::starIndex(star);
@@ -157,5 +159,7 @@ void SwipeRun::hitStar(eng::Node& star) {
 }
 
 void SwipeRun::showCombo() {
-  comboLabel_->setString(kit::format("%s: %d", LanguageManager::getInstance()->getStringForKey("cbs").c_str(), combo_));
+  comboLabel_->setString(kit::format("%s: %d",
+                                     LanguageManager::getInstance()->getStringForKey("cbs").c_str(),
+                                     combo_));
 }

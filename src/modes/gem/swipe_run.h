@@ -55,9 +55,9 @@ class SwipeRun {
   int timeLeft_ = 0;
   bool playing_ = false;
   int combo_ = 0;
-  int hits_ = 0;        // over every run of this visit
-  int bestCombo_ = 0;   // over every run of this visit
-  int lastIndex_ = 0;   // the star hit last in this row
+  int hits_ = 0;       // over every run of this visit
+  int bestCombo_ = 0;  // over every run of this visit
+  int lastIndex_ = 0;  // the star hit last in this row
   std::vector<eng::SpritePtr> row_;
   uint64_t liftFrame_ = 0;  // the frame a finger was lifted in, until its rule is applied
   bool liftPending_ = false;

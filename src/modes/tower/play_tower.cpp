@@ -37,7 +37,9 @@ std::shared_ptr<PlayTower> PlayTower::create() { return std::make_shared<PlayTow
 
 PlayTower::PlayTower() : BattleLayer(kTowerRules), arena_(eng::Node::create()), slimes_(*arena_) {}
 
-eng::Vec2 PlayTower::home() const { return {0.25f * visibleSize_.width, 0.5f * visibleSize_.height}; }
+eng::Vec2 PlayTower::home() const {
+  return {0.25f * visibleSize_.width, 0.5f * visibleSize_.height};
+}
 
 void PlayTower::firstCreate() {
   const float h = visibleSize_.height;
@@ -45,9 +47,14 @@ void PlayTower::firstCreate() {
   addChild(arena_, 5);
   buildTopBar();
 
-  auto x2 = kit::addButton(*this, *this, {.picture = "img/icon/btX2.png", .anchor = {0, 1}, .position = {5, 0.8f * h},
-                                          .height = 0.12f * h, .name = kDoubleSpeedName, .z = 2,
-                                          .tag = kTagDoubleSpeed});
+  auto x2 = kit::addButton(*this, *this,
+                           {.picture = "img/icon/btX2.png",
+                            .anchor = {0, 1},
+                            .position = {5, 0.8f * h},
+                            .height = 0.12f * h,
+                            .name = kDoubleSpeedName,
+                            .z = 2,
+                            .tag = kTagDoubleSpeed});
   doubleSpeed_ = store_->getBool(keys::KisX2Speed, false);
   timeFactor_ = tower::timeFactorFor(store_->getDouble(keys::KKataSpeed, 0), doubleSpeed_);
   if (doubleSpeed_) x2->setVisible(false);
@@ -73,7 +80,11 @@ void PlayTower::buyDoubleSpeed(eng::Button& button) {
 bool PlayTower::onTouchBegan(const eng::Touch&) { return true; }
 
 BattleKatana::Placement PlayTower::katanaPlacement() const {
-  return {.width = 0.23f, .anchor = {0.85f, 0.5f}, .position = home(), .tag = kKatanaTag, .rotation = 180};
+  return {.width = 0.23f,
+          .anchor = {0.85f, 0.5f},
+          .position = home(),
+          .tag = kKatanaTag,
+          .rotation = 180};
 }
 
 void PlayTower::startBattle() {

@@ -16,9 +16,12 @@ struct Turn {
 };
 using Sweep = std::array<Turn, 6>;
 // Pattern 1 (and 3 the same), pattern 2, pattern 4.
-constexpr Sweep kWideSweep = {{{90, 0.5f}, {240, 0.6f}, {0, 0.6f}, {180, 0.5f}, {360, 0.5f}, {180, 0.5f}}};
-constexpr Sweep kDoubleSweep = {{{90, 0.5f}, {240, 0.6f}, {180, 0.3f}, {90, 0.5f}, {240, 0.6f}, {180, 0.3f}}};
-constexpr Sweep kQuickSweep = {{{270, 0.3f}, {0, 0.3f}, {180, 0.3f}, {270, 0.3f}, {0, 0.3f}, {180, 0.3f}}};
+constexpr Sweep kWideSweep = {
+    {{90, 0.5f}, {240, 0.6f}, {0, 0.6f}, {180, 0.5f}, {360, 0.5f}, {180, 0.5f}}};
+constexpr Sweep kDoubleSweep = {
+    {{90, 0.5f}, {240, 0.6f}, {180, 0.3f}, {90, 0.5f}, {240, 0.6f}, {180, 0.3f}}};
+constexpr Sweep kQuickSweep = {
+    {{270, 0.3f}, {0, 0.3f}, {180, 0.3f}, {270, 0.3f}, {0, 0.3f}, {180, 0.3f}}};
 constexpr float kLeap = 1.2f;  // to the slime and back home
 
 }  // namespace

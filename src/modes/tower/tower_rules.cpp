@@ -36,7 +36,8 @@ battle::RepairTerms repairTerms(int64_t coinsEarned, int64_t maxHp, int64_t kcoi
   const int64_t full = std::max<int64_t>(0, maxHp);
   // 85 % of the full HP, a fraction of a coin costing a whole one: in whole numbers, exact at
   // any size (the hundreds and the rest apart).
-  const int64_t cost = saturatingAdd64(saturatingMul64(full / 100, 85), (full % 100 * 85 + 99) / 100);
+  const int64_t cost = saturatingAdd64(saturatingMul64(full / 100, 85),
+                                       (full % 100 * 85 + 99) / 100);
   return {.value = double(coinsEarned) - 0.85 * double(full),
           .affordable = saturatingAdd64(kcoin, coinsEarned) >= full,
           .cost = cost};

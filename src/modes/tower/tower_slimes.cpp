@@ -16,13 +16,15 @@ void TowerSlimes::spawn(int32_t floor, eng::Size visible) {
   slime->setPosition(spot);
   slime->setTag(stats.tag);
   slime->setName(kit::format("cr%d|%lld|%lld|%lld", spawned_, static_cast<long long>(stats.power),
-                             static_cast<long long>(stats.maxHp), static_cast<long long>(stats.maxHp)));
+                             static_cast<long long>(stats.maxHp),
+                             static_cast<long long>(stats.maxHp)));
   kit::scaleToWidth(*slime, stats.widthShare * w);
   arena_.addChild(slime, 33);
   live_.push_back(slime);
   ++spawned_;
   battleslime::giveCircleBody(*slime);
-  slime->runAction(eng::repeatForever(eng::jumpTo(1, spot, 0.35f * kit::displayedSize(*slime).height, 1)));
+  slime->runAction(
+      eng::repeatForever(eng::jumpTo(1, spot, 0.35f * kit::displayedSize(*slime).height, 1)));
 }
 
 void TowerSlimes::prune() {
@@ -38,5 +40,7 @@ eng::NodePtr TowerSlimes::first() {
 }
 
 void TowerSlimes::forget(const eng::Node& slime) {
-  std::erase_if(live_, [&slime](const std::weak_ptr<eng::Node>& weak) { return weak.lock().get() == &slime; });
+  std::erase_if(live_, [&slime](const std::weak_ptr<eng::Node>& weak) {
+    return weak.lock().get() == &slime;
+  });
 }
