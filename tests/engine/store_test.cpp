@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -74,6 +75,16 @@ class StoreTest : public ::testing::Test {
     for (const auto& w : warnings_)
       if (w.find(part) != std::string::npos) return true;
     return false;
+  }
+
+  // The value in the database file itself, its log left out (once the log is folded in).
+  std::optional<std::string> valueOnDiskWithoutLog(const std::string& key) const {
+    const std::string alone = dir_ + "/alone/store.sqlite";
+    std::error_code ec;
+    fs::remove_all(dir_ + "/alone", ec);
+    fs::create_directories(dir_ + "/alone", ec);
+    fs::copy_file(file_, alone, ec);
+    return ec ? std::nullopt : valueOnDisk(alone, key);
   }
 
   testsupport::TempFolder tmp_;
@@ -383,6 +394,31 @@ TEST_F(StoreTest, EveryWriteIsCommittedBeforeReturning) {
   }
   s.setString("s", "hello");
   EXPECT_EQ(valueOnDisk(file_, "s"), "hello");
+}
+
+// The same for every shape of commit: a text over several pages, a batch, and the first write
+// after the log was folded whole (the log starts over, its own header written again): a kill
+// right after any of them keeps it.
+TEST_F(StoreTest, EveryKindOfCommitIsInTheFileWhenTheCallReturns) {
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  for (int round = 0; round < 3; ++round) {
+    const std::string r = std::to_string(round);
+    s.setString("long", std::string(3000, char('a' + round)));
+    ASSERT_EQ(valueOnDisk(file_, "long"), std::string(3000, char('a' + round)));
+    s.batch([&] {
+      s.setInt("a", round);
+      s.setString("b", "two" + r);
+    });
+    ASSERT_EQ(valueOnDisk(file_, "a"), r);
+    ASSERT_EQ(valueOnDisk(file_, "b"), "two" + r);
+    // Folded whole: the database file takes the rows and the log is written from its start.
+    s.checkpoint();
+    for (int i = 0; i < 500 && valueOnDiskWithoutLog("b") != "two" + r; ++i) usleep(10000);
+    ASSERT_EQ(valueOnDiskWithoutLog("b"), "two" + r);
+    s.setInt("after", round);
+    ASSERT_EQ(valueOnDisk(file_, "after"), r);
+  }
 }
 
 // Waiting for the disk at every commit keeps every promise of the ordinary store.
