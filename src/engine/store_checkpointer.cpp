@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 namespace eng {
 
 void Checkpointer::start(sqlite3* db, std::mutex* dbMutex) {
@@ -32,6 +34,26 @@ void Checkpointer::request() {
   cv_.notify_one();
 }
 
+void Checkpointer::startLogOver() {
+  // The first commit after a whole fold writes the log from its start again, and waits for the
+  // disk to take the log's new header before any frame goes over an old one (else a power cut
+  // could mix two generations of frames). That commit is made here, on the file's header page
+  // written as it stands (its user version set to the one it holds: a row rewritten unchanged
+  // writes nothing), so that the wait is this thread's and not the game's next write's.
+  sqlite3_stmt* st = nullptr;
+  int version = 0;
+  bool read = false;
+  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    version = sqlite3_column_int(st, 0);
+    read = true;
+  }
+  sqlite3_finalize(st);
+  if (!read) return;
+  const std::string same = "PRAGMA user_version = " + std::to_string(version);
+  sqlite3_exec(db_, same.c_str(), nullptr, nullptr, nullptr);
+}
+
 void Checkpointer::run() {
   std::unique_lock lock(mutex_);
   while (true) {
@@ -54,9 +76,14 @@ void Checkpointer::run() {
     {
       std::lock_guard connection(*dbMutex_);
       int logPages = 0, done = 0;
-      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done);
+      if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done) ==
+              SQLITE_OK &&
+          logPages > 0 && done == logPages)
+        startLogOver();
     }
     lock.lock();
+    // The commit that started the log over is this thread's own: no reason for another round.
+    commitsAtLastRun_ = commits_.load(std::memory_order_relaxed);
   }
 }
 

@@ -31,6 +31,7 @@ class Checkpointer {
  private:
   using Clock = std::chrono::steady_clock;
   void run();
+  void startLogOver();
 
   sqlite3* db_ = nullptr;
   std::mutex* dbMutex_ = nullptr;

@@ -421,6 +421,38 @@ TEST_F(StoreTest, EveryKindOfCommitIsInTheFileWhenTheCallReturns) {
   }
 }
 
+// The log's own header: its fourth word counts the times the log was started over.
+uint32_t logGeneration(const std::string& file) {
+  std::ifstream in(file + "-wal", std::ios::binary);
+  unsigned char h[16] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return 0;
+  return uint32_t(h[12]) << 24 | uint32_t(h[13]) << 16 | uint32_t(h[14]) << 8 | h[15];
+}
+
+// A whole fold starts the log over in the background (the wait for the disk's taking its new
+// header is the fold's, not the next write's), changes nothing stored, and is not itself a
+// reason for another round.
+TEST_F(StoreTest, AFoldStartsTheLogOverItselfAndThenRests) {
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  for (int i = 0; i < 300; ++i) s.setString("key" + std::to_string(i), std::string(200, 'x'));
+  const uint32_t before = logGeneration(file_);
+  s.checkpoint();
+  // Asynchronous: a generous bound, not a timing check.
+  for (int i = 0; i < 500 && logGeneration(file_) == before; ++i) usleep(10000);
+  const uint32_t started = logGeneration(file_);
+  EXPECT_NE(started, before) << "the log was not started over without a write of the game's";
+  // Longer than the checkpointer's round after writes: its own commit wakes no round of its own.
+  usleep(2600 * 1000);
+  EXPECT_EQ(logGeneration(file_), started);
+  s.setInt("after", 1);
+  EXPECT_EQ(valueOnDisk(file_, "after"), "1");
+  s.close();
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_EQ(s.getString("key299"), std::string(200, 'x'));
+  EXPECT_EQ(s.all().size(), 301u);
+}
+
 // Waiting for the disk at every commit keeps every promise of the ordinary store.
 TEST_F(StoreTest, WaitingForTheDiskAtEveryCommitKeepsEveryWrite) {
   {
