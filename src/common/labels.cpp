@@ -46,18 +46,18 @@ eng::ActionPtr riseTo(eng::Vec2 target) {
   return eng::sequence(eng::moveTo(1.5f, target), eng::removeSelf());
 }
 
-eng::Vec2 unstack(eng::Node& label, std::initializer_list<std::string_view> kinds, eng::Vec2 step) {
-  const eng::Node* parent = label.getParent();
-  if (!parent) return {0, 0};
-  // The kin's boxes, once: nothing but the label moves meanwhile, and a crowded battle has a
-  // thousand siblings and a few hundred labels rising among them.
-  std::vector<eng::Rect> kin;
-  for (const eng::NodePtr& other : parent->getChildren()) {
-    if (other.get() == &label || !other->isVisible()) continue;
-    const std::string& name = other->getName();
-    if (std::any_of(kinds.begin(), kinds.end(), [&name](std::string_view k) { return name == k; }))
-      kin.push_back(other->getBoundingBox());
-  }
+namespace {
+
+bool isKin(const eng::Node& other, const eng::Node& label,
+           std::initializer_list<std::string_view> kinds) {
+  if (&other == &label || other.getParent() != label.getParent() || !other.isVisible())
+    return false;
+  const std::string& name = other.getName();
+  return std::any_of(kinds.begin(), kinds.end(), [&name](std::string_view k) { return name == k; });
+}
+
+// Moves the label by `step` until its box is clear of the kin's boxes (at most eight steps).
+eng::Vec2 stepClear(eng::Node& label, const std::vector<eng::Rect>& kin, eng::Vec2 step) {
   auto covers = [](const eng::Rect& a, const eng::Rect& b) {
     // Side by side they must not touch; one above the other they may share a sliver, so that a
     // label of the next cut, half a second after the last, is not pushed over its elders.
@@ -75,6 +75,30 @@ eng::Vec2 unstack(eng::Node& label, std::initializer_list<std::string_view> kind
     moved = {moved.x + step.x, moved.y + step.y};
   }
   return moved;
+}
+
+}  // namespace
+
+eng::Vec2 unstack(eng::Node& label, std::initializer_list<std::string_view> kinds, eng::Vec2 step) {
+  if (!label.getParent()) return {0, 0};
+  // The kin's boxes, once: nothing but the label moves meanwhile.
+  std::vector<eng::Rect> kin;
+  for (const eng::NodePtr& other : label.getParent()->getChildren())
+    if (isKin(*other, label, kinds)) kin.push_back(other->getBoundingBox());
+  return stepClear(label, kin, step);
+}
+
+eng::Vec2 unstack(eng::Node& label, std::initializer_list<std::string_view> kinds, eng::Vec2 step,
+                  std::vector<std::weak_ptr<eng::Node>>& among) {
+  if (!label.getParent()) return {0, 0};
+  std::vector<eng::Rect> kin;
+  std::erase_if(among, [&](const std::weak_ptr<eng::Node>& entry) {
+    const eng::NodePtr other = entry.lock();
+    if (!other) return true;
+    if (isKin(*other, label, kinds)) kin.push_back(other->getBoundingBox());
+    return false;
+  });
+  return stepClear(label, kin, step);
 }
 
 eng::NodePtr advertWait() {
