@@ -21,7 +21,7 @@ void Checkpointer::stop() {
   cv_.notify_one();
   thread_.join();
   db_ = nullptr;
-  stop_ = wanted_ = false;
+  stop_ = wanted_ = lastFoldWhole_ = false;
 }
 
 void Checkpointer::noteCommit() { commits_.fetch_add(1, std::memory_order_relaxed); }
@@ -60,7 +60,11 @@ void Checkpointer::run() {
     cv_.wait_for(lock, kIdlePeriod, [this] { return stop_ || wanted_; });
     if (stop_) return;
     uint64_t commits = commits_.load(std::memory_order_relaxed);
-    if (!wanted_ && commits == commitsAtLastRun_) continue;
+    // Nothing written since a whole fold: the log holds nothing to fold, whoever asks.
+    if (commits == commitsAtLastRun_ && (!wanted_ || lastFoldWhole_)) {
+      wanted_ = false;
+      continue;
+    }
     commitsAtLastRun_ = commits;
     wanted_ = false;
     // A fold keeps the connection for a millisecond or so: wait for a pause in the writing (a
@@ -73,17 +77,22 @@ void Checkpointer::run() {
     }
     if (stop_) return;
     lock.unlock();
+    bool whole = false;
+    uint64_t ours = 0;
     {
       std::lock_guard connection(*dbMutex_);
       int logPages = 0, done = 0;
-      if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done) ==
-              SQLITE_OK &&
-          logPages > 0 && done == logPages)
-        startLogOver();
+      whole = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages,
+                                        &done) == SQLITE_OK &&
+              done == logPages;
+      if (whole && logPages > 0) startLogOver();
+      // Read while no write of the game's can come: the commit that started the log over is
+      // this thread's own, no reason for another round.
+      ours = commits_.load(std::memory_order_relaxed);
     }
     lock.lock();
-    // The commit that started the log over is this thread's own: no reason for another round.
-    commitsAtLastRun_ = commits_.load(std::memory_order_relaxed);
+    commitsAtLastRun_ = ours;
+    lastFoldWhole_ = whole;
   }
 }
 

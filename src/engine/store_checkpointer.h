@@ -41,6 +41,7 @@ class Checkpointer {
   bool stop_ = false, wanted_ = false;
   std::atomic<uint64_t> commits_{0};
   uint64_t commitsAtLastRun_ = 0;
+  bool lastFoldWhole_ = false;  // the last fold left nothing in the log
   // A round every couple of seconds while there were commits; a fold waits for a pause in the
   // writing (a burst of them, a sale or a fight), but not for ever. The game writes at its
   // frames: a pause of most of a frame means this frame is done writing, and the fold (well
