@@ -1,6 +1,8 @@
 #include "engine/store_checkpointer.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -8,6 +10,8 @@ namespace eng {
 
 void Checkpointer::start(sqlite3* db, std::mutex* dbMutex) {
   db_ = db;
+  const char* file = sqlite3_db_filename(db, "main");
+  logPath_ = file && *file ? std::string(file) + "-wal" : std::string();
   dbMutex_ = dbMutex;
   thread_ = std::thread([this] { run(); });
 }
@@ -54,6 +58,17 @@ void Checkpointer::startLogOver() {
   sqlite3_exec(db_, same.c_str(), nullptr, nullptr, nullptr);
 }
 
+void Checkpointer::syncLog() {
+  // A fold waits for the disk to take the log before it copies the log back; done here first,
+  // outside the connection, a write that comes meanwhile does not wait for it, and the fold's
+  // own wait is for the few frames written since.
+  if (logPath_.empty()) return;
+  const int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::close(fd);
+}
+
 void Checkpointer::run() {
   std::unique_lock lock(mutex_);
   while (true) {
@@ -77,6 +92,7 @@ void Checkpointer::run() {
     }
     if (stop_) return;
     lock.unlock();
+    syncLog();
     bool whole = false;
     uint64_t ours = 0;
     {

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 
 struct sqlite3;
@@ -32,9 +33,11 @@ class Checkpointer {
   using Clock = std::chrono::steady_clock;
   void run();
   void startLogOver();
+  void syncLog();
 
   sqlite3* db_ = nullptr;
   std::mutex* dbMutex_ = nullptr;
+  std::string logPath_;  // the write-ahead log's file
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable cv_;
