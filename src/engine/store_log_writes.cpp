@@ -279,36 +279,41 @@ int layerCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
   return lower(vfs)->xCurrentTimeInt64(lower(vfs), out);
 }
 
-sqlite3_vfs* registerLayer() {
-  sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-  if (!base) return nullptr;
-  static sqlite3_vfs layer{};
-  layer.iVersion = std::min(base->iVersion, 2);
-  layer.szOsFile = int(kBelowOffset) + base->szOsFile;
-  layer.mxPathname = base->mxPathname;
-  layer.zName = kLayerName;
-  layer.pAppData = base;
-  layer.xOpen = layerOpen;
-  layer.xDelete = layerDelete;
-  layer.xAccess = layerAccess;
-  layer.xFullPathname = layerFullPathname;
-  layer.xDlOpen = base->xDlOpen ? layerDlOpen : nullptr;
-  layer.xDlError = base->xDlError ? layerDlError : nullptr;
-  layer.xDlSym = base->xDlSym ? layerDlSym : nullptr;
-  layer.xDlClose = base->xDlClose ? layerDlClose : nullptr;
-  layer.xRandomness = layerRandomness;
-  layer.xSleep = layerSleep;
-  layer.xCurrentTime = layerCurrentTime;
-  layer.xGetLastError = layerGetLastError;
-  if (layer.iVersion >= 2) layer.xCurrentTimeInt64 = layerCurrentTimeInt64;
-  return sqlite3_vfs_register(&layer, 0) == SQLITE_OK ? &layer : nullptr;
+sqlite3_vfs gLayer{};
+
+// The layer over `base` (the default layer of the moment: a test's failing disk, say).
+void placeOver(sqlite3_vfs* base) {
+  gLayer.iVersion = std::min(base->iVersion, 2);
+  gLayer.szOsFile = int(kBelowOffset) + base->szOsFile;
+  gLayer.mxPathname = base->mxPathname;
+  gLayer.zName = kLayerName;
+  gLayer.pAppData = base;
+  gLayer.xOpen = layerOpen;
+  gLayer.xDelete = layerDelete;
+  gLayer.xAccess = layerAccess;
+  gLayer.xFullPathname = layerFullPathname;
+  gLayer.xDlOpen = base->xDlOpen ? layerDlOpen : nullptr;
+  gLayer.xDlError = base->xDlError ? layerDlError : nullptr;
+  gLayer.xDlSym = base->xDlSym ? layerDlSym : nullptr;
+  gLayer.xDlClose = base->xDlClose ? layerDlClose : nullptr;
+  gLayer.xRandomness = layerRandomness;
+  gLayer.xSleep = layerSleep;
+  gLayer.xCurrentTime = layerCurrentTime;
+  gLayer.xGetLastError = layerGetLastError;
+  gLayer.xCurrentTimeInt64 = gLayer.iVersion >= 2 ? layerCurrentTimeInt64 : nullptr;
 }
 
 }  // namespace
 
 const char* storeFileLayerName() {
-  static sqlite3_vfs* layer = registerLayer();
-  return layer ? layer->zName : nullptr;
+  static bool registered = false;
+  sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+  if (!base || base == &gLayer) return nullptr;
+  // Over the default layer as it is at this opening; the store's files opened before keep the
+  // methods of the one they were opened through.
+  if (gLayer.pAppData != base) placeOver(base);
+  if (!registered) registered = sqlite3_vfs_register(&gLayer, 0) == SQLITE_OK;
+  return registered ? gLayer.zName : nullptr;
 }
 
 }  // namespace eng

@@ -9,9 +9,9 @@
 
 namespace eng {
 
-// The name to open the store's connection with (sqlite3_open_v2's last argument), the layer
-// registered on the first call over the default one; null when it cannot be (SQLite's default
-// then serves as it is).
+// The name to open the store's connection with (sqlite3_open_v2's last argument): the layer,
+// placed over SQLite's default layer as it is at this call (registered on the first); null when
+// it cannot be (SQLite's default then serves as it is).
 const char* storeFileLayerName();
 
 }  // namespace eng
