@@ -41,6 +41,9 @@ scenario_exit_case(wait_times_out 1
 scenario_exit_case(missing_drag 1 "line 2: expected a visible node with name nowhere, got none")
 scenario_exit_case(record_needs_file 1 "line 2: expected --record FILE for record, got no --record")
 scenario_exit_case(bad 2 "line 2: unknown command \"jump\"")
+scenario_exit_case(bare_tap 2 "line 2: usage: tap tag N | tap name NAME | tap at FX FY")
+scenario_exit_case(bare_optional_tap 2
+  "line 3: usage: tap? tag N | tap? name NAME | tap? at FX FY")
 scenario_exit_case(bad_pattern 2 "line 3: bad regular expression \"[0-9\": ")
 scenario_exit_case(control_bytes 2 "line 3: unknown command \"\\x1b]0;pwned\\x07fly\"")
 scenario_exit_case(missing 2 "cannot read the script")

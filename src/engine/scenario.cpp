@@ -153,7 +153,7 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
     if (n == 4 && w[1] == "at")
       return isNumber(w[2]) && isNumber(w[3]) ? "" : "usage: tap at FX FY";
     if (n == 4 && w[1] == "name" && w[2] == "~") return compilePattern(w[3], cmd);
-    if (w[1] == "nearest") {
+    if (n >= 2 && w[1] == "nearest") {
       // tap nearest name ~ "RE" to name REF | to tag N
       if (n != 8 || w[2] != "name" || w[3] != "~" || w[5] != "to" ||
           (w[6] != "name" && w[6] != "tag"))

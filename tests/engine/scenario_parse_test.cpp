@@ -179,6 +179,22 @@ std::string goodName(const ::testing::TestParamInfo<GoodCase>& info) { return in
 
 INSTANTIATE_TEST_SUITE_P(Forms, ScenarioParseGood, ::testing::ValuesIn(kGood), goodName);
 
+// Every form cut short, word by word down to its bare command, is refused with a usage line
+// (or, for a form whose shorter prefix is a form of its own, taken): never read past its words.
+TEST_P(ScenarioParseGood, EveryShorterFormIsRefusedOrTaken) {
+  const std::string line = GetParam().line;
+  for (size_t cut = line.find(' '); cut != std::string::npos; cut = line.find(' ', cut + 1)) {
+    const std::string shorter = line.substr(0, cut);
+    auto s = eng::parseScenario(shorter + "\n");
+    if (s.error.empty()) {
+      EXPECT_EQ(s.commands.size(), 1u) << shorter;
+      continue;
+    }
+    EXPECT_TRUE(s.error.starts_with("line 1: ")) << shorter << " -> " << s.error;
+    EXPECT_TRUE(s.commands.empty()) << shorter;
+  }
+}
+
 TEST(ScenarioParse, RepeatUntilKeepsItsCountConditionAndBlock) {
   auto s = eng::parseScenario(
       "repeat 1200 until node laEnd visible\n"
@@ -285,6 +301,29 @@ const BadCase kBad[] = {
     {"TapTagTooBig", "tap tag 2147483648\n", "line 1: tap tag needs a whole number"},
     {"TapBadForm", "tap? at 1\n", "line 1: usage: tap? tag N | tap? name NAME | tap? at FX FY"},
     {"TapAtNan", "tap at nan 0.5\n", "line 1: usage: tap at FX FY"},
+    {"TapBare", "tap\n", "line 1: usage: tap tag N | tap name NAME | tap at FX FY"},
+    {"TapOptionalBare", "tap?\n", "line 1: usage: tap? tag N | tap? name NAME | tap? at FX FY"},
+    {"PressBare", "press\n", "line 1: usage: press at FX FY"},
+    {"DragBare", "drag\n", "line 1: usage: drag X1 Y1 X2 Y2 SECONDS | drag name A name B SECONDS"},
+    {"DragOptionalBare", "drag?\n", "line 1: usage: drag? name A name B SECONDS"},
+    {"KeyBare", "key\n",
+     "line 1: usage: key up|down|left|right|tab|backtab|enter|space|back|pause | key press|release NAME | key hold NAME SECONDS"},
+    {"PadBare", "pad\n",
+     "line 1: usage: pad a|b|x|y|start|back|lb|rb|up|down|left|right | pad press|release BUTTON | pad hold BUTTON SECONDS | pad stick X Y SECONDS"},
+    {"TypeBare", "type\n", "line 1: usage: type \"TEXT\""},
+    {"StoreBare", "store\n", "line 1: usage: store set KEY KIND VALUE"},
+    {"DumpBare", "dump\n", "line 1: usage: dump store"},
+    {"ExpectBare", "expect\n",
+     "line 1: usage: expect store|text|node|scene|count|focus|quit|window|over ..."},
+    {"WaitUntilBare", "wait until\n",
+     "line 1: usage: wait until store|text|node|scene|count|focus|quit|window|over|aligned ... [within SECONDS]"},
+    {"WaitOptionalBare", "wait?\n", "line 1: usage: wait? until CONDITION [within SECONDS]"},
+    {"ClockBare", "clock\n", "line 1: usage: clock set EPOCH | clock advance SECONDS"},
+    {"NetworkBare", "network\n", "line 1: usage: network on|off"},
+    {"SeedBare", "seed\n", "line 1: usage: seed N (0 to 4294967295)"},
+    {"ScreenshotBare", "screenshot\n", "line 1: usage: screenshot FILE"},
+    {"RecordBare", "record\n", "line 1: usage: record KEY..."},
+    {"RepeatBare", "repeat\nend\n", "line 1: usage: repeat N"},
     {"Unterminated", "type \"open\n", "line 1: unterminated string"},
     {"RepeatWithoutEnd", "repeat 2\nwait 1\n", "line 1: repeat without end"},
     {"EndWithoutRepeat", "end\n", "line 1: end without repeat"},
