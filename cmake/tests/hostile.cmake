@@ -1,0 +1,8 @@
+# Damaged and hostile files met by the real game: language files past what it reads.
+set(_hostile ${CMAKE_SOURCE_DIR}/tests/hostile)
+foreach(case huge long_text repeated)
+  add_test(NAME hostile.language.${case}
+    COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DASSET_DIR=${TESSAVOR_ASSET_DIR}
+      -DWORK=${CMAKE_BINARY_DIR}/hostile/language-${case} -DCASE=${case}
+      -DSCENARIO=${_hostile}/language_german.scn -P ${_hostile}/language_file.cmake)
+endforeach()
