@@ -6,3 +6,8 @@ foreach(case huge long_text repeated)
       -DWORK=${CMAKE_BINARY_DIR}/hostile/language-${case} -DCASE=${case}
       -DSCENARIO=${_hostile}/language_german.scn -P ${_hostile}/language_file.cmake)
 endforeach()
+
+# A backups folder that is a symbolic link is not followed.
+add_test(NAME hostile.linked_backups
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DWORK=${CMAKE_BINARY_DIR}/hostile/linked
+    -DSCENARIO=${_hostile}/saves_a_coin.scn -P ${_hostile}/linked_backups.cmake)

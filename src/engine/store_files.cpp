@@ -16,6 +16,7 @@
 
 #include "engine/calendar.h"
 #include "engine/log.h"
+#include "engine/store_backup.h"
 
 namespace fs = std::filesystem;
 
@@ -331,15 +332,16 @@ void removeLeftovers(const std::string& path) {
     }
     if (startsWith(n, name + ".broken-") && endsWith(n, ".tmp")) doomed.push_back(entry.path());
   }
-  const std::string backups = (fs::path(folder) / "backups").string();
-  for (const auto& entry : fs::directory_iterator(backups, ec)) {
-    std::string n = entry.path().filename().string();
-    if (startsWith(n, "store-") && (endsWith(n, ".tmp") || endsWith(n, ".tmp-journal")))
-      doomed.push_back(entry.path());
-  }
   for (const std::string& file : doomed) {
     if (::unlink(file.c_str()) == 0)
       logInfo(kModule, "removed a leftover of an earlier start: " + file);
+  }
+  // In the backups folder by its descriptor: never in a folder a link there points to.
+  BackupFolder backups((fs::path(folder) / "backups").string(), false);
+  for (const std::string& n : backups.names()) {
+    if (startsWith(n, "store-") && (endsWith(n, ".tmp") || endsWith(n, ".tmp-journal")) &&
+        backups.remove(n))
+      logInfo(kModule, "removed a leftover of an earlier start: " + backups.shownPath(n));
   }
 }
 
