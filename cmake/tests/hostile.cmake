@@ -11,3 +11,12 @@ endforeach()
 add_test(NAME hostile.linked_backups
   COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DWORK=${CMAKE_BINARY_DIR}/hostile/linked
     -DSCENARIO=${_hostile}/saves_a_coin.scn -P ${_hostile}/linked_backups.cmake)
+
+# Values past what the game keeps: imports refused, a save holding one repaired at start.
+find_program(TESSAVOR_SQLITE_CLI sqlite3 REQUIRED)
+foreach(case text blob int_blob big_file within on_disk)
+  add_test(NAME hostile.oversized_values.${case}
+    COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tessavor> -DSQLITE=${TESSAVOR_SQLITE_CLI}
+      -DWORK=${CMAKE_BINARY_DIR}/hostile/oversized-${case} -DCASE=${case}
+      -DSCENARIO=${_hostile}/saves_a_coin.scn -P ${_hostile}/oversized_values.cmake)
+endforeach()

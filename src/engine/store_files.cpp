@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -110,6 +111,14 @@ Check checkOfError(sqlite3* db, int rc, const std::string& doing) {
   return c;
 }
 
+std::string mibText(int64_t bytes) {
+  constexpr int64_t mib = 1024 * 1024;
+  if (bytes % mib == 0) return std::to_string(bytes / mib) + " MiB";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", double(bytes) / double(mib));
+  return text;
+}
+
 Check checkDatabase(sqlite3* db, bool thorough) {
   sqlite3_stmt* st = nullptr;
   const char* checkSql = thorough ? "PRAGMA integrity_check" : "PRAGMA quick_check";
@@ -161,9 +170,12 @@ Check checkDatabase(sqlite3* db, bool thorough) {
     return {Health::Foreign, "its table kv is not the game's (other columns)"};
   if (!thorough) return {};
 
-  // Every value of a kind the game knows, stored as that kind.
-  rc = sqlite3_prepare_v2(db, "SELECT key, kind, typeof(kind), typeof(value) FROM kv", -1, &st,
-                          nullptr);
+  // Every value of a size the game keeps and of a kind it knows, stored as that kind. The size
+  // first and the same for every kind: a blob is as large in an integer key as in a text key.
+  rc = sqlite3_prepare_v2(db,
+                          "SELECT key, kind, typeof(kind), typeof(value),"
+                          " length(CAST(value AS BLOB)) FROM kv",
+                          -1, &st, nullptr);
   if (rc != SQLITE_OK) return checkOfError(db, sqlite3_extended_errcode(db), "reading its values");
   Check bad;
   while (bad.ok() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -171,6 +183,13 @@ Check checkDatabase(sqlite3* db, bool thorough) {
     int kind = sqlite3_column_int(st, 1);
     std::string kindType = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
     std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+    const int64_t bytes = sqlite3_column_int64(st, 4);
+    if (bytes > kMaxValueBytes) {
+      bad = {Health::TooLarge, "the value of \"" + std::string(key ? key : "") + "\" is " +
+                                   mibText(bytes) + ", more than the game keeps in one value (" +
+                                   mibText(kMaxValueBytes) + ")"};
+      break;
+    }
     bool fits = kindType == "integer" &&
                 (kind == 0 || kind == 1 ? type == "integer"
                  : kind == 2            ? type == "real" || type == "integer" || type == "null"
