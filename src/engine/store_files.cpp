@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -97,6 +98,38 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 bool startsWith(const std::string& s, const std::string& head) {
   return s.compare(0, head.size(), head) == 0;
+}
+
+// Whether both files hold the same bytes; both missing counts as the same.
+bool sameFileBytes(const std::string& a, const std::string& b) {
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  if (!fa || !fb) return !fa && !fb && !pathExists(a) && !pathExists(b);
+  std::error_code ec, ec2;
+  if (fs::file_size(a, ec) != fs::file_size(b, ec2) || ec || ec2) return false;
+  char ba[65536], bb[65536];
+  while (fa && fb) {
+    fa.read(ba, sizeof ba);
+    fb.read(bb, sizeof bb);
+    if (fa.gcount() != fb.gcount() || std::memcmp(ba, bb, size_t(fa.gcount())) != 0) return false;
+  }
+  return fa.eof() && fb.eof();
+}
+
+// A copy aside of `path` already holding its bytes (and its log's, or no log as it has none):
+// a repair run again on the same damaged file (the first one killed, or the file put back)
+// keeps that one copy rather than a numbered twin. Its file name, or empty.
+std::string sameCopyAside(const std::string& path) {
+  const std::string prefix = fs::path(path).filename().string() + ".broken-";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folderOf(path), ec)) {
+    const std::string n = entry.path().filename().string();
+    if (!startsWith(n, prefix) || endsWith(n, ".tmp") || endsWith(n, "-wal") ||
+        endsWith(n, "-shm") || !entry.is_regular_file(ec) || entry.is_symlink(ec))
+      continue;
+    const std::string copy = entry.path().string();
+    if (sameFileBytes(path, copy) && sameFileBytes(path + "-wal", copy + "-wal")) return n;
+  }
+  return {};
 }
 }  // namespace
 
@@ -271,6 +304,12 @@ void releaseLock(Lock& lock) {
 // ---- files ---------------------------------------------------------------------------------
 
 std::string copyAside(const std::string& path, int64_t now, std::string* why) {
+  const std::string kept = sameCopyAside(path);
+  if (!kept.empty()) {
+    logInfo(kModule, "\"" + path + "\" is already kept aside, byte for byte, as \"" + kept + "\"");
+    step("aside-named");  // the copy is in place, as after naming a new one
+    return kept;
+  }
   const std::string base = path + ".broken-" + formatUtc(now, "%Y%m%d-%H%M%S");
   const bool haveLog = pathExists(path + "-wal");
   for (int n = 1; n < 1000; ++n) {

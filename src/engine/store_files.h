@@ -69,7 +69,8 @@ void releaseLock(Lock& lock);
 // Copies the file (and its -wal companion) to "<path>.broken-YYYYMMDD-HHMMSS" (UTC of `now`),
 // adding "-2", "-3"... when that name is taken; never overwrites, and the original stays where
 // it is. Written under a temporary name and linked into place complete. Returns the new name
-// (without folder), empty on failure with `why` set.
+// (without folder), empty on failure with `why` set. A copy aside already holding the same bytes
+// (a repair run again on the same file) is kept as the one copy: its name is returned.
 std::string copyAside(const std::string& path, int64_t now, std::string* why);
 
 // Puts `fresh` in the place of `path` in one rename: first locks `fresh` into `lock` (so the
