@@ -1,5 +1,6 @@
-# Every tests/scenarios/*.scn file is a test: the game plays it headless on a fresh store, on a
-# device set to English (--lang would outrank the language a scenario chooses or stores).
+# Every tests/scenarios/*.scn file is a test: the game plays it headless on a fresh store, bare
+# (no --clock, --seed or --lang) and on a device set to German, so that each file carries the
+# clock, the seed and the language it needs in its first lines and plays the same for anyone.
 file(GLOB TESSAVOR_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scn)
 foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   get_filename_component(name ${scn} NAME_WE)
@@ -7,9 +8,8 @@ foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   add_test(NAME scenario.${name}
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
       XDG_DATA_HOME=${work}/data XDG_CONFIG_HOME=${work}/config
-      --unset=LANGUAGE --unset=LC_ALL --unset=LC_MESSAGES LANG=en_US.UTF-8
-      $<TARGET_FILE:tessavor> --headless --seed 1 --clock 1767225600
-      --store ${work}/store.sqlite --script ${scn}
+      --unset=LANGUAGE --unset=LC_ALL --unset=LC_MESSAGES LANG=de_DE.UTF-8
+      $<TARGET_FILE:tessavor> --headless --store ${work}/store.sqlite --script ${scn}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   # Each run starts from an empty store.
   add_test(NAME scenario.${name}.clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${work})

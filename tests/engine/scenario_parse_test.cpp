@@ -64,6 +64,37 @@ TEST(ScenarioParse, NestedRepeatBlocks) {
   EXPECT_EQ(outer.body[1].body[0].line, 4);
 }
 
+// The first lines choose the run's clock, seed and language; later ones are plain commands, and
+// a language chosen after the game has started is refused.
+TEST(ScenarioParse, FirstLinesChooseTheRunsStart) {
+  auto s = eng::parseScenario(
+      "# a scenario\n"
+      "clock set 1767225600\n"
+      "\n"
+      "seed 7\n"
+      "lang ja\n"
+      "wait 1\n"
+      "seed 9\n"
+      "clock set 5\n");
+  ASSERT_EQ(s.error, "");
+  EXPECT_TRUE(s.start.hasClock);
+  EXPECT_EQ(s.start.clock, 1767225600);
+  EXPECT_TRUE(s.start.hasSeed);
+  EXPECT_EQ(s.start.seed, 7u);
+  EXPECT_EQ(s.start.lang, "ja");
+  EXPECT_EQ(s.start.langLine, 5);
+  EXPECT_EQ(s.commands.size(), 6u);  // every line runs where it stands too
+
+  auto none = eng::parseScenario("wait 0\nclock set 5\nseed 3\n");
+  ASSERT_EQ(none.error, "");
+  EXPECT_FALSE(none.start.hasClock);
+  EXPECT_FALSE(none.start.hasSeed);
+  EXPECT_EQ(none.start.lang, "");
+
+  auto advanced = eng::parseScenario("clock advance 5\nseed 3\n");
+  EXPECT_FALSE(advanced.start.hasSeed) << "clock advance is no start line";
+}
+
 // --- every form the language takes ---
 
 struct GoodCase {
@@ -162,6 +193,7 @@ const GoodCase kGood[] = {
     {"NetworkOff", "network off"},
     {"NetworkOn", "network on"},
     {"Seed", "seed 7"},
+    {"Lang", "lang de"},
     {"SeedLargest", "seed 4294967295"},
     {"Screenshot", "screenshot out.png"},
     {"KeyPause", "key pause"},
@@ -323,6 +355,12 @@ const BadCase kBad[] = {
     {"SeedBare", "seed\n", "line 1: usage: seed N (0 to 4294967295)"},
     {"ScreenshotBare", "screenshot\n", "line 1: usage: screenshot FILE"},
     {"RecordBare", "record\n", "line 1: usage: record KEY..."},
+    {"LangBare", "lang\n", "line 1: usage: lang CODE"},
+    {"LangLongName", "lang english\n", "line 1: usage: lang CODE"},
+    {"LangAfterAWait", "seed 1\nwait 0\nlang en\n",
+     "line 3: lang goes before every command but clock set and seed: it chooses the run's language as the game starts"},
+    {"LangInARepeat", "repeat 1\nlang en\nend\n",
+     "line 2: lang goes before every command but clock set and seed: it chooses the run's language as the game starts"},
     {"RepeatBare", "repeat\nend\n", "line 1: usage: repeat N"},
     {"Unterminated", "type \"open\n", "line 1: unterminated string"},
     {"RepeatWithoutEnd", "repeat 2\nwait 1\n", "line 1: repeat without end"},
