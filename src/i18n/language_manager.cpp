@@ -48,8 +48,9 @@ std::unique_ptr<LanguageManager::Doc> loadFile(const std::string& file, bool* to
   json.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
   if (json.HasParseError() || !json.IsObject()) return nullptr;
   auto doc = std::make_unique<LanguageManager::Doc>();
-  std::unordered_set<std::string> seen;  // the first member of a name wins, whatever it holds
-  for (auto m = json.MemberBegin(); m != json.MemberEnd(); ++m) {
+  std::unordered_set<std::string> seen;       // the first member of a name wins, whatever it holds
+  const rapidjson::Document& members = json;  // read only (its const iterators compare cleanly)
+  for (auto m = members.MemberBegin(); m != members.MemberEnd(); ++m) {
     std::string key(m->name.GetString(), m->name.GetStringLength());
     if (!seen.insert(key).second || !m->value.IsString()) continue;
     if (m->value.GetStringLength() > LanguageManager::kMaxTextBytes) {
