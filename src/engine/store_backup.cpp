@@ -165,6 +165,16 @@ std::string BackupFolder::pathOf(const std::string& name) const {
 
 std::string BackupFolder::shownPath(const std::string& name) const { return dir_ + "/" + name; }
 
+bool BackupFolder::link(const std::string& from, const std::string& to) const {
+  if (!ok()) return false;
+#ifdef __linux__
+  return ::linkat(fd_, from.c_str(), fd_, to.c_str(), 0) == 0;
+#else
+  // The browser's file system links by path alone (and no one else writes in it).
+  return ::link(pathOf(from).c_str(), pathOf(to).c_str()) == 0;
+#endif
+}
+
 bool BackupFolder::remove(const std::string& name) const {
   return ok() && ::unlinkat(fd_, name.c_str(), 0) == 0;
 }
@@ -256,8 +266,7 @@ std::string takeBackup(sqlite3* db, const std::string& backupDir, int64_t now) {
   std::string name;
   for (int n = 1; n < 10000 && name.empty(); ++n) {
     std::string candidate = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".sqlite";
-    if (::linkat(folder.fd(), tmp.c_str(), folder.fd(), candidate.c_str(), 0) == 0)
-      name = candidate;
+    if (folder.link(tmp, candidate)) name = candidate;
     else if (errno != EEXIST) break;
   }
   folder.remove(tmp);

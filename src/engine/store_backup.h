@@ -31,8 +31,10 @@ class BackupFolder {
   // shown in the log.
   std::string pathOf(const std::string& name) const;
   std::string shownPath(const std::string& name) const;
-  // The regular files in it (no link, no folder), and the removal of one.
+  // The regular files in it (no link, no folder); a second name for one (false with errno
+  // EEXIST when `to` is taken); the removal of one.
   std::vector<std::string> names() const;
+  bool link(const std::string& from, const std::string& to) const;
   bool remove(const std::string& name) const;
 
  private:
