@@ -162,6 +162,24 @@ class StoreStartupTest : public ::testing::Test {
       for (int i = 0; i < keys; ++i) s.setString("Kt" + std::to_string(i), std::string(200, 'k'));
     });
   }
+  // Opens the store in a child killed when the start reaches `step`; whether it was.
+  bool openKilledAt(const char* step) {
+    static const char* target;
+    target = step;
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+      eng::storefile::setStepHook([](const char* at) {
+        if (std::strcmp(at, target) == 0) kill(getpid(), SIGKILL);
+      });
+      Store s;
+      s.open(options());
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+  }
   int coinsAfterOpen(std::string* notice = nullptr) {
     Store s;
     if (!s.open(options(false))) return -1000;
@@ -490,21 +508,7 @@ TEST_F(StoreStartupTest, RepairKilledAtEachStepLeavesTheOldFileOrTheRestoredOne)
   for (const char* stepName : steps) {
     SCOPED_TRACE(stepName);
     writeFile(file_, damaged);
-    static const char* target;
-    target = stepName;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      eng::storefile::setStepHook([](const char* at) {
-        if (std::strcmp(at, target) == 0) kill(getpid(), SIGKILL);
-      });
-      Store s;
-      s.open(options());
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the repair never reached the step";
+    ASSERT_TRUE(openKilledAt(stepName)) << "the repair never reached the step";
     ASSERT_TRUE(fs::exists(file_));
     std::string notice;
     EXPECT_EQ(coinsAfterOpen(&notice), 42) << notice;
@@ -527,19 +531,7 @@ TEST_F(StoreStartupTest, RepairRunAgainOnTheSameBytesKeepsOneCopyAside) {
     return names;
   };
   writeFile(file_, damaged);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    eng::storefile::setStepHook([](const char* at) {
-      if (std::strcmp(at, "aside-named") == 0) kill(getpid(), SIGKILL);
-    });
-    Store s;
-    s.open(options());
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the repair never reached its copy";
+  ASSERT_TRUE(openKilledAt("aside-named")) << "the repair never reached its copy";
   ASSERT_EQ(copiesAside().size(), 1u);
   ASSERT_EQ(readFile(file_), damaged) << "the kill came before the damaged file was replaced";
 
