@@ -62,7 +62,7 @@ fuzz_one() {  # seed
     echo "pass  fuzz seed $1: $(grep -m1 'passed' "$dir/log.txt")"
   else
     echo "FAIL  fuzz seed $1 (exit $code): $dir/log.txt"
-    grep -m2 -A1 'tessavor_fuzz: FAILED' "$dir/log.txt" | sed 's/^/      /'
+    sed 's/^/      /' "$dir/work/case.txt" 2>/dev/null || true
   fi
 }
 started=$(date +%s)

@@ -105,12 +105,7 @@ std::string checkWaitUntil(const std::vector<std::string>& w, ScenarioCommand& c
 
 // A node-name pattern, compiled when the script is read so that a bad one is refused then.
 std::string compilePattern(const std::string& text, ScenarioCommand& cmd) {
-  try {
-    cmd.pattern = std::make_shared<const std::regex>(text, std::regex::ECMAScript);
-  } catch (const std::regex_error& e) {
-    return "bad regular expression \"" + text + "\": " + e.what();
-  }
-  return "";
+  return compileScenarioPattern(text, cmd.pattern);
 }
 
 // repeat N [until CONDITION]: the count, and the condition that ends the block early.

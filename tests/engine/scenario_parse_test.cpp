@@ -126,6 +126,8 @@ const GoodCase kGood[] = {
     {"TapOptionalName", "tap? name pine"},
     {"TapNamePattern", "tap name ~ \"pine|oak\""},
     {"TapOptionalNamePattern", "tap? name ~ \"[0-9]+\\|.*\""},
+    {"TapNamePatternCounted", "tap name ~ \"(a)\\1{2,3}[0-9]{12}\""},
+    {"ExpectStoreMatchesLongDigits", "expect store t ~ \"17672256001767225600\\{12345678901\""},
     {"TapNearestToName", "tap nearest name ~ \"[0-9]+\\|.*\" to name btMainKata"},
     {"TapOptionalNearestToTag", "tap? nearest name ~ \"cr.*\" to tag 55"},
     {"PressAt", "press at 0.5 0.25"},
@@ -356,6 +358,12 @@ const BadCase kBad[] = {
     {"ScreenshotBare", "screenshot\n", "line 1: usage: screenshot FILE"},
     {"RecordBare", "record\n", "line 1: usage: record KEY..."},
     {"LangBare", "lang\n", "line 1: usage: lang CODE"},
+    // Numbers past what the regular expression library counts in are refused before it reads
+    // them (it would overflow on a back-reference or a repeat count of 19 digits).
+    {"PatternHugeBackReference", "expect store a ~ \"(a)\\9223372036854775808\"\n",
+     "line 1: bad regular expression \"(a)\\9223372036854775808\": a number in it has more than 9 digits"},
+    {"PatternHugeRepeatCount", "tap name ~ \"a{1,12345678901}\"\n",
+     "line 1: bad regular expression \"a{1,12345678901}\": a number in it has more than 9 digits"},
     {"LangLongName", "lang english\n", "line 1: usage: lang CODE"},
     {"LangAfterAWait", "seed 1\nwait 0\nlang en\n",
      "line 3: lang goes before every command but clock set and seed: it chooses the run's language as the game starts"},

@@ -295,6 +295,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> saveTokens = {std::string(4096, '\0'), "SQLite format 3",
                                                std::string(100, '\xff'), "kv", "kcoin"};
 
+  const fs::path caseFile = run.work / "case.txt";
+  std::printf("tessavor_fuzz: seed %u; the case being played is named in %s\n", run.seed,
+              caseFile.c_str());
+  std::fflush(stdout);
   const auto started = std::chrono::steady_clock::now();
   int played[3] = {0, 0, 0};
   for (int t = 0; t < 3 && run.failure.empty(); ++t) {
@@ -318,6 +322,7 @@ int main(int argc, char** argv) {
                     "tessavor_fuzz: FAILED at seed %u, %s case %lld (input: %s)\n"
                     "  replay: tessavor_fuzz --work DIR --seed %u --only %s --case %lld\n",
                     run.seed, target.c_str(), k, input.c_str(), run.seed, target.c_str(), k);
+      writeFile(caseFile, gReplay);  // a report that ends the process at once still leaves it
       std::string broken = t == 0   ? scenarioCase(bytes)
                            : t == 1 ? languageCase(assets, bytes, keys)
                                     : saveCase(run.work, bytes, 1767225600 + k);
@@ -330,6 +335,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   gReplay[0] = '\0';
+  fs::remove(caseFile);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf(
