@@ -167,7 +167,7 @@ void PlayGem::showStart() {
 }
 
 bool PlayGem::onTouchBegan(const eng::Touch& t) {
-  run_.touchAt(t.location);
+  run_.fingerDown(t.location);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/label.h"
@@ -31,7 +32,10 @@ class SwipeRun {
   // Replaces the row by a new one.
   void createSpLine();
 
-  // The finger, while a run is on.
+  // The finger, while a run is on: it goes down (a new swipe), and each move goes on with the
+  // swipe, touching every star of the row its path from the last point crosses, in the order
+  // it crosses them (a fast swipe leaves its points far apart). The lift ends the swipe.
+  void fingerDown(eng::Vec2 at);
   void touchAt(eng::Vec2 at);
   void liftFinger();
   // A star met a touch point (each body touches nothing more).
@@ -47,6 +51,7 @@ class SwipeRun {
   void settleLift();
   void clearRow();
   void hitStar(eng::Node& star);
+  void sweepRow(eng::Vec2 from, eng::Vec2 to);
   void showCombo();
 
   SceneLayer* layer_ = nullptr;
@@ -59,6 +64,7 @@ class SwipeRun {
   int bestCombo_ = 0;  // over every run of this visit
   int lastIndex_ = 0;  // the star hit last in this row
   std::vector<eng::SpritePtr> row_;
+  std::optional<eng::Vec2> lastPoint_;  // of the swipe going on
   uint64_t liftFrame_ = 0;  // the frame a finger was lifted in, until its rule is applied
   bool liftPending_ = false;
 };
