@@ -134,6 +134,18 @@ TEST_F(MineSwipeTest, TheKeysCursorTouchesWhatItPassesInOneFrame) {
   EXPECT_EQ(comboShown(), 1);
 }
 
+// The finger lifted beyond a star after a last move short of it: the stretch to the lift
+// counts too.
+TEST_F(MineSwipeTest, TheLastStretchBeforeTheLiftCounts) {
+  const float r = reach();
+  const eng::Vec2 from = beside(0, -3 * r), to = beside(0, 3 * r);
+  eng::input().touchBegan(from);
+  frames(1);
+  eng::input().touchEnded(to);
+  frames(3);
+  EXPECT_EQ(comboShown(), 1);
+}
+
 // One long move along the whole row, from before its first star to past its last: every star,
 // in order, as a combo.
 TEST_F(MineSwipeTest, OneLongMoveAlongTheRowTakesEveryStarInOrder) {

@@ -173,7 +173,7 @@ bool PlayGem::onTouchBegan(const eng::Touch& t) {
 
 void PlayGem::onTouchMoved(const eng::Touch& t) { run_.touchAt(t.location); }
 
-void PlayGem::onTouchEnded(const eng::Touch&) { run_.liftFinger(); }
+void PlayGem::onTouchEnded(const eng::Touch& t) { run_.liftFinger(t.location); }
 
 void PlayGem::onTouchCancelled(const eng::Touch&) { run_.liftFinger(); }
 

@@ -135,7 +135,8 @@ void SwipeRun::sweepRow(eng::Vec2 from, eng::Vec2 to) {
   }
 }
 
-void SwipeRun::liftFinger() {
+void SwipeRun::liftFinger(std::optional<eng::Vec2> at) {
+  if (playing_ && at && lastPoint_) sweepRow(*lastPoint_, *at);
   lastPoint_.reset();
   if (!playing_ || liftPending_) return;
   // The touch points the finger left just before it lifted meet the stars in the next physics

@@ -34,10 +34,11 @@ class SwipeRun {
 
   // The finger, while a run is on: it goes down (a new swipe), and each move goes on with the
   // swipe, touching every star of the row its path from the last point crosses, in the order
-  // it crosses them (a fast swipe leaves its points far apart). The lift ends the swipe.
+  // it crosses them (a fast swipe leaves its points far apart). The lift ends the swipe; lifted
+  // `at` a place, the stretch to it touches as a move does (a cancelled touch has none).
   void fingerDown(eng::Vec2 at);
   void touchAt(eng::Vec2 at);
-  void liftFinger();
+  void liftFinger(std::optional<eng::Vec2> at = std::nullopt);
   // A star met a touch point (each body touches nothing more).
   void contact(eng::Node& a, eng::Node& b);
 
