@@ -36,7 +36,7 @@ class TimingBar {
   float width() const;
   float left() const;
   float right() const;
-  bool judge(forge::ForgeState& state, float pointerX, float sinceFrame);
+  bool judge(forge::ForgeState& state, float struck, float sinceFrame);
   // Where the pointer is `sinceFrame` seconds after the last frame: as drawn, moved on by the
   // sweep over that time.
   float pointerX(float sinceFrame) const;
