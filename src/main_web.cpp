@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   if (!opt.script.empty()) {
     script = eng::loadScenarioFile(opt.script);
     if (!script.error.empty()) return finish(2, script.error);
+    applyScenarioStart(script.start);
   }
 
   eng::setDataDir(kDataDir);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "app/panel_kit.h"
 #include "common/numbers.h"
@@ -45,7 +46,7 @@ const Upgrade kUpgrades[] = {
     {kUpMaterials, keys::kMaxMate, 1, "upMs", "lbMSlot", "lbMSlot2", "+ 1\n%s", false, 0, true,
      [](int l) { return std::pow(250.0, l); }},
     {kUpHp, keys::kUpHp, 1, "upHp", "lbhP", "lbhP2", "+ 5%%\n%s", false, 0, false,
-     [](int l) { return std::pow(1.5, l + 1) + 10.0 * l + 10; }},
+     [](int l) { return std::pow(1.5, l + 1.0) + 10.0 * l + 10; }},
     {kUpDamage, keys::kUpDame, 1, "upDame", "lbDame", "lbDame2", "+ 5%%\n%s", false, 0, false,
      [](int l) { return std::pow(1.5, l) + 10.0 * l; }},
     {kUpSpeed, keys::KKataSpeed, 1, "upSp", "lbSpeed", "lbSpeed2", "+ 10%%\n%s", false, 0, true,
@@ -71,9 +72,11 @@ int levelOf(const eng::Store& st, const Upgrade& u) {
   return std::max(0, st.getInt(u.key, u.panelDefault));
 }
 
-// Whether the row has ended at this level: its limit reached, or its price past its end.
+// Whether the row has ended at this level: its limit reached, its level at the top of the
+// stored range (one more cannot be kept, so it must not be sold), or its price past its end.
 bool ended(const eng::Store& st, const Upgrade& u) {
   if (u.limit > 0 && std::max(0, st.getInt(u.key, 1)) >= u.limit) return true;
+  if (levelOf(st, u) == std::numeric_limits<int32_t>::max()) return true;
   return u.endsAt32Bits && u.price(levelOf(st, u)) > 2147483647.0;
 }
 

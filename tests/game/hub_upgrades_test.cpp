@@ -176,6 +176,49 @@ TEST_F(UpgradesTest, DisabledAndMaxedButtonsBuyNothing) {
   EXPECT_EQ(st().getInt(keys::qTotalUpdate, 0), purchases);
 }
 
+// A level at the top of its range (a garbled or long-played save) cannot be raised: the row
+// shows its end, and a press that reaches it anyway pays nothing and counts nothing, on every
+// row, whatever the purse holds.
+struct TopLevelCase {
+  int tag;
+  const char* key;
+  const char* priceName;
+};
+void PrintTo(const TopLevelCase& c, std::ostream* os) { *os << c.key; }
+
+class UpgradeAtTopLevel : public UpgradesTest,
+                          public ::testing::WithParamInterface<TopLevelCase> {};
+
+TEST_P(UpgradeAtTopLevel, IsMaxedAndPaysNothing) {
+  const TopLevelCase& c = GetParam();
+  st().setInt(keys::kcoin, INT64_MAX / 2);
+  st().setInt(keys::kcash, INT64_MAX / 2);
+  st().setInt(c.key, INT_MAX);
+  buildHub();
+  open();
+  ASSERT_TRUE(buy(c.tag));
+  EXPECT_FALSE(buy(c.tag)->isEnabled());
+  EXPECT_EQ(textOf(c.priceName), "MAX");
+  const int purchases = st().getInt(keys::qTotalUpdate, 0);
+  hub->buttonPressed(buy(c.tag), eng::TouchEventType::Ended);
+  EXPECT_EQ(st().getInt(c.key, 0), INT_MAX);
+  EXPECT_EQ(st().getInt64(keys::kcoin, 0), INT64_MAX / 2);
+  EXPECT_EQ(st().getInt64(keys::kcash, 0), INT64_MAX / 2);
+  EXPECT_EQ(st().getInt(keys::qTotalUpdate, 0), purchases);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UpgradeAtTopLevel,
+    ::testing::Values(TopLevelCase{2, "kMaxMate", "lbMSlot2"}, TopLevelCase{1, "kUpHp", "lbhP2"},
+                      TopLevelCase{0, "kUpDame", "lbDame2"},
+                      TopLevelCase{3, "KKataSpeed", "lbSpeed2"},
+                      TopLevelCase{4, "kUpCrit", "lbCrit2"},
+                      TopLevelCase{5, "kUpCritDame", "lbCritD2"},
+                      TopLevelCase{6, "KupMateC", "lbMRare2"},
+                      TopLevelCase{7, "KupMateRate", "lbMSpeed2"},
+                      TopLevelCase{8, "KupCoinDrop", "lbCDrop2"},
+                      TopLevelCase{9, "KupCashDrop", "lbDCash2"}));
+
 // Cash that arrives while the panel is open (here written straight to the store, as another
 // part of the game would) is not lost by the next purchase: every row pays from the stored cash.
 TEST_F(UpgradesTest, APurchasePaysFromTheStoredCash) {
