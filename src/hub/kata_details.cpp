@@ -89,7 +89,7 @@ void KataDetails::open(const std::string& key) {
   // HP and damage as numbers: compact when long, so the line stays short.
   const int64_t hp = codec::fieldToInt64(f[kKataHp]), damage = codec::fieldToInt64(f[kKataDamage]);
   const auto stats = lang_.numberTexts([&](const auto& amount) {
-    return format("%s:%s %s:%s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(),
+    return format("%s: %s %s: %s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(),
                   f[kKataId].c_str(), lang_.getStringForKey("Name").c_str(), f[kKataName].c_str(),
                   lang_.getStringForKey("Hp").c_str(), amount(hp).c_str(),
                   lang_.getStringForKey("Dame").c_str(), amount(damage).c_str());

@@ -358,6 +358,26 @@ TEST_F(HubTest, SocketedKatanaHidesTheGemSlotAndShowsItsEffectInTheDetails) {
   }
 }
 
+// The stats line reads "Katana No.: 1 Name: Blade 1" in every language: a space after each colon,
+// as on the line below it, wherever the language's own words end.
+TEST_F(HubTest, StatsLineHasASpaceAfterEachLabel) {
+  for (const LanguageManager::Language& language : LanguageManager::languages()) {
+    SCOPED_TRACE(language.file);
+    eng::store().openInMemory();
+    LanguageManager::getInstance()->setLanguage(language.number);
+    storeKatanas({plainKata(1)});
+    buildHub();
+    openDetails("Kt1");
+    auto* stats = child<eng::Label>(details(), "lbKata");
+    ASSERT_NE(stats, nullptr);
+    const std::string& shown = stats->getString();
+    const std::string first = shown.substr(0, shown.find('\n'));
+    LanguageManager& lang = *LanguageManager::getInstance();
+    EXPECT_EQ(first, lang.getStringForKey("Kata No") + ": 1 " + lang.getStringForKey("Name") +
+                         ": Blade 1");
+  }
+}
+
 // Every caption of the shelf's panels and of the login panels stays inside its place in the
 // three scripts we ship with the widest texts.
 TEST_F(HubTest, CaptionsFitTheirPlacesInEnglishJapaneseAndHindi) {
