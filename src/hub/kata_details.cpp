@@ -163,7 +163,9 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
           lang_.getStringForKey("Keep"));
   auto sell = bottomButton("img/icon/btBt1.png", kTagSell, 0.5f, kataKey);
   caption(sell, lang_.getStringForKey("sell"));
-  auto sellDouble = bottomButton("img/icon/btX2.png", kTagSellDouble, 0.8f, kataKey);
+  // The advert's offer is a plate like the other two, its coins-times-two badge beside "Sell".
+  auto sellDouble = bottomButton("img/icon/btBt1.png", kTagSellDouble, 0.8f, kataKey);
+  kit::addDoubleSaleFace(panel, *sellDouble, lang_.getStringForKey("sell"), 23, 2);
   priceLabel(sell, KataDAO::salePrice(f, false), "lbSellPrice");
   priceLabel(sellDouble, KataDAO::salePrice(f, true), "lbSellPrice2");
 }

@@ -397,16 +397,16 @@ TEST_F(HubTest, CaptionsFitTheirPlacesInEnglishJapaneseAndHindi) {
       auto* b = child<eng::Button>(panel, name);
       ASSERT_NE(b, nullptr) << name;
     }
-    // Keep and Sell captions: 95% of their button.
+    // Keep, Sell and the double sale's captions: 95% of their button.
     float buttonW = drawnWidth(*child<eng::Button>(panel, "btKeep"));
     int captions = 0;
     for (const auto& c : panel->getChildren()) {
       auto* label = dynamic_cast<eng::Label*>(c.get());
-      if (!label || !label->getName().empty()) continue;  // the two unnamed captions
+      if (!label || !label->getName().empty()) continue;  // the three unnamed captions
       ++captions;
       EXPECT_LE(drawnWidth(*label), 0.95f * buttonW + 0.01f) << label->getString();
     }
-    EXPECT_EQ(captions, 2);
+    EXPECT_EQ(captions, 3);
     auto* stats = child<eng::Label>(panel, "lbKata");
     ASSERT_NE(stats, nullptr);
     EXPECT_LE(drawnWidth(*stats), 0.95f * W + 0.01f);
