@@ -148,6 +148,31 @@ TEST_F(HubBuildTest, MoneyLabelsAndTheCoinIcon) {
   EXPECT_EQ(coin->getTag(), -1);
 }
 
+// The coin and cash labels read as large in Japanese and Hindi as in English: the coins' digits
+// ink within a few percent of the English height (the fonts draw digits at different heights
+// for the same size; labels are sized by their ink), and the cash no smaller (its "$" rises and
+// falls as each font draws it). Balances short enough that no label is shrunk to its width.
+TEST_F(HubBuildTest, MoneyDigitsInkAsTallInEveryScript) {
+  for (int64_t amount : {int64_t{12}, int64_t{1234}}) {
+    SCOPED_TRACE(amount);
+    auto inkHeight = [&](int language, const char* name) {
+      setLanguage(language);
+      st().setInt(keys::kcoin, amount);
+      st().setInt(keys::kcash, amount);
+      buildHub();
+      EXPECT_EQ(label(name)->getScale(), 1) << "no shrinking to the width here";
+      return screenbox::inkOnScreen(*label(name)).size.height;
+    };
+    const float coin = inkHeight(0, "lbCoin"), cash = inkHeight(0, "lbCash");
+    ASSERT_GT(coin, 0);
+    for (int language : {9, 21}) {
+      SCOPED_TRACE(language);
+      EXPECT_NEAR(inkHeight(language, "lbCoin") / coin, 1, 0.04);
+      EXPECT_GE(inkHeight(language, "lbCash") / cash, 0.96);
+    }
+  }
+}
+
 // The largest balances end before the upgrades button (its left edge at 0.78 w), and a small one
 // keeps its full size.
 TEST_F(HubBuildTest, LongBalancesEndBeforeTheUpgradesButton) {

@@ -266,7 +266,8 @@ TEST_P(UpgradesOpening, ShowsWholeRowsFromTheLastOne) {
     ++whole;
   }
   EXPECT_TRUE(inView(*buy(9))) << "the last row shows first";
-  EXPECT_GE(whole, 6) << "the view shows most of the list";
+  // As many rows as its 0.8 H can hold whole, save the one a row's edge may cost.
+  EXPECT_GE(whole, static_cast<int>(0.8f * H / r) - 1) << "the view holds whole rows";
   // What the rows show, inside the view: each visible label's ink and each visible button.
   for (const auto& n : list()->innerContainer()->getChildren()) {
     const eng::Rect box = dynamic_cast<eng::Label*>(n.get())
