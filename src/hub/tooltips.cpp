@@ -32,6 +32,8 @@ const char* Tooltips::tipKeyOf(const eng::Node& button) const {
   return nullptr;
 }
 
+Tooltips::~Tooltips() { parent_.unschedule("tooltips"); }
+
 void Tooltips::start() {
   parent_.schedule([this](float dt) { update(dt); }, 0, "tooltips");
 }

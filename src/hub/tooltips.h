@@ -25,6 +25,10 @@ class Tooltips {
   // For the buttons that are `parent`'s own children with a tag in `tips`; the tooltip is shown
   // in `parent`, over its buttons. `parent` owns this or outlives it (its timer calls this).
   Tooltips(eng::Node& parent, std::vector<Tip> tips) : parent_(parent), tips_(std::move(tips)) {}
+  // Stops the watch: the parent may outlive this (a panel's layer, released after its panel).
+  ~Tooltips();
+  Tooltips(const Tooltips&) = delete;
+  Tooltips& operator=(const Tooltips&) = delete;
   // Starts watching the pointer, every frame.
   void start();
 
