@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/director.h"
@@ -56,6 +57,7 @@ struct Input::Impl {
   std::function<void(bool)> focusListener;
   std::optional<Vec2> pointer;
   bool touchScreen = false;
+  float eventTime = 0;
 
   void clearTouch() {
     active = false;
@@ -77,6 +79,12 @@ Input::Impl& Input::impl() {
 
 bool Input::touchActive() const { return impl_ && impl_->active; }
 
+void Input::setEventTime(float secondsAfterFrame) {
+  impl().eventTime = std::isfinite(secondsAfterFrame) ? std::max(0.0f, secondsAfterFrame) : 0.0f;
+}
+
+float Input::eventTime() const { return impl_ ? impl_->eventTime : 0.0f; }
+
 namespace {
 // The node a touch at this point goes to: the top-most that takes touches and is hit.
 NodePtr touchTargetIn(const std::vector<NodePtr>& order, Vec2 design) {
@@ -94,7 +102,7 @@ void Input::touchBegan(Vec2 design) {
   if (!scene || d.isInTransition() || d.isPaused()) return;
   BusyScope busy;
 
-  s.touch = {design, design, design};
+  s.touch = {design, design, design, s.eventTime};
   s.scene = scene;
   auto order = nodesTopMostFirst(*scene, design);
   NodePtr target = touchTargetIn(order, design);
@@ -151,6 +159,7 @@ void Input::touchMoved(Vec2 design) {
   BusyScope busy;
   s.touch.previousLocation = s.touch.location;
   s.touch.location = design;
+  s.touch.time = s.eventTime;
   if (s.target) {
     NodePtr t = s.target;
     for (auto& a : ancestorsOf(*t)) {
@@ -177,6 +186,7 @@ void Input::touchEnded(Vec2 design) {
   BusyScope busy;
   s.touch.previousLocation = s.touch.location;
   s.touch.location = design;
+  s.touch.time = s.eventTime;
   Touch touch = s.touch;
   NodePtr t = s.target;
   auto claimers = s.claimers;
@@ -314,6 +324,7 @@ void Input::reset() {
   s.clearTouch();
   s.focus.reset();
   s.pointer.reset();
+  s.eventTime = 0;
 }
 
 }  // namespace eng
