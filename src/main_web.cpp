@@ -16,6 +16,7 @@
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/clock.h"
 #include "engine/director.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
@@ -46,6 +47,13 @@ constexpr const char* kConfigDir = "/config";
 // clang-format off
 EM_JS(void, tellPageExit, (int code, const char* message), {
   if (Module.tessavorPage) Module.tessavorPage.exited(code, UTF8ToString(message));
+});
+// clang-format on
+
+// A phone or tablet: its pointer cannot hover, so the settings caption their icons.
+// clang-format off
+EM_JS(int, deviceCannotHover, (), {
+  return typeof matchMedia === "function" && matchMedia("(hover: none)").matches ? 1 : 0;
 });
 // clang-format on
 
@@ -117,6 +125,7 @@ int main(int argc, char** argv) {
     eng::web::preparePage(platformOptions.windowWidth, platformOptions.windowHeight);
   }
   if (!platform.init(platformOptions, callbacks)) return finish(1, "the canvas cannot be drawn on");
+  if (!opt.headless && deviceCannotHover()) eng::input().setTouchScreen(true);
   eng::setAudio(std::make_unique<eng::SdlMixerAudio>());
 
   AppView view{

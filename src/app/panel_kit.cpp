@@ -122,6 +122,36 @@ eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::s
                           .z = z});
 }
 
+eng::LabelPtr addDoubleSaleFace(eng::Node& panel, const eng::Button& plate,
+                                const std::string& caption, float size, int z) {
+  const eng::Size ps = displayedSize(plate);
+  const eng::Vec2 low = pointOf(plate, {0, 0});
+  // The badge stands inside the plate's left end, clear of its rim.
+  const float badgeH = 0.72f * ps.height;
+  auto badge = addSprite(panel, {.picture = "img/icon/btX2.png",
+                                 .anchor = {0, 0.5f},
+                                 .position = {low.x + 0.05f * ps.width, low.y + 0.5f * ps.height},
+                                 .height = badgeH,
+                                 .z = z});
+  if (!plate.isEnabled()) badge->setColor(eng::colors::gray);
+  const float textLeft = badge->getPositionX() + displayedSize(*badge).width;
+  const float textRight = low.x + 0.97f * ps.width;
+  auto label = addLabel(panel,
+                        {.text = caption,
+                         .size = size,
+                         .position = {0.5f * (textLeft + textRight), low.y + 0.5f * ps.height},
+                         .z = z});
+  // A long word is squeezed as the plates' captions are, and past a quarter it shrinks too.
+  const float width = label->getContentSize().width, room = 0.95f * (textRight - textLeft);
+  if (width > room) {
+    constexpr float kMostSqueeze = 0.75f;
+    const float fit = room / width;
+    label->setScaleX(fit);
+    if (fit < kMostSqueeze) label->setScaleY(fit / kMostSqueeze);
+  }
+  return label;
+}
+
 eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale,
                           float seconds) {
   auto layer = eng::Node::create();

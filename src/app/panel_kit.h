@@ -76,6 +76,13 @@ eng::LabelPtr addBackCaption(eng::Node& panel, const eng::Node& back, float size
 eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::string& text,
                          float size, eng::Color3 color, float widthShare, int z = 3);
 
+// The face of a sell-for-double plate (a captioned button such as "img/icon/btBt1.png", a sibling
+// in `panel`): the coins-times-two picture "img/icon/btX2.png" on the plate's left end, greyed
+// with a disabled plate, and `caption` (white, `size`) centred on the rest of the plate and
+// fitted to it. Both take no touches: a press there reaches the plate. Returns the caption.
+eng::LabelPtr addDoubleSaleFace(eng::Node& panel, const eng::Button& plate,
+                                const std::string& caption, float size, int z = 3);
+
 // A layer named `name` the size of the screen that grows from `fromScale` to 1 in `seconds`
 // around the screen's centre; its children use screen units. The caller adds it.
 eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale,

@@ -56,6 +56,7 @@ struct Input::Impl {
   std::weak_ptr<TextInputTarget> focus;
   std::function<void(bool)> focusListener;
   std::optional<Vec2> pointer;
+  bool touchScreen = false;
   float eventTime = 0;
 
   void clearTouch() {
@@ -255,6 +256,10 @@ void Input::wheel(Vec2 design, float dy) {
 void Input::setPointer(std::optional<Vec2> design) { impl().pointer = design; }
 
 std::optional<Vec2> Input::pointer() const { return impl_ ? impl_->pointer : std::nullopt; }
+
+void Input::setTouchScreen(bool touch) { impl().touchScreen = touch; }
+
+bool Input::isTouchScreen() const { return impl_ && impl_->touchScreen; }
 
 NodePtr Input::touchTargetAt(Vec2 design) const {
   Director& d = director();

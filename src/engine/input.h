@@ -78,6 +78,11 @@ class Input {
   // design area or the window, or a finger is down. The desktop layer keeps it up to date.
   void setPointer(std::optional<Vec2> design);
   std::optional<Vec2> pointer() const;
+  // Whether the finger is a touch screen's (nothing hovers, so no pointer rests anywhere): the
+  // platform sets it from each press's and move's source, the browser from the device at start.
+  // Where a mouse would show tooltips, scenes caption their icons while it holds.
+  void setTouchScreen(bool touch);
+  bool isTouchScreen() const;
   // The node a touch beginning here would go to (a button, enabled or not, a scroll view...);
   // null when none would take it, and during a scene change.
   std::shared_ptr<Node> touchTargetAt(Vec2 design) const;

@@ -695,6 +695,7 @@ void Platform::handleEvent(const SDL_Event& e) {
     // A press in a bar beside the picture reaches nothing.
     case SDL_MOUSEBUTTONDOWN:
       focus().noteInput(InputKind::Pointer);
+      input().setTouchScreen(e.button.which == SDL_TOUCH_MOUSEID);
       if (e.button.button == SDL_BUTTON_LEFT) {
         Vec2 p = toDesign(e.button.x, e.button.y);
         if (!insideDesignArea(p, design)) break;
@@ -703,8 +704,12 @@ void Platform::handleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEMOTION:
-      // A touch screen's synthesised mouse has no pointer to show.
-      if (e.motion.which != SDL_TOUCH_MOUSEID) mouseInWindow_ = true;
+      // A touch screen's synthesised mouse has no pointer to show; a real mouse moving is no
+      // touch screen any more.
+      if (e.motion.which != SDL_TOUCH_MOUSEID) {
+        mouseInWindow_ = true;
+        input().setTouchScreen(false);
+      }
       // The pointer moving hides the focus ring until the next key.
       if (e.motion.xrel != 0 || e.motion.yrel != 0) focus().noteInput(InputKind::Pointer);
       if (fingerDown_) input().touchMoved(toDesign(e.motion.x, e.motion.y));

@@ -240,6 +240,8 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
   }
   if (verb == "network")
     return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "usage: network on|off";
+  if (verb == "pointer")
+    return n == 2 && (w[1] == "touch" || w[1] == "mouse") ? "" : "usage: pointer touch|mouse";
   if (verb == "seed")
     return n == 2 && isIntegerIn(w[1], 0, UINT32_MAX) ? "" : "usage: seed N (0 to 4294967295)";
   if (verb == "lang")

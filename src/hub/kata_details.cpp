@@ -89,7 +89,7 @@ void KataDetails::open(const std::string& key) {
   // HP and damage as numbers: compact when long, so the line stays short.
   const int64_t hp = codec::fieldToInt64(f[kKataHp]), damage = codec::fieldToInt64(f[kKataDamage]);
   const auto stats = lang_.numberTexts([&](const auto& amount) {
-    return format("%s:%s %s:%s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(),
+    return format("%s: %s %s: %s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(),
                   f[kKataId].c_str(), lang_.getStringForKey("Name").c_str(), f[kKataName].c_str(),
                   lang_.getStringForKey("Hp").c_str(), amount(hp).c_str(),
                   lang_.getStringForKey("Dame").c_str(), amount(damage).c_str());
@@ -162,7 +162,9 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
           lang_.getStringForKey("Keep"));
   auto sell = bottomButton("img/icon/btBt1.png", kTagSell, 0.5f, kataKey);
   caption(sell, lang_.getStringForKey("sell"));
-  auto sellDouble = bottomButton("img/icon/btX2.png", kTagSellDouble, 0.8f, kataKey);
+  // The advert's offer is a plate like the other two, its coins-times-two badge beside "Sell".
+  auto sellDouble = bottomButton("img/icon/btBt1.png", kTagSellDouble, 0.8f, kataKey);
+  kit::addDoubleSaleFace(panel, *sellDouble, lang_.getStringForKey("sell"), 23, 2);
   priceLabel(sell, KataDAO::saleCoins(f, false), "lbSellPrice");
   priceLabel(sellDouble, KataDAO::saleCoins(f, true), "lbSellPrice2");
 }

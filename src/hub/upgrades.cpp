@@ -123,14 +123,21 @@ void Upgrades::open() {
   // A row is a little taller than two lines of the price's size.
   const float r = 1.1f * eng::Label::measureText("123\n123", lang_.getFontPath(), 13).height;
   const float contentH = 10.5f * r;
-  updateList_ = eng::ScrollView::create({w, 0.8f * h});
+  // The list opens at its bottom, the last rows first, with whole rows in view: the rows' edges
+  // lie half a row above the content's foot, so the top of the view cuts a row unless the list is
+  // raised onto a row's edge (into the half row of room under the last one, when that suffices)
+  // or its view is lowered off the sliver that would show.
+  float viewH = 0.8f * h, openY = 0;
+  if (const float shown = std::fmod(viewH - 0.5f * r, r); shown > 0.5f * r) openY = shown - r;
+  else viewH -= shown;
+  updateList_ = eng::ScrollView::create({w, viewH});
   updateList_->setName("KTscrollView");
   updateList_->setAnchorPoint({0, 0});
   updateList_->setPosition(0, 0);
   updateList_->setBounceEnabled(true);
   updateList_->setTouchEnabled(true);
   updateList_->setInnerContainerSize({w, contentH});
-  updateList_->setInnerContainerPosition({0, updateListY_});
+  updateList_->setInnerContainerPosition({0, updateListY_.value_or(openY)});
   panel.addChild(updateList_, 3);
   eng::Node& content = *updateList_->innerContainer();
 

@@ -1,5 +1,7 @@
 #include "i18n/language_manager.h"
 
+#include <string_view>
+
 #include <rapidjson/document.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -71,7 +73,13 @@ std::unique_ptr<LanguageManager::Doc> loadFile(const std::string& file, bool* to
 }  // namespace
 
 // Declared here so the header need not see RapidJSON.
-LanguageManager::LanguageManager() = default;
+LanguageManager::LanguageManager() {
+  // The Japanese and Hindi fonts draw digits and capitals small for their size: their labels are
+  // sized by ink to match the English font, so the coins read alike in every language.
+  for (const Language& row : languages())
+    if (std::string_view(row.code) == "ja" || std::string_view(row.code) == "hi")
+      eng::Label::matchInkHeight(row.font, languages().front().font);
+}
 LanguageManager::~LanguageManager() = default;
 
 const std::vector<LanguageManager::Language>& LanguageManager::languages() {

@@ -423,7 +423,7 @@ TEST_P(ForgeEnd, EndsTheMomentTheBarReachesEightyPercent) {
   EXPECT_EQ(status(), c.goods ? statusFor(Judgement::Good, c.goods)
                               : statusFor(Judgement::Perfect, c.perfect));
   // The counts make the final power: 10 x (1 + 0.35 perfect) x (1 + 0.15 good), truncated.
-  EXPECT_EQ(label(names::kKatanaText)->getString(), text("Kata No") + ":2 \n" + text("Hp") + ": " +
+  EXPECT_EQ(label(names::kKatanaText)->getString(), text("Kata No") + ": 2 \n" + text("Hp") + ": " +
                                                         std::to_string(c.hp) + " " + text("Dame") +
                                                         ": " + std::to_string(c.damage));
   EXPECT_EQ(effectCount("sound/level-completed.wav"), 1);

@@ -394,6 +394,26 @@ TEST_F(HubTest, SocketedKatanaHidesTheGemSlotAndShowsItsEffectInTheDetails) {
   }
 }
 
+// The stats line reads "Katana No.: 1 Name: Blade 1" in every language: a space after each colon,
+// as on the line below it, wherever the language's own words end.
+TEST_F(HubTest, StatsLineHasASpaceAfterEachLabel) {
+  for (const LanguageManager::Language& language : LanguageManager::languages()) {
+    SCOPED_TRACE(language.file);
+    eng::store().openInMemory();
+    LanguageManager::getInstance()->setLanguage(language.number);
+    storeKatanas({plainKata(1)});
+    buildHub();
+    openDetails("Kt1");
+    auto* stats = child<eng::Label>(details(), "lbKata");
+    ASSERT_NE(stats, nullptr);
+    const std::string& shown = stats->getString();
+    const std::string first = shown.substr(0, shown.find('\n'));
+    LanguageManager& lang = *LanguageManager::getInstance();
+    EXPECT_EQ(first, lang.getStringForKey("Kata No") + ": 1 " + lang.getStringForKey("Name") +
+                         ": Blade 1");
+  }
+}
+
 // Every caption of the shelf's panels and of the login panels stays inside its place in the
 // three scripts we ship with the widest texts.
 TEST_F(HubTest, CaptionsFitTheirPlacesInEnglishJapaneseAndHindi) {
@@ -413,16 +433,16 @@ TEST_F(HubTest, CaptionsFitTheirPlacesInEnglishJapaneseAndHindi) {
       auto* b = child<eng::Button>(panel, name);
       ASSERT_NE(b, nullptr) << name;
     }
-    // Keep and Sell captions: 95% of their button.
+    // Keep, Sell and the double sale's captions: 95% of their button.
     float buttonW = drawnWidth(*child<eng::Button>(panel, "btKeep"));
     int captions = 0;
     for (const auto& c : panel->getChildren()) {
       auto* label = dynamic_cast<eng::Label*>(c.get());
-      if (!label || !label->getName().empty()) continue;  // the two unnamed captions
+      if (!label || !label->getName().empty()) continue;  // the three unnamed captions
       ++captions;
       EXPECT_LE(drawnWidth(*label), 0.95f * buttonW + 0.01f) << label->getString();
     }
-    EXPECT_EQ(captions, 2);
+    EXPECT_EQ(captions, 3);
     auto* stats = child<eng::Label>(panel, "lbKata");
     ASSERT_NE(stats, nullptr);
     EXPECT_LE(drawnWidth(*stats), 0.95f * W + 0.01f);

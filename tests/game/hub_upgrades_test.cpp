@@ -5,6 +5,10 @@
 
 #include "engine/scroll_view.h"
 #include "hub_scene_fixture.h"
+#include "screen_box.h"
+
+// A failing case names its language file.
+inline void PrintTo(const LanguageManager::Language& l, std::ostream* os) { *os << l.file; }
 
 namespace {
 
@@ -241,7 +245,7 @@ TEST_F(UpgradesTest, ListOpensAtTheBottomAndKeepsItsPlaceThroughPurchasesAndReop
   st().setInt(keys::kcash, 1000);
   buildHub();
   open();
-  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, 0);
+  const float opened = list()->getInnerContainerPosition().y;
   EXPECT_TRUE(inView(*buy(9))) << "the last row shows first";
   EXPECT_FALSE(inView(*buy(1))) << "the HP row is above the view";
 
@@ -277,8 +281,55 @@ TEST_F(UpgradesTest, ListOpensAtTheBottomAndKeepsItsPlaceThroughPurchasesAndReop
   // A new hub starts at the bottom again.
   buildHub();
   open();
-  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, 0);
+  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, opened);
 }
+
+// In every language (the row height follows the language's font) the list opens at its bottom
+// with whole rows: a row that shows at all shows whole, its level, price and button inside the
+// view, and the view keeps nearly all of its 0.8 H.
+class UpgradesOpening : public UpgradesTest,
+                        public ::testing::WithParamInterface<LanguageManager::Language> {};
+
+TEST_P(UpgradesOpening, ShowsWholeRowsFromTheLastOne) {
+  setLanguage(GetParam().number);
+  buildHub();
+  open();
+  const eng::Rect view = screenbox::screenBox(*list());
+  EXPECT_GE(view.maxY(), 0.8f * H - list()->getInnerContainerSize().height / 10.5f / 2);
+  const float contentH = list()->getInnerContainerSize().height, r = contentH / 10.5f;
+  int whole = 0;
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE("row " + std::to_string(k));
+    const eng::Rect band =
+        screenbox::screenRect(*list()->innerContainer(),
+                              {{0, contentH - static_cast<float>(k + 1) * r}, {W, r}});
+    const bool touches = band.maxY() > view.minY() + 0.01f && band.minY() < view.maxY() - 0.01f;
+    if (!touches) continue;
+    EXPECT_TRUE(band.minY() >= view.minY() - 0.01f && band.maxY() <= view.maxY() + 0.01f)
+        << "row " << screenbox::describe(band) << " cut by the view " << screenbox::describe(view);
+    ++whole;
+  }
+  EXPECT_TRUE(inView(*buy(9))) << "the last row shows first";
+  // As many rows as its 0.8 H can hold whole, save the one a row's edge may cost.
+  EXPECT_GE(whole, static_cast<int>(0.8f * H / r) - 1) << "the view holds whole rows";
+  // What the rows show, inside the view: each visible label's ink and each visible button.
+  for (const auto& n : list()->innerContainer()->getChildren()) {
+    const eng::Rect box = dynamic_cast<eng::Label*>(n.get())
+                              ? screenbox::inkOnScreen(static_cast<eng::Label&>(*n))
+                              : screenbox::screenBox(*n);
+    if (box.maxY() <= view.minY() + 0.01f || box.minY() >= view.maxY() - 0.01f) continue;
+    EXPECT_TRUE(box.minY() >= view.minY() - 0.01f && box.maxY() <= view.maxY() + 0.01f)
+        << n->getName() << " " << screenbox::describe(box) << " cut by the view "
+        << screenbox::describe(view);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UpgradesOpening,
+                         ::testing::ValuesIn(LanguageManager::languages()),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST_F(UpgradesTest, RowsFillTheListTopDownWithStripesOnEvenRows) {
   buildHub();

@@ -80,7 +80,7 @@ TEST_F(TowerTest, LayoutAndTheChoicePanel) {
   EXPECT_EQ(find(BattleLayer::kChoicePanel)->getLocalZOrder(), 9);
   EXPECT_FALSE(find(PlayOut::kGateLabel));
   EXPECT_FALSE(find(PlayOut::kHelpButton));
-  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Katana 1\nHP: 185 \nDamage: 35");
+  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name: Katana 1\nHP: 185 \nDamage: 35");
 }
 
 struct FactorCase {
