@@ -1,6 +1,7 @@
 // Every play mode's help in every language: the panel carries its mode's words, and each of them
 // reads where it lies, on the screen, either on a dark, calm place of the picture or on a dark
-// plate of its own that covers its ink, and clear of every label the scene keeps above the help.
+// plate of its own that covers its ink; nothing of the scene shows over the help, and what waited
+// out of sight under it comes back when a tap closes it.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -9,6 +10,7 @@
 #include "engine/sprite.h"
 #include "help_picture.h"
 #include "i18n/language_manager.h"
+#include "modes/battle/battle_layer.h"
 #include "scene_fixture.h"
 #include "screen_box.h"
 
@@ -16,7 +18,6 @@ namespace {
 
 using helptest::Picture;
 using screenbox::describe;
-using screenbox::overlap;
 
 struct Mode {
   const char* name;
@@ -88,17 +89,21 @@ TEST_P(ModeHelpTest, TheWordsReadWhereTheyLie) {
   wordsUnder(*panel, words);
   ASSERT_FALSE(words.empty()) << page->getNormalPath() << " is shown without words";
 
-  // What the scene keeps above the help (the gate's coin counter, say).
-  std::vector<eng::LabelPtr> above;
+  // The help covers the whole screen: nothing of the scene shows over its picture.
+  std::vector<eng::NodePtr> above;
   for (const auto& child : scene->getChildren())
-    if (child != panel && child->isVisible() && child->getLocalZOrder() > panel->getLocalZOrder()) {
-      if (auto l = std::dynamic_pointer_cast<eng::Label>(child);
-          l && l->getString().find_first_not_of(" \n") != std::string::npos)
-        above.push_back(l);
-      wordsUnder(*child, above);
+    if (child != panel && child->getLocalZOrder() > panel->getLocalZOrder()) {
+      above.push_back(child);
+      collect(
+          *child, [](const eng::Node&) { return true; }, above);
     }
-  if (mode.scene == scenes::Id::GateDefence) {
-    ASSERT_FALSE(above.empty()) << "the coin counter";
+  for (const eng::NodePtr& n : above) {
+    if (!shownOnScreen(*n) || n->getDisplayedOpacity() == 0) continue;
+    const auto* l = dynamic_cast<const eng::Label*>(n.get());
+    const bool shows = l ? l->getString().find_first_not_of(" \n") != std::string::npos
+                         : dynamic_cast<const eng::Sprite*>(n.get()) ||
+                               dynamic_cast<const eng::Button*>(n.get());
+    EXPECT_FALSE(shows) << "\"" << n->getName() << "\" shows over the help";
   }
 
   for (const eng::LabelPtr& w : words) {
@@ -122,9 +127,16 @@ TEST_P(ModeHelpTest, TheWordsReadWhereTheyLie) {
       EXPECT_LT(picture.brightestIn(ink), 60)
           << "the ink " << describe(ink) << " leaves the dark of " << page->getNormalPath();
     }
-    for (const eng::LabelPtr& other : above)
-      EXPECT_FALSE(overlap(ink, onScreen(*other, other->inkBounds())))
-          << "\"" << other->getString() << "\" lies over the words";
+  }
+
+  // A tap on the picture closes the help and brings back what waited out of sight under it.
+  tap(*page);
+  frames(1);
+  EXPECT_FALSE(scene->getChildByName("laHelp"));
+  if (mode.scene == scenes::Id::GateDefence) {
+    auto coins = find(BattleLayer::kCoinLabel);
+    ASSERT_TRUE(coins);
+    EXPECT_TRUE(shownOnScreen(*coins)) << "the coin counter stays hidden";
   }
 }
 

@@ -109,11 +109,14 @@ void PlayOut::createLaHelp() {
                         .fitWidth = 0.75f * w,
                         .name = kHelpWords,
                         .z = 3});
+  // The coin counter stands above every panel: over the help it would lie on the picture.
+  setCoinsVisible(false);
 }
 
 void PlayOut::sceneButton(int tag, eng::Button& button) {
   if (tag == kTagCloseHelp) {
     if (eng::Node* help = button.getParent()) help->removeFromParent();
+    setCoinsVisible(true);
   } else if (tag == kTagHelp) {
     createLaHelp();
   }
