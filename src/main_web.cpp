@@ -42,9 +42,12 @@ constexpr const char* kConfigDir = "/config";
 
 // Tells the page how the run ended: it shows the message over the canvas, and the browser tests
 // read the status.
+// JavaScript inside: the C++ layout would break it ("!==" into "!= =").
+// clang-format off
 EM_JS(void, tellPageExit, (int code, const char* message), {
   if (Module.tessavorPage) Module.tessavorPage.exited(code, UTF8ToString(message));
 });
+// clang-format on
 
 int finish(int code, const std::string& message) {
   if (!message.empty())

@@ -11,8 +11,10 @@
 
 namespace {
 // Whether this tab holds the save's Web Lock (the page asks for it before main runs).
-EM_JS(int, pageHoldsSaveLock, (),
-      { return Module.tessavorPage && Module.tessavorPage.holdsSaveLock ? 1 : 0; });
+// JavaScript inside: the C++ layout would break it ("!==" into "!= =").
+// clang-format off
+EM_JS(int, pageHoldsSaveLock, (), { return Module.tessavorPage && Module.tessavorPage.holdsSaveLock ? 1 : 0; });
+// clang-format on
 }  // namespace
 
 extern "C" {

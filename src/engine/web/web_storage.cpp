@@ -25,18 +25,22 @@ SyncState& state() {
   return s;
 }
 
+// JavaScript inside: the C++ layout would break it ("!==" into "!= =").
+// clang-format off
 EM_JS(void, startBrowserCopy, (), {
-  FS.syncfs(
-      false, function(err) {
-        if (err) console.error('[web] warning: the browser refused the copy of the save: ' + err);
-        _tessavor_sync_done(err ? 0 : 1);
-      });
+  FS.syncfs(false, function(err) {
+    if (err) console.error('[web] warning: the browser refused the copy of the save: ' + err);
+    _tessavor_sync_done(err ? 0 : 1);
+  });
 });
+// clang-format on
 // The player hears it on the page while the browser keeps nothing (private mode, no room, storage
 // turned off), and that it is over when it is.
+// clang-format off
 EM_JS(void, tellPageStorage, (int keeping), {
-  if (Module.tessavorPage) Module.tessavorPage.storageKept(keeping != = 0);
+  if (Module.tessavorPage) Module.tessavorPage.storageKept(keeping !== 0);
 });
+// clang-format on
 
 void start();
 

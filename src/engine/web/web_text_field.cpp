@@ -30,14 +30,16 @@ std::shared_ptr<EditBox> findEditing(const NodePtr& node) {
   return nullptr;
 }
 
-EM_JS(void, showField,
-      (double x, double y, double w, double h, const char* text, int maxLength, double fontPx), {
-        if (Module.tessavorPage)
-          Module.tessavorPage.showTextField(x, y, w, h, UTF8ToString(text), maxLength, fontPx);
-      });
+// JavaScript inside: the C++ layout would break it ("!==" into "!= =").
+// clang-format off
+EM_JS(void, showField, (double x, double y, double w, double h, const char* text, int maxLength,
+                        double fontPx), {
+  if (Module.tessavorPage) Module.tessavorPage.showTextField(x, y, w, h, UTF8ToString(text), maxLength, fontPx);
+});
 EM_JS(void, hideField, (), {
   if (Module.tessavorPage) Module.tessavorPage.hideTextField();
 });
+// clang-format on
 
 void show() {
   Scene* scene = director().getRunningScene();
