@@ -150,9 +150,10 @@ eng::LabelPtr showPopup(eng::Node& parent, const std::string& text, eng::Vec2 ta
   return label;
 }
 
-eng::SpritePtr addPlate(eng::Label& label, const std::string& name, uint8_t opacity) {
+eng::SpritePtr addPlate(eng::Label& label, const std::string& name, uint8_t opacity,
+                        float padShare) {
   const eng::Size words = label.getContentSize();
-  const float pad = 0.25f * words.height;
+  const float pad = padShare * words.height;
   auto plate = eng::Sprite::create("img/bg/bgB80.png");
   plate->setName(name);
   plate->setAnchorPoint({0.5f, 0.5f});

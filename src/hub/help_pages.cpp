@@ -48,12 +48,13 @@ void HelpPages::open() {
                      .color = eng::colors::yellow,
                      .anchor = {0.5f, 0},
                      .position = {0.5f * w, 0.05f * h},
-                     .fitWidth = 0.95f * w,  // kept on the screen whatever the language's wording
+                     // Kept, with its plate, inside the page's frame whatever the wording.
+                     .fitWidth = 0.9f * w,
                      .name = "lbHelp",
                      .z = 3});
   // The pictures run down to their frames (the modes show them alone): the caption brings its
   // own dark ground.
-  kit::addPlate(*caption, "spHelpPlate");
+  kit::addPlate(*caption, "spHelpPlate", 230, 0.15f);
   showNote(*layer);
 }
 

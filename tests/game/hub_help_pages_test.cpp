@@ -2,7 +2,7 @@
 // the gate have a dark box for their mode's words, and those words stand in it (every pixel of
 // the picture under their ink is the box's), the page's last line stays below it; the other pages
 // carry no box and no words of their own. The pictures run down to their frames, so the page's
-// caption stands on a dark plate that covers its words on every page.
+// caption stands on a dark plate that covers its words on every page, inside the frame.
 #include <gtest/gtest.h>
 
 #include "engine/sprite.h"
@@ -45,6 +45,9 @@ TEST_P(HubHelpPagesTest, TheWordsOfEachPageStandInItsBox) {
     EXPECT_TRUE(under.minX() <= words.minX() && under.maxX() >= words.maxX() &&
                 under.minY() <= words.minY() && under.maxY() >= words.maxY())
         << "the plate " << describe(under) << " leaves the words " << describe(words);
+    // The page's frame runs 8 units inside the screen's edges: the plate stays within it.
+    EXPECT_TRUE(under.minX() >= 8 && under.maxX() <= 480 - 8 && under.minY() >= 8)
+        << "the plate " << describe(under) << " covers the page's frame";
     auto note = label(*layer, "lbHelpNote");
     ASSERT_EQ(note != nullptr, boxed[n - 1]);
     if (note) {
