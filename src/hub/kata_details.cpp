@@ -146,9 +146,8 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
     squeezeX(*label, 0.95f * displayedSize(*button).width);
   };
   // "+price" hanging under a sale button.
-  auto priceLabel = [&](const eng::ButtonPtr& button, double price, const char* name) {
-    const auto text = lang_.numberTexts(
-        [&](const auto& amount) { return "+" + amount(saturateToInt64(std::round(price))); });
+  auto priceLabel = [&](const eng::ButtonPtr& button, int64_t price, const char* name) {
+    const auto text = lang_.numberTexts([&](const auto& amount) { return "+" + amount(price); });
     kit::addLabel(panel, {.text = text.shown,
                           .size = 18,
                           .color = eng::colors::yellow,
@@ -164,8 +163,8 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
   auto sell = bottomButton("img/icon/btBt1.png", kTagSell, 0.5f, kataKey);
   caption(sell, lang_.getStringForKey("sell"));
   auto sellDouble = bottomButton("img/icon/btX2.png", kTagSellDouble, 0.8f, kataKey);
-  priceLabel(sell, KataDAO::salePrice(f, false), "lbSellPrice");
-  priceLabel(sellDouble, KataDAO::salePrice(f, true), "lbSellPrice2");
+  priceLabel(sell, KataDAO::saleCoins(f, false), "lbSellPrice");
+  priceLabel(sellDouble, KataDAO::saleCoins(f, true), "lbSellPrice2");
 }
 
 eng::ButtonPtr KataDetails::addRename(const eng::Label& lbKata, const std::string& kataKey) {

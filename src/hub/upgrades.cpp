@@ -148,10 +148,9 @@ void Upgrades::addRow(eng::Node& content, size_t k, float y) {
   const Upgrade& u = kUpgrades[k];
   const int level = levelOf(store_, u);
   const double price = u.price(level);
-  // The price as shown: rounded to a whole number, compact when it is long.
-  const auto priceText = lang_.numberTexts([&](const auto& amount) {
-    return format(u.costFormat, amount(saturateToInt64(std::round(price))).c_str());
-  });
+  // The price as shown: the whole coins the purse takes for it, compact when it is long.
+  const auto priceText = lang_.numberTexts(
+      [&](const auto& amount) { return format(u.costFormat, amount(costOf(price)).c_str()); });
 
   kit::addLabel(content, {.text = format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ",
                                          lang_.getStringForKey(u.nameKey).c_str(), level),

@@ -336,6 +336,42 @@ TEST_F(HubTest, SalePricesUnderTheSellButtons) {
   }
 }
 
+// The label under each sell button is what that sale puts in the purse, also where the price
+// has a fraction that rounding would carry up (212.9 pays 212), up to where a rounded price
+// would even take the compact form.
+TEST_F(HubTest, SalePriceLabelsShowWhatTheSalePays) {
+  struct Case {
+    int damage, hp;
+    const char *single, *doubled;
+  } cases[] = {{10, 243, "+212", "+425"},            // 212.9 and 425.8
+               {30, 59, "+102", "+205"},             // 102.7 and 205.4
+               {5405400, 12, "+9999999", nullptr}};  // 9999999.6: rounded, 10M
+  for (const Case& c : cases) {
+    for (bool doubled : {false, true}) {
+      SCOPED_TRACE(std::string(c.single) + (doubled ? " doubled" : ""));
+      storeKatanas({plainKata(1, c.damage, c.hp)});
+      eng::store().setInt(keys::kcoin, 1000);
+      buildHub();
+      openDetails("Kt1");
+      auto* price = child<eng::Label>(details(), doubled ? "lbSellPrice2" : "lbSellPrice");
+      ASSERT_TRUE(price);
+      const std::string shown = price->getString();
+      if (const char* expected = doubled ? c.doubled : c.single) {
+        EXPECT_EQ(shown, expected);
+      }
+      eng::Button* sell = nullptr;
+      for (const auto& n : details()->getChildren())
+        if (auto* b = dynamic_cast<eng::Button*>(n.get());
+            b && b->getTag() == (doubled ? 13 : 12))  // sell for double, sell
+          sell = b;
+      ASSERT_NE(sell, nullptr);
+      press(sell);
+      const int64_t paid = eng::store().getInt(keys::kcoin, 0) - 1000;
+      EXPECT_EQ(shown, "+" + LanguageManager::getInstance()->numberText(paid));
+    }
+  }
+}
+
 TEST_F(HubTest, SocketedKatanaHidesTheGemSlotAndShowsItsEffectInTheDetails) {
   storeKatanas({plainKata(1), "2|Dusk|img/kata/wood/2.png|40|200|200|Gem1|img/effect/fireS.plist"});
   buildHub();

@@ -73,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, UpgradePrices,
     ::testing::Values(
         // 22.25 shows as 22 and needs 23 coins; 11.5 shows as 12 and 12 coins do.
-        PriceCase{"", 0, 22, 0, 1, "lbhP2", "+ 5%\n22", false},
-        PriceCase{"", 0, 23, 0, 1, "lbhP2", "+ 5%\n22", true},
+        // 22.25 costs 23: the label shows what the purse pays.
+        PriceCase{"", 0, 22, 0, 1, "lbhP2", "+ 5%\n23", false},
+        PriceCase{"", 0, 23, 0, 1, "lbhP2", "+ 5%\n23", true},
         PriceCase{"", 0, 11, 0, 0, "lbDame2", "+ 5%\n12", false},
         PriceCase{"", 0, 12, 0, 0, "lbDame2", "+ 5%\n12", true},
         PriceCase{"kMaxMate", 2, 62499, 0, 2, "lbMSlot2", "+ 1\n62500", false},

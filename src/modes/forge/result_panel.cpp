@@ -57,8 +57,8 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags,
   const bool made = !kataKey_.empty() && record.size() > kKataHp;
   const int64_t damage = made ? codec::fieldToInt64(record[kKataDamage]) : 0;
   const int64_t hp = made ? codec::fieldToInt64(record[kKataHp]) : 0;
-  const int64_t price = made ? saturateToInt64(KataDAO::salePrice(record, false)) : 0;
-  const int64_t doublePrice = made ? saturateToInt64(KataDAO::salePrice(record, true)) : 0;
+  const int64_t price = made ? KataDAO::saleCoins(record, false) : 0;
+  const int64_t doublePrice = made ? KataDAO::saleCoins(record, true) : 0;
 
   auto panel = eng::Node::create();
   panel->setName(names::kResult);
