@@ -172,22 +172,28 @@ eng::LabelPtr showPopup(eng::Node& parent, const std::string& text, eng::Vec2 ta
   label->setName("lbPopup");  // lets a scenario read the message
   label->setPosition(0.5f * v.width, 0.5f * v.height);
   if (maxWidth >= 0) label->setScale(fast->scaleText(*label, maxWidth));
-  // A dark plate under the words, moving with them: the message reads over any picture and
-  // over the labels it passes (the material choice's counters, the hub's money).
-  const eng::Size words = label->getContentSize();
-  const float pad = 0.25f * words.height;
+  // The message reads over any picture and over the labels it passes (the material choice's
+  // counters, the hub's money).
+  addPlate(*label, "spPopupPlate");
+  parent.addChild(label, 999);
+  label->runAction(fast->LBup(target));
+  return label;
+}
+
+eng::SpritePtr addPlate(eng::Label& label, const std::string& name, uint8_t opacity,
+                        float padShare) {
+  const eng::Size words = label.getContentSize();
+  const float pad = padShare * words.height;
   auto plate = eng::Sprite::create("img/bg/bgB80.png");
-  plate->setName("spPopupPlate");
+  plate->setName(name);
   plate->setAnchorPoint({0.5f, 0.5f});
   plate->setPosition(0.5f * words.width, 0.5f * words.height);
   const eng::Size picture = plate->getContentSize();
   if (picture.width > 0 && picture.height > 0)
     plate->setScale((words.width + 2 * pad) / picture.width, (words.height + pad) / picture.height);
-  plate->setOpacity(230);
-  label->addChild(plate, -1);
-  parent.addChild(label, 999);
-  label->runAction(fast->LBup(target));
-  return label;
+  plate->setOpacity(opacity);
+  label.addChild(plate, -1);
+  return plate;
 }
 
 void coinRain(eng::Node& parent, eng::Vec2 at, int z) {

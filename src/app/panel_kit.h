@@ -8,6 +8,7 @@
 // Texts are shown in the current language's font; pass them already translated.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "app/layout.h"
@@ -92,6 +93,12 @@ eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float from
 // z 999 in `parent`, moving to `target` in 1.5 s and then removed. maxWidth < 0: not scaled.
 eng::LabelPtr showPopup(eng::Node& parent, const std::string& text, eng::Vec2 target,
                         float maxWidth, float size = 35);
+
+// A dark plate under the label's words, a child of the label (so it moves, scales and fades
+// with it), named `name`: the words read over any picture. `opacity` 0 to 255; the plate reaches
+// `pad` times the words' height beyond them on the left and right, half that above and below.
+eng::SpritePtr addPlate(eng::Label& label, const std::string& name, uint8_t opacity = 230,
+                        float pad = 0.25f);
 
 // Coins paid: "sound/Pickup_Coin26.wav" and the "img/effect/GoldRain.plist" effect at `at`,
 // scale 0.3, in `parent` at z.
