@@ -20,6 +20,9 @@ eng::LabelPtr addLabel(eng::Node& parent, const LabelSpec& spec) {
   label->setPosition(spec.position);
   if (!spec.name.empty()) label->setName(spec.name);
   if (spec.fitWidth >= 0) fitWidth(*label, spec.fitWidth);
+  const float tall = label->getContentSize().height * label->getScaleY();
+  if (spec.fitHeight > 0 && tall > spec.fitHeight)
+    label->setScale(label->getScaleX() * spec.fitHeight / tall);
   parent.addChild(label, spec.z);
   if (!spec.exactText.empty()) setAmountTip(*label, {spec.text, spec.exactText});
   return label;

@@ -29,6 +29,8 @@ struct LabelSpec {
   eng::Vec2 anchor{0.5f, 0.5f};
   eng::Vec2 position{};
   float fitWidth = -1;  // shrunk (FastCode::scaleText) until no wider; below 0: not fitted
+  // Shrunk further, if need be, until no taller (a plaque's words in a tall script); below 0: not.
+  float fitHeight = -1;
   std::string name;
   int z = 0;
   // The exact number(s) a shortened text stands for: shown by the pointer (app/amount_tips.h).
@@ -36,6 +38,10 @@ struct LabelSpec {
 };
 // Makes the label and adds it to `parent`.
 eng::LabelPtr addLabel(eng::Node& parent, const LabelSpec& spec);
+
+// The height of the inside of the plaque in the sky of the gate's help picture (h4), as a share of
+// the screen's height: its words (the gate's help, the settings' fourth page) are kept to it.
+constexpr float kGatePlaqueWordsHeight = 0.12f;
 
 // A picture (sprite or button) and where it goes. With width alone or height alone the scale
 // is uniform; with both the picture is stretched to that size.

@@ -20,11 +20,12 @@ struct PageNote {
   std::vector<const char*> keys;
   eng::Vec2 anchor, position;  // position as shares of the screen
   float fitWidth;              // share of the screen's width
+  float fitHeight = -1;        // share of the screen's height; below 0: not fitted
 };
 const PageNote kNotes[] = {
     {2, {"collect1h", "collect2h"}, {0.5f, 0.5f}, {0.5f, 0.65f}, 0.85f},
     {3, {"tapSHow"}, {0, 0.5f}, {0.05f, 0.65f}, 0.55f},
-    {4, {"3h"}, {0.5f, 0.5f}, {0.5625f, 0.853f}, 0.75f},
+    {4, {"3h"}, {0.5f, 0.5f}, {0.5625f, 0.853f}, 0.75f, kit::kGatePlaqueWordsHeight},
 };
 }  // namespace
 
@@ -72,6 +73,7 @@ void HelpPages::showNote(eng::Node& layer) {
                           .anchor = note.anchor,
                           .position = {note.position.x * w, note.position.y * h},
                           .fitWidth = note.fitWidth * w,
+                          .fitHeight = note.fitHeight * h,
                           .name = "lbHelpNote",
                           .z = 3});
   }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_kit.h"
 #include "engine/assets.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -38,6 +39,7 @@ struct Place {
   float size;
   eng::Vec2 anchor, at;  // anchor point and position (design units)
   float fit;             // the widest it is shown (the screen shrinks it to that); < 0: as it is
+  float fitTall = -1;    // the tallest it is shown, the same way
 };
 
 const Place kSettingsCaption{"settings caption", {"HTP", "TTN"},        35,
@@ -62,7 +64,13 @@ const Page kPages[] = {
     {"img/help/h3.jpg",
      {{"forge help", {"tapSHow"}, 35, {0, 0.5f}, {0.05f * W, 0.65f * H}, 0.55f * W}}},
     {"img/help/h4.jpg",
-     {{"gate help", {"3h"}, 35, {0.5f, 0.5f}, {0.5625f * W, 0.853f * H}, 0.75f * W}}},
+     {{"gate help",
+       {"3h"},
+       35,
+       {0.5f, 0.5f},
+       {0.5625f * W, 0.853f * H},
+       0.75f * W,
+       kit::kGatePlaqueWordsHeight* H}}},
 };
 
 // Luma of an RGB picture, row-major.
@@ -139,6 +147,7 @@ TEST_P(HelpPicturesTest, EveryTextFallsOnACalmDarkArea) {
       eng::Size size = eng::Label::measureText(text, lang->getFontPath(), place.size);
       ASSERT_GT(size.width, 0) << place.what;
       float scale = place.fit > 0 ? std::min(1.0f, place.fit / size.width) : 1;
+      if (place.fitTall > 0) scale = std::min(scale, place.fitTall / size.height);
       eng::Size shown{size.width * scale, size.height * scale};
       eng::Rect box{{place.at.x - place.anchor.x * shown.width,
                      place.at.y - place.anchor.y * shown.height},

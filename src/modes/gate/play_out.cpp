@@ -107,6 +107,7 @@ void PlayOut::createLaHelp() {
                         .color = eng::colors::yellow,
                         .position = {0.5625f * w, 0.853f * h},
                         .fitWidth = 0.75f * w,
+                        .fitHeight = kit::kGatePlaqueWordsHeight * h,
                         .name = kHelpWords,
                         .z = 3});
   // The coin counter stands above every panel: over the help it would lie on the picture.
