@@ -51,6 +51,8 @@ void HelpPages::open() {
                      .position = {0.5f * w, 0.05f * h},
                      // Kept, with its plate, inside the page's frame whatever the wording.
                      .fitWidth = 0.9f * w,
+                     // Two lines of a tall script would cover half the page.
+                     .fitHeight = 0.3f * h,
                      .name = "lbHelp",
                      .z = 3});
   // The pictures run down to their frames (the modes show them alone): the caption brings its
