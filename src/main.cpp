@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
 
   eng::ScenarioScript script;
   if (!opt.script.empty() && !loadScript(opt.script, script)) return 2;
+  applyScenarioStart(script.start);
 
   // The store's folder holds this player's progress and its backups.
   std::string storePath = opt.storePath;

@@ -16,6 +16,7 @@
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/clock.h"
 #include "engine/director.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
@@ -49,6 +50,13 @@ EM_JS(void, tellPageExit, (int code, const char* message), {
 });
 // clang-format on
 
+// A phone or tablet: its pointer cannot hover, so the settings caption their icons.
+// clang-format off
+EM_JS(int, deviceCannotHover, (), {
+  return typeof matchMedia === "function" && matchMedia("(hover: none)").matches ? 1 : 0;
+});
+// clang-format on
+
 int finish(int code, const std::string& message) {
   if (!message.empty())
     std::fprintf(code == 0 ? stdout : stderr, "tessavor: %s\n", message.c_str());
@@ -76,6 +84,7 @@ int main(int argc, char** argv) {
   if (!opt.script.empty()) {
     script = eng::loadScenarioFile(opt.script);
     if (!script.error.empty()) return finish(2, script.error);
+    applyScenarioStart(script.start);
   }
 
   eng::setDataDir(kDataDir);
@@ -116,6 +125,7 @@ int main(int argc, char** argv) {
     eng::web::preparePage(platformOptions.windowWidth, platformOptions.windowHeight);
   }
   if (!platform.init(platformOptions, callbacks)) return finish(1, "the canvas cannot be drawn on");
+  if (!opt.headless && deviceCannotHover()) eng::input().setTouchScreen(true);
   eng::setAudio(std::make_unique<eng::SdlMixerAudio>());
 
   AppView view{

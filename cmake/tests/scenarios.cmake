@@ -1,5 +1,6 @@
-# Every tests/scenarios/*.scn file is a test: the game plays it headless on a fresh store, on a
-# device set to English (--lang would outrank the language a scenario chooses or stores).
+# Every tests/scenarios/*.scn file is a test: the game plays it headless on a fresh store, bare
+# (no --clock, --seed or --lang) and on a device set to German, so that each file carries the
+# clock, the seed and the language it needs in its first lines and plays the same for anyone.
 file(GLOB TESSAVOR_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scn)
 foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   get_filename_component(name ${scn} NAME_WE)
@@ -7,9 +8,8 @@ foreach(scn IN LISTS TESSAVOR_SCENARIOS)
   add_test(NAME scenario.${name}
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
       XDG_DATA_HOME=${work}/data XDG_CONFIG_HOME=${work}/config
-      --unset=LANGUAGE --unset=LC_ALL --unset=LC_MESSAGES LANG=en_US.UTF-8
-      $<TARGET_FILE:tessavor> --headless --seed 1 --clock 1767225600
-      --store ${work}/store.sqlite --script ${scn}
+      --unset=LANGUAGE --unset=LC_ALL --unset=LC_MESSAGES LANG=de_DE.UTF-8
+      $<TARGET_FILE:tessavor> --headless --store ${work}/store.sqlite --script ${scn}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   # Each run starts from an empty store.
   add_test(NAME scenario.${name}.clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${work})
@@ -41,6 +41,9 @@ scenario_exit_case(wait_times_out 1
 scenario_exit_case(missing_drag 1 "line 2: expected a visible node with name nowhere, got none")
 scenario_exit_case(record_needs_file 1 "line 2: expected --record FILE for record, got no --record")
 scenario_exit_case(bad 2 "line 2: unknown command \"jump\"")
+scenario_exit_case(bare_tap 2 "line 2: usage: tap tag N | tap name NAME | tap at FX FY")
+scenario_exit_case(bare_optional_tap 2
+  "line 3: usage: tap? tag N | tap? name NAME | tap? at FX FY")
 scenario_exit_case(bad_pattern 2 "line 3: bad regular expression \"[0-9\": ")
 scenario_exit_case(control_bytes 2 "line 3: unknown command \"\\x1b]0;pwned\\x07fly\"")
 scenario_exit_case(missing 2 "cannot read the script")

@@ -158,6 +158,7 @@ const char* usageText() {
          "  expect CONDITION                  fails the script when it does not hold\n"
          "  clock set EPOCH / clock advance S the wall clock\n"
          "  network on|off                    what the connectivity check answers\n"
+         "  pointer touch|mouse               a touch screen's finger (no hover) or a mouse\n"
          "  seed N                            reseed the random engine\n"
          "  screenshot FILE                   a PNG of the current frame\n"
          "  record KEY...                     a row of --record's CSV: the simulated time, then\n"

@@ -20,6 +20,9 @@ eng::LabelPtr addLabel(eng::Node& parent, const LabelSpec& spec) {
   label->setPosition(spec.position);
   if (!spec.name.empty()) label->setName(spec.name);
   if (spec.fitWidth >= 0) fitWidth(*label, spec.fitWidth);
+  const float tall = label->getContentSize().height * label->getScaleY();
+  if (spec.fitHeight > 0 && tall > spec.fitHeight)
+    label->setScale(label->getScaleX() * spec.fitHeight / tall);
   parent.addChild(label, spec.z);
   if (!spec.exactText.empty()) setAmountTip(*label, {spec.text, spec.exactText});
   return label;
@@ -122,6 +125,36 @@ eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::s
                           .z = z});
 }
 
+eng::LabelPtr addDoubleSaleFace(eng::Node& panel, const eng::Button& plate,
+                                const std::string& caption, float size, int z) {
+  const eng::Size ps = displayedSize(plate);
+  const eng::Vec2 low = pointOf(plate, {0, 0});
+  // The badge stands inside the plate's left end, clear of its rim.
+  const float badgeH = 0.72f * ps.height;
+  auto badge = addSprite(panel, {.picture = "img/icon/btX2.png",
+                                 .anchor = {0, 0.5f},
+                                 .position = {low.x + 0.05f * ps.width, low.y + 0.5f * ps.height},
+                                 .height = badgeH,
+                                 .z = z});
+  if (!plate.isEnabled()) badge->setColor(eng::colors::gray);
+  const float textLeft = badge->getPositionX() + displayedSize(*badge).width;
+  const float textRight = low.x + 0.97f * ps.width;
+  auto label = addLabel(panel,
+                        {.text = caption,
+                         .size = size,
+                         .position = {0.5f * (textLeft + textRight), low.y + 0.5f * ps.height},
+                         .z = z});
+  // A long word is squeezed as the plates' captions are, and past a quarter it shrinks too.
+  const float width = label->getContentSize().width, room = 0.95f * (textRight - textLeft);
+  if (width > room) {
+    constexpr float kMostSqueeze = 0.75f;
+    const float fit = room / width;
+    label->setScaleX(fit);
+    if (fit < kMostSqueeze) label->setScaleY(fit / kMostSqueeze);
+  }
+  return label;
+}
+
 eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale,
                           float seconds) {
   auto layer = eng::Node::create();
@@ -142,22 +175,28 @@ eng::LabelPtr showPopup(eng::Node& parent, const std::string& text, eng::Vec2 ta
   label->setName("lbPopup");  // lets a scenario read the message
   label->setPosition(0.5f * v.width, 0.5f * v.height);
   if (maxWidth >= 0) label->setScale(fast->scaleText(*label, maxWidth));
-  // A dark plate under the words, moving with them: the message reads over any picture and
-  // over the labels it passes (the material choice's counters, the hub's money).
-  const eng::Size words = label->getContentSize();
-  const float pad = 0.25f * words.height;
+  // The message reads over any picture and over the labels it passes (the material choice's
+  // counters, the hub's money).
+  addPlate(*label, "spPopupPlate");
+  parent.addChild(label, 999);
+  label->runAction(fast->LBup(target));
+  return label;
+}
+
+eng::SpritePtr addPlate(eng::Label& label, const std::string& name, uint8_t opacity,
+                        float padShare) {
+  const eng::Size words = label.getContentSize();
+  const float pad = padShare * words.height;
   auto plate = eng::Sprite::create("img/bg/bgB80.png");
-  plate->setName("spPopupPlate");
+  plate->setName(name);
   plate->setAnchorPoint({0.5f, 0.5f});
   plate->setPosition(0.5f * words.width, 0.5f * words.height);
   const eng::Size picture = plate->getContentSize();
   if (picture.width > 0 && picture.height > 0)
     plate->setScale((words.width + 2 * pad) / picture.width, (words.height + pad) / picture.height);
-  plate->setOpacity(230);
-  label->addChild(plate, -1);
-  parent.addChild(label, 999);
-  label->runAction(fast->LBup(target));
-  return label;
+  plate->setOpacity(opacity);
+  label.addChild(plate, -1);
+  return plate;
 }
 
 void coinRain(eng::Node& parent, eng::Vec2 at, int z) {

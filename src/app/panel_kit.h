@@ -8,6 +8,7 @@
 // Texts are shown in the current language's font; pass them already translated.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "app/layout.h"
@@ -28,6 +29,8 @@ struct LabelSpec {
   eng::Vec2 anchor{0.5f, 0.5f};
   eng::Vec2 position{};
   float fitWidth = -1;  // shrunk (FastCode::scaleText) until no wider; below 0: not fitted
+  // Shrunk further, if need be, until no taller (a plaque's words in a tall script); below 0: not.
+  float fitHeight = -1;
   std::string name;
   int z = 0;
   // The exact number(s) a shortened text stands for: shown by the pointer (app/amount_tips.h).
@@ -35,6 +38,10 @@ struct LabelSpec {
 };
 // Makes the label and adds it to `parent`.
 eng::LabelPtr addLabel(eng::Node& parent, const LabelSpec& spec);
+
+// The height of the inside of the plaque in the sky of the gate's help picture (h4), as a share of
+// the screen's height: its words (the gate's help, the settings' fourth page) are kept to it.
+constexpr float kGatePlaqueWordsHeight = 0.12f;
 
 // A picture (sprite or button) and where it goes. With width alone or height alone the scale
 // is uniform; with both the picture is stretched to that size.
@@ -76,6 +83,13 @@ eng::LabelPtr addBackCaption(eng::Node& panel, const eng::Node& back, float size
 eng::LabelPtr addCaption(eng::Node& panel, const eng::Node& button, const std::string& text,
                          float size, eng::Color3 color, float widthShare, int z = 3);
 
+// The face of a sell-for-double plate (a captioned button such as "img/icon/btBt1.png", a sibling
+// in `panel`): the coins-times-two picture "img/icon/btX2.png" on the plate's left end, greyed
+// with a disabled plate, and `caption` (white, `size`) centred on the rest of the plate and
+// fitted to it. Both take no touches: a press there reaches the plate. Returns the caption.
+eng::LabelPtr addDoubleSaleFace(eng::Node& panel, const eng::Button& plate,
+                                const std::string& caption, float size, int z = 3);
+
 // A layer named `name` the size of the screen that grows from `fromScale` to 1 in `seconds`
 // around the screen's centre; its children use screen units. The caller adds it.
 eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float fromScale,
@@ -85,6 +99,12 @@ eng::NodePtr makePopLayer(const std::string& name, eng::Size visible, float from
 // z 999 in `parent`, moving to `target` in 1.5 s and then removed. maxWidth < 0: not scaled.
 eng::LabelPtr showPopup(eng::Node& parent, const std::string& text, eng::Vec2 target,
                         float maxWidth, float size = 35);
+
+// A dark plate under the label's words, a child of the label (so it moves, scales and fades
+// with it), named `name`: the words read over any picture. `opacity` 0 to 255; the plate reaches
+// `pad` times the words' height beyond them on the left and right, half that above and below.
+eng::SpritePtr addPlate(eng::Label& label, const std::string& name, uint8_t opacity = 230,
+                        float pad = 0.25f);
 
 // Coins paid: "sound/Pickup_Coin26.wav" and the "img/effect/GoldRain.plist" effect at `at`,
 // scale 0.3, in `parent` at z.

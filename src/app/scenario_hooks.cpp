@@ -2,7 +2,10 @@
 
 #include <iostream>
 
+#include "engine/clock.h"
 #include "engine/gamepad.h"
+#include "engine/locale.h"
+#include "engine/random.h"
 
 eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& recordPath) {
   eng::Platform* p = &platform;
@@ -32,4 +35,11 @@ eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& rec
       .now = [p] { return double(p->frameCount()) * eng::kScenarioFrameSeconds; },
       .recordPath = recordPath,
   };
+}
+
+void applyScenarioStart(const eng::ScenarioStart& start) {
+  // As a device set to that language: a first start picks it, a stored choice still wins.
+  if (!start.lang.empty()) eng::setLanguageOverride(start.lang);
+  if (start.hasSeed) eng::seedRandom(start.seed);
+  if (start.hasClock) eng::setWallClock(start.clock);
 }

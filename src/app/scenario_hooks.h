@@ -12,3 +12,8 @@
 // The hooks on `platform`, which must outlive them; `recordPath` is the --record file ("" none).
 // Turns on the platform's focus check, which the script's focus faults are read from.
 eng::ScenarioHooks scenarioHooks(eng::Platform& platform, const std::string& recordPath);
+
+// Applies what the script's first lines choose (eng::ScenarioStart: the clock, the seed, the
+// device's language), over the command line's clock and seed, before the store and the first
+// scene open.
+void applyScenarioStart(const eng::ScenarioStart& start);

@@ -164,15 +164,31 @@ int64_t KataDAO::socketedDamage(int64_t damage, int32_t bonusPercent) {
   return saturatingAdd64(damage, raise);
 }
 
-double KataDAO::salePrice(const std::vector<std::string>& fields, bool doubled) {
-  if (fields.size() <= kKataHp) return 0;
+namespace {
+
+double priceOf(int64_t damage, int64_t hp, bool doubled) {
   // A negative HP or damage (a garbled record, a forge gone below zero) is worth nothing: a sale
   // never takes coins.
-  const int64_t hp = std::max<int64_t>(0, codec::fieldToInt64(fields[kKataHp]));
-  const int64_t damage = std::max<int64_t>(0, codec::fieldToInt64(fields[kKataDamage]));
-  double price = double(hp) * 0.8 + double(damage) * 1.85;
+  double price = double(std::max<int64_t>(0, hp)) * 0.8 +
+                 double(std::max<int64_t>(0, damage)) * 1.85;
   if (doubled) price *= 2;
   return price;
+}
+
+}  // namespace
+
+double KataDAO::salePrice(const std::vector<std::string>& fields, bool doubled) {
+  if (fields.size() <= kKataHp) return 0;
+  return priceOf(codec::fieldToInt64(fields[kKataDamage]), codec::fieldToInt64(fields[kKataHp]),
+                 doubled);
+}
+
+int64_t KataDAO::saleCoins(const std::vector<std::string>& fields, bool doubled) {
+  return wholeCoins(salePrice(fields, doubled));
+}
+
+int64_t KataDAO::saleCoins(int64_t damage, int64_t hp, bool doubled) {
+  return wholeCoins(priceOf(damage, hp, doubled));
 }
 
 void KataDAO::deleteKAta(const std::string& key, bool doubled) {
@@ -184,7 +200,7 @@ void KataDAO::deleteKAta(const std::string& key, bool doubled) {
   }
   // Paid, counted, emptied and unlisted together: a sale is never half done.
   st.batch([&] {
-    Purse::get().earn(Currency::Coins, salePrice(fields, doubled), EarnReason::Sale);
+    Purse::get().earn(Currency::Coins, saleCoins(fields, doubled), EarnReason::Sale);
     st.setString(key, "");
 
     auto list = codec::splitString(st.getString(keys::kListID), '|');

@@ -41,6 +41,10 @@ class KataDAO {
   // The coins a sale of this record pays: HP x 0.8 + damage x 1.85 in double (negative fields
   // read 0); 0 for a record of fewer than five fields.
   static double salePrice(const std::vector<std::string>& fields, bool doubled);
+  // The whole coins that sale puts in the purse (wholeCoins of salePrice): what every label
+  // promising a sale shows. The second form is for a katana's damage and HP as numbers.
+  static int64_t saleCoins(const std::vector<std::string>& fields, bool doubled);
+  static int64_t saleCoins(int64_t damage, int64_t hp, bool doubled);
   // Whether a gem is socketed: the gem field is there and is not "0". A katana takes one gem.
   static bool hasGem(const std::vector<std::string>& fields);
   // The damage after socketing a gem of bonusPercent: damage + damage x bonusPercent / 100 in

@@ -77,9 +77,7 @@ int64_t Purse::earn(Currency c, int64_t amount, EarnReason why) {
 }
 
 int64_t Purse::earn(Currency c, double amount, EarnReason why) {
-  // Whole coins only; an amount below 1 (a negative sale price of a garbled record) pays nothing.
-  const int64_t whole = amount > 0 ? saturateToInt64(amount) : 0;
-  return earn(c, whole, why);
+  return earn(c, wholeCoins(amount), why);
 }
 
 bool Purse::canPay(Currency c, int64_t amount) const { return amount >= 0 && amount <= balance(c); }
@@ -91,6 +89,11 @@ bool Purse::spend(Currency c, int64_t amount, SpendReason) {
 }
 
 void Purse::startCoinCountFromBalance() { store_.setInt(keys::qTotalCoin, coins()); }
+
+int64_t wholeCoins(double amount) {
+  // An amount below 1 (a negative sale price of a garbled record) pays nothing.
+  return amount > 0 ? saturateToInt64(amount) : 0;
+}
 
 int64_t costOf(double price) {
   if (!(price > 0)) return 0;

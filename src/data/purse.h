@@ -65,6 +65,11 @@ class Purse {
   eng::Store& store_;
 };
 
+// The whole coins an earning of `amount` pays: its whole part (toward zero); 0 for NaN and
+// amounts below 1; INT64_MAX past the range. What earn(double) adds, and what a label promising
+// such an earning shows.
+int64_t wholeCoins(double amount);
+
 // The whole coins a price costs: a fractional price costs its next whole number; 0 for a price of
 // 0 or less (or NaN); prices past the int64 range cost INT64_MAX, which no balance holds more of.
 int64_t costOf(double price);

@@ -82,4 +82,17 @@ std::optional<std::string> readAsset(const std::string& assetPath) {
   return ss.str();
 }
 
+std::optional<std::string> readAssetUpTo(const std::string& assetPath, size_t maxBytes) {
+  std::string full = assetFullPath(assetPath);
+  std::ifstream in(full, std::ios::binary);
+  if (full.empty() || !in) {
+    logOnce(LogLevel::Warning, "assets", "cannot read \"" + assetPath + "\"");
+    return std::nullopt;
+  }
+  std::string bytes(maxBytes + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
 }  // namespace eng

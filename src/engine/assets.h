@@ -3,6 +3,7 @@
 // path compiled in: "assets" beside it until set otherwise (a build tree and its tests).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,5 +36,8 @@ bool assetExists(const std::string& assetPath);
 
 // The whole file; nullopt (and one log line naming the path) when it cannot be read.
 std::optional<std::string> readAsset(const std::string& assetPath);
+// At most maxBytes + 1 bytes of the file (a result longer than maxBytes means the file is too
+// large), so that a huge file is never read whole; nullopt as readAsset.
+std::optional<std::string> readAssetUpTo(const std::string& assetPath, size_t maxBytes);
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/director.h"
@@ -55,6 +56,8 @@ struct Input::Impl {
   std::weak_ptr<TextInputTarget> focus;
   std::function<void(bool)> focusListener;
   std::optional<Vec2> pointer;
+  bool touchScreen = false;
+  float eventTime = 0;
 
   void clearTouch() {
     active = false;
@@ -76,6 +79,12 @@ Input::Impl& Input::impl() {
 
 bool Input::touchActive() const { return impl_ && impl_->active; }
 
+void Input::setEventTime(float secondsAfterFrame) {
+  impl().eventTime = std::isfinite(secondsAfterFrame) ? std::max(0.0f, secondsAfterFrame) : 0.0f;
+}
+
+float Input::eventTime() const { return impl_ ? impl_->eventTime : 0.0f; }
+
 namespace {
 // The node a touch at this point goes to: the top-most that takes touches and is hit.
 NodePtr touchTargetIn(const std::vector<NodePtr>& order, Vec2 design) {
@@ -93,7 +102,7 @@ void Input::touchBegan(Vec2 design) {
   if (!scene || d.isInTransition() || d.isPaused()) return;
   BusyScope busy;
 
-  s.touch = {design, design, design};
+  s.touch = {design, design, design, s.eventTime};
   s.scene = scene;
   auto order = nodesTopMostFirst(*scene, design);
   NodePtr target = touchTargetIn(order, design);
@@ -150,6 +159,7 @@ void Input::touchMoved(Vec2 design) {
   BusyScope busy;
   s.touch.previousLocation = s.touch.location;
   s.touch.location = design;
+  s.touch.time = s.eventTime;
   if (s.target) {
     NodePtr t = s.target;
     for (auto& a : ancestorsOf(*t)) {
@@ -176,6 +186,7 @@ void Input::touchEnded(Vec2 design) {
   BusyScope busy;
   s.touch.previousLocation = s.touch.location;
   s.touch.location = design;
+  s.touch.time = s.eventTime;
   Touch touch = s.touch;
   NodePtr t = s.target;
   auto claimers = s.claimers;
@@ -246,6 +257,10 @@ void Input::setPointer(std::optional<Vec2> design) { impl().pointer = design; }
 
 std::optional<Vec2> Input::pointer() const { return impl_ ? impl_->pointer : std::nullopt; }
 
+void Input::setTouchScreen(bool touch) { impl().touchScreen = touch; }
+
+bool Input::isTouchScreen() const { return impl_ && impl_->touchScreen; }
+
 NodePtr Input::touchTargetAt(Vec2 design) const {
   Director& d = director();
   ScenePtr scene = d.runningScene();
@@ -309,6 +324,7 @@ void Input::reset() {
   s.clearTouch();
   s.focus.reset();
   s.pointer.reset();
+  s.eventTime = 0;
 }
 
 }  // namespace eng

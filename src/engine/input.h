@@ -28,6 +28,7 @@ struct Touch {
   Vec2 location;          // where the finger is now
   Vec2 previousLocation;  // where it was at the previous event
   Vec2 startLocation;     // where it went down
+  float time = 0;         // when this event happened (Input::eventTime)
 };
 
 // Keys a focused text box cares about besides typed text.
@@ -48,6 +49,15 @@ class TextInputTarget {
 
 class Input {
  public:
+  // When the event being handled happened: seconds after the last frame step, the share of the
+  // coming frame's time that had passed by then (0 to about a frame; 0 when the source gives no
+  // time). The desktop and browser loops set it from each event's timestamp before handing the
+  // event on; headless runs, from the simulated time not yet stepped, so a scenario's events
+  // fall where its waits put them and replay the same. Timing games judge by it: the state at
+  // the last frame plus this much of the motion.
+  void setEventTime(float secondsAfterFrame);
+  float eventTime() const;
+
   // Finger events, design units. Ignored while the director runs a transition or has no scene.
   // A Began while a touch is active cancels the active one first.
   void touchBegan(Vec2 design);
@@ -68,6 +78,11 @@ class Input {
   // design area or the window, or a finger is down. The desktop layer keeps it up to date.
   void setPointer(std::optional<Vec2> design);
   std::optional<Vec2> pointer() const;
+  // Whether the finger is a touch screen's (nothing hovers, so no pointer rests anywhere): the
+  // platform sets it from each press's and move's source, the browser from the device at start.
+  // Where a mouse would show tooltips, scenes caption their icons while it holds.
+  void setTouchScreen(bool touch);
+  bool isTouchScreen() const;
   // The node a touch beginning here would go to (a button, enabled or not, a scroll view...);
   // null when none would take it, and during a scene change.
   std::shared_ptr<Node> touchTargetAt(Vec2 design) const;

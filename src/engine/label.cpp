@@ -89,6 +89,7 @@ void measure(TTF_Font* f, const std::vector<std::string>& lines, int& width, int
 
 int roundedSize(float size) { return std::max(1, int(std::lround(size))); }
 
+
 // Adds a rendered line's coverage into a plane of width w (keeping the larger value), its top-left
 // at (x0, y0). The alpha is read straight from the line's 32-bit pixels: converting the surface
 // first cost as much as the glyphs themselves.
@@ -115,6 +116,42 @@ void blitCoverage(SDL_Surface* line, std::vector<uint8_t>& plane, int w, int h, 
   }
   if (SDL_MUSTLOCK(line)) SDL_UnlockSurface(line);
   SDL_FreeSurface(line);
+}
+
+// The fonts sized by their ink: the reference each matches and, once measured, the factor.
+struct InkMatch {
+  std::string reference;
+  float factor = 0;  // 0: not measured yet
+};
+std::map<std::string, InkMatch>& inkMatches() {
+  static auto* matches = new std::map<std::string, InkMatch>;
+  return *matches;
+}
+
+// Height in pixels of the ink of a digit and a capital at a large size (0 when nothing draws).
+int referenceInkHeight(const std::string& fontPath) {
+  constexpr int kMeasureSize = 100;
+  TTF_Font* f = font(fontPath, kMeasureSize, 72, 72, false);
+  if (!f) return 0;
+  SDL_Surface* raw = TTF_RenderUTF8_Blended(f, "0H", SDL_Color{255, 255, 255, 255});
+  if (!raw) return 0;
+  std::vector<uint8_t> plane(size_t(raw->w) * raw->h, 0);
+  const int w = raw->w, h = raw->h;
+  blitCoverage(raw, plane, w, h, 0, 0);  // frees the surface
+  int top = h, bottom = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (plane[size_t(y) * w + x] >= 128) {
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        break;
+      }
+  return bottom < top ? 0 : bottom - top + 1;
+}
+
+// The resolution a font is opened at for `dpi`: an ink-matched font is scaled by its factor here
+// rather than in its whole points, which would round its size by up to half a point.
+int dpiFor(const std::string& fontPath, int dpi) {
+  return std::max(1, int(std::lround(float(dpi) * Label::inkScale(fontPath))));
 }
 
 }  // namespace
@@ -173,7 +210,8 @@ Size Label::measureText(const std::string& text, const std::string& fontPath, fl
   int w = 0, h = 0;
   if (!text.empty() && !fontPath.empty()) {
     // One pixel per design unit: the size is the same whatever the window.
-    if (TTF_Font* f = font(fontPath, roundedSize(fontSize), 72, 72, hasDevanagari(text)))
+    const int dpi = dpiFor(fontPath, 72);
+    if (TTF_Font* f = font(fontPath, roundedSize(fontSize), dpi, dpi, hasDevanagari(text)))
       measure(f, splitLines(text), w, h);
   }
   return {float(w), float(h)};
@@ -186,10 +224,11 @@ void Label::remeasure() {
 
 bool Label::renderImage(int hdpi, int vdpi, int pad, Image& img) const {
   bool deva = hasDevanagari(text_);
-  TTF_Font* f = font(fontPath_, roundedSize(fontSize_), hdpi, vdpi, deva);
+  const int points = roundedSize(fontSize_);
+  hdpi = dpiFor(fontPath_, hdpi), vdpi = dpiFor(fontPath_, vdpi);
+  TTF_Font* f = font(fontPath_, points, hdpi, vdpi, deva);
   if (!f) return false;
-  TTF_Font* rim = pad > 0 ? font(fontPath_, roundedSize(fontSize_), hdpi, vdpi, deva, pad)
-                          : nullptr;
+  TTF_Font* rim = pad > 0 ? font(fontPath_, points, hdpi, vdpi, deva, pad) : nullptr;
   auto lines = splitLines(text_);
   int w = 0, h = 0;
   measure(f, lines, w, h);
@@ -287,6 +326,22 @@ void Label::draw(Renderer& r, const Affine& world, const Color4& tint) {
   Affine out = world * Affine{1, 0, 0, 1, -texPad_, -texPad_};
   drawTexturedQuad(r, texture_.get(), out, {size.width + 2 * texPad_, size.height + 2 * texPad_},
                    tint, isFlippedX());
+}
+
+void Label::matchInkHeight(const std::string& fontPath, const std::string& referenceFont) {
+  if (fontPath == referenceFont) return;
+  inkMatches()[fontPath] = InkMatch{referenceFont, 0};
+}
+
+float Label::inkScale(const std::string& fontPath) {
+  auto it = inkMatches().find(fontPath);
+  if (it == inkMatches().end()) return 1;
+  InkMatch& m = it->second;
+  if (m.factor == 0) {
+    const int own = referenceInkHeight(fontPath), reference = referenceInkHeight(m.reference);
+    m.factor = own > 0 && reference > 0 ? float(reference) / float(own) : 1;
+  }
+  return m.factor;
 }
 
 void Label::closeFonts() {

@@ -58,6 +58,17 @@ class Label : public Node {
   // the text drawn at `pixelsPerUnit`. Empty for an empty text or a missing font.
   Rect inkBounds(float pixelsPerUnit = 4) const;
 
+  // Sizes every label in `fontPath` by its ink: its point size is scaled so that digits and
+  // capitals come out as tall as they do in `referenceFont` at the same size (many CJK and
+  // Devanagari fonts draw them small for their size). The ratio is measured once, at the first
+  // label in that font afterwards; fonts never named here, the reference among them, keep their
+  // sizes. Call before labels in that font are made (those made earlier keep their size until
+  // they change).
+  static void matchInkHeight(const std::string& fontPath, const std::string& referenceFont);
+  // The factor a label's size in that font is multiplied by (1 for a font never matched, or when
+  // either font cannot be read).
+  static float inkScale(const std::string& fontPath);
+
   // Closes every cached font (before TTF_Quit, and in tests).
   static void closeFonts();
 

@@ -28,6 +28,15 @@
 namespace eng {
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60.0;
+
+// The time of the event being handled, for as long as it is handled: nothing outside an event
+// reads a stale one.
+struct EventTimeScope {
+  explicit EventTimeScope(float secondsAfterFrame) { input().setEventTime(secondsAfterFrame); }
+  ~EventTimeScope() { input().setEventTime(0); }
+  EventTimeScope(const EventTimeScope&) = delete;
+  EventTimeScope& operator=(const EventTimeScope&) = delete;
+};
 constexpr const char* kStateFile = "window.ini";
 
 // A whole number of at most six digits, with a minus sign when `signedValue` allows one.
@@ -226,6 +235,7 @@ bool Platform::init(const PlatformOptions& options, PlatformCallbacks callbacks)
     return false;
   }
   started_ = true;
+  frameTicks_ = SDL_GetTicks();
   setWindowControl({.isFullscreen = [this] { return isFullscreen(); },
                     .setFullscreen = [this](bool on) { setFullscreen(on); },
                     .quit = [this] { quit(); },
@@ -394,6 +404,8 @@ void Platform::enterForeground() {
 }
 
 void Platform::stepFrame(float dt) {
+  // Events from now on are timed from this step: the state they meet is this frame's.
+  if (!options_.headless) frameTicks_ = SDL_GetTicks();
   director().stepFrame(dt);
   gamepads().update(dt);
   focus().update();
@@ -520,7 +532,19 @@ void Platform::saveScreenshotToDataDir() {
   if (callbacks_.screenshotNotice) showNotice(callbacks_.screenshotNotice(path), 2.0f);
 }
 
+float Platform::eventTimeOf(uint32_t timestamp) const {
+  // Headless: the simulated time not yet stepped, where a scenario's waits put its events.
+  if (options_.headless) return float(pendingTime_);
+  const uint32_t at = timestamp != 0 ? timestamp : SDL_GetTicks();
+  const auto ms = int32_t(at - frameTicks_);  // the 32-bit tick count may wrap
+  double interval = std::clamp(double(director().getAnimationInterval()), 1.0 / 240, 1.0);
+  if (!std::isfinite(interval)) interval = 1.0 / 60;
+  // No later than the longest step the loop takes (an event queued through a stall).
+  return float(std::clamp(ms / 1000.0, 0.0, 4 * interval));
+}
+
 void Platform::injectTouch(TouchPhase phase, Vec2 design) {
+  const EventTimeScope timed(eventTimeOf(0));
   focus().noteInput(InputKind::Pointer);
   switch (phase) {
     case TouchPhase::Began: input().touchBegan(design); break;
@@ -530,7 +554,10 @@ void Platform::injectTouch(TouchPhase phase, Vec2 design) {
   }
 }
 
-void Platform::injectBackKey() { backKey(); }
+void Platform::injectBackKey() {
+  const EventTimeScope timed(eventTimeOf(0));
+  backKey();
+}
 
 void Platform::backKey() {
   // While a text box is being edited the back key cancels the edit and goes no further.
@@ -622,6 +649,7 @@ void Platform::pumpEvents() {
 
 void Platform::handleEvent(const SDL_Event& e) {
   const Size design = director().getVisibleSize();
+  const EventTimeScope timed(eventTimeOf(e.common.timestamp));
   if (pads_->handleEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
@@ -667,6 +695,7 @@ void Platform::handleEvent(const SDL_Event& e) {
     // A press in a bar beside the picture reaches nothing.
     case SDL_MOUSEBUTTONDOWN:
       focus().noteInput(InputKind::Pointer);
+      input().setTouchScreen(e.button.which == SDL_TOUCH_MOUSEID);
       if (e.button.button == SDL_BUTTON_LEFT) {
         Vec2 p = toDesign(e.button.x, e.button.y);
         if (!insideDesignArea(p, design)) break;
@@ -675,8 +704,12 @@ void Platform::handleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEMOTION:
-      // A touch screen's synthesised mouse has no pointer to show.
-      if (e.motion.which != SDL_TOUCH_MOUSEID) mouseInWindow_ = true;
+      // A touch screen's synthesised mouse has no pointer to show; a real mouse moving is no
+      // touch screen any more.
+      if (e.motion.which != SDL_TOUCH_MOUSEID) {
+        mouseInWindow_ = true;
+        input().setTouchScreen(false);
+      }
       // The pointer moving hides the focus ring until the next key.
       if (e.motion.xrel != 0 || e.motion.yrel != 0) focus().noteInput(InputKind::Pointer);
       if (fingerDown_) input().touchMoved(toDesign(e.motion.x, e.motion.y));

@@ -191,6 +191,9 @@ class Platform {
 
  private:
   void pumpEvents();
+  // When an event of that SDL timestamp (ms; 0 for one of our own) happened, in seconds after
+  // the last frame step (Input::eventTime).
+  float eventTimeOf(uint32_t timestamp) const;
   void backKey();
   void saveScreenshotToDataDir();
   std::string stateFilePath() const;
@@ -226,7 +229,8 @@ class Platform {
   bool screenshotRequested_ = false;
   WindowState windowed_;  // last windowed size and position, for the state file
   uint64_t frames_ = 0;
-  double pendingTime_ = 0;  // headless time not yet run as frames
+  uint32_t frameTicks_ = 0;  // SDL's tick count at the last frame step (desktop, browser)
+  double pendingTime_ = 0;   // headless time not yet run as frames
 };
 
 }  // namespace eng

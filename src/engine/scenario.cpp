@@ -105,12 +105,7 @@ std::string checkWaitUntil(const std::vector<std::string>& w, ScenarioCommand& c
 
 // A node-name pattern, compiled when the script is read so that a bad one is refused then.
 std::string compilePattern(const std::string& text, ScenarioCommand& cmd) {
-  try {
-    cmd.pattern = std::make_shared<const std::regex>(text, std::regex::ECMAScript);
-  } catch (const std::regex_error& e) {
-    return "bad regular expression \"" + text + "\": " + e.what();
-  }
-  return "";
+  return compileScenarioPattern(text, cmd.pattern);
 }
 
 // repeat N [until CONDITION]: the count, and the condition that ends the block early.
@@ -153,7 +148,7 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
     if (n == 4 && w[1] == "at")
       return isNumber(w[2]) && isNumber(w[3]) ? "" : "usage: tap at FX FY";
     if (n == 4 && w[1] == "name" && w[2] == "~") return compilePattern(w[3], cmd);
-    if (w[1] == "nearest") {
+    if (n >= 2 && w[1] == "nearest") {
       // tap nearest name ~ "RE" to name REF | to tag N
       if (n != 8 || w[2] != "name" || w[3] != "~" || w[5] != "to" ||
           (w[6] != "name" && w[6] != "tag"))
@@ -245,8 +240,12 @@ std::string checkCommand(const std::vector<std::string>& w, ScenarioCommand& cmd
   }
   if (verb == "network")
     return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "usage: network on|off";
+  if (verb == "pointer")
+    return n == 2 && (w[1] == "touch" || w[1] == "mouse") ? "" : "usage: pointer touch|mouse";
   if (verb == "seed")
     return n == 2 && isIntegerIn(w[1], 0, UINT32_MAX) ? "" : "usage: seed N (0 to 4294967295)";
+  if (verb == "lang")
+    return n == 2 && std::regex_match(w[1], std::regex("[a-z]{2}")) ? "" : "usage: lang CODE";
   if (verb == "screenshot") return need(2, "screenshot FILE");
   if (verb == "record") return n >= 2 ? "" : "usage: record KEY...";
   return "unknown command \"" + verb + "\"";
@@ -307,6 +306,7 @@ ScenarioScript parseScenario(const std::string& text) {
   std::vector<std::vector<ScenarioCommand>*> stack{&script.commands};
   std::vector<int> openLines;
   int lineNo = 0;
+  bool head = true;  // no command yet but clock set, seed and lang: they choose the run's start
   size_t pos = 0;
   auto fail = [&](int line, const std::string& why) {
     script.commands.clear();
@@ -325,6 +325,13 @@ ScenarioScript parseScenario(const std::string& text) {
       if (end == text.size()) break;
       continue;
     }
+    const bool startLine = words[0] == "seed" || words[0] == "lang" ||
+                           (words[0] == "clock" && words.size() > 1 && words[1] == "set");
+    if (!startLine) head = false;
+    if (words[0] == "lang" && !head)
+      return fail(lineNo,
+                  "lang goes before every command but clock set and seed: it chooses the run's "
+                  "language as the game starts");
     if (words[0] == "repeat") {
       ScenarioCommand cmd;
       std::string why = checkRepeat(words, cmd);
@@ -346,6 +353,19 @@ ScenarioScript parseScenario(const std::string& text) {
       ScenarioCommand cmd;
       std::string why = checkCommand(words, cmd);
       if (!why.empty()) return fail(lineNo, why);
+      if (head) {
+        ScenarioStart& start = script.start;
+        if (words[0] == "clock") {
+          start.hasClock = true;
+          start.clock = std::stoll(words[2]);
+        } else if (words[0] == "seed") {
+          start.hasSeed = true;
+          start.seed = static_cast<uint32_t>(std::stoul(words[1]));
+        } else {
+          start.lang = words[1];
+          start.langLine = lineNo;
+        }
+      }
       cmd.line = lineNo;
       cmd.words = std::move(words);
       stack.back()->push_back(std::move(cmd));

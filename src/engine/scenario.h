@@ -36,9 +36,24 @@ struct ScenarioCommand {
   double within = 0;                                   // wait until: seconds before it fails
 };
 
+// What the script's first lines choose for the whole run (`clock set`, `seed` and `lang` before
+// any other command): the game applies them as it starts, the clock and the seed as --clock and
+// --seed would (and over them), the language as the device's, so that the file plays the same
+// wherever it is run. The commands stay in the script too: clock set and seed run again where
+// they stand (nothing has moved in between).
+struct ScenarioStart {
+  bool hasClock = false;
+  int64_t clock = 0;
+  bool hasSeed = false;
+  uint32_t seed = 0;
+  std::string lang;  // the device's language for the run, two letters ("" for the device's own)
+  int langLine = 0;
+};
+
 struct ScenarioScript {
   std::vector<ScenarioCommand> commands;
   std::string error;  // "line N: ..." when the script cannot be parsed; commands empty then
+  ScenarioStart start;
 };
 
 // Parses a whole script. Never throws; on a bad line `error` names it.

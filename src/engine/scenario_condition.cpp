@@ -61,6 +61,33 @@ bool readInteger(const std::string& word, int64_t& out) {
   return true;
 }
 
+std::string compileScenarioPattern(const std::string& text,
+                                   std::shared_ptr<const std::regex>& pattern) {
+  // The library reads a back-reference's or a repeat count's digits into a long without a check:
+  // a run of them longer than any real count is refused before it gets there.
+  auto isDigit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  bool inCount = false;  // between { and }
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t digits = 0;
+    if (text[i] == '\\') {
+      while (isDigit(i + 1 + digits)) ++digits;
+      i += digits == 0 ? 1 : digits;  // an escaped character is passed over whole
+    } else if (inCount || text[i] == '{') {
+      inCount = text[i] != '}';
+      while (inCount && isDigit(i + 1 + digits)) ++digits;
+      i += digits;
+    }
+    if (digits > 9)
+      return "bad regular expression \"" + text + "\": a number in it has more than 9 digits";
+  }
+  try {
+    pattern = std::make_shared<const std::regex>(text, std::regex::ECMAScript);
+  } catch (const std::regex_error& e) {
+    return "bad regular expression \"" + text + "\": " + e.what();
+  }
+  return "";
+}
+
 namespace {
 
 const char* opText(CompareOp op) {
@@ -98,13 +125,7 @@ std::string readComparison(const std::string& opWord, const std::string& value,
                            ScenarioCondition& c) {
   if (!readOp(opWord, c.op)) return "unknown operator \"" + opWord + "\" (one of " + kOps + ")";
   c.value = value;
-  if (c.op == CompareOp::Matches) {
-    try {
-      c.pattern = std::make_shared<const std::regex>(value, std::regex::ECMAScript);
-    } catch (const std::regex_error& e) {
-      return "bad regular expression \"" + value + "\": " + e.what();
-    }
-  }
+  if (c.op == CompareOp::Matches) return compileScenarioPattern(value, c.pattern);
   return "";
 }
 

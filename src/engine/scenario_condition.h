@@ -43,6 +43,11 @@ struct ScenarioCondition {
 
 // Parses the words after `expect` or `wait until`, such as {"store", "kcoin", ">=", "500"}.
 // Returns "" on success, else the reason. `aligned` is taken only when allowAligned.
+// Compiles a ~ pattern (ECMAScript); "" when it compiled, else why not ("bad regular
+// expression ..."), a back-reference or a repeat count of more than 9 digits included.
+std::string compileScenarioPattern(const std::string& text,
+                                   std::shared_ptr<const std::regex>& pattern);
+
 std::string parseCondition(const std::vector<std::string>& words, bool allowAligned,
                            ScenarioCondition& out);
 

@@ -245,8 +245,12 @@ class Runner {
       else advanceWallClock(n);
     } else if (verb == "network") {
       if (hooks_.setNetwork) hooks_.setNetwork(w[1] == "on");
+    } else if (verb == "pointer") {
+      input().setTouchScreen(w[1] == "touch");
     } else if (verb == "seed") {
       seedRandom(static_cast<uint32_t>(std::strtoul(w[1].c_str(), nullptr, 10)));
+    } else if (verb == "lang") {
+      // Chosen as the game started (ScenarioStart): nothing more to do here.
     } else if (verb == "screenshot") {
       if (!hooks_.screenshot || !hooks_.screenshot(w[1]))
         fail(cmd, "a screenshot written to " + w[1], "a failure to write it");

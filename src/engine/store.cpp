@@ -329,8 +329,13 @@ struct Store::Impl {
   // Every row into memory; SQLITE_DONE, else the error that stopped the reading.
   int load() {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &st, nullptr) != SQLITE_OK)
+    // A value past what the game keeps (a damaged or hostile file) is not read: its size alone.
+    const std::string sql = "SELECT key, kind, CASE WHEN length(CAST(value AS BLOB)) > " +
+                            std::to_string(storefile::kMaxValueBytes) +
+                            " THEN NULL ELSE value END, length(CAST(value AS BLOB)) FROM kv";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
       return sqlite3_extended_errcode(db);
+    std::vector<std::string> oversized;  // their rows, removed once the reading is done
     values.clear();
     heads.clear();
     grownFrom.clear();
@@ -340,6 +345,15 @@ struct Store::Impl {
       const char* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
       std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
       int kind = sqlite3_column_int(st, 1);
+      if (sqlite3_column_int64(st, 3) > storefile::kMaxValueBytes) {
+        oversized.push_back(key);
+        logWarn(kModule, "the value of \"" + key + "\" is " +
+                             storefile::mibText(sqlite3_column_int64(st, 3)) +
+                             ", more than the game keeps in one value (" +
+                             storefile::mibText(storefile::kMaxValueBytes) +
+                             "): it is left out and removed from the save");
+        continue;
+      }
       if (isTailKey(key) && kind == kStoredString) {
         const char* s = static_cast<const char*>(sqlite3_column_blob(st, 2));
         tails.push_back(
@@ -367,6 +381,11 @@ struct Store::Impl {
       }
     }
     sqlite3_finalize(st);
+    for (const std::string& key : oversized)
+      if (!eraseRow(key)) logWarn(kModule, "\"" + key + "\" stays: " + writeFailure);
+    // Their pages given back, or every backup would still copy them.
+    if (!oversized.empty() && sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK)
+      logWarn(kModule, std::string("could not shrink the save: ") + sqlite3_errmsg(db));
     for (auto& [key, tail] : tails) {
       auto it = values.find(key);
       auto* text = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);

@@ -1,8 +1,12 @@
 #include "engine/store_backup.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,12 +68,32 @@ bool parseBackupName(const std::string& name, BackupFile& out) {
   return true;
 }
 
-bool sameBytes(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
-  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-  return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
-                    std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
+// Whether two files of the folder hold the same bytes (neither followed through a link).
+bool sameBytes(int dirFd, const std::string& a, const std::string& b) {
+  int fa = ::openat(dirFd, a.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  int fb = ::openat(dirFd, b.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  bool same = fa >= 0 && fb >= 0;
+  struct stat sa {
+  }, sb{};
+  if (same) same = ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 && sa.st_size == sb.st_size;
+  char ba[65536], bb[65536];
+  while (same) {
+    ssize_t na = ::read(fa, ba, sizeof ba);
+    if (na <= 0) {
+      same = na == 0;
+      break;
+    }
+    ssize_t got = 0;
+    while (got < na) {
+      ssize_t nb = ::read(fb, bb + got, size_t(na - got));
+      if (nb <= 0) break;
+      got += nb;
+    }
+    same = got == na && std::memcmp(ba, bb, size_t(na)) == 0;
+  }
+  if (fa >= 0) ::close(fa);
+  if (fb >= 0) ::close(fb);
+  return same;
 }
 
 bool exec(sqlite3* db, const char* sql) {
@@ -99,20 +123,95 @@ bool writeCheckedCopy(sqlite3* from, const std::string& path) {
   }
   return ok;
 }
+
 }  // namespace
+
+BackupFolder::BackupFolder(const std::string& dir, bool create) : dir_(dir) {
+  if (create && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    logWarn(kModule, "cannot create the backups folder \"" + dir + "\": " + std::strerror(errno) +
+                         "; the game goes on without backups");
+    return;
+  }
+  // Never through a link: a link put there (or swapped in later) cannot point the game's
+  // writes, rights and deletions at another folder. Everything after goes by this descriptor.
+  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd_ < 0) {
+    const int err = errno;
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      logOnce(LogLevel::Warning, kModule,
+              "the backups folder \"" + dir +
+                  "\" is a symbolic link: the game does not follow it (no backup is taken, pruned "
+                  "or restored there) and the save works without backups");
+    else if (err != ENOENT)
+      logWarn(kModule, "cannot open the backups folder \"" + dir + "\": " + std::strerror(err));
+    return;
+  }
+  if (create) ::fchmod(fd_, 0700);
+}
+
+BackupFolder::~BackupFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string BackupFolder::pathOf(const std::string& name) const {
+#ifdef __linux__
+  // The folder this descriptor holds, whatever its path now leads to.
+  return "/proc/self/fd/" + std::to_string(fd_) + "/" + name;
+#else
+  return dir_ + "/" + name;
+#endif
+}
+
+std::string BackupFolder::shownPath(const std::string& name) const { return dir_ + "/" + name; }
+
+bool BackupFolder::link(const std::string& from, const std::string& to) const {
+  if (!ok()) return false;
+#ifdef __linux__
+  return ::linkat(fd_, from.c_str(), fd_, to.c_str(), 0) == 0;
+#else
+  // The browser's file system links by path alone (and no one else writes in it).
+  return ::link(pathOf(from).c_str(), pathOf(to).c_str()) == 0;
+#endif
+}
+
+bool BackupFolder::remove(const std::string& name) const {
+  return ok() && ::unlinkat(fd_, name.c_str(), 0) == 0;
+}
+
+std::vector<std::string> BackupFolder::names() const {
+  std::vector<std::string> out;
+  if (!ok()) return out;
+  int copy = ::dup(fd_);
+  if (copy < 0) return out;
+  DIR* d = ::fdopendir(copy);
+  if (!d) {
+    ::close(copy);
+    return out;
+  }
+  ::rewinddir(d);  // the copy shares the descriptor's place: read from the start each time
+  while (const dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    struct stat st {};
+    // Regular files only: a link named like a backup is not the game's.
+    if (n != "." && n != ".." && ::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
+      out.push_back(std::move(n));
+  }
+  ::closedir(d);
+  return out;
+}
 
 std::string backupDirFor(const std::string& dbPath) {
   fs::path parent = fs::path(dbPath).parent_path();
   return (parent.empty() ? fs::path("backups") : parent / "backups").string();
 }
 
-std::vector<BackupFile> listBackups(const std::string& backupDir) {
+std::vector<BackupFile> listBackups(const BackupFolder& folder) {
   std::vector<BackupFile> list;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(backupDir, ec)) {
+  for (const std::string& name : folder.names()) {
     BackupFile b;
-    if (parseBackupName(entry.path().filename().string(), b) && entry.is_regular_file(ec))
-      list.push_back(b);
+    if (parseBackupName(name, b)) list.push_back(b);
   }
   std::sort(list.begin(), list.end(), [](const BackupFile& a, const BackupFile& b) {
     return a.time != b.time ? a.time > b.time : a.serial > b.serial;
@@ -120,12 +219,17 @@ std::vector<BackupFile> listBackups(const std::string& backupDir) {
   return list;
 }
 
+std::vector<BackupFile> listBackups(const std::string& backupDir) {
+  return listBackups(BackupFolder(backupDir, false));
+}
+
 std::string dayText(int64_t epochSeconds) { return formatUtc(epochSeconds, "%Y-%m-%d"); }
 
 std::string timeText(int64_t epochSeconds) { return formatUtc(epochSeconds, "%Y-%m-%d %H:%M UTC"); }
 
-void pruneBackups(const std::string& backupDir, int64_t now, int keep) {
-  std::vector<BackupFile> list = listBackups(backupDir);
+namespace {
+void pruneBackups(const BackupFolder& folder, int64_t now, int keep) {
+  std::vector<BackupFile> list = listBackups(folder);
   keep = std::max(keep, 1);
   bool earlierDayKept = false;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -134,46 +238,53 @@ void pruneBackups(const std::string& backupDir, int64_t now, int keep) {
       earlierDayKept = earlierDayKept || earlierDay;
       continue;
     }
-    ::unlink((backupDir + "/" + list[i].name).c_str());
+    folder.remove(list[i].name);
   }
+}
+}  // namespace
+
+void pruneBackups(const std::string& backupDir, int64_t now, int keep) {
+  pruneBackups(BackupFolder(backupDir, false), now, keep);
 }
 
 std::string takeBackup(sqlite3* db, const std::string& backupDir, int64_t now) {
-  if (!makePrivateDir(backupDir)) return {};
-  const std::string base = backupDir + "/store-" + formatUtc(now, "%Y-%m-%d-%H%M%S");
+  BackupFolder folder(backupDir, true);
+  if (!folder.ok()) return {};
+  const std::string base = "store-" + formatUtc(now, "%Y-%m-%d-%H%M%S");
   const std::string tmp = base + ".sqlite.tmp";
-  if (!writeCheckedCopy(db, tmp)) {
+  if (!writeCheckedCopy(db, folder.pathOf(tmp))) {
     logWarn(kModule, "could not write a backup in \"" + backupDir + "\"; the game goes on");
     return {};
   }
   step("backup-copied");
-  std::vector<BackupFile> list = listBackups(backupDir);
-  if (!list.empty() && sameBytes(tmp, backupDir + "/" + list.front().name)) {
+  std::vector<BackupFile> list = listBackups(folder);
+  if (!list.empty() && sameBytes(folder.fd(), tmp, list.front().name)) {
     // Nothing changed since the newest backup: another copy would only push out older ones.
-    ::unlink(tmp.c_str());
+    folder.remove(tmp);
     return list.front().name;
   }
   std::string name;
   for (int n = 1; n < 10000 && name.empty(); ++n) {
     std::string candidate = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".sqlite";
-    if (::link(tmp.c_str(), candidate.c_str()) == 0) name = fs::path(candidate).filename().string();
+    if (folder.link(tmp, candidate)) name = candidate;
     else if (errno != EEXIST) break;
   }
-  ::unlink(tmp.c_str());
+  folder.remove(tmp);
   if (name.empty()) {
     logWarn(kModule, "could not name a backup in \"" + backupDir + "\"; the game goes on");
     return {};
   }
-  syncPath(backupDir);
+  ::fsync(folder.fd());
   step("backup-named");
-  logInfo(kModule, "backup taken: " + backupDir + "/" + name);
-  pruneBackups(backupDir, now);
+  logInfo(kModule, "backup taken: " + folder.shownPath(name));
+  pruneBackups(folder, now, kBackupsKept);
   return name;
 }
 
 Restored restoreNewestBackup(const std::string& backupDir, const std::string& dest) {
-  for (const BackupFile& b : listBackups(backupDir)) {
-    const std::string from = backupDir + "/" + b.name;
+  BackupFolder folder(backupDir, false);
+  for (const BackupFile& b : listBackups(folder)) {
+    const std::string from = folder.pathOf(b.name);
     Check c = checkFile(from, false);
     if (!c.ok() || c.empty) {
       logWarn(kModule, "the backup \"" + from + "\" cannot be used (" +

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -16,6 +18,7 @@
 
 #include "engine/calendar.h"
 #include "engine/log.h"
+#include "engine/store_backup.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +99,38 @@ bool endsWith(const std::string& s, const std::string& tail) {
 bool startsWith(const std::string& s, const std::string& head) {
   return s.compare(0, head.size(), head) == 0;
 }
+
+// Whether both files hold the same bytes; both missing counts as the same.
+bool sameFileBytes(const std::string& a, const std::string& b) {
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  if (!fa || !fb) return !fa && !fb && !pathExists(a) && !pathExists(b);
+  std::error_code ec, ec2;
+  if (fs::file_size(a, ec) != fs::file_size(b, ec2) || ec || ec2) return false;
+  char ba[65536], bb[65536];
+  while (fa && fb) {
+    fa.read(ba, sizeof ba);
+    fb.read(bb, sizeof bb);
+    if (fa.gcount() != fb.gcount() || std::memcmp(ba, bb, size_t(fa.gcount())) != 0) return false;
+  }
+  return fa.eof() && fb.eof();
+}
+
+// A copy aside of `path` already holding its bytes (and its log's, or no log as it has none):
+// a repair run again on the same damaged file (the first one killed, or the file put back)
+// keeps that one copy rather than a numbered twin. Its file name, or empty.
+std::string sameCopyAside(const std::string& path) {
+  const std::string prefix = fs::path(path).filename().string() + ".broken-";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folderOf(path), ec)) {
+    const std::string n = entry.path().filename().string();
+    if (!startsWith(n, prefix) || endsWith(n, ".tmp") || endsWith(n, "-wal") ||
+        endsWith(n, "-shm") || !entry.is_regular_file(ec) || entry.is_symlink(ec))
+      continue;
+    const std::string copy = entry.path().string();
+    if (sameFileBytes(path, copy) && sameFileBytes(path + "-wal", copy + "-wal")) return n;
+  }
+  return {};
+}
 }  // namespace
 
 // ---- health --------------------------------------------------------------------------------
@@ -107,6 +142,14 @@ Check checkOfError(sqlite3* db, int rc, const std::string& doing) {
                                                                    : Health::Failed;
   c.why = doing + ": " + sqliteWhy(db, rc);
   return c;
+}
+
+std::string mibText(int64_t bytes) {
+  constexpr int64_t mib = 1024 * 1024;
+  if (bytes % mib == 0) return std::to_string(bytes / mib) + " MiB";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", double(bytes) / double(mib));
+  return text;
 }
 
 Check checkDatabase(sqlite3* db, bool thorough) {
@@ -160,9 +203,12 @@ Check checkDatabase(sqlite3* db, bool thorough) {
     return {Health::Foreign, "its table kv is not the game's (other columns)"};
   if (!thorough) return {};
 
-  // Every value of a kind the game knows, stored as that kind.
-  rc = sqlite3_prepare_v2(db, "SELECT key, kind, typeof(kind), typeof(value) FROM kv", -1, &st,
-                          nullptr);
+  // Every value of a size the game keeps and of a kind it knows, stored as that kind. The size
+  // first and the same for every kind: a blob is as large in an integer key as in a text key.
+  rc = sqlite3_prepare_v2(db,
+                          "SELECT key, kind, typeof(kind), typeof(value),"
+                          " length(CAST(value AS BLOB)) FROM kv",
+                          -1, &st, nullptr);
   if (rc != SQLITE_OK) return checkOfError(db, sqlite3_extended_errcode(db), "reading its values");
   Check bad;
   while (bad.ok() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -170,6 +216,13 @@ Check checkDatabase(sqlite3* db, bool thorough) {
     int kind = sqlite3_column_int(st, 1);
     std::string kindType = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
     std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+    const int64_t bytes = sqlite3_column_int64(st, 4);
+    if (bytes > kMaxValueBytes) {
+      bad = {Health::TooLarge, "the value of \"" + std::string(key ? key : "") + "\" is " +
+                                   mibText(bytes) + ", more than the game keeps in one value (" +
+                                   mibText(kMaxValueBytes) + ")"};
+      break;
+    }
     bool fits = kindType == "integer" &&
                 (kind == 0 || kind == 1 ? type == "integer"
                  : kind == 2            ? type == "real" || type == "integer" || type == "null"
@@ -251,6 +304,12 @@ void releaseLock(Lock& lock) {
 // ---- files ---------------------------------------------------------------------------------
 
 std::string copyAside(const std::string& path, int64_t now, std::string* why) {
+  const std::string kept = sameCopyAside(path);
+  if (!kept.empty()) {
+    logInfo(kModule, "\"" + path + "\" is already kept aside, byte for byte, as \"" + kept + "\"");
+    step("aside-named");  // the copy is in place, as after naming a new one
+    return kept;
+  }
   const std::string base = path + ".broken-" + formatUtc(now, "%Y%m%d-%H%M%S");
   const bool haveLog = pathExists(path + "-wal");
   for (int n = 1; n < 1000; ++n) {
@@ -331,15 +390,16 @@ void removeLeftovers(const std::string& path) {
     }
     if (startsWith(n, name + ".broken-") && endsWith(n, ".tmp")) doomed.push_back(entry.path());
   }
-  const std::string backups = (fs::path(folder) / "backups").string();
-  for (const auto& entry : fs::directory_iterator(backups, ec)) {
-    std::string n = entry.path().filename().string();
-    if (startsWith(n, "store-") && (endsWith(n, ".tmp") || endsWith(n, ".tmp-journal")))
-      doomed.push_back(entry.path());
-  }
   for (const std::string& file : doomed) {
     if (::unlink(file.c_str()) == 0)
       logInfo(kModule, "removed a leftover of an earlier start: " + file);
+  }
+  // In the backups folder by its descriptor: never in a folder a link there points to.
+  BackupFolder backups((fs::path(folder) / "backups").string(), false);
+  for (const std::string& n : backups.names()) {
+    if (startsWith(n, "store-") && (endsWith(n, ".tmp") || endsWith(n, ".tmp-journal")) &&
+        backups.remove(n))
+      logInfo(kModule, "removed a leftover of an earlier start: " + backups.shownPath(n));
   }
 }
 

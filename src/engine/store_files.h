@@ -11,13 +11,25 @@ struct sqlite3;
 
 namespace eng::storefile {
 
+// ---- limits --------------------------------------------------------------------------------
+
+// Far above anything the game stores (50,000 katanas and as many gems: a 12 MB save whose longest
+// value, the katana list, is 400 KB), so that a hostile or damaged file cannot make every start
+// and every backup carry hundreds of megabytes. One value of any kind, its tail included:
+constexpr int64_t kMaxValueBytes = 16 * 1024 * 1024;
+// A whole save file offered for import:
+constexpr int64_t kMaxSaveBytes = 128 * 1024 * 1024;
+// "17 MiB", "16.5 MiB".
+std::string mibText(int64_t bytes);
+
 // ---- health --------------------------------------------------------------------------------
 
 enum class Health {
-  Good,     // passes its check and holds our table (or no table at all: a new file)
-  Damaged,  // SQLite says it is not a database or corrupt, or it fails its check
-  Foreign,  // a sound database of another program (tables other than ours)
-  Failed,   // cannot be read now (locked, no permission, full disk, I/O error): not damage
+  Good,      // passes its check and holds our table (or no table at all: a new file)
+  Damaged,   // SQLite says it is not a database or corrupt, or it fails its check
+  Foreign,   // a sound database of another program (tables other than ours)
+  Failed,    // cannot be read now (locked, no permission, full disk, I/O error): not damage
+  TooLarge,  // sound, but holding a value past kMaxValueBytes (told by the thorough check)
 };
 
 struct Check {
@@ -57,7 +69,8 @@ void releaseLock(Lock& lock);
 // Copies the file (and its -wal companion) to "<path>.broken-YYYYMMDD-HHMMSS" (UTC of `now`),
 // adding "-2", "-3"... when that name is taken; never overwrites, and the original stays where
 // it is. Written under a temporary name and linked into place complete. Returns the new name
-// (without folder), empty on failure with `why` set.
+// (without folder), empty on failure with `why` set. A copy aside already holding the same bytes
+// (a repair run again on the same file) is kept as the one copy: its name is returned.
 std::string copyAside(const std::string& path, int64_t now, std::string* why);
 
 // Puts `fresh` in the place of `path` in one rename: first locks `fresh` into `lock` (so the

@@ -71,7 +71,12 @@ std::string problemWithSave(const std::string& path) {
   if (S_ISDIR(st.st_mode)) return "it is a folder, not a save file";
   if (!S_ISREG(st.st_mode)) return "it is not a regular file";
   if (st.st_size == 0) return "it is empty";
+  if (st.st_size > storefile::kMaxSaveBytes)
+    return "it is " + storefile::mibText(st.st_size) +
+           ", larger than a save of this game can be (" +
+           storefile::mibText(storefile::kMaxSaveBytes) + ")";
   Check c = storefile::checkFile(path, true);
+  if (c.health == Health::TooLarge) return c.why;
   if (c.ok() && c.empty) return "it holds no saved game (it has no table of values)";
   if (c.ok()) return {};
   if (c.why.find("not a database") != std::string::npos)

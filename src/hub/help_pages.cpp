@@ -13,17 +13,19 @@ namespace hub {
 namespace {
 constexpr int kPages = 5;
 
-// The pictures of the forest and the forge have a box for the words of their mode's own help:
-// the same words go in it here, as the modes place them, so no page shows an empty box.
+// The pictures of the forest, the forge and the gate have a box for the words of their mode's
+// own help: the same words go in it here, as the modes place them, so no page shows an empty box.
 struct PageNote {
   int page;
   std::vector<const char*> keys;
   eng::Vec2 anchor, position;  // position as shares of the screen
   float fitWidth;              // share of the screen's width
+  float fitHeight = -1;        // share of the screen's height; below 0: not fitted
 };
 const PageNote kNotes[] = {
     {2, {"collect1h", "collect2h"}, {0.5f, 0.5f}, {0.5f, 0.65f}, 0.85f},
     {3, {"tapSHow"}, {0, 0.5f}, {0.05f, 0.65f}, 0.55f},
+    {4, {"3h"}, {0.5f, 0.5f}, {0.5625f, 0.853f}, 0.75f, kit::kGatePlaqueWordsHeight},
 };
 }  // namespace
 
@@ -40,15 +42,22 @@ void HelpPages::open() {
 
   kit::addBackdrop(host_.scene(), *layer, "img/help/h1.jpg", kTagHelpPage, 2)
       ->setName("btHelpPage");
-  kit::addLabel(*layer,
-                {.text = lang_.getStringForKey("HTP") + "\n" + lang_.getStringForKey("TTN"),
-                 .size = 35,
-                 .color = eng::colors::yellow,
-                 .anchor = {0.5f, 0},
-                 .position = {0.5f * w, 0.05f * h},
-                 .fitWidth = 0.95f * w,  // kept on the screen whatever the language's wording
-                 .name = "lbHelp",
-                 .z = 3});
+  auto caption =
+      kit::addLabel(*layer,
+                    {.text = lang_.getStringForKey("HTP") + "\n" + lang_.getStringForKey("TTN"),
+                     .size = 35,
+                     .color = eng::colors::yellow,
+                     .anchor = {0.5f, 0},
+                     .position = {0.5f * w, 0.05f * h},
+                     // Kept, with its plate, inside the page's frame whatever the wording.
+                     .fitWidth = 0.9f * w,
+                     // Two lines of a tall script would cover half the page.
+                     .fitHeight = 0.3f * h,
+                     .name = "lbHelp",
+                     .z = 3});
+  // The pictures run down to their frames (the modes show them alone): the caption brings its
+  // own dark ground.
+  kit::addPlate(*caption, "spHelpPlate", 230, 0.15f);
   showNote(*layer);
 }
 
@@ -66,6 +75,7 @@ void HelpPages::showNote(eng::Node& layer) {
                           .anchor = note.anchor,
                           .position = {note.position.x * w, note.position.y * h},
                           .fitWidth = note.fitWidth * w,
+                          .fitHeight = note.fitHeight * h,
                           .name = "lbHelpNote",
                           .z = 3});
   }

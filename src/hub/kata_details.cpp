@@ -89,7 +89,7 @@ void KataDetails::open(const std::string& key) {
   // HP and damage as numbers: compact when long, so the line stays short.
   const int64_t hp = codec::fieldToInt64(f[kKataHp]), damage = codec::fieldToInt64(f[kKataDamage]);
   const auto stats = lang_.numberTexts([&](const auto& amount) {
-    return format("%s:%s %s:%s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(),
+    return format("%s: %s %s: %s\n%s: %s %s: %s", lang_.getStringForKey("Kata No").c_str(),
                   f[kKataId].c_str(), lang_.getStringForKey("Name").c_str(), f[kKataName].c_str(),
                   lang_.getStringForKey("Hp").c_str(), amount(hp).c_str(),
                   lang_.getStringForKey("Dame").c_str(), amount(damage).c_str());
@@ -146,9 +146,8 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
     squeezeX(*label, 0.95f * displayedSize(*button).width);
   };
   // "+price" hanging under a sale button.
-  auto priceLabel = [&](const eng::ButtonPtr& button, double price, const char* name) {
-    const auto text = lang_.numberTexts(
-        [&](const auto& amount) { return "+" + amount(saturateToInt64(std::round(price))); });
+  auto priceLabel = [&](const eng::ButtonPtr& button, int64_t price, const char* name) {
+    const auto text = lang_.numberTexts([&](const auto& amount) { return "+" + amount(price); });
     kit::addLabel(panel, {.text = text.shown,
                           .size = 18,
                           .color = eng::colors::yellow,
@@ -163,9 +162,11 @@ void KataDetails::addSaleButtons(const std::vector<std::string>& f, const std::s
           lang_.getStringForKey("Keep"));
   auto sell = bottomButton("img/icon/btBt1.png", kTagSell, 0.5f, kataKey);
   caption(sell, lang_.getStringForKey("sell"));
-  auto sellDouble = bottomButton("img/icon/btX2.png", kTagSellDouble, 0.8f, kataKey);
-  priceLabel(sell, KataDAO::salePrice(f, false), "lbSellPrice");
-  priceLabel(sellDouble, KataDAO::salePrice(f, true), "lbSellPrice2");
+  // The advert's offer is a plate like the other two, its coins-times-two badge beside "Sell".
+  auto sellDouble = bottomButton("img/icon/btBt1.png", kTagSellDouble, 0.8f, kataKey);
+  kit::addDoubleSaleFace(panel, *sellDouble, lang_.getStringForKey("sell"), 23, 2);
+  priceLabel(sell, KataDAO::saleCoins(f, false), "lbSellPrice");
+  priceLabel(sellDouble, KataDAO::saleCoins(f, true), "lbSellPrice2");
 }
 
 eng::ButtonPtr KataDetails::addRename(const eng::Label& lbKata, const std::string& kataKey) {

@@ -175,32 +175,47 @@ void MainMenu::createMateTray() {
                                           .width = 0.28f * w,
                                           .height = 0.65f * h});
 
-  // Three columns by five rows, filled left to right, top to bottom, in table order.
+  // Three columns by five rows, filled left to right, top to bottom, in table order. In each cell
+  // the stock stands on the cell's floor and the picture above it, clear of the count's ink.
   const eng::Size ts = kit::displayedSize(*tray);
   const float cw = ts.width / 3, ch = ts.height / 5;
-  constexpr float kInset = 5;  // pictures sit this far into their cells
-  const float x0 = tray->getPositionX() + kInset;
-  eng::Vec2 cell{x0, ts.height - ch + kInset};
+  const float left = tray->getPositionX(), top = tray->getPositionY() + ts.height;
+  constexpr float kMargin = 2;  // between a cell's edge and what it holds
+  constexpr float kFrame = 3;   // the tray's rim, inside its outer cells
   for (const Material& m : kMaterials) {
-    kit::addPlainButton(*this, {.picture = materialPicture(m),
-                                .anchor = {0, 0},
-                                .position = cell,
-                                .width = 0.7f * cw});
-    // A stock of many digits shrinks to stay in its cell, clear of the next column's count.
-    const float countX = cell.x + 0.538f * cw, cellRight = cell.x - kInset + cw;
-    kit::addLabel(*this,
-                  {.text = "x " + std::to_string(store_->getInt(m.name, 0)),
-                   .size = 13,
-                   .anchor = {0.5f, 0},
-                   .position = {countX, cell.y + 0.538f * ch},
-                   .fitWidth = 2 * (cellRight - countX),
-                   .name = std::string("lbTray") + m.name});  // lets a scenario read the stock
-    if ((m.index + 1) % 3 == 0) {
-      cell.x = x0;
-      cell.y -= ch;
-    } else {
-      cell.x += cw;
-    }
+    const float cellX = left + cw * static_cast<float>(m.index % 3);
+    const int row = m.index / 3;
+    const float cellY = top - ch * static_cast<float>(row + 1);
+    const float cellFloor = cellY + (row == 4 ? kFrame : 0) + kMargin;
+    const float cellCeiling = cellY + ch - (row == 0 ? kFrame : 0) - 2 * kMargin;
+    // Long stocks in the language's compact form (the pointer shows every digit) and shrunk to
+    // the cell.
+    const int64_t stock = store_->getInt64(m.name, 0);
+    const auto count = LanguageManager::getInstance()->numberTexts(
+        [stock](const auto& amount) { return "x " + amount(stock); });
+    auto label = kit::addLabel(*this, {.text = count.shown,
+                                       .size = 12,
+                                       .anchor = {0.5f, 0},
+                                       .position = {cellX + 0.5f * cw, cellY},
+                                       .fitWidth = cw - 3 * kMargin,
+                                       .name = std::string("lbTray") + m.name,  // for scenarios
+                                       .exactText = count.exact});
+    // The digits' ink stands on the cell's floor (the box's room for descenders hangs below) and
+    // the picture fills what is left above it.
+    const eng::Rect ink = label->inkBounds(2);
+    // Scripts that ink above and below their line (करोड़) keep to 0.28 of the cell's height.
+    if (const float most = 0.28f * ch; ink.size.height * label->getScaleY() > most)
+      label->setScale(std::min(label->getScaleX(), label->getScaleY()) * most /
+                      (ink.size.height * label->getScaleY()));
+    const float sy = label->getScaleY();
+    label->setPositionY(cellFloor - ink.minY() * sy);
+    const float floor = label->getPositionY() + ink.maxY() * sy + kMargin;
+    auto picture = kit::addPlainButton(*this, {.picture = materialPicture(m),
+                                               .anchor = {0.5f, 0},
+                                               .position = {cellX + 0.5f * cw, floor}});
+    const eng::Size ps = picture->getContentSize();
+    if (ps.width > 0 && ps.height > 0)
+      picture->setScale(std::min((cw - 4 * kMargin) / ps.width, (cellCeiling - floor) / ps.height));
   }
 }
 

@@ -43,7 +43,7 @@ struct PanelSet {
         giftCode(host, store),
         firstHelp(host, store),
         storeNotice(host, store),
-        tooltips(hub) {}
+        tooltips(hub, Tooltips::hubTips()) {}
 
   MaterialChoice materialChoice;
   KataDetails details;

@@ -3,6 +3,7 @@
 #include "app/panel_kit.h"
 #include "common/fast_code.h"
 #include "data/store_keys.h"
+#include "engine/input.h"
 #include "engine/store.h"
 #include "engine/window_control.h"
 #include "hub/hub_panel_host.h"
@@ -20,9 +21,10 @@ namespace {
 const char* musicIcon(int kmusic) { return kmusic == 1 ? "img/icon/mOff.png" : "img/icon/mOn.png"; }
 const char* soundIcon(int ksound) { return ksound == 1 ? "img/icon/sOff.png" : "img/icon/sOn.png"; }
 
-constexpr float kIconWidth = 0.12f;  // a share of the visible width
-constexpr int kVolumeCells = 10;     // the bar's cells, one a step
-constexpr uint8_t kCellOff = 60;     // the opacity of a cell above the volume
+constexpr float kIconWidth = 0.12f;     // a share of the visible width
+constexpr float kCaptionWidth = 0.22f;  // an icon's caption at most, short of the next one's
+constexpr int kVolumeCells = 10;        // the bar's cells, one a step
+constexpr uint8_t kCellOff = 60;        // the opacity of a cell above the volume
 
 bool isVolumeTag(int tag) { return tag >= kTagMusicVolume && tag <= kTagSoundMore; }
 
@@ -64,6 +66,9 @@ void Settings::buttonPressed(eng::Button& button) {
 
 void Settings::open() {
   if (unfilled()) build();
+  // A finger that cannot hover sees the icons' names under them.
+  for (const IconCaption& caption : iconCaptions_)
+    caption.label->setVisible(eng::input().isTouchScreen());
   showFullScreen();  // F11 may have changed it since
   slot().setVisible(true);
 }
@@ -90,25 +95,19 @@ void Settings::build() {
                     Languages::kFlagTop * h - displayedSize(*flag).height);
 
   // Two rows of three icons.
-  auto icon = [&](const std::string& picture, int tag, float x, float y, const char* name) {
-    return kit::addButton(host_.scene(), panel,
-                          {.picture = picture,
-                           .position = {x * w, y * h},
-                           .width = kIconWidth * w,
-                           .name = name,
-                           .z = 2,
-                           .tag = tag});
-  };
-  icon(musicIcon(st.getInt(keys::kmusic, 0)), kTagMusic, 0.25f, 0.85f, "btMusic");
-  icon(soundIcon(st.getInt(keys::ksound, 0)), kTagSound, 0.5f, 0.85f, "btSound");
-  auto more = icon("img/icon/btMore.png", kTagMoreGames, 0.75f, 0.85f, "btMore");
-  icon("img/icon/bthow.png", kTagHowToPlay, 0.25f, 0.35f, "btHow");
-  icon("img/icon/btgift.png", kTagGiftCode, 0.5f, 0.35f, "btGift");
-  icon("img/icon/btLike.png", kTagRate, 0.75f, 0.35f, "btLike");
+  addIcon(musicIcon(st.getInt(keys::kmusic, 0)), kTagMusic, {0.25f, 0.85f}, "btMusic", "tipMusic");
+  addIcon(soundIcon(st.getInt(keys::ksound, 0)), kTagSound, {0.5f, 0.85f}, "btSound", "tipSound");
+  auto more = addIcon("img/icon/btMore.png", kTagMoreGames, {0.75f, 0.85f}, "btMore", "tipMore");
+  addIcon("img/icon/bthow.png", kTagHowToPlay, {0.25f, 0.35f}, "btHow", "HTP");
+  addIcon("img/icon/btgift.png", kTagGiftCode, {0.5f, 0.35f}, "btGift", "tipGift");
+  addIcon("img/icon/btLike.png", kTagRate, {0.75f, 0.35f}, "btLike", "rate");
+  tips_ = std::make_unique<Tooltips>(panel, tipKeys_);
+  tips_->start();
 
   buildVolume(music_, true, 0.67f);
   buildVolume(sound_, false, 0.535f);
   buildWindowButtons();
+  placeIconCaptions();
 
   if (st.getInt(keys::KpromoKataDun, 0) != 1 && st.getInt(keys::kTotalDayLogin, 0) >= 6) {
     // A plain picture on the more-games button's top-right corner: a tap on it still reaches
@@ -119,6 +118,83 @@ void Settings::build() {
                            .width = 0.03f * w,
                            .name = "btNew",
                            .z = 3});
+  }
+}
+
+eng::ButtonPtr Settings::addIcon(const std::string& picture, int tag, eng::Vec2 at,
+                                 const char* name, const char* tipKey) {
+  eng::Node& panel = slot();
+  const float w = visible().width, h = visible().height;
+  auto icon = kit::addButton(host_.scene(), panel,
+                             {.picture = picture,
+                              .position = {at.x * w, at.y * h},
+                              .width = kIconWidth * w,
+                              .name = name,
+                              .z = 2,
+                              .tag = tag});
+  tipKeys_.push_back({tag, tipKey});
+  // Placed once the panel is whole (placeIconCaptions): it needs to know what lies below.
+  auto caption = kit::addLabel(panel, {.text = lang_.getStringForKey(tipKey),
+                                       .size = 13,
+                                       .anchor = {0.5f, 0},
+                                       .name = std::string("lb") + (name + 2) + "Icon",
+                                       .z = 2});
+  caption->setOutline(eng::colors::black, 1);
+  iconCaptions_.push_back({caption, icon});
+  return icon;
+}
+
+void Settings::placeIconCaptions() {
+  const eng::Size screen = visible();
+  constexpr float kGap = 1.5f;  // between a caption's ink and its neighbours
+  auto box = [](const eng::Node& n) {
+    const eng::Vec2 low = kit::pointOf(n, {0, 0}), high = kit::pointOf(n, {1, 1});
+    return eng::Rect{low, {high.x - low.x, high.y - low.y}};
+  };
+  // What a caption must keep clear of: the panel's other buttons and labels (not the backdrop,
+  // not the captions themselves).
+  std::vector<eng::Rect> others;
+  for (const auto& child : slot().getChildren()) {
+    if (!dynamic_cast<eng::Button*>(child.get()) && !dynamic_cast<eng::Label*>(child.get()))
+      continue;
+    const eng::Rect r = box(*child);
+    if (r.size.width >= 0.9f * screen.width) continue;
+    bool caption = false;
+    for (const IconCaption& c : iconCaptions_) caption = caption || c.label == child;
+    if (!caption) others.push_back(r);
+  }
+  for (const IconCaption& c : iconCaptions_) {
+    const eng::Rect icon = box(*c.icon);
+    const float x = icon.minX() + 0.5f * icon.size.width, top = icon.minY() - kGap;
+    const float reach = 0.5f * kCaptionWidth * screen.width;
+    // The band under the icon, down to the first thing below it; then as wide as the things
+    // beside that band allow.
+    float floor = kGap, left = std::max(kGap, x - reach),
+          right = std::min(screen.width - kGap, x + reach);
+    for (const eng::Rect& r : others)
+      if (r.maxY() <= icon.minY() && r.maxX() > left && r.minX() < right)
+        floor = std::max(floor, r.maxY() + kGap);
+    for (const eng::Rect& r : others) {
+      if (r.maxY() <= floor || r.minY() >= top) continue;
+      if (r.minX() >= x) right = std::min(right, r.minX() - kGap);
+      else if (r.maxX() <= x) left = std::max(left, r.maxX() + kGap);
+    }
+    eng::Label& label = *c.label;
+    const eng::Rect ink = label.inkBounds(2);
+    if (ink.size.width <= 0 || top <= floor || right <= left) {
+      label.setString("");  // no room: the tooltip alone tells the name
+      continue;
+    }
+    // One scale for both ways, so the words keep their shape; centred under the icon as far as
+    // its neighbours let it.
+    const float scale = std::min(
+        {1.0f, (right - left) / ink.size.width, (top - floor) / ink.size.height});
+    label.setScale(scale);
+    const float width = scale * ink.size.width;
+    const float centre = std::clamp(x, left + 0.5f * width, right - 0.5f * width);
+    label.setPosition(
+        centre - (ink.minX() + 0.5f * ink.size.width - 0.5f * label.getContentSize().width) * scale,
+        top - ink.maxY() * scale);
   }
 }
 

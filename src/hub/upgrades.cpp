@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "app/panel_kit.h"
 #include "common/numbers.h"
@@ -45,7 +46,7 @@ const Upgrade kUpgrades[] = {
     {kUpMaterials, keys::kMaxMate, 1, "upMs", "lbMSlot", "lbMSlot2", "+ 1\n%s", false, 0, true,
      [](int l) { return std::pow(250.0, l); }},
     {kUpHp, keys::kUpHp, 1, "upHp", "lbhP", "lbhP2", "+ 5%%\n%s", false, 0, false,
-     [](int l) { return std::pow(1.5, l + 1) + 10.0 * l + 10; }},
+     [](int l) { return std::pow(1.5, l + 1.0) + 10.0 * l + 10; }},
     {kUpDamage, keys::kUpDame, 1, "upDame", "lbDame", "lbDame2", "+ 5%%\n%s", false, 0, false,
      [](int l) { return std::pow(1.5, l) + 10.0 * l; }},
     {kUpSpeed, keys::KKataSpeed, 1, "upSp", "lbSpeed", "lbSpeed2", "+ 10%%\n%s", false, 0, true,
@@ -71,9 +72,11 @@ int levelOf(const eng::Store& st, const Upgrade& u) {
   return std::max(0, st.getInt(u.key, u.panelDefault));
 }
 
-// Whether the row has ended at this level: its limit reached, or its price past its end.
+// Whether the row has ended at this level: its limit reached, its level at the top of the
+// stored range (one more cannot be kept, so it must not be sold), or its price past its end.
 bool ended(const eng::Store& st, const Upgrade& u) {
   if (u.limit > 0 && std::max(0, st.getInt(u.key, 1)) >= u.limit) return true;
+  if (levelOf(st, u) == std::numeric_limits<int32_t>::max()) return true;
   return u.endsAt32Bits && u.price(levelOf(st, u)) > 2147483647.0;
 }
 
@@ -120,14 +123,21 @@ void Upgrades::open() {
   // A row is a little taller than two lines of the price's size.
   const float r = 1.1f * eng::Label::measureText("123\n123", lang_.getFontPath(), 13).height;
   const float contentH = 10.5f * r;
-  updateList_ = eng::ScrollView::create({w, 0.8f * h});
+  // The list opens at its bottom, the last rows first, with whole rows in view: the rows' edges
+  // lie half a row above the content's foot, so the top of the view cuts a row unless the list is
+  // raised onto a row's edge (into the half row of room under the last one, when that suffices)
+  // or its view is lowered off the sliver that would show.
+  float viewH = 0.8f * h, openY = 0;
+  if (const float shown = std::fmod(viewH - 0.5f * r, r); shown > 0.5f * r) openY = shown - r;
+  else viewH -= shown;
+  updateList_ = eng::ScrollView::create({w, viewH});
   updateList_->setName("KTscrollView");
   updateList_->setAnchorPoint({0, 0});
   updateList_->setPosition(0, 0);
   updateList_->setBounceEnabled(true);
   updateList_->setTouchEnabled(true);
   updateList_->setInnerContainerSize({w, contentH});
-  updateList_->setInnerContainerPosition({0, updateListY_});
+  updateList_->setInnerContainerPosition({0, updateListY_.value_or(openY)});
   panel.addChild(updateList_, 3);
   eng::Node& content = *updateList_->innerContainer();
 
@@ -148,10 +158,9 @@ void Upgrades::addRow(eng::Node& content, size_t k, float y) {
   const Upgrade& u = kUpgrades[k];
   const int level = levelOf(store_, u);
   const double price = u.price(level);
-  // The price as shown: rounded to a whole number, compact when it is long.
-  const auto priceText = lang_.numberTexts([&](const auto& amount) {
-    return format(u.costFormat, amount(saturateToInt64(std::round(price))).c_str());
-  });
+  // The price as shown: the whole coins the purse takes for it, compact when it is long.
+  const auto priceText = lang_.numberTexts(
+      [&](const auto& amount) { return format(u.costFormat, amount(costOf(price)).c_str()); });
 
   kit::addLabel(content, {.text = format(k == 0 ? "%s: Lv%d" : "%s: Lv%d ",
                                          lang_.getStringForKey(u.nameKey).c_str(), level),

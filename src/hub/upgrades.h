@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "hub/hub_panel.h"
 
@@ -30,7 +31,8 @@ class Upgrades : public SlotPanel {
   void buyUpgrade(int tag);
 
   std::shared_ptr<eng::ScrollView> updateList_;
-  float updateListY_ = 0;  // where the list was scrolled, kept through its rebuilds
+  // Where the list was scrolled at the last purchase, kept through its rebuilds; none before.
+  std::optional<float> updateListY_;
 };
 
 }  // namespace hub

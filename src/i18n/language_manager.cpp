@@ -1,7 +1,10 @@
 #include "i18n/language_manager.h"
 
+#include <string_view>
+
 #include <rapidjson/document.h>
-#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "data/store_keys.h"
 #include "engine/assets.h"
@@ -14,36 +17,69 @@ constexpr const char* kLog = "lang";
 constexpr const char* kEnglishFile = "en.json";
 }  // namespace
 
+// A language file read into a table: each key's first text, looked up in constant time (a file
+// of many members must not cost a scan of them all for every label).
 struct LanguageManager::Doc {
-  rapidjson::Document json;
-  // The string member named key (the first one of that name), or null.
-  const rapidjson::Value* find(const std::string& key) const {
-    for (auto m = json.MemberBegin(); m != json.MemberEnd(); ++m) {
-      if (m->name.GetStringLength() == key.size() &&
-          std::memcmp(m->name.GetString(), key.data(), key.size()) == 0)
-        return &m->value;
-    }
-    return nullptr;
+  std::unordered_map<std::string, std::string> texts;
+  // Keys whose first text was longer than kMaxTextBytes: shown in English without a line each.
+  std::unordered_set<std::string> overlong;
+  const std::string* find(const std::string& key) const {
+    auto it = texts.find(key);
+    return it == texts.end() ? nullptr : &it->second;
   }
 };
 
 namespace {
 
-// Parses language/<file>; null when it is missing, empty, not JSON or not one object.
-std::unique_ptr<LanguageManager::Doc> loadFile(const std::string& file) {
-  auto text = eng::readAsset("language/" + file);
+std::string kibText(size_t bytes) { return std::to_string(bytes / 1024) + " KiB"; }
+
+// Reads language/<file>: null when it is missing, empty, larger than kMaxFileBytes, not JSON or
+// not one object (`tooLarge` tells the size apart from the rest). A text longer than
+// kMaxTextBytes is left out, with one line for the file. Linear in the file's size.
+std::unique_ptr<LanguageManager::Doc> loadFile(const std::string& file, bool* tooLarge = nullptr) {
+  if (tooLarge) *tooLarge = false;
+  const std::string path = "language/" + file;
+  auto text = eng::readAssetUpTo(path, LanguageManager::kMaxFileBytes);
   if (!text || text->empty()) return nullptr;
-  auto doc = std::make_unique<LanguageManager::Doc>();
+  if (text->size() > LanguageManager::kMaxFileBytes) {
+    if (tooLarge) *tooLarge = true;
+    return nullptr;
+  }
+  rapidjson::Document json;
   // Iterative: a file nested a million levels deep must not take the stack with it.
-  doc->json.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
-  if (doc->json.HasParseError() || !doc->json.IsObject()) return nullptr;
+  json.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
+  if (json.HasParseError() || !json.IsObject()) return nullptr;
+  auto doc = std::make_unique<LanguageManager::Doc>();
+  std::unordered_set<std::string> seen;       // the first member of a name wins, whatever it holds
+  const rapidjson::Document& members = json;  // read only (its const iterators compare cleanly)
+  for (auto m = members.MemberBegin(); m != members.MemberEnd(); ++m) {
+    std::string key(m->name.GetString(), m->name.GetStringLength());
+    if (!seen.insert(key).second || !m->value.IsString()) continue;
+    if (m->value.GetStringLength() > LanguageManager::kMaxTextBytes) {
+      doc->overlong.insert(std::move(key));
+      continue;
+    }
+    doc->texts.emplace(std::move(key),
+                       std::string(m->value.GetString(), m->value.GetStringLength()));
+  }
+  if (!doc->overlong.empty())
+    eng::logWarn(kLog, path + ": " + std::to_string(doc->overlong.size()) +
+                           (doc->overlong.size() == 1 ? " text" : " texts") + " longer than " +
+                           kibText(LanguageManager::kMaxTextBytes) +
+                           " left out; English is shown for them");
   return doc;
 }
 
 }  // namespace
 
 // Declared here so the header need not see RapidJSON.
-LanguageManager::LanguageManager() = default;
+LanguageManager::LanguageManager() {
+  // The Japanese and Hindi fonts draw digits and capitals small for their size: their labels are
+  // sized by ink to match the English font, so the coins read alike in every language.
+  for (const Language& row : languages())
+    if (std::string_view(row.code) == "ja" || std::string_view(row.code) == "hi")
+      eng::Label::matchInkHeight(row.font, languages().front().font);
+}
 LanguageManager::~LanguageManager() = default;
 
 const std::vector<LanguageManager::Language>& LanguageManager::languages() {
@@ -130,18 +166,27 @@ void LanguageManager::use(int number, bool store) {
   number_ = row.number;
   if (store) eng::store().setInt(keys::lcase, row.number);
 
-  doc_ = loadFile(row.file);
+  bool tooLarge = false;
+  doc_ = loadFile(row.file, &tooLarge);
   english_.reset();  // read again on the next missing key (the asset root may have changed)
   unitsRead_ = false;
   englishTried_ = false;
+  if (tooLarge) {
+    // Far past any language's texts: not read at all, English stands in for every text.
+    const bool english = row.number == 0;
+    eng::logWarn(kLog, std::string("language/") + row.file + " is larger than " +
+                           kibText(kMaxFileBytes) + "; it is not read and " +
+                           (english ? "the texts' keys are shown" : "English is shown"));
+    if (!english) doc_ = loadFile(kEnglishFile);
+  }
   failed_ = doc_ == nullptr;
-  if (failed_) eng::logWarn(kLog, "Language file parsing error!");
+  if (failed_ && !tooLarge) eng::logWarn(kLog, "Language file parsing error!");
 }
 
 std::string LanguageManager::getStringForKey(const std::string& key) {
   if (failed_) return key;
-  const rapidjson::Value* v = doc_->find(key);
-  if (v && v->IsString()) return std::string(v->GetString(), v->GetStringLength());
+  if (const std::string* v = doc_->find(key)) return *v;
+  const bool overlong = doc_->overlong.count(key) > 0;  // already told in the file's one line
 
   // The file is good but lacks this text: English is better than the bare key.
   if (number_ != 0) {
@@ -150,12 +195,12 @@ std::string LanguageManager::getStringForKey(const std::string& key) {
       english_ = loadFile(kEnglishFile);
     }
     if (english_) {
-      const rapidjson::Value* e = english_->find(key);
-      if (e && e->IsString()) {
-        eng::logOnce(eng::LogLevel::Warning, kLog,
-                     "no text for \"" + key + "\" in " + languageFor(number_).file +
-                         "; the English text is shown");
-        return std::string(e->GetString(), e->GetStringLength());
+      if (const std::string* e = english_->find(key)) {
+        if (!overlong)
+          eng::logOnce(eng::LogLevel::Warning, kLog,
+                       "no text for \"" + key + "\" in " + languageFor(number_).file +
+                           "; the English text is shown");
+        return *e;
       }
     }
   }

@@ -1,7 +1,9 @@
 // The current language: its parsed text file (language/<file>.json), its font and its picture.
 // Texts are looked up by key; the first occurrence of a key in the file wins. A key the file
 // lacks gives the English text, else the key itself (logged once). A file that does not parse
-// gives every key back unchanged.
+// gives every key back unchanged. A file larger than kMaxFileBytes is not read (English stands
+// in for it) and a text longer than kMaxTextBytes is left out (English for it), each with one
+// log line: far above any language's own, so a damaged file cannot take the memory or the time.
 #pragma once
 
 #include <functional>
@@ -21,6 +23,10 @@ class LanguageManager {
     const char* picture;  // the flag shown in the language panel
     const char* code;     // its two-letter code, as --lang takes it
   };
+  // The shipped files are under 8 KiB, their longest text under 200 bytes.
+  static constexpr size_t kMaxFileBytes = 256 * 1024;
+  static constexpr size_t kMaxTextBytes = 1024;
+
   // The supported languages; the first row is English, used for every other number.
   static const std::vector<Language>& languages();
   // The row of that number, or English.

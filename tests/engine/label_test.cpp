@@ -356,3 +356,33 @@ TEST_F(LabelTest, InkBoundsAreWhereTheGlyphsAre) {
 }
 
 }  // namespace
+
+// A font matched to a reference by its ink draws digits and capitals as tall as the reference at
+// the same size, whatever the size; a font never matched keeps its size to the pixel.
+TEST_F(LabelTest, FontsMatchedByInkDrawDigitsAsTallAsTheirReference) {
+  const char* kJapanese = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  fs::copy_file(kJapanese, dir_ / "fonts/jp.ttf", fs::copy_options::overwrite_existing);
+  auto inkHeight = [](const char* font, float size) {
+    return Label::create("0123456789 HELD", font, size)->inkBounds(4).size.height;
+  };
+  const float before = inkHeight("fonts/deva.ttf", 20);
+  const Size boxBefore = Label::create("H0", "fonts/latin.ttf", 20)->getContentSize();
+  for (const char* font : {"fonts/deva.ttf", "fonts/jp.ttf"})
+    Label::matchInkHeight(font, "fonts/latin.ttf");
+  EXPECT_EQ(Label::inkScale("fonts/latin.ttf"), 1) << "the reference itself is unchanged";
+  EXPECT_EQ(Label::create("H0", "fonts/latin.ttf", 20)->getContentSize(), boxBefore);
+  EXPECT_NE(inkHeight("fonts/deva.ttf", 20), before) << "this Devanagari font inks apart";
+  for (const char* font : {"fonts/deva.ttf", "fonts/jp.ttf"}) {
+    SCOPED_TRACE(font);
+    for (float size : {15.0f, 23.0f, 40.0f}) {
+      SCOPED_TRACE(size);
+      const float reference = inkHeight("fonts/latin.ttf", size);
+      ASSERT_GT(reference, 0);
+      // Point sizes are whole: within half a point's worth, and a few percent.
+      EXPECT_NEAR(inkHeight(font, size) / reference, 1, 0.04);
+    }
+  }
+  // A font that cannot be read matches nothing: its labels are unchanged (empty).
+  Label::matchInkHeight("fonts/none.ttf", "fonts/latin.ttf");
+  EXPECT_EQ(Label::inkScale("fonts/none.ttf"), 1);
+}

@@ -433,6 +433,39 @@ TEST_F(HeadlessTest, SpaceAndEnterReachTheSceneAsTapKeys) {
   input().clearTextFocus();
 }
 
+// Headless, an event happens where the simulated clock stands: the time not yet stepped as
+// frames after the last one, so a scenario's sub-frame waits place its keys and touches inside
+// a frame, the same on every run. Outside an event the time reads 0.
+TEST_F(HeadlessTest, EventsCarryTheSimulatedTimeSinceTheLastFrame) {
+  std::vector<float> keys, touches;
+  scene_->setKeyPressedCallback([&](int) { keys.push_back(input().eventTime()); });
+  TouchListener listener;
+  listener.began = [&](const Touch& t) {
+    touches.push_back(t.time);
+    return true;
+  };
+  listener.moved = [&](const Touch& t) { touches.push_back(t.time); };
+  listener.ended = [&](const Touch& t) { touches.push_back(t.time); };
+  listener.owner = scene_;
+  scene_->addTouchListener(listener);
+
+  platform_.advance(3 / 60.0 + 0.004);
+  platform_.injectKey(NamedKey::Space);
+  platform_.injectTouch(TouchPhase::Began, {100, 100});
+  platform_.advance(0.01);  // 0.014: still inside the frame
+  platform_.injectTouch(TouchPhase::Moved, {120, 100});
+  platform_.advance(0.005);  // 0.019: a frame ran, 0.0023 after it
+  platform_.injectTouch(TouchPhase::Ended, {120, 100});
+  EXPECT_EQ(platform_.frameCount(), 4u);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_NEAR(keys[0], 0.004f, 1e-5f);
+  ASSERT_EQ(touches.size(), 3u);
+  EXPECT_NEAR(touches[0], 0.004f, 1e-5f);
+  EXPECT_NEAR(touches[1], 0.014f, 1e-5f);
+  EXPECT_NEAR(touches[2], 0.019f - 1 / 60.0f, 1e-5f);
+  EXPECT_EQ(input().eventTime(), 0.0f);
+}
+
 // Mouse clicks in window pixels reach the button under them in design units (y flipped).
 TEST_F(HeadlessTest, MouseIsOneFingerInDesignUnits) {
   Image img;
@@ -601,6 +634,40 @@ TEST(DesktopWindowTest, ARememberedSizeBeyondTheDisplayStillOpens) {
 
 // The desktop loop: minimised is the background (it then waits on events), restored the
 // foreground, and a window close ends the loop.
+// In a window an event is timed by its SDL timestamp from the last frame step, within the
+// longest step the loop takes; one of ours (no timestamp) happens now.
+TEST(DesktopWindowTest, EventsAreTimedByTheirTimestampsFromTheLastFrame) {
+  testsupport::TempFolder dirFolder;
+  setDataDir(dirFolder.path().string());
+  setConfigDir(dirFolder.path().string());
+  Platform p;
+  ASSERT_TRUE(p.init({.vsync = false, .softwareRenderer = true, .rememberWindow = false}));
+  auto scene = Scene::create();
+  director().runWithScene(scene);
+  std::vector<float> times;
+  scene->setKeyPressedCallback([&](int) { times.push_back(input().eventTime()); });
+  auto press = [&](Uint32 timestamp) {
+    SDL_Event e = keyEvent(SDL_KEYDOWN, SDLK_SPACE);
+    e.key.timestamp = timestamp;
+    p.handleEvent(e);
+    e.type = SDL_KEYUP;
+    p.handleEvent(e);
+  };
+  const Uint32 before = SDL_GetTicks();
+  p.stepFrame(1 / 60.0f);
+  const Uint32 after = SDL_GetTicks();
+  press(after + 12);                   // 12 ms after the step, give or take the step's own time
+  press(before > 0 ? before - 1 : 0);  // queued before the step: at the step
+  press(after + 5000);                 // a stall: no later than four frames
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_GE(times[0], 0.012f - 1e-4f);
+  EXPECT_LE(times[0], 0.012f + (after - before) / 1000.0f + 1e-4f);
+  EXPECT_EQ(times[1], 0.0f);
+  EXPECT_NEAR(times[2], 4 / 60.0f, 1e-5f);
+  director().reset();
+  p.shutdown();
+}
+
 TEST(DesktopWindowTest, LoopFollowsTheWindowAndEndsOnClose) {
   testsupport::TempFolder dirFolder;
   fs::path dir = dirFolder.path();

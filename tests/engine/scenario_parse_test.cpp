@@ -64,6 +64,37 @@ TEST(ScenarioParse, NestedRepeatBlocks) {
   EXPECT_EQ(outer.body[1].body[0].line, 4);
 }
 
+// The first lines choose the run's clock, seed and language; later ones are plain commands, and
+// a language chosen after the game has started is refused.
+TEST(ScenarioParse, FirstLinesChooseTheRunsStart) {
+  auto s = eng::parseScenario(
+      "# a scenario\n"
+      "clock set 1767225600\n"
+      "\n"
+      "seed 7\n"
+      "lang ja\n"
+      "wait 1\n"
+      "seed 9\n"
+      "clock set 5\n");
+  ASSERT_EQ(s.error, "");
+  EXPECT_TRUE(s.start.hasClock);
+  EXPECT_EQ(s.start.clock, 1767225600);
+  EXPECT_TRUE(s.start.hasSeed);
+  EXPECT_EQ(s.start.seed, 7u);
+  EXPECT_EQ(s.start.lang, "ja");
+  EXPECT_EQ(s.start.langLine, 5);
+  EXPECT_EQ(s.commands.size(), 6u);  // every line runs where it stands too
+
+  auto none = eng::parseScenario("wait 0\nclock set 5\nseed 3\n");
+  ASSERT_EQ(none.error, "");
+  EXPECT_FALSE(none.start.hasClock);
+  EXPECT_FALSE(none.start.hasSeed);
+  EXPECT_EQ(none.start.lang, "");
+
+  auto advanced = eng::parseScenario("clock advance 5\nseed 3\n");
+  EXPECT_FALSE(advanced.start.hasSeed) << "clock advance is no start line";
+}
+
 // --- every form the language takes ---
 
 struct GoodCase {
@@ -95,6 +126,8 @@ const GoodCase kGood[] = {
     {"TapOptionalName", "tap? name pine"},
     {"TapNamePattern", "tap name ~ \"pine|oak\""},
     {"TapOptionalNamePattern", "tap? name ~ \"[0-9]+\\|.*\""},
+    {"TapNamePatternCounted", "tap name ~ \"(a)\\1{2,3}[0-9]{12}\""},
+    {"ExpectStoreMatchesLongDigits", "expect store t ~ \"17672256001767225600\\{12345678901\""},
     {"TapNearestToName", "tap nearest name ~ \"[0-9]+\\|.*\" to name btMainKata"},
     {"TapOptionalNearestToTag", "tap? nearest name ~ \"cr.*\" to tag 55"},
     {"PressAt", "press at 0.5 0.25"},
@@ -161,7 +194,10 @@ const GoodCase kGood[] = {
     {"ClockAdvance", "clock advance 90000"},
     {"NetworkOff", "network off"},
     {"NetworkOn", "network on"},
+    {"PointerTouch", "pointer touch"},
+    {"PointerMouse", "pointer mouse"},
     {"Seed", "seed 7"},
+    {"Lang", "lang de"},
     {"SeedLargest", "seed 4294967295"},
     {"Screenshot", "screenshot out.png"},
     {"KeyPause", "key pause"},
@@ -178,6 +214,22 @@ const GoodCase kGood[] = {
 std::string goodName(const ::testing::TestParamInfo<GoodCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ScenarioParseGood, ::testing::ValuesIn(kGood), goodName);
+
+// Every form cut short, word by word down to its bare command, is refused with a usage line
+// (or, for a form whose shorter prefix is a form of its own, taken): never read past its words.
+TEST_P(ScenarioParseGood, EveryShorterFormIsRefusedOrTaken) {
+  const std::string line = GetParam().line;
+  for (size_t cut = line.find(' '); cut != std::string::npos; cut = line.find(' ', cut + 1)) {
+    const std::string shorter = line.substr(0, cut);
+    auto s = eng::parseScenario(shorter + "\n");
+    if (s.error.empty()) {
+      EXPECT_EQ(s.commands.size(), 1u) << shorter;
+      continue;
+    }
+    EXPECT_TRUE(s.error.starts_with("line 1: ")) << shorter << " -> " << s.error;
+    EXPECT_TRUE(s.commands.empty()) << shorter;
+  }
+}
 
 TEST(ScenarioParse, RepeatUntilKeepsItsCountConditionAndBlock) {
   auto s = eng::parseScenario(
@@ -285,6 +337,41 @@ const BadCase kBad[] = {
     {"TapTagTooBig", "tap tag 2147483648\n", "line 1: tap tag needs a whole number"},
     {"TapBadForm", "tap? at 1\n", "line 1: usage: tap? tag N | tap? name NAME | tap? at FX FY"},
     {"TapAtNan", "tap at nan 0.5\n", "line 1: usage: tap at FX FY"},
+    {"TapBare", "tap\n", "line 1: usage: tap tag N | tap name NAME | tap at FX FY"},
+    {"TapOptionalBare", "tap?\n", "line 1: usage: tap? tag N | tap? name NAME | tap? at FX FY"},
+    {"PressBare", "press\n", "line 1: usage: press at FX FY"},
+    {"DragBare", "drag\n", "line 1: usage: drag X1 Y1 X2 Y2 SECONDS | drag name A name B SECONDS"},
+    {"DragOptionalBare", "drag?\n", "line 1: usage: drag? name A name B SECONDS"},
+    {"KeyBare", "key\n",
+     "line 1: usage: key up|down|left|right|tab|backtab|enter|space|back|pause | key press|release NAME | key hold NAME SECONDS"},
+    {"PadBare", "pad\n",
+     "line 1: usage: pad a|b|x|y|start|back|lb|rb|up|down|left|right | pad press|release BUTTON | pad hold BUTTON SECONDS | pad stick X Y SECONDS"},
+    {"TypeBare", "type\n", "line 1: usage: type \"TEXT\""},
+    {"StoreBare", "store\n", "line 1: usage: store set KEY KIND VALUE"},
+    {"DumpBare", "dump\n", "line 1: usage: dump store"},
+    {"ExpectBare", "expect\n",
+     "line 1: usage: expect store|text|node|scene|count|focus|quit|window|over ..."},
+    {"WaitUntilBare", "wait until\n",
+     "line 1: usage: wait until store|text|node|scene|count|focus|quit|window|over|aligned ... [within SECONDS]"},
+    {"WaitOptionalBare", "wait?\n", "line 1: usage: wait? until CONDITION [within SECONDS]"},
+    {"ClockBare", "clock\n", "line 1: usage: clock set EPOCH | clock advance SECONDS"},
+    {"NetworkBare", "network\n", "line 1: usage: network on|off"},
+    {"SeedBare", "seed\n", "line 1: usage: seed N (0 to 4294967295)"},
+    {"ScreenshotBare", "screenshot\n", "line 1: usage: screenshot FILE"},
+    {"RecordBare", "record\n", "line 1: usage: record KEY..."},
+    {"LangBare", "lang\n", "line 1: usage: lang CODE"},
+    // Numbers past what the regular expression library counts in are refused before it reads
+    // them (it would overflow on a back-reference or a repeat count of 19 digits).
+    {"PatternHugeBackReference", "expect store a ~ \"(a)\\9223372036854775808\"\n",
+     "line 1: bad regular expression \"(a)\\9223372036854775808\": a number in it has more than 9 digits"},
+    {"PatternHugeRepeatCount", "tap name ~ \"a{1,12345678901}\"\n",
+     "line 1: bad regular expression \"a{1,12345678901}\": a number in it has more than 9 digits"},
+    {"LangLongName", "lang english\n", "line 1: usage: lang CODE"},
+    {"LangAfterAWait", "seed 1\nwait 0\nlang en\n",
+     "line 3: lang goes before every command but clock set and seed: it chooses the run's language as the game starts"},
+    {"LangInARepeat", "repeat 1\nlang en\nend\n",
+     "line 2: lang goes before every command but clock set and seed: it chooses the run's language as the game starts"},
+    {"RepeatBare", "repeat\nend\n", "line 1: usage: repeat N"},
     {"Unterminated", "type \"open\n", "line 1: unterminated string"},
     {"RepeatWithoutEnd", "repeat 2\nwait 1\n", "line 1: repeat without end"},
     {"EndWithoutRepeat", "end\n", "line 1: end without repeat"},
@@ -396,6 +483,8 @@ const BadCase kBad[] = {
     {"DragOptionalPoints", "drag? 0.1 0.5 0.9 0.5 1\n",
      "line 1: usage: drag? name A name B SECONDS"},
     {"NetworkMaybe", "network maybe\n", "line 1: usage: network on|off"},
+    {"PointerPen", "pointer pen\n", "line 1: usage: pointer touch|mouse"},
+    {"PointerBare", "pointer\n", "line 1: usage: pointer touch|mouse"},
     {"KeyEscape", "key escape\n",
      "line 1: usage: key up|down|left|right|tab|backtab|enter|space|back|pause | key press|release NAME | key hold NAME SECONDS"},
     {"KeyTwo", "key up down\n",

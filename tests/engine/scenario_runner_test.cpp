@@ -14,6 +14,7 @@
 #include "engine/actions.h"
 #include "engine/button.h"
 #include "engine/clock.h"
+#include "engine/input.h"
 #include "engine/label.h"
 #include "engine/physics.h"
 #include "engine/platform.h"
@@ -218,6 +219,13 @@ TEST_F(ScenarioRunnerTest, ClockNetworkSeedKeysTypingAndScreenshots) {
   EXPECT_EQ(f.exitCode, 1);
   EXPECT_EQ(f.message,
             "line 1: expected a screenshot written to bad.png, got a failure to write it");
+}
+
+TEST_F(ScenarioRunnerTest, PointerTellsWhetherTheFingerIsATouchScreens) {
+  EXPECT_EQ(run("pointer touch\n").exitCode, 0);
+  EXPECT_TRUE(eng::input().isTouchScreen());
+  EXPECT_EQ(run("pointer mouse\n").exitCode, 0);
+  EXPECT_FALSE(eng::input().isTouchScreen());
 }
 
 TEST_F(ScenarioRunnerTest, PrintLiveCountsTheNodesAndBodiesAliveNow) {

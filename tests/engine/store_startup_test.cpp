@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -160,6 +161,24 @@ class StoreStartupTest : public ::testing::Test {
       s.setInt("kcoin", coins);
       for (int i = 0; i < keys; ++i) s.setString("Kt" + std::to_string(i), std::string(200, 'k'));
     });
+  }
+  // Opens the store in a child killed when the start reaches `step`; whether it was.
+  bool openKilledAt(const char* step) {
+    static const char* target;
+    target = step;
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+      eng::storefile::setStepHook([](const char* at) {
+        if (std::strcmp(at, target) == 0) kill(getpid(), SIGKILL);
+      });
+      Store s;
+      s.open(options());
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
   }
   int coinsAfterOpen(std::string* notice = nullptr) {
     Store s;
@@ -489,25 +508,48 @@ TEST_F(StoreStartupTest, RepairKilledAtEachStepLeavesTheOldFileOrTheRestoredOne)
   for (const char* stepName : steps) {
     SCOPED_TRACE(stepName);
     writeFile(file_, damaged);
-    static const char* target;
-    target = stepName;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      eng::storefile::setStepHook([](const char* at) {
-        if (std::strcmp(at, target) == 0) kill(getpid(), SIGKILL);
-      });
-      Store s;
-      s.open(options());
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the repair never reached the step";
+    ASSERT_TRUE(openKilledAt(stepName)) << "the repair never reached the step";
     ASSERT_TRUE(fs::exists(file_));
     std::string notice;
     EXPECT_EQ(coinsAfterOpen(&notice), 42) << notice;
   }
+}
+
+// A repair killed once its copy aside is named runs again on the same damaged bytes, in the
+// same second and then an hour later: one copy of those bytes is kept, never a numbered twin.
+// Other bytes still get a copy of their own.
+TEST_F(StoreStartupTest, RepairRunAgainOnTheSameBytesKeepsOneCopyAside) {
+  makeSave(42, true, 300);
+  const std::string damaged = std::string(300000, '\x5a');
+  auto copiesAside = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const std::string n = e.path().filename().string();
+      if (n.starts_with("store.sqlite.broken-")) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  writeFile(file_, damaged);
+  ASSERT_TRUE(openKilledAt("aside-named")) << "the repair never reached its copy";
+  ASSERT_EQ(copiesAside().size(), 1u);
+  ASSERT_EQ(readFile(file_), damaged) << "the kill came before the damaged file was replaced";
+
+  std::string notice;
+  EXPECT_EQ(coinsAfterOpen(&notice), 42);
+  EXPECT_EQ(copiesAside(), std::vector<std::string>{"store.sqlite.broken-20260101-010000"});
+  EXPECT_NE(notice.find("store.sqlite.broken-20260101-010000"), std::string::npos) << notice;
+
+  eng::setWallClock(kDay1 + 7200);
+  writeFile(file_, damaged);
+  EXPECT_EQ(coinsAfterOpen(), 42);
+  EXPECT_EQ(copiesAside(), std::vector<std::string>{"store.sqlite.broken-20260101-010000"});
+  EXPECT_EQ(readFile(dir_ + "/store.sqlite.broken-20260101-010000"), damaged);
+
+  writeFile(file_, std::string(300000, '\x5b'));
+  EXPECT_EQ(coinsAfterOpen(), 42);
+  EXPECT_EQ(copiesAside(), (std::vector<std::string>{"store.sqlite.broken-20260101-010000",
+                                                     "store.sqlite.broken-20260101-020000"}));
 }
 
 // The same with kills at random moments of the repair, timed from the start of the child.

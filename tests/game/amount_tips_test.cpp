@@ -120,11 +120,11 @@ TEST_F(AmountTipTest, KatanaDetailsTellBothStatsAndThePricesInFull) {
   ASSERT_TRUE(isOpen("details"));
   auto stats = label(*panel("details"), "lbKata");
   ASSERT_TRUE(stats);
-  EXPECT_EQ(stats->getString(), "Katana No.:1 Name:Dawn\nHP: 2T Damage: 1.5T");
+  EXPECT_EQ(stats->getString(), "Katana No.: 1 Name: Dawn\nHP: 2T Damage: 1.5T");
   restOn(*stats);
   ASSERT_TRUE(tip());
   EXPECT_EQ(tip()->getString(),
-            "Katana No.:1 Name:Dawn\nHP: 2,000,000,000,000 Damage: 1,500,000,000,000");
+            "Katana No.: 1 Name: Dawn\nHP: 2,000,000,000,000 Damage: 1,500,000,000,000");
   // 0.8 x HP + 1.85 x damage, and twice that.
   restOn(*label(*panel("details"), "lbSellPrice"));
   ASSERT_TRUE(tip());

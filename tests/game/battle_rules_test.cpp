@@ -318,7 +318,7 @@ struct RepairCase {
   const char* name;
   bool tower;
   int64_t coins, hp, maxHp, kcoin;
-  double value;
+  int64_t net;  // what the repair leaves in the purse, as the panel shows it
   bool affordable;
   int64_t cost;     // taken once the battle's coins are in
   int64_t balance;  // after a repair that can be paid
@@ -330,7 +330,8 @@ TEST_P(RepairTest, WhatTheRepairCostsAndWhetherThePurseCanPay) {
   const auto& c = GetParam();
   const battle::RepairTerms t = c.tower ? tower::repairTerms(c.coins, c.maxHp, c.kcoin)
                                         : gate::repairTerms(c.coins, c.hp, c.maxHp, c.kcoin);
-  EXPECT_DOUBLE_EQ(t.value, c.value);
+  EXPECT_EQ(t.net, c.net);
+  EXPECT_EQ(t.net, c.coins - t.cost) << "the value shown is what the repair leaves";
   EXPECT_EQ(t.affordable, c.affordable);
   EXPECT_EQ(t.cost, c.cost);
   if (c.affordable) {
@@ -343,16 +344,16 @@ INSTANTIATE_TEST_SUITE_P(Terms, RepairTest, ::testing::Values(
     RepairCase{"gate_whole_katana_banks_the_coins", false, 12, 185, 185, 0, 12, true, 0, 12},
     RepairCase{"gate_broken_purse_short", false, 5, 0, 185, 179, -180, false, 185, 0},
     RepairCase{"gate_broken_purse_pays", false, 5, 0, 185, 180, -180, true, 185, 0},
-    RepairCase{"gate_past_32_bits", false, 3000000000, 185, 185, 2000000000, 3e9, true, 0, 5000000000},
+    RepairCase{"gate_past_32_bits", false, 3000000000, 185, 185, 2000000000, 3000000000, true, 0, 5000000000},
     RepairCase{"gate_katana_above_full_costs_nothing", false, 7, 300, 185, 0, 7, true, 0, 7},
-    RepairCase{"gate_big_katana", false, 0, 0, 4000000000000, 4000000000000, -4e12, true, 4000000000000, 0},
+    RepairCase{"gate_big_katana", false, 0, 0, 4000000000000, 4000000000000, -4000000000000, true, 4000000000000, 0},
     // The tower charges 85 % of the full HP, a fraction of a coin as a whole one; payable once
     // purse and coins reach the full HP.
-    RepairCase{"tower_pays_from_the_coins", true, 200, 0, 185, 0, 200 - 0.85 * 185, true, 158, 42},
-    RepairCase{"tower_one_short", true, 10, 0, 185, 174, 10 - 0.85 * 185, false, 158, 0},
-    RepairCase{"tower_just_enough", true, 10, 0, 185, 175, 10 - 0.85 * 185, true, 158, 27},
+    RepairCase{"tower_pays_from_the_coins", true, 200, 0, 185, 0, 42, true, 158, 42},
+    RepairCase{"tower_one_short", true, 10, 0, 185, 174, -148, false, 158, 0},
+    RepairCase{"tower_just_enough", true, 10, 0, 185, 175, -148, true, 158, 27},
     RepairCase{"tower_exact_at_any_size", true, 0, 0, 1000000000000001, 1000000000000001,
-               -0.85 * 1000000000000001.0, true, 850000000000001, 150000000000000}),
+               -850000000000001, true, 850000000000001, 150000000000000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TowerPattern, ThrustsWinATenthAndTheOthersShareTheRest) {

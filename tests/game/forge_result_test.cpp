@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "caption_check.h"
 #include "case_name.h"
 #include "data/records.h"
 #include "engine/particles.h"
 #include "forge_fixture.h"
 #include "host/host.h"
 #include "modes/forge/forge_rules.h"
+#include "screen_box.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ TEST_P(ForgeKatana, MadeFromTheTruncatedFinalPowerAndShownAsMade) {
   EXPECT_EQ(r[kKataGemKey], "0");
   EXPECT_EQ(r[kKataGemEffect], "0");
 
-  EXPECT_EQ(shownText(names::kKatanaText), text("Kata No") + ":2 \n" + text("Hp") + ": " +
+  EXPECT_EQ(shownText(names::kKatanaText), text("Kata No") + ": 2 \n" + text("Hp") + ": " +
                                                std::to_string(c.hp) + " " + text("Dame") + ": " +
                                                std::to_string(c.damage));
   EXPECT_EQ(shownText(names::kPrice), "+" + std::to_string(c.price));
@@ -409,3 +411,48 @@ TEST_P(ForgeTexts, FitTheirPlaces) {
 INSTANTIATE_TEST_SUITE_P(Languages, ForgeTexts, ::testing::Values(0, 2, 4, 5, 7, 9, 20, 21));
 
 }  // namespace
+
+// The double sale is a captioned plate like Keep and Sell in every language, online and offline:
+// its "Sell" beside the coins-times-two badge, both inside the plate, the caption's ink on the
+// plate's face, the badge greyed with a greyed plate.
+TEST_F(ForgeResultTest, DoubleSaleHasItsCaptionOnItsPlateInEveryLanguage) {
+  captiontest::Alphas alphas;
+  for (const auto& lang : LanguageManager::languages()) {
+    for (bool online : {true, false}) {
+      SCOPED_TRACE(std::string(lang.file) + (online ? " online" : " offline"));
+      host::setConnectivityOverride(online);
+      setLanguage(lang.number);
+      st().setInt("pine", 1);
+      ASSERT_NO_FATAL_FAILURE(forgeWith("0"));
+      settle();
+      auto plate = std::dynamic_pointer_cast<eng::Button>(find(names::kSellX2));
+      ASSERT_TRUE(plate);
+      const eng::Rect box = screenbox::screenBox(*plate);
+      eng::LabelPtr caption;
+      eng::SpritePtr badge;
+      for (const auto& n : plate->getParent()->getChildren()) {
+        const eng::Rect at = screenbox::screenBox(*n);
+        const eng::Vec2 centre{at.minX() + 0.5f * at.size.width, at.minY() + 0.5f * at.size.height};
+        if (n == plate || !box.contains(centre)) continue;
+        if (auto l = std::dynamic_pointer_cast<eng::Label>(n)) caption = l;
+        if (auto s = std::dynamic_pointer_cast<eng::Sprite>(n)) badge = s;
+      }
+      ASSERT_TRUE(caption && badge);
+      EXPECT_EQ(caption->getString(), text("sell"));
+      EXPECT_EQ(badge->getTexturePath(), "img/icon/btX2.png");
+      EXPECT_EQ(badge->getColor() == eng::colors::gray, !online);
+      const eng::Rect ink = screenbox::inkOnScreen(*caption), pic = screenbox::screenBox(*badge);
+      for (const eng::Rect& r : {ink, pic})
+        EXPECT_TRUE(r.minX() >= box.minX() && r.maxX() <= box.maxX() && r.minY() >= box.minY() &&
+                    r.maxY() <= box.maxY())
+            << screenbox::describe(r) << " leaves the plate " << screenbox::describe(box);
+      EXPECT_FALSE(screenbox::overlap(ink, pic)) << "the caption lies over the badge";
+      int onPlate = 0;
+      for (const auto& fit : captiontest::captionsOn(*find(names::kResult), alphas)) {
+        EXPECT_TRUE(fit.onFace) << "\"" << fit.text << "\": " << fit.why;
+        ++onPlate;
+      }
+      EXPECT_EQ(onPlate, 3) << "keep, sell, sell double";
+    }
+  }
+}

@@ -2,6 +2,7 @@
 // power and the katana's power, on the real in-memory store.
 #include "modes/forge/forge_rules.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -143,6 +144,92 @@ INSTANTIATE_TEST_SUITE_P(Cases, JudgeTest, ::testing::Values(
     JudgeCase{"JustPastGood", 1.02f, Judgement::Miss},
     JudgeCase{"FarLeft", -4, Judgement::Miss}),
     caseName<JudgeCase>);
+
+// --- a strike judged at its moment ---
+
+// The fastest sweep the upgrades lead to: four Plutonium units (four material slots, the
+// upgrade's last level) and twenty good hits before the one that ends the forge.
+int topSpeed() { return startFor({14, 14, 14, 14}).speed + 20 * ruleFor(Judgement::Good).speedUp; }
+
+// The sweep on the opening bar (144 wide at the centre), written out leg by leg: leftwards from
+// the right end, then back.
+constexpr float kLeft = 168, kRight = 312;
+float sweptTo(int speed, double t) {
+  const double leg = (kRight - kLeft) / double(speed);
+  const double phase = std::fmod(t, 2 * leg);
+  return float(phase <= leg ? kRight - speed * phase : kLeft + speed * (phase - leg));
+}
+
+TEST(ForgeSweep, ThePointerRunsEndToEndAndBackAtItsSpeed) {
+  const Sweep sweep{kLeft, kRight, 144};  // one second a leg
+  struct At {
+    double t;
+    float x;
+  } at[] = {{-1, kRight}, {0, kRight}, {0.25, 276}, {1, kLeft},
+            {1.5, 240},   {2, kRight}, {2.75, 204}, {1000.5, 240}};
+  for (const At& a : at) EXPECT_NEAR(pointerAt(sweep, a.t), a.x, 1e-3f) << "at " << a.t << " s";
+  // No speed or no width: it rests at the right end.
+  EXPECT_EQ(pointerAt({kLeft, kRight, 0}, 0.5), kRight);
+  EXPECT_EQ(pointerAt({kLeft, kLeft, 100}, 0.5), kLeft);
+}
+
+struct StrikeCase {
+  const char* name;
+  int speed;                // 0: the top speed
+  double frameAt;           // when the last frame was drawn, seconds into the sweep
+  float frame;              // the frame's length (a hitch makes it longer)
+  float keyAt;              // the key, as a share of the frame after it
+  float markOffset;         // the mark's distance from where the pointer is at the key, in perfect
+                            // half-windows (0.3 of the mark's half width): within 1 is perfect
+  bool frameSaysOtherwise;  // judged where the pointer was drawn, the answer differs
+};
+void PrintTo(const StrikeCase& c, std::ostream* os) { *os << c.name; }
+class StrikeTest : public ::testing::TestWithParam<StrikeCase> {};
+
+// The pointer at a key's moment is the drawn frame's moved on by the sweep for the key's time
+// after it: perfect exactly when that lies within the window, whatever the frame showed.
+TEST_P(StrikeTest, PerfectExactlyWhenThePointerWasInTheWindowAtTheKey) {
+  const StrikeCase& c = GetParam();
+  const int speed = c.speed ? c.speed : topSpeed();
+  const Sweep sweep{kLeft, kRight, speed};
+  const double keyAt = c.frameAt + double(c.keyAt) * c.frame;
+  const float half = 16;  // the mark's half width on the opening bar
+  const float mark = sweptTo(speed, keyAt) + c.markOffset * 0.3f * half;
+  const bool within = std::abs(c.markOffset) <= 1;
+
+  const float drawn = pointerAt(sweep, c.frameAt);
+  const float struck = pointerAt(sweep, keyAt);
+  EXPECT_NEAR(struck, sweptTo(speed, keyAt), 1e-3f);
+  EXPECT_EQ(judge(struck, mark, half) == Judgement::Perfect, within);
+  EXPECT_EQ((judge(drawn, mark, half) == Judgement::Perfect) != within, c.frameSaysOtherwise)
+      << "the case shows what judging at the drawn frame did";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrikeTest, ::testing::Values(
+    // On the way left, a key late in a frame: the drawn pointer stood that far behind, on the
+    // other side of the mark from where the pointer was at the key.
+    StrikeCase{"slowest_on_the_mark", 100, 0.5, 1 / 60.0f, 0.9f, 0, false},
+    StrikeCase{"plutonium_late_in_the_frame", 170, 0.3, 1 / 60.0f, 0.95f, -0.9f, true},
+    StrikeCase{"four_units_late_in_the_frame", 380, 0.1, 1 / 60.0f, 0.9f, -0.5f, true},
+    StrikeCase{"top_speed_late_in_the_frame", 0, 0.1, 1 / 60.0f, 0.9f, 0, true},
+    StrikeCase{"top_speed_early_in_the_frame", 0, 0.1, 1 / 60.0f, 0.1f, 0.9f, false},
+    StrikeCase{"top_speed_at_the_frame", 0, 0.1, 1 / 60.0f, 0, 0.5f, false},
+    // Just outside the window at the key: no perfect, though the drawn pointer was within it
+    // (the pointer had passed the mark by the key).
+    StrikeCase{"top_speed_just_past", 0, 0.1, 1 / 60.0f, 0.9f, 1.1f, true},
+    StrikeCase{"top_speed_just_short", 0, 0.1, 1 / 60.0f, 0.9f, -1.05f, false},
+    // A hitch: four frames' time before the next.
+    StrikeCase{"top_speed_after_a_hitch", 0, 0.1, 4 / 60.0f, 0.6f, -0.5f, true},
+    // The pointer turns at the left end inside the frame (a leg takes 144 / 540 s): a key at
+    // the turn finds it at the end, one after it on its way back, both far from where the
+    // frame drew it (and from where the next frame draws it: 18 units from the end).
+    StrikeCase{"bounce_at_the_left_end", 0, 144.0 / 540 - 2 / 60.0, 4 / 60.0f, 0.5f, 0.5f, true},
+    StrikeCase{"bounce_on_the_way_back", 0, 144.0 / 540 - 2 / 60.0, 4 / 60.0f, 0.9f, -0.9f, true},
+    StrikeCase{"bounce_just_past", 0, 144.0 / 540 - 2 / 60.0, 4 / 60.0f, 0.5f, 1.1f, false},
+    // And at the right end, after a whole round trip.
+    StrikeCase{"bounce_at_the_right_end", 380, 288.0 / 380 - 1 / 60.0, 4 / 60.0f, 0.25f, -0.2f,
+               true}),
+    caseName<StrikeCase>);
 
 // --- the chosen units ---
 

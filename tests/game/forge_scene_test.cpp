@@ -194,6 +194,63 @@ TEST_F(ForgeTest, ATapBeforeTheFirstSweepIsJudgedAtTheRightEnd) {
   EXPECT_EQ(judged(), 1);
 }
 
+// --- a strike at its moment ---
+
+struct MomentCase {
+  const char* name;
+  float keyAt;  // the key's moment, as a share of the frame after the one drawn
+  Judgement judged;
+  int count;
+};
+void PrintTo(const MomentCase& c, std::ostream* os) { *os << c.name; }
+class ForgeMoment : public ForgeTest, public ::testing::WithParamInterface<MomentCase> {};
+
+// At the fastest sweep the forge reaches (four Plutonium units, then twenty good hits: 532
+// units a second, nine units a frame), the mark lies where the pointer will be nine tenths into
+// the next frame: a key pressed at that moment strikes perfect; judged at the frame drawn, the
+// same key was only good (and, the twenty-first good, ended the forge).
+TEST_P(ForgeMoment, AKeyIsJudgedWhereThePointerWasWhenItWentDown) {
+  const MomentCase& c = GetParam();
+  st().setInt("Plutonium", 4);
+  ASSERT_TRUE(openAndStart("14|14|14|14"));
+  for (int i = 0; i < 20; ++i) {
+    pointer().setPositionX(mark().getPositionX() + 0.6f * halfMark());
+    tap(bar());
+  }
+  ASSERT_EQ(status(), statusFor(Judgement::Good, 20));
+  ASSERT_FALSE(find(names::kResult));
+  const float speed = 380 + 8 * 19;
+  // A frame on the way left, well clear of the left end.
+  const float left = bar().getBoundingBox().minX();
+  float x = pointer().getPositionX();
+  for (int i = 0; i < 600; ++i) {
+    frames(1);
+    const float now = pointer().getPositionX();
+    const bool goingLeft = now < x;
+    x = now;
+    if (goingLeft && x - left > 40) break;
+  }
+  ASSERT_GT(x - left, 40);
+  EXPECT_NEAR(sweepSpeed(), speed, 2);
+  x = pointer().getPositionX();
+  frames(1);
+  const float before = pointer().getPositionX();
+  ASSERT_LT(before, x) << "still on the way left";
+  mark().setPositionX(before - 0.9f * speed / 60);
+  ASSERT_GT(std::abs(before - mark().getPositionX()), 0.3f * halfMark())
+      << "the drawn pointer is outside the perfect window";
+
+  eng::input().setEventTime(c.keyAt / 60);
+  pressSpace();
+  eng::input().setEventTime(0);
+  EXPECT_EQ(status(), statusFor(c.judged, c.count));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ForgeMoment, ::testing::Values(
+    MomentCase{"AtThePointersMoment", 0.9f, Judgement::Perfect, 1},
+    MomentCase{"AtTheFrameDrawn", 0, Judgement::Good, 21}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- the sweep and its speed ---
 
 // After each judgement, the pace of the sweep that runs. A hit restarts the sweep at the speed
@@ -366,7 +423,7 @@ TEST_P(ForgeEnd, EndsTheMomentTheBarReachesEightyPercent) {
   EXPECT_EQ(status(), c.goods ? statusFor(Judgement::Good, c.goods)
                               : statusFor(Judgement::Perfect, c.perfect));
   // The counts make the final power: 10 x (1 + 0.35 perfect) x (1 + 0.15 good), truncated.
-  EXPECT_EQ(label(names::kKatanaText)->getString(), text("Kata No") + ":2 \n" + text("Hp") + ": " +
+  EXPECT_EQ(label(names::kKatanaText)->getString(), text("Kata No") + ": 2 \n" + text("Hp") + ": " +
                                                         std::to_string(c.hp) + " " + text("Dame") +
                                                         ": " + std::to_string(c.damage));
   EXPECT_EQ(effectCount("sound/level-completed.wav"), 1);

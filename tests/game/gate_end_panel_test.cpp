@@ -118,11 +118,12 @@ TEST_P(EndValueTest, RepairAndSellValues) {
 
 INSTANTIATE_TEST_SUITE_P(Values, EndValueTest, ::testing::Values(
     // Lost at the gate at full HP: the repair is free and banks the coins.
-    EndValueCase{"gate_lost_whole_katana", 12, "185", 0, "+ 12", true, "+225"},
+    EndValueCase{"gate_lost_whole_katana", 12, "185", 0, "+ 12", true, "+224"},
     // Broken: 185 to pay from 5 coins and an empty purse.
-    EndValueCase{"broken_unaffordable", 5, "0", 0, "-180", false, "+70"},
-    EndValueCase{"broken_purse_pays", 5, "0", 180, "-180", true, "+70"},
-    EndValueCase{"broken_one_coin_short", 5, "0", 179, "-180", false, "+70"}),
+    // The sale pays 5 + 64.75 as 69.
+    EndValueCase{"broken_unaffordable", 5, "0", 0, "-180", false, "+69"},
+    EndValueCase{"broken_purse_pays", 5, "0", 180, "-180", true, "+69"},
+    EndValueCase{"broken_one_coin_short", 5, "0", 179, "-180", false, "+69"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GateEndTest, ReturnBanksOnceAndWritesTheWear) {
@@ -188,6 +189,34 @@ TEST_F(GateEndTest, SellBanksTheCoinsAndSellsTheWornKatanaOnce) {
   EXPECT_EQ(st().getString(keys::kListID), "");
   EXPECT_EQ(st().getString("Kt1"), "");
   EXPECT_EQ(sceneName(), "MainMenu");
+}
+
+// The sale's label is what the purse receives, where rounding would carry the fraction of
+// 35 x 1.85 up: 38 + 64.75 pays 102, 148 + 64.75 pays 212.
+TEST_F(GateEndTest, TheSaleLabelShowsWhatTheSalePays) {
+  for (int32_t coins : {38, 148}) {
+    SCOPED_TRACE(coins);
+    battle(coins, "0", 1000);
+    const std::string shown = text(BattleLayer::kEndMiddleValue);
+    EXPECT_EQ(shown, coins == 38 ? "+102" : "+212");
+    auto sell = endButton(BattleLayer::kEndMiddle);
+    tap(*sell);
+    gate_->buttonPressed(sell.get(), eng::TouchEventType::Ended);
+    seconds(1.2f);
+    EXPECT_EQ(shown, "+" + std::to_string(st().getInt(keys::kcoin, 0) - 1000));
+  }
+}
+
+// A kill's rising coins are the coins it adds: 1.5 (coin drop level 5) counts as 1.
+TEST_F(GateEndTest, AKillsRisingCoinsAreWhatItAdds) {
+  own("Kt1", kKata1);
+  gate_ = open<PlayOut>();
+  go();
+  st().setInt(keys::KupCoinDrop, 5);
+  const eng::Vec2 anchor = stillKatana();
+  strike("900|0|0|0", {anchor.x - 30, anchor.y}, PlayOut::kSlimeTag);
+  EXPECT_EQ(text(BattleLayer::kCoinUpLabel), "+1");
+  EXPECT_EQ(coinsShown(), "1");
 }
 
 TEST_F(GateEndTest, RepairPaysTheLostHpAndRestoresIt) {

@@ -53,7 +53,7 @@ TEST_F(GateTest, ChoicePanelListsTheShelfWithTheFirstKatanaChosen) {
   EXPECT_EQ(sceneName(), "PlayOut");
   ASSERT_TRUE(find(BattleLayer::kChoicePanel));
   EXPECT_TRUE(find(BattleLayer::kChoicePanel)->isVisible());
-  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Katana 1\nHP: 185 \nDamage: 35");
+  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name: Katana 1\nHP: 185 \nDamage: 35");
   EXPECT_LE(shown(*label(BattleLayer::kKataDetails)).width, 0.435f * W + 0.01f);
   auto frame = find(BattleLayer::kSelectFrame);
   ASSERT_TRUE(frame);
@@ -66,7 +66,7 @@ TEST_F(GateTest, ChoicePanelListsTheShelfWithTheFirstKatanaChosen) {
   tap(*rows.back());
   frames(1);
   EXPECT_EQ(frame->getPosition(), rows.back()->getPosition());
-  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Blade of dawn\nHP: 300 \nDamage: 50");
+  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name: Blade of dawn\nHP: 300 \nDamage: 50");
   // "go" takes the katana chosen.
   go();
   EXPECT_EQ(text(BattleLayer::kHpLabel), "HP: 300/300");
@@ -85,7 +85,7 @@ TEST_F(GateTest, AChoiceOfManyKatanasHoldsTheRowsItShowsAndChoosesOneScrolledTo)
   auto view = std::dynamic_pointer_cast<eng::ScrollView>(find(BattleLayer::kKataList));
   ASSERT_TRUE(view);
   EXPECT_LE(view->madeRows().size(), 8u) << "a few rows of four hundred";
-  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Katana 1\nHP: 185 \nDamage: 35");
+  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name: Katana 1\nHP: 185 \nDamage: 35");
   view->scrollToBottom();
   frames(1);
   std::vector<eng::NodePtr> rows;
@@ -94,7 +94,7 @@ TEST_F(GateTest, AChoiceOfManyKatanasHoldsTheRowsItShowsAndChoosesOneScrolledTo)
   ASSERT_EQ(rows.size(), 2u) << "the last row, made as it came into view";
   tap(*rows.back());
   frames(1);
-  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Blade of dawn\nHP: 300 \nDamage: 50");
+  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name: Blade of dawn\nHP: 300 \nDamage: 50");
   auto frame = find(BattleLayer::kSelectFrame);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->getPosition(), rows.back()->getPosition()) << "the frame is on it";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,17 +73,31 @@ class MineTest : public scenetest::SceneTest {
     for (const auto& star : row()) out[minebody::starIndex(*star)] = star->getWorldCenter();
     return out;
   }
-  // A finger down on the first star named, moved straight onto each next one a frame apart
-  // (so stars in between are skipped), lifted on the last at once, then the frames the lift
-  // takes to be judged.
+  // A finger down on the first star named, moved onto each next one a frame apart, lifted on
+  // the last at once, then the frames the lift takes to be judged. From a star to one that is
+  // not its neighbour the finger goes round, clear of the row, so the stars between are
+  // skipped (a path straight along the row would touch them).
   void swipe(const std::vector<int>& order) {
     const auto at = starCentres();
     ASSERT_FALSE(order.empty());
     for (int i : order) ASSERT_TRUE(at.count(i)) << "no star " << i << " in the row";
+    // The row's normal, and a detour three star widths off the row.
+    const eng::Vec2 a = at.begin()->second, b = at.rbegin()->second;
+    const float len = std::max(1e-3f, std::hypot(b.x - a.x, b.y - a.y));
+    const float off = 3 * 0.035f * W;  // a star is one step of the row wide
+    const eng::Vec2 n{-(b.y - a.y) / len * off, (b.x - a.x) / len * off};
+    auto moveTo = [this](eng::Vec2 p) {
+      frames(1);
+      eng::input().touchMoved(p);
+    };
     eng::input().touchBegan(at.at(order.front()));
     for (size_t k = 1; k < order.size(); ++k) {
-      frames(1);
-      eng::input().touchMoved(at.at(order[k]));
+      const eng::Vec2 from = at.at(order[k - 1]), to = at.at(order[k]);
+      if (std::abs(order[k] - order[k - 1]) > 1) {
+        moveTo({from.x + n.x, from.y + n.y});
+        moveTo({to.x + n.x, to.y + n.y});
+      }
+      moveTo(to);
     }
     eng::input().touchEnded(at.at(order.back()));
     frames(3);

@@ -57,6 +57,7 @@ class HeadlessTest : public ::testing::Test {
   }
   void TearDown() override {
     eng::input().setPointer(std::nullopt);  // a test that pointed with the mouse leaves none behind
+    eng::input().setTouchScreen(false);     // nor one that played on a touch screen
     scene_.reset();
     eng::director().reset();
     eng::setCurrentRenderer(nullptr);

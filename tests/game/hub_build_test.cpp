@@ -18,7 +18,11 @@
 #include "engine/sprite.h"
 #include "hub/hub_tags.h"
 #include "hub_scene_fixture.h"
+#include "screen_box.h"
 #include "temp_folder.h"
+
+// A failing case names its language file.
+inline void PrintTo(const LanguageManager::Language& l, std::ostream* os) { *os << l.file; }
 
 namespace {
 
@@ -144,6 +148,31 @@ TEST_F(HubBuildTest, MoneyLabelsAndTheCoinIcon) {
   EXPECT_EQ(coin->getTag(), -1);
 }
 
+// The coin and cash labels read as large in Japanese and Hindi as in English: the coins' digits
+// ink within a few percent of the English height (the fonts draw digits at different heights
+// for the same size; labels are sized by their ink), and the cash no smaller (its "$" rises and
+// falls as each font draws it). Balances short enough that no label is shrunk to its width.
+TEST_F(HubBuildTest, MoneyDigitsInkAsTallInEveryScript) {
+  for (int64_t amount : {int64_t{12}, int64_t{1234}}) {
+    SCOPED_TRACE(amount);
+    auto inkHeight = [&](int language, const char* name) {
+      setLanguage(language);
+      st().setInt(keys::kcoin, amount);
+      st().setInt(keys::kcash, amount);
+      buildHub();
+      EXPECT_EQ(label(name)->getScale(), 1) << "no shrinking to the width here";
+      return screenbox::inkOnScreen(*label(name)).size.height;
+    };
+    const float coin = inkHeight(0, "lbCoin"), cash = inkHeight(0, "lbCash");
+    ASSERT_GT(coin, 0);
+    for (int language : {9, 21}) {
+      SCOPED_TRACE(language);
+      EXPECT_NEAR(inkHeight(language, "lbCoin") / coin, 1, 0.04);
+      EXPECT_GE(inkHeight(language, "lbCash") / cash, 0.96);
+    }
+  }
+}
+
 // The largest balances end before the upgrades button (its left edge at 0.78 w), and a small one
 // keeps its full size.
 TEST_F(HubBuildTest, LongBalancesEndBeforeTheUpgradesButton) {
@@ -171,74 +200,78 @@ TEST_F(HubBuildTest, MaterialsTrayHasThreeColumnsOfFiveRowsWithTheStock) {
   EXPECT_NEAR(ts.height, 0.65f * kH, kTol);
   EXPECT_NEAR(tray->getPositionX(), 5, kTol);
   EXPECT_NEAR(tray->getPositionY(), 3, kTol);
-  const float cw = ts.width / 3, ch = ts.height / 5;
-
-  const auto& children = hub->getChildren();
   for (size_t i = 0; i < keys::kMaterialNames.size(); ++i) {
     const std::string name = keys::kMaterialNames[i];
     SCOPED_TRACE(name);
-    auto icon = hubButtonShowing("img/mate/" + name + ".png");
-    ASSERT_TRUE(icon);
-    const float x = 5 + 5 + cw * static_cast<float>(i % 3);
-    const float y = ts.height - ch + 5 - ch * static_cast<float>(i / 3);
-    EXPECT_NEAR(icon->getPositionX(), x, kTol);
-    EXPECT_NEAR(icon->getPositionY(), y, kTol);
-    EXPECT_NEAR(displayed(*icon).width, 0.7f * cw, kTol);
-    EXPECT_EQ(icon->getAnchorPoint().x, 0);
-    EXPECT_EQ(icon->getAnchorPoint().y, 0);
-    // Its count is the label made right after it.
-    auto at = std::find(children.begin(), children.end(), icon);
-    ASSERT_NE(at + 1, children.end());
-    auto count = std::dynamic_pointer_cast<eng::Label>(*(at + 1));
+    ASSERT_TRUE(hubButtonShowing("img/mate/" + name + ".png"));
+    auto count = label("lbTray" + name);
     ASSERT_TRUE(count);
     EXPECT_EQ(count->getString(), "x " + std::to_string(10 * i + 1));
-    EXPECT_EQ(count->getFontSize(), 13);
     EXPECT_EQ(count->getColor(), eng::colors::white);
-    EXPECT_NEAR(count->getPositionX(), x + 0.538f * cw, kTol);
-    EXPECT_NEAR(count->getPositionY(), y + 0.538f * ch, kTol);
-    EXPECT_EQ(count->getAnchorPoint().x, 0.5f);
-    EXPECT_EQ(count->getAnchorPoint().y, 0);
   }
 }
 
-// Every count stays inside its own cell of the tray, so the numbers of neighbouring columns
-// never run into each other; a count that fits keeps its full size.
+// In every language and at every size of stock, each cell of the tray holds its material's
+// picture and its count, the count's ink clear of the picture (a count over a picture hides
+// both), and neither leaves its cell (into the next column's count or the tray's rim).
 struct TrayStockCase {
   const char* name;
-  int stock;
-  bool shrinks;
+  int64_t stock;
+  const char* english;  // the count as English shows it
 };
 void PrintTo(const TrayStockCase& c, std::ostream* os) { *os << c.name; }
 
-class TrayCounts : public HubBuildTest, public ::testing::WithParamInterface<TrayStockCase> {};
+class TrayCounts
+    : public HubBuildTest,
+      public ::testing::WithParamInterface<std::tuple<TrayStockCase, LanguageManager::Language>> {};
 
-TEST_P(TrayCounts, StayInsideTheirCells) {
-  const TrayStockCase& c = GetParam();
+TEST_P(TrayCounts, StandClearOfTheirPicturesInsideTheirCells) {
+  const auto& [c, language] = GetParam();
+  setLanguage(language.number);
   for (const char* name : keys::kMaterialNames) st().setInt(name, c.stock);
   buildHub();
   auto tray = hubButtonShowing("img/icon/btShelf2.png");
   ASSERT_TRUE(tray);
-  const float cw = displayed(*tray).width / 3;
+  const float cw = displayed(*tray).width / 3, ch = displayed(*tray).height / 5;
+  const float top = tray->getPositionY() + displayed(*tray).height;
   for (size_t i = 0; i < keys::kMaterialNames.size(); ++i) {
     const std::string name = keys::kMaterialNames[i];
     SCOPED_TRACE(name);
     auto count = label("lbTray" + name);
-    ASSERT_TRUE(count);
-    EXPECT_EQ(count->getString(), "x " + std::to_string(c.stock));
-    const float left = tray->getPositionX() + cw * static_cast<float>(i % 3);
-    const eng::Rect box = count->getBoundingBox();
-    EXPECT_GE(box.minX(), left - kTol);
-    EXPECT_LE(box.maxX(), left + cw + kTol);
-    if (c.shrinks) EXPECT_LT(count->getScale(), 1);
-    else EXPECT_EQ(count->getScale(), 1);
+    auto picture = hubButtonShowing("img/mate/" + name + ".png");
+    ASSERT_TRUE(count && picture);
+    if (language.number == 0) {
+      EXPECT_EQ(count->getString(), c.english);
+    }
+    const eng::Rect cell{{tray->getPositionX() + cw * static_cast<float>(i % 3),
+                          top - ch * static_cast<float>(i / 3 + 1)},
+                         {cw, ch}};
+    const eng::Rect ink = screenbox::inkOnScreen(*count);
+    const eng::Rect pic = screenbox::screenBox(*picture);
+    ASSERT_GT(ink.size.width, 0);
+    EXPECT_FALSE(screenbox::overlap(ink, pic))
+        << "count " << screenbox::describe(ink) << " over picture " << screenbox::describe(pic);
+    for (const eng::Rect& r : {ink, pic})
+      EXPECT_TRUE(r.minX() >= cell.minX() - kTol && r.maxX() <= cell.maxX() + kTol &&
+                  r.minY() >= cell.minY() - kTol && r.maxY() <= cell.maxY() + kTol)
+          << screenbox::describe(r) << " leaves its cell " << screenbox::describe(cell);
+    // A picture big enough to tell the material by: near half its cell's height at least.
+    EXPECT_GE(pic.size.height, 0.45f * ch);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stocks, TrayCounts,
-                         ::testing::Values(TrayStockCase{"oneDigit", 7, false},
-                                           TrayStockCase{"fiveDigits", 99999, true},
-                                           TrayStockCase{"theLimit", 2147483647, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    StocksAndLanguages, TrayCounts,
+    ::testing::Combine(::testing::Values(TrayStockCase{"one", 1, "x 1"},
+                                         TrayStockCase{"ninetyNine", 99, "x 99"},
+                                         TrayStockCase{"tenMillion", 10000000, "x 10M"},
+                                         TrayStockCase{"nearTheTop", 9200000000000000000,
+                                                       "x 9.2Qi"}),
+                       ::testing::ValuesIn(LanguageManager::languages())),
+    [](const auto& info) {
+      std::string file = std::get<1>(info.param).file;
+      return std::get<0>(info.param).name + std::string("_") + file.substr(0, file.find('.'));
+    });
 
 // The ten slots are empty hidden layers ("111", the gift code's "LaGiftCode") at their depths;
 // each panel, once opened, fills the slot made for it, and among equal depths the slots lie in

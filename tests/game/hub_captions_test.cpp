@@ -51,13 +51,13 @@ struct Panel {
 
 TEST_P(HubCaptionsTest, EveryCaptionLiesOnItsButtonsFace) {
   const Panel panels[] = {
-      {"katana details", [&] { open(hub::kTagKatana); }, 3},
+      {"katana details", [&] { open(hub::kTagKatana); }, 4},  // keep, sell, sell double, rename
       {"katana details, renaming",
        [&] {
          open(hub::kTagKatana);
          open(hub::kTagRename);
        },
-       3},
+       4},
       {"gem detail with its socket button",
        [&] {
          open(hub::kTagKatana);

@@ -1,50 +1,21 @@
-// The help pages of the settings in every language: the pictures of the forest and the forge
-// have a dark box for their mode's words, and those words stand in it (every pixel of the
-// picture under their ink is the box's), the page's last line stays below it; the other pages
-// carry no box and no words of their own.
+// The help pages of the settings in every language: the pictures of the forest, the forge and
+// the gate have a dark box for their mode's words, and those words stand in it (every pixel of
+// the picture under their ink is the box's), the page's last line stays below it; the other pages
+// carry no box and no words of their own. The pictures run down to their frames, so the page's
+// caption stands on a dark plate that covers its words on every page, inside the frame.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include "engine/assets.h"
+#include "engine/sprite.h"
+#include "help_picture.h"
 #include "hub/hub_tags.h"
 #include "hub_scene_fixture.h"
+#include "screen_box.h"
 
 namespace {
 
+using helptest::Picture;
 using hubtest::HubTest;
-constexpr float W = 480, H = 320;
-
-// The picture's pixels, read as the page shows it stretched over the screen.
-class Picture {
- public:
-  explicit Picture(const std::string& path) {
-    SDL_Surface* raw = IMG_Load(eng::assetFullPath(path).c_str());
-    if (!raw) return;
-    surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-  }
-  ~Picture() { SDL_FreeSurface(surface_); }
-  bool loaded() const { return surface_ != nullptr; }
-  // The brightest pixel (0 to 255, the mean of its channels) in a screen rectangle.
-  int brightestIn(const eng::Rect& r) const {
-    int best = 0;
-    const float sx = surface_->w / W, sy = surface_->h / H;
-    for (int y = static_cast<int>((H - r.maxY()) * sy); y < static_cast<int>((H - r.minY()) * sy);
-         ++y)
-      for (int x = static_cast<int>(r.minX() * sx); x < static_cast<int>(r.maxX() * sx); ++x) {
-        if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 255;
-        const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch +
-                           x * 4;
-        best = std::max(best, (p[0] + p[1] + p[2]) / 3);
-      }
-    return best;
-  }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-};
+using screenbox::describe;
 
 class HubHelpPagesTest : public HubTest, public ::testing::WithParamInterface<int> {};
 
@@ -58,9 +29,25 @@ TEST_P(HubHelpPagesTest, TheWordsOfEachPageStandInItsBox) {
   ASSERT_TRUE(layer);
   auto page = std::dynamic_pointer_cast<eng::Button>(find(*layer, "btHelpPage"));
   ASSERT_TRUE(page);
-  const bool boxed[] = {false, true, true, false, false};
+  const bool boxed[] = {false, true, true, true, false};
   for (int n = 1; n <= 5; ++n) {
     SCOPED_TRACE("page " + std::to_string(n));
+    auto caption = label(*layer, "lbHelp");
+    ASSERT_TRUE(caption);
+    auto plate = std::dynamic_pointer_cast<eng::Sprite>(caption->getChildByName("spHelpPlate"));
+    ASSERT_TRUE(plate) << "the caption has no plate";
+    EXPECT_LT(plate->getLocalZOrder(), 0) << "drawn under the words";
+    EXPECT_GT(plate->getDisplayedOpacity(), 200);
+    const eng::Rect words = eng::transformedBounds(caption->nodeToWorldTransform(),
+                                                   caption->inkBounds());
+    const eng::Rect under = eng::transformedBounds(plate->nodeToWorldTransform(),
+                                                   plate->getContentSize());
+    EXPECT_TRUE(under.minX() <= words.minX() && under.maxX() >= words.maxX() &&
+                under.minY() <= words.minY() && under.maxY() >= words.maxY())
+        << "the plate " << describe(under) << " leaves the words " << describe(words);
+    // The page's frame runs 8 units inside the screen's edges: the plate stays within it.
+    EXPECT_TRUE(under.minX() >= 8 && under.maxX() <= 480 - 8 && under.minY() >= 8)
+        << "the plate " << describe(under) << " covers the page's frame";
     auto note = label(*layer, "lbHelpNote");
     ASSERT_EQ(note != nullptr, boxed[n - 1]);
     if (note) {

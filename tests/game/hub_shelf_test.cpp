@@ -336,6 +336,42 @@ TEST_F(HubTest, SalePricesUnderTheSellButtons) {
   }
 }
 
+// The label under each sell button is what that sale puts in the purse, also where the price
+// has a fraction that rounding would carry up (212.9 pays 212), up to where a rounded price
+// would even take the compact form.
+TEST_F(HubTest, SalePriceLabelsShowWhatTheSalePays) {
+  struct Case {
+    int damage, hp;
+    const char *single, *doubled;
+  } cases[] = {{10, 243, "+212", "+425"},            // 212.9 and 425.8
+               {30, 59, "+102", "+205"},             // 102.7 and 205.4
+               {5405400, 12, "+9999999", nullptr}};  // 9999999.6: rounded, 10M
+  for (const Case& c : cases) {
+    for (bool doubled : {false, true}) {
+      SCOPED_TRACE(std::string(c.single) + (doubled ? " doubled" : ""));
+      storeKatanas({plainKata(1, c.damage, c.hp)});
+      eng::store().setInt(keys::kcoin, 1000);
+      buildHub();
+      openDetails("Kt1");
+      auto* price = child<eng::Label>(details(), doubled ? "lbSellPrice2" : "lbSellPrice");
+      ASSERT_TRUE(price);
+      const std::string shown = price->getString();
+      if (const char* expected = doubled ? c.doubled : c.single) {
+        EXPECT_EQ(shown, expected);
+      }
+      eng::Button* sell = nullptr;
+      for (const auto& n : details()->getChildren())
+        if (auto* b = dynamic_cast<eng::Button*>(n.get());
+            b && b->getTag() == (doubled ? 13 : 12))  // sell for double, sell
+          sell = b;
+      ASSERT_NE(sell, nullptr);
+      press(sell);
+      const int64_t paid = eng::store().getInt(keys::kcoin, 0) - 1000;
+      EXPECT_EQ(shown, "+" + LanguageManager::getInstance()->numberText(paid));
+    }
+  }
+}
+
 TEST_F(HubTest, SocketedKatanaHidesTheGemSlotAndShowsItsEffectInTheDetails) {
   storeKatanas({plainKata(1), "2|Dusk|img/kata/wood/2.png|40|200|200|Gem1|img/effect/fireS.plist"});
   buildHub();
@@ -358,6 +394,26 @@ TEST_F(HubTest, SocketedKatanaHidesTheGemSlotAndShowsItsEffectInTheDetails) {
   }
 }
 
+// The stats line reads "Katana No.: 1 Name: Blade 1" in every language: a space after each colon,
+// as on the line below it, wherever the language's own words end.
+TEST_F(HubTest, StatsLineHasASpaceAfterEachLabel) {
+  for (const LanguageManager::Language& language : LanguageManager::languages()) {
+    SCOPED_TRACE(language.file);
+    eng::store().openInMemory();
+    LanguageManager::getInstance()->setLanguage(language.number);
+    storeKatanas({plainKata(1)});
+    buildHub();
+    openDetails("Kt1");
+    auto* stats = child<eng::Label>(details(), "lbKata");
+    ASSERT_NE(stats, nullptr);
+    const std::string& shown = stats->getString();
+    const std::string first = shown.substr(0, shown.find('\n'));
+    LanguageManager& lang = *LanguageManager::getInstance();
+    EXPECT_EQ(first, lang.getStringForKey("Kata No") + ": 1 " + lang.getStringForKey("Name") +
+                         ": Blade 1");
+  }
+}
+
 // Every caption of the shelf's panels and of the login panels stays inside its place in the
 // three scripts we ship with the widest texts.
 TEST_F(HubTest, CaptionsFitTheirPlacesInEnglishJapaneseAndHindi) {
@@ -377,16 +433,16 @@ TEST_F(HubTest, CaptionsFitTheirPlacesInEnglishJapaneseAndHindi) {
       auto* b = child<eng::Button>(panel, name);
       ASSERT_NE(b, nullptr) << name;
     }
-    // Keep and Sell captions: 95% of their button.
+    // Keep, Sell and the double sale's captions: 95% of their button.
     float buttonW = drawnWidth(*child<eng::Button>(panel, "btKeep"));
     int captions = 0;
     for (const auto& c : panel->getChildren()) {
       auto* label = dynamic_cast<eng::Label*>(c.get());
-      if (!label || !label->getName().empty()) continue;  // the two unnamed captions
+      if (!label || !label->getName().empty()) continue;  // the three unnamed captions
       ++captions;
       EXPECT_LE(drawnWidth(*label), 0.95f * buttonW + 0.01f) << label->getString();
     }
-    EXPECT_EQ(captions, 2);
+    EXPECT_EQ(captions, 3);
     auto* stats = child<eng::Label>(panel, "lbKata");
     ASSERT_NE(stats, nullptr);
     EXPECT_LE(drawnWidth(*stats), 0.95f * W + 0.01f);

@@ -4,6 +4,10 @@
 
 #include "hub/hub_tags.h"
 #include "hub_scene_fixture.h"
+#include "screen_box.h"
+
+// A failing case names its language file.
+inline void PrintTo(const LanguageManager::Language& l, std::ostream* os) { *os << l.file; }
 
 namespace {
 
@@ -124,5 +128,98 @@ TEST_F(TooltipTest, SpeaksThePlayersLanguage) {
     EXPECT_EQ(tip()->getFontPath(), LanguageManager::getInstance()->getFontPath());
   }
 }
+
+// The settings' icons tell their names in every language: under a mouse by a tooltip on the
+// resting pointer, on a touch screen (no hover) by a caption under each icon, clear of
+// everything else on the panel and large enough to read.
+struct SettingsIcon {
+  const char* name;
+  const char* key;
+};
+constexpr SettingsIcon kSettingsIcons[] = {{"btMusic", "tipMusic"}, {"btSound", "tipSound"},
+                                           {"btMore", "tipMore"},   {"btHow", "HTP"},
+                                           {"btGift", "tipGift"},   {"btLike", "rate"}};
+
+class SettingsNames : public TooltipTest,
+                      public ::testing::WithParamInterface<LanguageManager::Language> {
+ protected:
+  void openSettings(bool touch) {
+    eng::input().setTouchScreen(touch);
+    setLanguage(GetParam().number);
+    buildHub();
+    tapTag(hub::kTagSettings);
+    seconds(0.5f);
+    settings = panel("settings");
+    ASSERT_TRUE(settings && settings->isVisible());
+  }
+  eng::LabelPtr caption(const SettingsIcon& icon) const {
+    return label(*settings, std::string("lb") + (icon.name + 2) + "Icon");
+  }
+  eng::NodePtr settings;
+};
+
+TEST_P(SettingsNames, TooltipsUnderAMouse) {
+  ASSERT_NO_FATAL_FAILURE(openSettings(false));
+  for (const SettingsIcon& icon : kSettingsIcons) {
+    SCOPED_TRACE(icon.name);
+    auto button = find(*settings, icon.name);
+    ASSERT_TRUE(button);
+    auto shown = caption(icon);
+    EXPECT_TRUE(!shown || !shown->isVisible()) << "no caption where the pointer can rest";
+    pointAt(*button);
+    frames(5);
+    EXPECT_FALSE(find(*settings, "laTip")) << "not at once";
+    seconds(0.4f);
+    auto layer = find(*settings, "laTip");
+    ASSERT_TRUE(layer);
+    auto tipLabel = label(*layer, "lbTip");
+    ASSERT_TRUE(tipLabel);
+    EXPECT_EQ(tipLabel->getString(), text(icon.key));
+    const eng::Rect box = screenbox::screenBox(*layer);
+    EXPECT_TRUE(box.minX() >= 0 && box.maxX() <= W && box.minY() >= 0 && box.maxY() <= H)
+        << screenbox::describe(box);
+    eng::input().setPointer(std::nullopt);
+    frames(1);
+    EXPECT_FALSE(find(*settings, "laTip")) << "gone with the pointer";
+  }
+}
+
+TEST_P(SettingsNames, CaptionsOnATouchScreen) {
+  ASSERT_NO_FATAL_FAILURE(openSettings(true));
+  // Everything else the panel shows, which a caption must not cover.
+  std::vector<std::pair<std::string, eng::Rect>> others;
+  for (const auto& child : settings->getChildren()) {
+    const bool isButton = dynamic_cast<eng::Button*>(child.get()) != nullptr;
+    auto* lb = dynamic_cast<eng::Label*>(child.get());
+    if ((!isButton && !lb) || !child->isVisible() || child->getName().ends_with("Icon")) continue;
+    const eng::Rect r = lb ? screenbox::inkOnScreen(*lb) : screenbox::screenBox(*child);
+    if (r.size.width < 0.9f * W) others.push_back({child->getName(), r});  // not the backdrop
+  }
+  for (const SettingsIcon& icon : kSettingsIcons) {
+    SCOPED_TRACE(icon.name);
+    auto button = find(*settings, icon.name);
+    auto shown = caption(icon);
+    ASSERT_TRUE(button && shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->getString(), text(icon.key));
+    const eng::Rect ink = screenbox::inkOnScreen(*shown), pic = screenbox::screenBox(*button);
+    EXPECT_LE(ink.maxY(), pic.minY()) << "under its icon";
+    EXPECT_TRUE(ink.maxX() > pic.minX() && ink.minX() < pic.maxX()) << "under its icon";
+    EXPECT_GE(ink.size.height, 5) << "large enough to read";
+    EXPECT_TRUE(ink.minX() >= 0 && ink.maxX() <= W && ink.minY() >= 0) << screenbox::describe(ink);
+    for (const auto& [name, r] : others)
+      EXPECT_FALSE(screenbox::overlap(ink, r))
+          << "over " << name << " " << screenbox::describe(r) << ": " << screenbox::describe(ink);
+  }
+  // No pointer rests on a touch screen: no tooltip either.
+  seconds(1);
+  EXPECT_FALSE(find(*settings, "laTip"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsNames, ::testing::ValuesIn(LanguageManager::languages()),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include "engine/scroll_view.h"
 #include "hub_scene_fixture.h"
+#include "screen_box.h"
+
+// A failing case names its language file.
+inline void PrintTo(const LanguageManager::Language& l, std::ostream* os) { *os << l.file; }
 
 namespace {
 
@@ -73,8 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, UpgradePrices,
     ::testing::Values(
         // 22.25 shows as 22 and needs 23 coins; 11.5 shows as 12 and 12 coins do.
-        PriceCase{"", 0, 22, 0, 1, "lbhP2", "+ 5%\n22", false},
-        PriceCase{"", 0, 23, 0, 1, "lbhP2", "+ 5%\n22", true},
+        // 22.25 costs 23: the label shows what the purse pays.
+        PriceCase{"", 0, 22, 0, 1, "lbhP2", "+ 5%\n23", false},
+        PriceCase{"", 0, 23, 0, 1, "lbhP2", "+ 5%\n23", true},
         PriceCase{"", 0, 11, 0, 0, "lbDame2", "+ 5%\n12", false},
         PriceCase{"", 0, 12, 0, 0, "lbDame2", "+ 5%\n12", true},
         PriceCase{"kMaxMate", 2, 62499, 0, 2, "lbMSlot2", "+ 1\n62500", false},
@@ -175,6 +180,49 @@ TEST_F(UpgradesTest, DisabledAndMaxedButtonsBuyNothing) {
   EXPECT_EQ(st().getInt(keys::qTotalUpdate, 0), purchases);
 }
 
+// A level at the top of its range (a garbled or long-played save) cannot be raised: the row
+// shows its end, and a press that reaches it anyway pays nothing and counts nothing, on every
+// row, whatever the purse holds.
+struct TopLevelCase {
+  int tag;
+  const char* key;
+  const char* priceName;
+};
+void PrintTo(const TopLevelCase& c, std::ostream* os) { *os << c.key; }
+
+class UpgradeAtTopLevel : public UpgradesTest,
+                          public ::testing::WithParamInterface<TopLevelCase> {};
+
+TEST_P(UpgradeAtTopLevel, IsMaxedAndPaysNothing) {
+  const TopLevelCase& c = GetParam();
+  st().setInt(keys::kcoin, INT64_MAX / 2);
+  st().setInt(keys::kcash, INT64_MAX / 2);
+  st().setInt(c.key, INT_MAX);
+  buildHub();
+  open();
+  ASSERT_TRUE(buy(c.tag));
+  EXPECT_FALSE(buy(c.tag)->isEnabled());
+  EXPECT_EQ(textOf(c.priceName), "MAX");
+  const int purchases = st().getInt(keys::qTotalUpdate, 0);
+  hub->buttonPressed(buy(c.tag), eng::TouchEventType::Ended);
+  EXPECT_EQ(st().getInt(c.key, 0), INT_MAX);
+  EXPECT_EQ(st().getInt64(keys::kcoin, 0), INT64_MAX / 2);
+  EXPECT_EQ(st().getInt64(keys::kcash, 0), INT64_MAX / 2);
+  EXPECT_EQ(st().getInt(keys::qTotalUpdate, 0), purchases);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UpgradeAtTopLevel,
+    ::testing::Values(TopLevelCase{2, "kMaxMate", "lbMSlot2"}, TopLevelCase{1, "kUpHp", "lbhP2"},
+                      TopLevelCase{0, "kUpDame", "lbDame2"},
+                      TopLevelCase{3, "KKataSpeed", "lbSpeed2"},
+                      TopLevelCase{4, "kUpCrit", "lbCrit2"},
+                      TopLevelCase{5, "kUpCritDame", "lbCritD2"},
+                      TopLevelCase{6, "KupMateC", "lbMRare2"},
+                      TopLevelCase{7, "KupMateRate", "lbMSpeed2"},
+                      TopLevelCase{8, "KupCoinDrop", "lbCDrop2"},
+                      TopLevelCase{9, "KupCashDrop", "lbDCash2"}));
+
 // Cash that arrives while the panel is open (here written straight to the store, as another
 // part of the game would) is not lost by the next purchase: every row pays from the stored cash.
 TEST_F(UpgradesTest, APurchasePaysFromTheStoredCash) {
@@ -197,7 +245,7 @@ TEST_F(UpgradesTest, ListOpensAtTheBottomAndKeepsItsPlaceThroughPurchasesAndReop
   st().setInt(keys::kcash, 1000);
   buildHub();
   open();
-  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, 0);
+  const float opened = list()->getInnerContainerPosition().y;
   EXPECT_TRUE(inView(*buy(9))) << "the last row shows first";
   EXPECT_FALSE(inView(*buy(1))) << "the HP row is above the view";
 
@@ -233,8 +281,55 @@ TEST_F(UpgradesTest, ListOpensAtTheBottomAndKeepsItsPlaceThroughPurchasesAndReop
   // A new hub starts at the bottom again.
   buildHub();
   open();
-  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, 0);
+  EXPECT_FLOAT_EQ(list()->getInnerContainerPosition().y, opened);
 }
+
+// In every language (the row height follows the language's font) the list opens at its bottom
+// with whole rows: a row that shows at all shows whole, its level, price and button inside the
+// view, and the view keeps nearly all of its 0.8 H.
+class UpgradesOpening : public UpgradesTest,
+                        public ::testing::WithParamInterface<LanguageManager::Language> {};
+
+TEST_P(UpgradesOpening, ShowsWholeRowsFromTheLastOne) {
+  setLanguage(GetParam().number);
+  buildHub();
+  open();
+  const eng::Rect view = screenbox::screenBox(*list());
+  EXPECT_GE(view.maxY(), 0.8f * H - list()->getInnerContainerSize().height / 10.5f / 2);
+  const float contentH = list()->getInnerContainerSize().height, r = contentH / 10.5f;
+  int whole = 0;
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE("row " + std::to_string(k));
+    const eng::Rect band =
+        screenbox::screenRect(*list()->innerContainer(),
+                              {{0, contentH - static_cast<float>(k + 1) * r}, {W, r}});
+    const bool touches = band.maxY() > view.minY() + 0.01f && band.minY() < view.maxY() - 0.01f;
+    if (!touches) continue;
+    EXPECT_TRUE(band.minY() >= view.minY() - 0.01f && band.maxY() <= view.maxY() + 0.01f)
+        << "row " << screenbox::describe(band) << " cut by the view " << screenbox::describe(view);
+    ++whole;
+  }
+  EXPECT_TRUE(inView(*buy(9))) << "the last row shows first";
+  // As many rows as its 0.8 H can hold whole, save the one a row's edge may cost.
+  EXPECT_GE(whole, static_cast<int>(0.8f * H / r) - 1) << "the view holds whole rows";
+  // What the rows show, inside the view: each visible label's ink and each visible button.
+  for (const auto& n : list()->innerContainer()->getChildren()) {
+    const eng::Rect box = dynamic_cast<eng::Label*>(n.get())
+                              ? screenbox::inkOnScreen(static_cast<eng::Label&>(*n))
+                              : screenbox::screenBox(*n);
+    if (box.maxY() <= view.minY() + 0.01f || box.minY() >= view.maxY() - 0.01f) continue;
+    EXPECT_TRUE(box.minY() >= view.minY() - 0.01f && box.maxY() <= view.maxY() + 0.01f)
+        << n->getName() << " " << screenbox::describe(box) << " cut by the view "
+        << screenbox::describe(view);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UpgradesOpening,
+                         ::testing::ValuesIn(LanguageManager::languages()),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST_F(UpgradesTest, RowsFillTheListTopDownWithStripesOnEvenRows) {
   buildHub();

@@ -187,10 +187,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenFileTest, ::testing::Values(
     BrokenFileCase{7, "not an object"}, BrokenFileCase{20, "comment"},
     BrokenFileCase{21, "missing file"}));
 
-// A file nested a million levels deep is read without using the stack for each level: complete,
-// its value is simply no text; cut short, it is a parsing error like any other.
+// A file nested 120,000 levels deep (as deep as fits the size a language file may have) is read
+// without using the stack for each level: complete, its value is simply no text; cut short, it
+// is a parsing error like any other.
 TEST_F(LanguageTest, DeeplyNestedFileNeitherCrashesNorCounts) {
-  const size_t depth = 1000000;
+  const size_t depth = 120000;
   writeFile("language/id.json", "{\"back\": " + std::string(depth, '[') + std::string(depth, ']') +
                                     ", \"go\": \"Jao\"}");
   lm.setLanguage(21);
@@ -201,6 +202,33 @@ TEST_F(LanguageTest, DeeplyNestedFileNeitherCrashesNorCounts) {
   lm.setLanguage(21);
   EXPECT_TRUE(lm.parseFailed());
   EXPECT_EQ(logsContaining("Language file parsing error!"), 1u);
+}
+
+// The limits at their edges: a text of exactly the longest length is shown, one byte more is
+// left out for English; a file of exactly the largest size is read, one byte more is not.
+TEST_F(LanguageTest, TextAndFileLimitsHoldToTheByte) {
+  const size_t most = LanguageManager::kMaxTextBytes;
+  writeFile("language/gr.json", "{\"back\": \"" + std::string(most, 'z') + "\", \"go\": \"" +
+                                    std::string(most + 1, 'z') + "\"}");
+  lm.setLanguage(4);
+  EXPECT_EQ(lm.getStringForKey("back"), std::string(most, 'z'));
+  EXPECT_EQ(lm.getStringForKey("go"), "Go");
+  EXPECT_EQ(logsContaining("gr.json: 1 text longer than"), 1u);
+  EXPECT_EQ(logsContaining("no text for \"go\""), 0u);  // the file's one line says it
+
+  auto fileOf = [](size_t size) {
+    const std::string head = R"({"back": "Zurück", "pad": ")", tail = "\"}";
+    return head + std::string(size - head.size() - tail.size(), ' ') + tail;
+  };
+  writeFile("language/gr.json", fileOf(LanguageManager::kMaxFileBytes));
+  lm.setLanguage(4);
+  EXPECT_EQ(lm.getStringForKey("back"), "Zurück");
+  writeFile("language/gr.json", fileOf(LanguageManager::kMaxFileBytes + 1));
+  lm.setLanguage(4);
+  EXPECT_FALSE(lm.parseFailed());
+  EXPECT_EQ(lm.getStringForKey("back"), "Back");
+  EXPECT_EQ(logsContaining("gr.json is larger than 256 KiB"), 1u);
+  EXPECT_EQ(logsContaining("Language file parsing error!"), 0u);
 }
 
 TEST_F(LanguageTest, AGoodFileAfterABadOneWorksAgain) {

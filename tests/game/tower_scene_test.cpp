@@ -80,7 +80,7 @@ TEST_F(TowerTest, LayoutAndTheChoicePanel) {
   EXPECT_EQ(find(BattleLayer::kChoicePanel)->getLocalZOrder(), 9);
   EXPECT_FALSE(find(PlayOut::kGateLabel));
   EXPECT_FALSE(find(PlayOut::kHelpButton));
-  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name:Katana 1\nHP: 185 \nDamage: 35");
+  EXPECT_EQ(text(BattleLayer::kKataDetails), "Name: Katana 1\nHP: 185 \nDamage: 35");
 }
 
 struct FactorCase {
@@ -352,13 +352,15 @@ TEST_P(TowerEndTest, RepairInSinglePrecisionAndSell) {
   EXPECT_EQ(st().getInt(keys::qTotalCoin, 0), c.coins);
 }
 
-// Full HP 185: 0.85 x 185 = 157.25.
+// Full HP 185: 0.85 x 185 = 157.25 costs 158, and the left value is what the repair leaves
+// (the balance after it less the purse before); the sale pays the coins and 35 x 1.85 = 64.75
+// as 64.
 INSTANTIATE_TEST_SUITE_P(Values, TowerEndTest, ::testing::Values(
-    TowerEndCase{"coins_pay_it_all", 200, 0, "+ 43", true, 42, "+265"},
-    TowerEndCase{"purse_helps", 100, 90, "-57", true, 32, "+165"},
-    TowerEndCase{"exactly_the_full_hp", 100, 85, "-57", true, 27, "+165"},
-    TowerEndCase{"short_of_the_full_hp", 100, 84, "-57", false, 0, "+165"},
-    TowerEndCase{"nothing_at_all", 0, 0, "-157", false, 0, "+65"}),
+    TowerEndCase{"coins_pay_it_all", 200, 0, "+ 42", true, 42, "+264"},
+    TowerEndCase{"purse_helps", 100, 90, "-58", true, 32, "+164"},
+    TowerEndCase{"exactly_the_full_hp", 100, 85, "-58", true, 27, "+164"},
+    TowerEndCase{"short_of_the_full_hp", 100, 84, "-58", false, 0, "+164"},
+    TowerEndCase{"nothing_at_all", 0, 0, "-158", false, 0, "+64"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TowerTest, TheAdvertReturnNeitherAsksForAVideoNorTouchesTheKatana) {

@@ -11,8 +11,9 @@ import { Browser } from './browser.mjs';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.TESSAVOR_WEB_SITE || path.join(repo, 'build/web');
-// The desktop options every scenario of tests/scenarios runs with (cmake/tests/scenarios.cmake),
-// on a device set to English (the browser is started in English: browser.mjs).
+// The options the browser's own scenarios (tests/web/scenarios) run with, on a device set to
+// English (the browser is started in English: browser.mjs). Those of tests/scenarios run bare,
+// as on the desktop (cmake/tests/scenarios.cmake): each carries its clock, seed and language.
 export const SCENARIO_OPTIONS = { seed: 1, clock: 1767225600 };
 
 // Files a test makes for the page (scenarios, profiles, saves), gone when the file's tests end
@@ -32,17 +33,17 @@ export async function serve() {
   } });
 }
 
-export function scenarioUrl(server, script, options = {}) {
-  const query = new URLSearchParams({ script, ...SCENARIO_OPTIONS, ...options });
+export function scenarioUrl(server, script, options = {}, { bare = false } = {}) {
+  const query = new URLSearchParams({ script, ...(bare ? {} : SCENARIO_OPTIONS), ...options });
   return `${server.url}index.html?${query}`;
 }
 
 // Plays a scenario in `page` (a new page in a fresh profile unless given) and returns
 // {code, message, console}.
-export async function playScenario(browser, server, script, { page, options, timeoutMs = 240000 } = {}) {
+export async function playScenario(browser, server, script, { page, options, bare = false, timeoutMs = 240000 } = {}) {
   const own = !page;
   if (own) page = await browser.newPage('about:blank', { context: await browser.newContext() });
-  await page.goto(scenarioUrl(server, script, options));
+  await page.goto(scenarioUrl(server, script, options, { bare }));
   const exit = await page.waitFor('window.tessavorExit', { timeoutMs, intervalMs: 100, what: `the end of ${script}` });
   const result = { ...exit, console: page.console.slice() };
   if (own) await page.close();

@@ -1,5 +1,6 @@
 // Every scenario file of tests/scenarios, played inside the browser build on its simulated clock
-// with the desktop's options, each in a fresh profile: it must end as on the desktop (status 0).
+// bare as on the desktop (no seed, clock or language in the address: the file carries them),
+// each in a fresh profile: it must end as on the desktop (status 0).
 // Those that expect the game to quit are skipped, and say so.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -31,7 +32,7 @@ describe('scenarios in the browser', { concurrency: Number(process.env.TESSAVOR_
       // A scenario with a prepared save starts from it, as on the desktop.
       const prepared = path.join(folder, 'data', `${name}.sqlite`);
       const options = fs.existsSync(prepared) ? { save: `/scenarios/data/${name}.sqlite` } : {};
-      const result = await playScenario(browser, server, `/scenarios/${file}`, { options });
+      const result = await playScenario(browser, server, `/scenarios/${file}`, { options, bare: true });
       assert.equal(result.code, 0, `${file}: ${result.message}\n${result.console.slice(-12).join('\n')}`);
     });
   }

@@ -1,11 +1,14 @@
 // img/help/h1-5.jpg: picture-only help pages, stretched over the screen. Each shows what to do
-// (a finger taps or swipes the thing that matters) with the game's own buttons and pictures, and
-// keeps calm, dark places where the game lays its texts: on every page the bottom band (the
-// settings' "how to play" caption, and gem mining's help on page 5), on page 1 the lower left
-// (the first-run text, up to 0.45 of the height), on page 2 a band round 0.65 of the height
-// (gathering's help), on page 3 the left middle (the forge's help). Nothing is drawn there.
+// (a finger taps or swipes the thing that matters) with the game's own buttons and pictures.
+// Pages 2 to 5 are also the play modes' own help, shown with no caption under them, so their
+// scenes run down to the frame; the texts laid higher on them get calm, dark places: on page 2 a
+// band round 0.65 of the height (gathering's help), on page 3 the left middle (the forge's help),
+// on page 4 a plaque in the sky (gate defence's help). Page 1 is the hub's alone: it keeps a dark
+// floor for the first-run text (up to 0.45 of the height) and the settings' caption. Nothing
+// crowds the frame: every drawing keeps clear of it above the ground.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "assetgen.h"
 #include "paint.h"
@@ -135,6 +138,104 @@ void slime(cairo_t* cr, double x, double y, double s, Color c) {
   }
 }
 
+// The ground of a page from row `top` to the frame's bottom, inside the frame: light where it
+// meets the scene above, dark at the foot.
+void ground(cairo_t* cr, double top, Color light, Color mid, Color foot) {
+  cairo_save(cr);
+  framePath(cr, 2);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 0, top, W, H - top);
+  cairo_pattern_t* p = linear(0, top, 0, H, {{0, light}, {0.35, mid}, {1, foot}});
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
+}
+
+// Blades of grass in a row from x0 to x1 round row y.
+void tufts(cairo_t* cr, double x0, double x1, double y, Rng& rng) {
+  for (double x = x0; x < x1; x += rng.range(50, 90)) {
+    const double yy = y + rng.range(-12, 12), s = rng.range(10, 16);
+    for (int k = -1; k <= 1; ++k) {
+      cairo_move_to(cr, x + k * s * 0.5, yy);
+      cairo_line_to(cr, x + k * s * 0.9, yy - s * (k ? 1.0 : 1.5));
+    }
+    stroke(cr, 3, withAlpha(rgb(0x9ad06a), 0.7));
+  }
+}
+
+// Grey stones strewn on the ground below row `top`, from x0 rightwards, clear of the frame.
+void rocks(cairo_t* cr, double x0, double top, Rng& rng) {
+  for (double x = x0 + 40; x < W - 60; x += rng.range(70, 120)) {
+    const double y = rng.range(top + 40, H - 50), r = rng.range(10, 18);
+    ellipse(cr, x, y, r * 1.4, r);
+    fillOutlined(cr, rgb(0x8a8494), rgb(0x4a4454), y - r, y + r, 3);
+  }
+}
+
+// A lump of rock with ore of colour c in it.
+void ore(cairo_t* cr, double x, double y, double s, Color c) {
+  polygon(cr, {x - s, y + s * 0.4, x - s * 0.7, y - s * 0.5, x, y - s * 0.7, x + s * 0.8,
+               y - s * 0.4, x + s, y + s * 0.4});
+  fillOutlined(cr, rgb(0x8a8290), rgb(0x4a4250), y - s * 0.7, y + s * 0.4, 4);
+  for (auto [dx, dy] : {std::pair{-0.45, -0.1}, {0.1, -0.35}, {0.45, 0.05}, {-0.05, 0.15}}) {
+    polygon(cr, {x + dx * s, y + (dy - 0.14) * s, x + (dx + 0.14) * s, y + dy * s, x + dx * s,
+                 y + (dy + 0.14) * s, x + (dx - 0.14) * s, y + dy * s});
+    fillOutlined(cr, shade(c, 0.35), shade(c, -0.2), y + (dy - 0.14) * s, y + (dy + 0.14) * s, 2);
+  }
+}
+
+// A small cut gem of colour c lying on the ground.
+void chip(cairo_t* cr, double x, double y, double s, Color c) {
+  polygon(cr, {x - s, y - s * 0.3, x - s * 0.5, y - s, x + s * 0.5, y - s, x + s, y - s * 0.3, x,
+               y + s * 0.8});
+  fillOutlined(cr, shade(c, 0.3), shade(c, -0.3), y - s, y + s * 0.8, 3);
+}
+
+// The smithy's floor of stone slabs from row `top` down.
+void flagstones(cairo_t* cr, double top) {
+  cairo_save(cr);
+  framePath(cr, 2);
+  cairo_clip(cr);
+  int row = 0;
+  for (double y = top + 8; y < H; y += 58, ++row)
+    for (double x = (row % 2 ? -50 : 0) + 20; x < W; x += 124) {
+      roundRect(cr, x, y, 116, 50, 10);
+      setColor(cr, withAlpha(rgb(0xffe0c0), 0.06 - row * 0.012));
+      cairo_fill_preserve(cr);
+      stroke(cr, 3, withAlpha(kInk, 0.55));
+    }
+  cairo_restore(cr);
+}
+
+// The smith's hammer lying with its head at (x, y), the handle along angleDeg.
+void hammer(cairo_t* cr, double x, double y, double len, double angleDeg) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angleDeg * M_PI / 180);
+  roundRect(cr, 0, -7, len, 14, 7);
+  fillOutlined(cr, rgb(0xb08050), rgb(0x6a4424), -7, 7, 3);
+  roundRect(cr, -22, -26, 44, 52, 6);
+  fillOutlined(cr, rgb(0xc0c8d4), rgb(0x4a5260), -26, 26, 4);
+  cairo_restore(cr);
+}
+
+// Tongs standing on their tips at (x, y), `len` tall.
+void tongs(cairo_t* cr, double x, double y, double len) {
+  for (int k : {-1, 1}) {
+    cairo_move_to(cr, x + k * 6, y);
+    cairo_line_to(cr, x - k * 14, y - len * 0.55);
+    cairo_line_to(cr, x - k * 8, y - len);
+    stroke(cr, 10, kInk);
+    cairo_move_to(cr, x + k * 6, y);
+    cairo_line_to(cr, x - k * 14, y - len * 0.55);
+    cairo_line_to(cr, x - k * 8, y - len);
+    stroke(cr, 5, rgb(0x8a9098));
+  }
+  circle(cr, x - 4, y - len * 0.55, 6);
+  fillOutlined(cr, rgb(0xc0c8d4), rgb(0x4a5260), y - len * 0.55 - 6, y - len * 0.55 + 6, 2);
+}
+
 // --- the pages ------------------------------------------------------------------------------------
 
 // 1: the hub, with its own buttons. Gather (forest, mine, gem mining), forge (the anvil button),
@@ -150,8 +251,8 @@ void drawHub(AssetOut& out) {
   paintIcon(cr, "btmine", 235, 100, 132);
   paintIcon(cr, "btGem", 370, 100, 132);
   arrow(cr, 450, 100, 600, 100, rgb(0xffd060));
-  glow(cr, 735, 110, 150, rgb(0xff8a30), 0.45);
-  paintIcon(cr, "btCraft", 735, 112, 170);
+  glow(cr, 735, 118, 150, rgb(0xff8a30), 0.45);
+  paintIcon(cr, "btCraft", 735, 122, 150);
   finger(cr, 760, 135, 52, -20);
   arrow(cr, 660, 210, 545, 250, rgb(0xffd060));
   paintIcon(cr, "btKataShelf", 320, 275, 96);
@@ -164,20 +265,27 @@ void drawHub(AssetOut& out) {
   out.saveJpeg(c.surface, "img/help/h1.jpg", 92);
 }
 
-// 2: gathering. Materials pop up in the forest: tap them before they go. Trees above, the text
-// band, then the ground with the materials.
+// 2: gathering. Materials pop up in the forest and the mine: tap them before they go. Trees
+// above, the text band, then the ground with wood on the forest side and ore on the mine side,
+// down to the frame.
 void drawGathering(AssetOut& out) {
   Canvas c(W, H);
   cairo_t* cr = c.cr;
   page(cr, 0x2a3a2a, 0x0e1a10);
   Rng rng(22);
-  for (int i = 0; i < 9; ++i) tree(cr, 70 + i * 103 + rng.range(-12, 12), 128, 76);
+  for (int i = 0; i < 9; ++i) tree(cr, 84 + i * 99 + rng.range(-8, 8), 128, 70);
   plaque(cr, 52, 140, W - 104, 174);
-  cairo_rectangle(cr, 16, 318, W - 32, 82);
-  fillV(cr, rgb(0x5a7a3a), rgb(0x2a3a1c), 318, 400);
-  cairo_new_path(cr);
-  logPic(cr, 190, 362, 44);
-  logPic(cr, 760, 366, 40);
+  ground(cr, 318, rgb(0x5a7a3a), rgb(0x2a3a1c), rgb(0x1a2410));
+  rocks(cr, 560, 318, rng);
+  tufts(cr, 40, 540, 420, rng);
+  logPic(cr, 150, 362, 40);
+  // The mine's side: ore in the rock.
+  ore(cr, 760, 366, 42, rgb(0xd0703c));
+  ore(cr, 860, 470, 38, rgb(0xd8dce4));
+  ore(cr, 660, 560, 34, rgb(0xf0c040));
+  // More wood lying on the forest floor.
+  logPic(cr, 120, 470, 36);
+  logPic(cr, 330, 560, 40);
   // The one being tapped, with its "+1".
   glow(cr, 470, 360, 80, rgb(0xfff0a0), 0.6);
   logPic(cr, 470, 360, 50);
@@ -189,70 +297,108 @@ void drawGathering(AssetOut& out) {
   cairo_stroke_preserve(cr);
   setColor(cr, rgb(0xfff060));
   cairo_fill(cr);
-  floorFrom(cr, 404);
   frame(cr);
   out.saveJpeg(c.surface, "img/help/h2.jpg", 92);
 }
 
 // 3: the forge, with its own anvil, bar and pointers on the right. Tap when the sweeping pointer
-// is over the mark; the help text stands on the left.
+// is over the mark; the help text stands on the left. Below, the smithy's floor: the anvil on
+// its stump, the chosen materials waiting, the hammer and tongs.
 void drawForgeBar(AssetOut& out) {
   Canvas c(W, H);
   cairo_t* cr = c.cr;
   page(cr, 0x4a2018, 0x1a0a08);
-  plaque(cr, 34, 76, 570, 298);
+  plaque(cr, 38, 76, 566, 298);
   glow(cr, 780, 280, 220, rgb(0xff7a20), 0.45);
+  ground(cr, 470, rgb(0x5a3a2c), rgb(0x2a1a14), rgb(0x160c08));
+  flagstones(cr, 470);
+  // The stump the anvil stands on.
+  cairo_rectangle(cr, 722, 392, 116, 110);
+  fillOutlined(cr, rgb(0x8a5a32), rgb(0x4a2c16), 392, 502, 4);
+  ellipse(cr, 780, 502, 58, 10);
+  fillOutlined(cr, rgb(0x6a4024), rgb(0x3a2010), 492, 512, 3);
   paintIcon(cr, "anvil", 780, 352, 88);
   paintIcon(cr, "bthotS", 780, 278, 118);
   paintIcon(cr, "btPoint2", 812, 214, 66);
   paintIcon(cr, "btPoint", 744, 170, 84);
   arrow(cr, 690, 104, 790, 104, rgb(0xfff0a0));
-  finger(cr, 880, 250, 56, -25);
+  finger(cr, 862, 250, 56, -25);
   Rng rng(33);
   for (int i = 0; i < 14; ++i) {
     double a = rng.range(-M_PI, 0), d = rng.range(40, 120);
     glow(cr, 780 + d * std::cos(a), 250 + d * std::sin(a) * 0.7, 6, rgb(0xffd060), 1);
   }
-  floorFrom(cr, 404);
+  // The materials chosen for this katana, on the floor by the anvil.
+  logPic(cr, 150, 520, 40);
+  logPic(cr, 190, 470, 36);
+  ore(cr, 300, 520, 40, rgb(0xd8dce4));
+  ore(cr, 390, 540, 34, rgb(0xd0703c));
+  // The hammer and the tongs, laid down between strikes.
+  hammer(cr, 520, 560, 150, -12);
+  tongs(cr, 880, 540, 120);
   frame(cr);
   out.saveJpeg(c.surface, "img/help/h3.jpg", 92);
 }
 
-// 4: gate defence. Slimes come from the right towards the gate; tap to send the spinning katana
-// at them. All above the floor.
+// 4: gate defence. Slimes come along the road from the right towards the gate; steer the
+// spinning katana with a finger and it cuts what it meets. The words stand on the plaque in the
+// sky.
 void drawGate(AssetOut& out) {
   Canvas c(W, H);
   cairo_t* cr = c.cr;
   page(cr, 0x3a2448, 0x1a2a14);
-  cairo_rectangle(cr, 16, 300, W - 32, 100);
-  fillV(cr, rgb(0x6a8a3e), rgb(0x2e4a22), 300, 400);
+  plaque(cr, 160, 44, 760, 100);
+  ground(cr, 300, rgb(0x6a8a3e), rgb(0x3e5a2a), rgb(0x1e3014));
+  // The road the slimes take to the gate.
   cairo_new_path(cr);
-  for (double x : {52.0, 98.0}) paintIcon(cr, "btfence", x, 212, 368);
-  slime(cr, 520, 380, 52, rgb(0x7ae05a));
-  slime(cr, 690, 370, 44, rgb(0xff7a7a));
-  slime(cr, 850, 384, 56, rgb(0x8a9aff));
-  for (double x : {600.0, 768.0, 935.0}) arrow(cr, x - 6, 392, x - 64, 392, rgb(0xff9a9a));
-  // The spinning katana: tap where it should go, it flies there and cuts what it meets.
-  double kx = 330, ky = 170;
+  cairo_move_to(cr, 16, 420);
+  cairo_curve_to(cr, 400, 400, 640, 440, W - 16, 410);
+  cairo_line_to(cr, W - 16, 540);
+  cairo_curve_to(cr, 640, 560, 400, 520, 16, 548);
+  cairo_close_path(cr);
+  fillV(cr, rgb(0x9a7a50), rgb(0x5a4228), 400, 560);
+  stroke(cr, 3, withAlpha(kInk, 0.5));
+  Rng rng(44);
+  tufts(cr, 150, W - 40, 340, rng);
+  tufts(cr, 150, W - 40, 590, rng);
+  // The gate stands on the ground and runs out of the page at its foot.
+  cairo_save(cr);
+  framePath(cr, 2);
+  cairo_clip(cr);
+  for (double x : {52.0, 98.0}) paintIcon(cr, "btfence", x, 345, 600);
+  cairo_restore(cr);
+  slime(cr, 420, 500, 40, rgb(0xff7a7a));
+  slime(cr, 600, 506, 52, rgb(0x7ae05a));
+  slime(cr, 780, 496, 44, rgb(0x8a9aff));
+  for (double x : {480.0, 676.0, 846.0}) arrow(cr, x - 6, 518, x - 52, 518, rgb(0xff9a9a));
+  // The spinning katana: the finger steers it, it cuts every slime it meets.
+  double kx = 240, ky = 240;
   for (int i = 0; i < 3; ++i) {
     cairo_new_path(cr);
     cairo_arc(cr, kx, ky, 105, i * 2.1, i * 2.1 + 1.3);
     stroke(cr, 9, withAlpha(rgb(0xffffff), 0.35));
   }
   katana(cr, kx - 100, ky + 35, 200, -20, rgb(0x7a1820));
-  arrow(cr, 420, 210, 560, 290, rgb(0xfff0a0));
-  finger(cr, 600, 300, 50, -30);
-  floorFrom(cr, 404);
+  arrow(cr, 350, 300, 560, 400, rgb(0xfff0a0));
+  finger(cr, 600, 420, 50, -30);
   frame(cr);
   out.saveJpeg(c.surface, "img/help/h4.jpg", 92);
 }
 
 // 5: gem mining. Stars line up on the rock: slide a finger through them in one stroke; the gem
-// it gives flies off. The help text lies on the floor with the caption.
+// it gives flies off. Below, the cave's floor with chips of gems; the words lie on it.
 void drawGemMining(AssetOut& out) {
   Canvas c(W, H);
   cairo_t* cr = c.cr;
   page(cr, 0x1e1838, 0x0a0818);
+  ground(cr, 380, rgb(0x4a4258), rgb(0x2a2438), rgb(0x16121e));
+  Rng rng(55);
+  rocks(cr, 16, 380, rng);
+  for (int i = 0; i < 7; ++i) {
+    const uint32_t tints[] = {0xff7a7a, 0xa0d0ff, 0x9ae07a, 0xd8a0ff, 0xffe070};
+    chip(cr, 60 + i * 140 + rng.range(-20, 20), 430 + rng.range(0, 170), 14 + rng.range(0, 8),
+         rgb(tints[i % 5]));
+  }
   cairo_new_path(cr);
   cairo_move_to(cr, 200, 396);
   cairo_curve_to(cr, 240, 96, 720, 96, 760, 396);
@@ -269,11 +415,11 @@ void drawGemMining(AssetOut& out) {
     paintIcon(cr, "btStar", p[0], p[1], 70);
   }
   finger(cr, 660, 330, 48, -45);
-  // The gem it gives.
-  polygon(cr, {820, 110, 850, 80, 910, 80, 932, 110, 865, 190});
-  fillOutlined(cr, rgb(0xa0d0ff), rgb(0x2a6ad0), 80, 190, 4);
-  arrow(cr, 700, 210, 800, 150, rgb(0xa0d0ff));
-  floorFrom(cr, 404);
+  // The gem it gives, well inside the frame.
+  glow(cr, 840, 160, 70, rgb(0xa0d0ff), 0.35);
+  polygon(cr, {790, 140, 816, 112, 864, 112, 890, 140, 840, 214});
+  fillOutlined(cr, rgb(0xa0d0ff), rgb(0x2a6ad0), 112, 214, 4);
+  arrow(cr, 700, 230, 772, 182, rgb(0xa0d0ff));
   frame(cr);
   out.saveJpeg(c.surface, "img/help/h5.jpg", 92);
 }

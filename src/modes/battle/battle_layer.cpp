@@ -209,8 +209,8 @@ void BattleLayer::killSlime(eng::Node& slime, const std::vector<std::string>& fi
   const double coins = battle::coinReward(codec::fieldToInt64(fields[kMonsPower]),
                                           rules_.coinFactor, store_->getInt(keys::KupCoinDrop, 0));
   earnings_.addCoins(coins);
-  riseLabel("+" + LanguageManager::getInstance()->numberText(saturateToInt64(std::round(coins))),
-            15, eng::colors::yellow, at, {at.x, at.y + 50}, kCoinUpLabel);
+  riseLabel("+" + LanguageManager::getInstance()->numberText(BattleEarnings::killCoins(coins)), 15,
+            eng::colors::yellow, at, {at.x, at.y + 50}, kCoinUpLabel);
   topBar_.showCoins(earnings_.coins());
 
   const int32_t cash = battle::cashRoll(cashChance(fields), rules::gameDice());
@@ -261,8 +261,7 @@ void BattleLayer::createEndGame() {
       .endMode = endMode,
       .coinsEarned = earnings_.coins(),
       .repair = endMode ? repairTerms(kcoin) : battle::RepairTerms{},
-      .sale = battle::saleValue(katana_.fieldNumber(kKataDamage), katana_.fieldNumber(kKataHp),
-                                earnings_.coins()),
+      .sale = earnings_.saleValue(katana_.fieldNumber(kKataDamage), katana_.fieldNumber(kKataHp)),
       .picture = katana_.field(kKataPicture),
       .hp = katana_.fieldNumber(kKataHp),
       .damage = katana_.fieldNumber(kKataDamage),

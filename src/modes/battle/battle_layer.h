@@ -69,6 +69,8 @@ class BattleLayer : public SceneLayer {
 
  protected:
   explicit BattleLayer(BattleRules rules) : rules_(rules), earnings_(rules_) {}
+  // The top bar's coin counter shows or waits out of sight (under a full-screen help).
+  void setCoinsVisible(bool visible) { topBar_.setCoinsVisible(visible); }
 
   // --- what a scene adds ---
   // The scene's own buttons (tags the shared ones do not use).

@@ -66,11 +66,6 @@ int32_t cashRoll(double chance, rules::Dice& dice) {
   return k;
 }
 
-double saleValue(int64_t damage, int64_t hp, int64_t coinsEarned) {
-  return double(std::max<int64_t>(0, damage)) * 1.85 + double(std::max<int64_t>(0, hp)) * 0.8 +
-         double(coinsEarned);
-}
-
 bool isBoss(int32_t spawnedBefore) { return spawnedBefore != 0 && spawnedBefore % 10 == 0; }
 
 }  // namespace battle

@@ -77,13 +77,9 @@ double coinReward(int64_t power, double factor, int32_t coinDropLevel);
 // success. Always ends: past 200 halvings no percentage can succeed.
 int32_t cashRoll(double chance, rules::Dice& dice);
 
-// What the end panel offers for selling the katana: damage x 1.85 + HP x 0.8 + the battle's
-// coins (a negative damage or HP counts 0, as the sale itself pays).
-double saleValue(int64_t damage, int64_t hp, int64_t coinsEarned);
-
 // The repair offer of the end panel for a balance.
 struct RepairTerms {
-  double value = 0;  // the left value shown: coins gained (>= 0) or paid (< 0)
+  int64_t net = 0;  // the left value shown: the battle's coins less the cost, gained (>= 0) or paid
   bool affordable = true;
   int64_t cost = 0;  // what the repair takes from the balance once the battle's coins are in
 };

@@ -10,8 +10,12 @@
 void BattleEarnings::start() { level_ = eng::store().getInt(rules_.levelKey, 1); }
 
 // trunc(r + coins) is coins + trunc(r) for the whole coins counted so far: exact at any size.
-void BattleEarnings::addCoins(double coins) {
-  coins_ = saturatingAdd64(coins_, coins > 0 ? saturateToInt64(coins) : 0);
+void BattleEarnings::addCoins(double coins) { coins_ = saturatingAdd64(coins_, killCoins(coins)); }
+
+int64_t BattleEarnings::killCoins(double coins) { return wholeCoins(coins); }
+
+int64_t BattleEarnings::saleValue(int64_t damage, int64_t hp) const {
+  return saturatingAdd64(coins_, KataDAO::saleCoins(damage, hp, false));
 }
 
 void BattleEarnings::recordKill(int32_t cash, bool boss) {

@@ -18,8 +18,13 @@ class BattleEarnings {
   int64_t coins() const { return coins_; }
   int32_t level() const { return level_; }
 
-  // A kill: its coins into the battle's count (not yet banked; saturating).
+  // A kill: its coins into the battle's count (not yet banked; saturating), as killCoins counts
+  // them.
   void addCoins(double coins);
+  // The whole coins a kill's reward adds (its whole part): what its rising label shows.
+  static int64_t killCoins(double coins);
+  // What settleSell pays for a katana of this damage and HP: the battle's coins and the sale.
+  int64_t saleValue(int64_t damage, int64_t hp) const;
   // And into the store: the kill, its cash, and a boss's level (which also raises the level).
   void recordKill(int32_t cash, bool boss);
   void saveLevel();

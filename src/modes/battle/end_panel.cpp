@@ -89,9 +89,8 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
                         endMode ? tags.repairTag : tags.returnTag, kLeft);
   addCaptionOn(*left, text(endMode ? "repairs" : "return"));
   if (endMode) {
-    // Rounded to whole coins, compact when long; "+ " for a gain.
-    const int64_t net = saturateToInt64(std::round(c.repair.value));
-    addValueUnder(*left, signedAmount(c.repair.value >= 0 ? "+ " : "", net), 23, kLeftValue);
+    // What the repair leaves in the purse, compact when long; "+ " for a gain.
+    addValueUnder(*left, signedAmount(c.repair.net >= 0 ? "+ " : "", c.repair.net), 23, kLeftValue);
     if (!c.repair.affordable) left->setEnabled(false);
   } else {
     addValueUnder(*left, signedAmount("+", c.coinsEarned), 23, kLeftValue);
@@ -102,8 +101,7 @@ void EndPanel::open(SceneLayer& layer, const Tags& tags, const Content& c) {
   // Paused, the ring opens on going on; at the end the player picks among the settlements.
   if (!endMode) middle->setFocusRole(eng::FocusRole::Default);
   addCaptionOn(*middle, text(endMode ? "sell" : "continue"));
-  auto saleValue = addValueUnder(*middle, signedAmount("+", saturateToInt64(std::round(c.sale))),
-                                 18, kMiddleValue);
+  auto saleValue = addValueUnder(*middle, signedAmount("+", c.sale), 18, kMiddleValue);
   saleValue->setVisible(endMode);
 
   auto right = addChoice("img/icon/btBonus.png", 0.8f * w, 0.13f,

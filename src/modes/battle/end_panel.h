@@ -33,7 +33,7 @@ class EndPanel {
     bool endMode = false;        // the end panel, else the pause panel
     int64_t coinsEarned = 0;     // the pause panel's return value
     battle::RepairTerms repair;  // the end panel's left value
-    double sale = 0;             // shown in end mode
+    int64_t sale = 0;            // what a sale pays, shown in end mode
     std::string picture;         // the katana's
     int64_t hp = 0, damage = 0;
     bool online = true;  // the advert button takes presses

@@ -117,7 +117,7 @@ void KataChoicePanel::showDetails(const std::string& key) {
   auto at = [&f](size_t i) { return i < f.size() ? f[i] : std::string(); };
   details_->setScale(1);
   kit::setAmountText(*details_, lang->numberTexts([&](const auto& amount) {
-    return kit::format("%s:%s\n%s: %s \n%s: %s", lang->getStringForKey("Name").c_str(),
+    return kit::format("%s: %s\n%s: %s \n%s: %s", lang->getStringForKey("Name").c_str(),
                        at(kKataName).c_str(), lang->getStringForKey("Hp").c_str(),
                        amount(codec::fieldToInt64(at(kKataHp))).c_str(),
                        lang->getStringForKey("Dame").c_str(),

@@ -92,6 +92,11 @@ void TopBar::setLevelVisible(bool visible) {
   if (level_) level_->setVisible(visible);
 }
 
+void TopBar::setCoinsVisible(bool visible) {
+  if (coin_) coin_->setVisible(visible);
+  if (coinIcon_) coinIcon_->setVisible(visible);
+}
+
 void TopBar::showFight() {
   hp_->setVisible(true);
   level_->setVisible(true);

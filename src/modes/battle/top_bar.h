@@ -34,6 +34,8 @@ class TopBar {
   // "level : N", or the language's "lvN" ("Level : %d") after a boss.
   void showLevel(int32_t level, bool afterBoss);
   void setLevelVisible(bool visible);
+  // The counter and its coin, out of sight while a full-screen help lies under them.
+  void setCoinsVisible(bool visible);
   // The HP and level labels show once the battle starts.
   void showFight();
 

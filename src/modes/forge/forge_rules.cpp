@@ -64,6 +64,16 @@ Taken consumeMaterials(rules::Values& values) {
   return taken;
 }
 
+float pointerAt(const Sweep& sweep, double seconds) {
+  const double width = double(sweep.right) - sweep.left;
+  if (!(width > 0)) return sweep.left;
+  if (sweep.speed <= 0 || !(seconds > 0)) return sweep.right;
+  // The way travelled in the current round trip (two widths), in double: long forges stay exact.
+  const double travelled = std::fmod(seconds * sweep.speed, 2 * width);
+  const double x = travelled <= width ? sweep.right - travelled : sweep.left + (travelled - width);
+  return float(std::clamp(x, double(sweep.left), double(sweep.right)));
+}
+
 Judgement judge(float pointerX, float markX, float markHalfWidth) {
   if (markX - 0.3f * markHalfWidth <= pointerX && pointerX <= markX + 0.3f * markHalfWidth)
     return Judgement::Perfect;

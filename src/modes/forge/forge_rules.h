@@ -48,6 +48,17 @@ struct Taken {
 };
 Taken consumeMaterials(rules::Values& values);
 
+// The pointer's sweep: from the bar's right end to its left end and back, for ever.
+struct Sweep {
+  float left = 0, right = 0;  // the bar's ends when the sweep started
+  int speed = 100;            // units a second
+};
+// Where the pointer stands `seconds` after the sweep started from the right end, turns at
+// either end included: exact at any moment, so a strike is judged where the pointer was when
+// the key went down, between two frames too. At the right end before the start, and for a
+// speed of 0 or less; at the left end for a bar of no width.
+float pointerAt(const Sweep& sweep, double seconds);
+
 enum class Judgement { Perfect, Good, Miss };
 
 // Perfect within 0.3 of the mark's half width from its centre, good within the half width,

@@ -102,7 +102,8 @@ bool PlayCraft::boardTakesTaps() const {
 
 void PlayCraft::tapBar() {
   if (!boardTakesTaps()) return;
-  if (bar_.tap(state_)) endGame();
+  // Judged at the moment of the touch or key, not at the frame that follows it.
+  if (bar_.tap(state_, eng::input().eventTime())) endGame();
   bar_.newMark();
 }
 

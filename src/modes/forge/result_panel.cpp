@@ -57,8 +57,8 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags,
   const bool made = !kataKey_.empty() && record.size() > kKataHp;
   const int64_t damage = made ? codec::fieldToInt64(record[kKataDamage]) : 0;
   const int64_t hp = made ? codec::fieldToInt64(record[kKataHp]) : 0;
-  const int64_t price = made ? saturateToInt64(KataDAO::salePrice(record, false)) : 0;
-  const int64_t doublePrice = made ? saturateToInt64(KataDAO::salePrice(record, true)) : 0;
+  const int64_t price = made ? KataDAO::saleCoins(record, false) : 0;
+  const int64_t doublePrice = made ? KataDAO::saleCoins(record, true) : 0;
 
   auto panel = eng::Node::create();
   panel->setName(names::kResult);
@@ -82,8 +82,9 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags,
   priceLabel.name = names::kPrice;
   kit::addLabel(*panel, priceLabel);
 
+  // The advert's offer is a plate like the other two, its coins-times-two badge beside "Sell".
   auto sellX2 = kit::addButton(layer, *panel,
-                               {.picture = "img/icon/btX2.png",
+                               {.picture = "img/icon/btBt1.png",
                                 .anchor = {0.5f, 0},
                                 .position = {0.8f * w, 0.2f * h},
                                 .height = 0.12f * h,
@@ -91,6 +92,7 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags,
                                 .z = 2,
                                 .tag = tags.sellX2});
   sellX2->setEnabled(made && FastCode::getInstance()->IsInternetConnect());
+  kit::addDoubleSaleFace(*panel, *sellX2, lang->getStringForKey("sell"), 20);
   auto doubleLabel = priceStyle;
   const auto doubleText = lang->numberTexts(
       [&](const auto& amount) { return "+" + amount(doublePrice); });
@@ -107,7 +109,7 @@ void ResultPanel::open(SceneLayer& layer, ForgeState& state, const Tags& tags,
                                          .name = names::kDesign,
                                          .z = 2});
   const auto stats = lang->numberTexts([&](const auto& amount) {
-    return kit::format("%s:%d \n%s: %s %s: %s", lang->getStringForKey("Kata No").c_str(), number,
+    return kit::format("%s: %d \n%s: %s %s: %s", lang->getStringForKey("Kata No").c_str(), number,
                        lang->getStringForKey("Hp").c_str(), amount(hp).c_str(),
                        lang->getStringForKey("Dame").c_str(), amount(damage).c_str());
   });

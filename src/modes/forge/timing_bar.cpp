@@ -1,5 +1,7 @@
 #include "modes/forge/timing_bar.h"
 
+#include <algorithm>
+
 #include "app/panel_kit.h"
 #include "app/scene_layer.h"
 #include "common/fast_code.h"
@@ -13,7 +15,7 @@ using namespace forge;
 
 namespace {
 
-constexpr int kSweepTag = 7;  // the pointer's running sweep
+constexpr const char* kSweepKey = "sweep";  // the pointer's running sweep, a step a frame
 constexpr int kMissFlashTag = 8;
 const eng::Color3 kMissTint{255, 110, 90};
 
@@ -71,35 +73,50 @@ eng::Vec2 TimingBar::centre() const {
   return {bar_->getPositionX(), bar_->getPositionY() + 0.5f * kit::displayedSize(*bar_).height};
 }
 
-void TimingBar::startSweep(int speed) {
-  pointer_->stopAllActionsByTag(kSweepTag);
-  const float l = left(), r = right(), y = pointer_->getPositionY();
-  pointer_->setPositionX(r);
-  const float t = width() / static_cast<float>(speed);
-  auto sweep = eng::repeatForever(eng::sequence(eng::moveTo(t, {l, y}), eng::moveTo(t, {r, y})));
-  sweep->setTag(kSweepTag);
-  pointer_->runAction(sweep);
+void TimingBar::startSweep(int speed) { restartSweep(speed, 0); }
+
+void TimingBar::restartSweep(int speed, float sinceFrame) {
+  sweep_ = {.left = left(), .right = right(), .speed = speed};
+  // Started at the tap's moment: the coming frame's step carries it on from there.
+  sweepTime_ = -static_cast<double>(sinceFrame);
+  pointer_->setPositionX(sweep_.right);
+  if (!sweeping_) {
+    // On the pointer, so that freezing the board (pause, the end) stops it with the pointer.
+    pointer_->schedule([this](float dt) { stepSweep(dt); }, 0, kSweepKey);
+    sweeping_ = true;
+  }
+}
+
+void TimingBar::stepSweep(float dt) {
+  sweepTime_ += dt;
+  pointer_->setPositionX(pointerAt(sweep_, sweepTime_));
+}
+
+float TimingBar::pointerX(float sinceFrame) const {
+  const float drawn = pointer_->getPositionX();
+  if (!sweeping_ || !(sinceFrame > 0)) return drawn;
+  const float moved = pointerAt(sweep_, sweepTime_ + sinceFrame) - pointerAt(sweep_, sweepTime_);
+  return std::clamp(drawn + moved, sweep_.left, sweep_.right);
 }
 
 void TimingBar::newMark() {
   mark_->setPositionX(static_cast<float>(eng::randomReal(left(), right())));
 }
 
-bool TimingBar::tap(ForgeState& state) {
+bool TimingBar::tap(ForgeState& state, float sinceFrame) {
+  const float struck = pointerX(sinceFrame);
   auto spark = eng::ParticleSystem::create("img/effect/Tap.plist");
   spark->setName(names::kSpark);
-  spark->setPosition(pointer_->getPositionX(),
-                     bar_->getPositionY() + 0.8f * kit::displayedSize(*bar_).height);
+  spark->setPosition(struck, bar_->getPositionY() + 0.8f * kit::displayedSize(*bar_).height);
   spark->setScale(0.8f);
   layer_->addChild(spark, 999);
   FastCode::getInstance()->PlaySoundEffec("sound/hitMetal.wav");
-  return judge(state);
+  return judge(state, struck, sinceFrame);
 }
 
-bool TimingBar::judge(ForgeState& state) {
+bool TimingBar::judge(ForgeState& state, float struck, float sinceFrame) {
   const float halfMark = 0.5f * kit::displayedSize(*mark_).width;
-  const Judgement judgement = forge::judge(pointer_->getPositionX(), mark_->getPositionX(),
-                                           halfMark);
+  const Judgement judgement = forge::judge(struck, mark_->getPositionX(), halfMark);
   const JudgementRule& rule = ruleFor(judgement);
 
   int count = 0;
@@ -129,7 +146,7 @@ bool TimingBar::judge(ForgeState& state) {
   }
   bar_->setScale(bar_->getScaleX() * rule.widen, bar_->getScaleY() * rule.flatten);
   // The sweep restarts at the old speed; the raise shows from the next restart.
-  startSweep(state.speed);
+  restartSweep(state.speed, sinceFrame);
   state.speed += rule.speedUp;
   return width() >= kBarDoneShare * layer_->visibleSize().width;
 }

@@ -1,6 +1,8 @@
 // The forge's timing game: the glowing bar, the pointer sweeping along it, the mark hanging
-// from the pointer's line, and the status label. A tap is judged by where the pointer stands
-// against the mark: hits widen the bar and speed the sweep, a miss only flashes it.
+// from the pointer's line, and the status label. A tap is judged by where the pointer stood
+// against the mark at the tap's moment, between two frames too (the sweep's own motion carries
+// it on from where the last frame drew it): hits widen the bar and speed the sweep, a miss only
+// flashes it.
 #pragma once
 
 #include "engine/button.h"
@@ -21,10 +23,11 @@ class TimingBar {
   void startSweep(int speed);
   // A new mark at a random place along the bar.
   void newMark();
-  // A tap: the spark and the clang, the judgement counted in `state` and shown, the bar widened
-  // and the sweep restarted (or the bar flashed). True when the bar is done (80 % of the
-  // screen). The caller draws the next mark after it has settled the end.
-  bool tap(forge::ForgeState& state);
+  // A tap `sinceFrame` seconds after the last frame (eng::Input::eventTime): the spark and the
+  // clang where the pointer was then, the judgement counted in `state` and shown, the bar
+  // widened and the sweep restarted from that moment (or the bar flashed). True when the bar is
+  // done (80 % of the screen). The caller draws the next mark after it has settled the end.
+  bool tap(forge::ForgeState& state, float sinceFrame);
 
   bool shown() const { return bar_->isVisible(); }
   eng::Vec2 centre() const;
@@ -33,10 +36,18 @@ class TimingBar {
   float width() const;
   float left() const;
   float right() const;
-  bool judge(forge::ForgeState& state);
+  bool judge(forge::ForgeState& state, float struck, float sinceFrame);
+  // Where the pointer is `sinceFrame` seconds after the last frame: as drawn, moved on by the
+  // sweep over that time.
+  float pointerX(float sinceFrame) const;
+  void restartSweep(int speed, float sinceFrame);
+  void stepSweep(float dt);
 
   SceneLayer* layer_ = nullptr;
   eng::ButtonPtr bar_;
   eng::SpritePtr pointer_, mark_;
   eng::LabelPtr status_;
+  bool sweeping_ = false;
+  forge::Sweep sweep_;
+  double sweepTime_ = 0;  // seconds into the sweep at the last frame
 };

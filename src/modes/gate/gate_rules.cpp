@@ -37,7 +37,7 @@ double cashChance(int32_t level, int32_t cashDropLevel) {
 battle::RepairTerms repairTerms(int64_t coinsEarned, int64_t hp, int64_t maxHp, int64_t kcoin) {
   // The HP the katana lost; a katana above its full HP (a garbled record) costs nothing.
   const int64_t lost = std::max<int64_t>(0, saturatingSub64(maxHp, hp));
-  return {.value = double(coinsEarned) - double(lost),
+  return {.net = saturatingSub64(coinsEarned, lost),
           .affordable = saturatingAdd64(kcoin, coinsEarned) >= lost,
           .cost = lost};
 }

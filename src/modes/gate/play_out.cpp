@@ -16,6 +16,7 @@
 #include "engine/held_keys.h"
 #include "engine/physics.h"
 #include "engine/store.h"
+#include "i18n/language_manager.h"
 
 namespace {
 
@@ -57,10 +58,12 @@ void PlayOut::firstCreate() {
   background_->runAction(eng::moveTo(2000, {-0.5f * w, 0}));
 
   buildTopBar();
+  // The gate's HP stands on the gate's planks, between its middle iron band and the one above,
+  // on a dark plate of its own that reads over the wood.
   lbGate_ = kit::addLabel(*this, {.text = " ",
                                   .size = 20,
                                   .anchor = {0, 0.5f},
-                                  .position = {0.05f * w, 0.5f * h},
+                                  .position = {0.05f * w, 0.6f * h},
                                   .name = kGateLabel,
                                   .z = 13});
   auto gate = kit::addButton(*this, *this,
@@ -97,11 +100,24 @@ void PlayOut::createLaHelp() {
       kit::addButton(*this, *help,
                      {.picture = "img/help/h4.jpg", .name = kHelpName, .tag = kTagCloseHelp});
   kit::stretchOver(*page, visibleSize_);
+  // The picture shows how; the words on its plaque in the sky say what for.
+  const float w = visibleSize_.width, h = visibleSize_.height;
+  kit::addLabel(*help, {.text = LanguageManager::getInstance()->getStringForKey("3h"),
+                        .size = 35,
+                        .color = eng::colors::yellow,
+                        .position = {0.5625f * w, 0.853f * h},
+                        .fitWidth = 0.75f * w,
+                        .fitHeight = kit::kGatePlaqueWordsHeight * h,
+                        .name = kHelpWords,
+                        .z = 3});
+  // The coin counter stands above every panel: over the help it would lie on the picture.
+  setCoinsVisible(false);
 }
 
 void PlayOut::sceneButton(int tag, eng::Button& button) {
   if (tag == kTagCloseHelp) {
     if (eng::Node* help = button.getParent()) help->removeFromParent();
+    setCoinsVisible(true);
   } else if (tag == kTagHelp) {
     createLaHelp();
   }
@@ -129,7 +145,12 @@ void PlayOut::startBattle() {
   schedule([this](float dt) { steerByHeld(dt); }, 0, "steerByHeld");
 }
 
-void PlayOut::showGateHp() { lbGate_->setString(kit::format("%d/10", gateHp_)); }
+void PlayOut::showGateHp() {
+  lbGate_->setString(kit::format("%d/10", gateHp_));
+  // The plate follows the words' size (the font's digits differ from language to language).
+  lbGate_->removeChildByName(kGatePlate);
+  kit::addPlate(*lbGate_, kGatePlate);
+}
 
 bool PlayOut::battleLost() const { return BattleLayer::battleLost() || gateHp_ <= 0; }
 

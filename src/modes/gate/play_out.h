@@ -24,6 +24,8 @@ class PlayOut : public BattleLayer {
                        kBladeTag = 2, kGateTag = 3;
   static constexpr int kMoveTag = 11;  // the katana's steering move
   static constexpr const char* kGateLabel = "lbGate";
+  static constexpr const char* kGatePlate = "spGatePlate";
+  static constexpr const char* kHelpWords = "lbHelp";
   static constexpr const char* kGateName = "btfence";
   static constexpr const char* kHelpName = "laHelp";
   static constexpr const char* kHelpButton = "bthow";

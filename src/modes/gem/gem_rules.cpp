@@ -1,6 +1,7 @@
 #include "modes/gem/gem_rules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "common/numbers.h"
@@ -73,6 +74,24 @@ Reward rewardFor(int hits, int bestCombo) {
 eng::Vec2 Row::star(int i) const {
   const float step = direction == Direction::Right ? dx : -dx;
   return {origin.x + static_cast<float>(i) * step, origin.y + static_cast<float>(i) * dy};
+}
+
+std::optional<float> firstTouchAlong(eng::Vec2 from, eng::Vec2 to, eng::Vec2 centre, float reach) {
+  // |f + t d| = reach for the point f + t d of the move, relative to the centre; in double, so
+  // that a path along the edge stays on it.
+  const double fx = double(from.x) - centre.x, fy = double(from.y) - centre.y;
+  const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+  const double r2 = double(reach) * reach;
+  const double c = fx * fx + fy * fy - r2;
+  if (c <= 0) return 0.0f;  // it starts within reach
+  const double a = dx * dx + dy * dy;
+  const double b = fx * dx + fy * dy;
+  if (a == 0 || b >= 0) return std::nullopt;  // no move, or moving away
+  const double disc = b * b - a * c;
+  if (disc < 0) return std::nullopt;
+  const double t = (-b - std::sqrt(disc)) / a;
+  if (t > 1) return std::nullopt;
+  return float(t);
 }
 
 Row drawRow(eng::Size visible, rules::Dice& dice) {

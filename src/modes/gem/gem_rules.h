@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/geometry.h"
 #include "modes/rules_io.h"
@@ -75,6 +76,14 @@ struct Row {
   // Centre of star i.
   eng::Vec2 star(int i) const;
 };
+
+// --- the swipe ---
+
+// Where along a finger's move from `from` to `to` (0 at `from`, 1 at `to`) it first comes
+// within `reach` of `centre`, the edge included: a fast swipe touches every star its path
+// crosses, not only those its move events land on. nullopt when the path never comes that near;
+// a move of no length is its point alone.
+std::optional<float> firstTouchAlong(eng::Vec2 from, eng::Vec2 to, eng::Vec2 centre, float reach);
 
 // Draws, in this order (so seeded runs repeat): the direction (1 right, 2 left), x0 and y0 in the direction's ranges,
 // the vertical step, then a bound of 3 to 6 afresh before every star until the star's index

@@ -16,12 +16,16 @@ void open(SceneLayer& scene) {
   scene.addChild(layer, 999);
   auto page = kit::addBackdrop(scene, *layer, "img/help/h5.jpg", kGemClose);
   page->setName(gemnames::kHelp);
-  kit::addLabel(*layer, {.text = LanguageManager::getInstance()->getStringForKey("gem1h"),
-                         .size = 35,
-                         .color = eng::colors::yellow,
-                         .position = {0.5f * w, 0.15f * h},
-                         .fitWidth = 0.85f * w,
-                         .z = 1});
+  auto words = kit::addLabel(*layer,
+                             {.text = LanguageManager::getInstance()->getStringForKey("gem1h"),
+                              .size = 35,
+                              .color = eng::colors::yellow,
+                              .position = {0.5f * w, 0.15f * h},
+                              .fitWidth = 0.85f * w,
+                              .name = gemnames::kHelpWords,
+                              .z = 1});
+  // They lie on the picture's cave floor, among the gems: a dark ground of their own.
+  kit::addPlate(*words, gemnames::kHelpPlate);
 }
 
 }  // namespace gemhelp

@@ -1,6 +1,7 @@
 #include "modes/gem/mine_bodies.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/actions.h"
 #include "engine/physics.h"
@@ -73,6 +74,12 @@ eng::SpritePtr makeTouchPoint(eng::Vec2 at) {
   point->setOpacity(0);
   leaveAfter(*point, kTouchLife);
   return point;
+}
+
+float touchReach(const eng::Node& star) {
+  // A touch point is the same picture and circle at the start scale.
+  const auto& body = star.getPhysicsBody();
+  return body ? body->radius() * (std::abs(star.getScaleX()) + kStartScale) : 0;
 }
 
 void disableBody(eng::Node& node) {

@@ -28,6 +28,10 @@ void dropStar(eng::Node& star);
 // A touch point at `at`: invisible (scale 0.01, opacity 0), tag 22, gone after 0.11 s.
 eng::SpritePtr makeTouchPoint(eng::Vec2 at);
 
+// How near a touch point's centre must come to the star's centre to touch it: the star's circle
+// at its scale now (a growing star reaches further) and a touch point's circle, edges meeting.
+float touchReach(const eng::Node& star);
+
 // Stops the body of `node` touching anything more.
 void disableBody(eng::Node& node);
 

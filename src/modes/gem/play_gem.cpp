@@ -167,13 +167,13 @@ void PlayGem::showStart() {
 }
 
 bool PlayGem::onTouchBegan(const eng::Touch& t) {
-  run_.touchAt(t.location);
+  run_.fingerDown(t.location);
   return true;
 }
 
 void PlayGem::onTouchMoved(const eng::Touch& t) { run_.touchAt(t.location); }
 
-void PlayGem::onTouchEnded(const eng::Touch&) { run_.liftFinger(); }
+void PlayGem::onTouchEnded(const eng::Touch& t) { run_.liftFinger(t.location); }
 
 void PlayGem::onTouchCancelled(const eng::Touch&) { run_.liftFinger(); }
 

@@ -62,7 +62,9 @@ void SwipeCursor::step(SwipeRun& run, float dt) {
   const bool held = eng::actionHeld();
   sprite_->setColor(held ? eng::Color3{255, 255, 255} : eng::Color3{190, 190, 190});
   if (held) {
-    run.touchAt(at);  // each frame, as a finger's moves leave their points
+    // Each frame, as a finger's moves leave their points; the path between them counts too.
+    if (drawing_) run.touchAt(at);
+    else run.fingerDown(at);
     drawing_ = true;
   } else if (drawing_) {
     drawing_ = false;

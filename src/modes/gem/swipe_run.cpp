@@ -7,6 +7,7 @@
 #include "app/scene_layer.h"
 #include "data/store_keys.h"
 #include "engine/director.h"
+#include "engine/physics.h"
 #include "engine/store.h"
 #include "i18n/language_manager.h"
 #include "modes/gem/gem_names.h"
@@ -99,11 +100,44 @@ void SwipeRun::clearRow() {
   row_.clear();
 }
 
-void SwipeRun::touchAt(eng::Vec2 at) {
-  if (playing_) layer_->addChild(minebody::makeTouchPoint(at), kRowZ);
+void SwipeRun::fingerDown(eng::Vec2 at) {
+  lastPoint_.reset();
+  touchAt(at);
 }
 
-void SwipeRun::liftFinger() {
+void SwipeRun::touchAt(eng::Vec2 at) {
+  const eng::Vec2 from = lastPoint_.value_or(at);
+  lastPoint_ = at;
+  if (!playing_) return;
+  sweepRow(from, at);
+  // The point stays a moment: a star growing under it still meets it.
+  layer_->addChild(minebody::makeTouchPoint(at), kRowZ);
+}
+
+void SwipeRun::sweepRow(eng::Vec2 from, eng::Vec2 to) {
+  struct Crossed {
+    float along;
+    eng::SpritePtr star;
+  };
+  std::vector<Crossed> crossed;
+  for (const eng::SpritePtr& star : row_) {
+    const auto& body = star->getPhysicsBody();
+    if (!body || !body->isEnabled()) continue;
+    if (auto along = gem::firstTouchAlong(from, to, star->getWorldCenter(),
+                                          minebody::touchReach(*star)))
+      crossed.push_back({*along, star});
+  }
+  std::stable_sort(crossed.begin(), crossed.end(),
+                   [](const Crossed& a, const Crossed& b) { return a.along < b.along; });
+  for (const Crossed& c : crossed) {
+    minebody::disableBody(*c.star);
+    hitStar(*c.star);
+  }
+}
+
+void SwipeRun::liftFinger(std::optional<eng::Vec2> at) {
+  if (playing_ && at && lastPoint_) sweepRow(*lastPoint_, *at);
+  lastPoint_.reset();
   if (!playing_ || liftPending_) return;
   // The touch points the finger left just before it lifted meet the stars in the next physics
   // step; the lift is judged after that step, so a star reached at the last moment counts.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/label.h"
@@ -31,9 +32,13 @@ class SwipeRun {
   // Replaces the row by a new one.
   void createSpLine();
 
-  // The finger, while a run is on.
+  // The finger, while a run is on: it goes down (a new swipe), and each move goes on with the
+  // swipe, touching every star of the row its path from the last point crosses, in the order
+  // it crosses them (a fast swipe leaves its points far apart). The lift ends the swipe; lifted
+  // `at` a place, the stretch to it touches as a move does (a cancelled touch has none).
+  void fingerDown(eng::Vec2 at);
   void touchAt(eng::Vec2 at);
-  void liftFinger();
+  void liftFinger(std::optional<eng::Vec2> at = std::nullopt);
   // A star met a touch point (each body touches nothing more).
   void contact(eng::Node& a, eng::Node& b);
 
@@ -47,6 +52,7 @@ class SwipeRun {
   void settleLift();
   void clearRow();
   void hitStar(eng::Node& star);
+  void sweepRow(eng::Vec2 from, eng::Vec2 to);
   void showCombo();
 
   SceneLayer* layer_ = nullptr;
@@ -59,6 +65,7 @@ class SwipeRun {
   int bestCombo_ = 0;  // over every run of this visit
   int lastIndex_ = 0;  // the star hit last in this row
   std::vector<eng::SpritePtr> row_;
+  std::optional<eng::Vec2> lastPoint_;  // of the swipe going on
   uint64_t liftFrame_ = 0;  // the frame a finger was lifted in, until its rule is applied
   bool liftPending_ = false;
 };

@@ -38,7 +38,7 @@ battle::RepairTerms repairTerms(int64_t coinsEarned, int64_t maxHp, int64_t kcoi
   // any size (the hundreds and the rest apart).
   const int64_t cost = saturatingAdd64(saturatingMul64(full / 100, 85),
                                        (full % 100 * 85 + 99) / 100);
-  return {.value = double(coinsEarned) - 0.85 * double(full),
+  return {.net = saturatingSub64(coinsEarned, cost),
           .affordable = saturatingAdd64(kcoin, coinsEarned) >= full,
           .cost = cost};
 }
