@@ -1,6 +1,7 @@
 #include "common/labels.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "i18n/language_manager.h"
 
@@ -45,31 +46,59 @@ eng::ActionPtr riseTo(eng::Vec2 target) {
   return eng::sequence(eng::moveTo(1.5f, target), eng::removeSelf());
 }
 
-eng::Vec2 unstack(eng::Node& label, std::initializer_list<std::string_view> kinds, eng::Vec2 step) {
-  const eng::Node* parent = label.getParent();
-  if (!parent) return {0, 0};
-  auto covers = [&label, kinds](const eng::Node& other) {
-    if (&other == &label || !other.isVisible()) return false;
-    bool kin = false;
-    for (std::string_view k : kinds) kin = kin || other.getName() == k;
-    if (!kin) return false;
+namespace {
+
+bool isKin(const eng::Node& other, const eng::Node& label,
+           std::initializer_list<std::string_view> kinds) {
+  if (&other == &label || other.getParent() != label.getParent() || !other.isVisible())
+    return false;
+  const std::string& name = other.getName();
+  return std::any_of(kinds.begin(), kinds.end(), [&name](std::string_view k) { return name == k; });
+}
+
+// Moves the label by `step` until its box is clear of the kin's boxes (at most eight steps).
+eng::Vec2 stepClear(eng::Node& label, const std::vector<eng::Rect>& kin, eng::Vec2 step) {
+  auto covers = [](const eng::Rect& a, const eng::Rect& b) {
     // Side by side they must not touch; one above the other they may share a sliver, so that a
     // label of the next cut, half a second after the last, is not pushed over its elders.
     constexpr float kSlack = 0.5f;
-    const eng::Rect a = label.getBoundingBox(), b = other.getBoundingBox();
     const float shared = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
     return a.minX() + kSlack < b.maxX() && b.minX() + kSlack < a.maxX() &&
            shared > 0.25f * std::min(a.size.height, b.size.height);
   };
   eng::Vec2 moved{0, 0};
   for (int i = 0; i < 8; ++i) {
-    bool clear = true;
-    for (const eng::NodePtr& other : parent->getChildren()) clear = clear && !covers(*other);
-    if (clear) break;
+    const eng::Rect a = label.getBoundingBox();
+    if (std::none_of(kin.begin(), kin.end(), [&](const eng::Rect& b) { return covers(a, b); }))
+      break;
     label.setPosition(label.getPositionX() + step.x, label.getPositionY() + step.y);
     moved = {moved.x + step.x, moved.y + step.y};
   }
   return moved;
+}
+
+}  // namespace
+
+eng::Vec2 unstack(eng::Node& label, std::initializer_list<std::string_view> kinds, eng::Vec2 step) {
+  if (!label.getParent()) return {0, 0};
+  // The kin's boxes, once: nothing but the label moves meanwhile.
+  std::vector<eng::Rect> kin;
+  for (const eng::NodePtr& other : label.getParent()->getChildren())
+    if (isKin(*other, label, kinds)) kin.push_back(other->getBoundingBox());
+  return stepClear(label, kin, step);
+}
+
+eng::Vec2 unstack(eng::Node& label, std::initializer_list<std::string_view> kinds, eng::Vec2 step,
+                  std::vector<std::weak_ptr<eng::Node>>& among) {
+  if (!label.getParent()) return {0, 0};
+  std::vector<eng::Rect> kin;
+  std::erase_if(among, [&](const std::weak_ptr<eng::Node>& entry) {
+    const eng::NodePtr other = entry.lock();
+    if (!other) return true;
+    if (isKin(*other, label, kinds)) kin.push_back(other->getBoundingBox());
+    return false;
+  });
+  return stepClear(label, kin, step);
 }
 
 eng::NodePtr advertWait() {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -33,6 +35,11 @@ eng::ActionPtr riseTo(eng::Vec2 target);
 // several labels born in one moment (a boss cut by the blade and the splash at once) stack
 // instead of covering one another; returns how far it moved, for its target to follow.
 eng::Vec2 unstack(eng::Node& label, std::initializer_list<std::string_view> kinds, eng::Vec2 step);
+// The same, looking only at `among` (the labels a layer keeps of those it made, in place of all
+// its children: a crowd of slimes is many children to look through): those still its siblings
+// count as above. Entries gone are dropped from the list.
+eng::Vec2 unstack(eng::Node& label, std::initializer_list<std::string_view> kinds, eng::Vec2 step,
+                  std::vector<std::weak_ptr<eng::Node>>& among);
 // A layer with the "waitAd" text (yellow, rimmed, the language's font) at its origin that
 // removes itself after 1.5 s.
 eng::NodePtr advertWait();

@@ -23,6 +23,7 @@
 #include "engine/store_backup.h"
 #include "engine/store_checkpointer.h"
 #include "engine/store_files.h"
+#include "engine/store_log_writes.h"
 
 namespace fs = std::filesystem;
 
@@ -418,7 +419,8 @@ struct Store::Impl {
   storefile::Check connect(const std::string& file, int busyTimeoutMs) {
     using storefile::checkOfError;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    // Through the layer that hands a log frame to the system in one write (see store_log_writes).
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, storeFileLayerName());
     if (rc != SQLITE_OK) return checkOfError(db, rc, "opening");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, std::max(0, busyTimeoutMs));

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 
 struct sqlite3;
@@ -31,15 +32,19 @@ class Checkpointer {
  private:
   using Clock = std::chrono::steady_clock;
   void run();
+  void startLogOver();
+  void syncLog();
 
   sqlite3* db_ = nullptr;
   std::mutex* dbMutex_ = nullptr;
+  std::string logPath_;  // the write-ahead log's file
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable cv_;
   bool stop_ = false, wanted_ = false;
   std::atomic<uint64_t> commits_{0};
   uint64_t commitsAtLastRun_ = 0;
+  bool lastFoldWhole_ = false;  // the last fold left nothing in the log
   // A round every couple of seconds while there were commits; a fold waits for a pause in the
   // writing (a burst of them, a sale or a fight), but not for ever. The game writes at its
   // frames: a pause of most of a frame means this frame is done writing, and the fold (well

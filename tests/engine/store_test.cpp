@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -74,6 +75,16 @@ class StoreTest : public ::testing::Test {
     for (const auto& w : warnings_)
       if (w.find(part) != std::string::npos) return true;
     return false;
+  }
+
+  // The value in the database file itself, its log left out (once the log is folded in).
+  std::optional<std::string> valueOnDiskWithoutLog(const std::string& key) const {
+    const std::string alone = dir_ + "/alone/store.sqlite";
+    std::error_code ec;
+    fs::remove_all(dir_ + "/alone", ec);
+    fs::create_directories(dir_ + "/alone", ec);
+    fs::copy_file(file_, alone, ec);
+    return ec ? std::nullopt : valueOnDisk(alone, key);
   }
 
   testsupport::TempFolder tmp_;
@@ -383,6 +394,63 @@ TEST_F(StoreTest, EveryWriteIsCommittedBeforeReturning) {
   }
   s.setString("s", "hello");
   EXPECT_EQ(valueOnDisk(file_, "s"), "hello");
+}
+
+// The same for every shape of commit: a text over several pages, a batch, and the first write
+// after the log was folded whole (the log starts over, its own header written again): a kill
+// right after any of them keeps it.
+TEST_F(StoreTest, EveryKindOfCommitIsInTheFileWhenTheCallReturns) {
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  for (int round = 0; round < 3; ++round) {
+    const std::string r = std::to_string(round);
+    s.setString("long", std::string(3000, char('a' + round)));
+    ASSERT_EQ(valueOnDisk(file_, "long"), std::string(3000, char('a' + round)));
+    s.batch([&] {
+      s.setInt("a", round);
+      s.setString("b", "two" + r);
+    });
+    ASSERT_EQ(valueOnDisk(file_, "a"), r);
+    ASSERT_EQ(valueOnDisk(file_, "b"), "two" + r);
+    // Folded whole: the database file takes the rows and the log is written from its start.
+    s.checkpoint();
+    for (int i = 0; i < 500 && valueOnDiskWithoutLog("b") != "two" + r; ++i) usleep(10000);
+    ASSERT_EQ(valueOnDiskWithoutLog("b"), "two" + r);
+    s.setInt("after", round);
+    ASSERT_EQ(valueOnDisk(file_, "after"), r);
+  }
+}
+
+// The log's own header: its fourth word counts the times the log was started over.
+uint32_t logGeneration(const std::string& file) {
+  std::ifstream in(file + "-wal", std::ios::binary);
+  unsigned char h[16] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return 0;
+  return uint32_t(h[12]) << 24 | uint32_t(h[13]) << 16 | uint32_t(h[14]) << 8 | h[15];
+}
+
+// A whole fold starts the log over in the background (the wait for the disk's taking its new
+// header is the fold's, not the next write's), changes nothing stored, and is not itself a
+// reason for another round.
+TEST_F(StoreTest, AFoldStartsTheLogOverItselfAndThenRests) {
+  Store s;
+  ASSERT_TRUE(s.open(options()));
+  for (int i = 0; i < 300; ++i) s.setString("key" + std::to_string(i), std::string(200, 'x'));
+  const uint32_t before = logGeneration(file_);
+  s.checkpoint();
+  // Asynchronous: a generous bound, not a timing check.
+  for (int i = 0; i < 500 && logGeneration(file_) == before; ++i) usleep(10000);
+  const uint32_t started = logGeneration(file_);
+  EXPECT_NE(started, before) << "the log was not started over without a write of the game's";
+  // Longer than the checkpointer's round after writes: its own commit wakes no round of its own.
+  usleep(2600 * 1000);
+  EXPECT_EQ(logGeneration(file_), started);
+  s.setInt("after", 1);
+  EXPECT_EQ(valueOnDisk(file_, "after"), "1");
+  s.close();
+  ASSERT_TRUE(s.open(options()));
+  EXPECT_EQ(s.getString("key299"), std::string(200, 'x'));
+  EXPECT_EQ(s.all().size(), 301u);
 }
 
 // Waiting for the disk at every commit keeps every promise of the ordinary store.

@@ -196,7 +196,8 @@ void BattleLayer::showWear(int64_t wear) {
   addChild(label, 60);
   // Exchanges in one moment (a boss, the splash through a crowd) line their wear up downwards.
   const eng::Vec2 moved = labels::unstack(*label, {kWearLabel},
-                                          {0, -kit::displayedSize(*label).height});
+                                          {0, -kit::displayedSize(*label).height}, risingLabels_);
+  risingLabels_.push_back(label);
   label->runAction(fast->LBup({hpAt.x, hpAt.y - 50 + moved.y}));
 }
 
@@ -243,7 +244,8 @@ eng::LabelPtr BattleLayer::riseLabel(const std::string& text, float size, eng::C
   // Labels born on one slime in one moment (the blade's cut and the splash's, a kill's coins)
   // stack upwards as they rise.
   const eng::Vec2 moved = labels::unstack(*label, {kDamageLabel, kCoinUpLabel, kCashUpLabel},
-                                          {0, kit::displayedSize(*label).height});
+                                          {0, kit::displayedSize(*label).height}, risingLabels_);
+  risingLabels_.push_back(label);
   label->runAction(fast->LBup({to.x + moved.x, to.y + moved.y}));
   return label;
 }

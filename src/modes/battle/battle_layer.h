@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,4 +157,7 @@ class BattleLayer : public SceneLayer {
   float critBonus_ = 0;
   bool started_ = false;
   bool leaving_ = false;
+  // The rising labels made so far (gone ones dropped as new ones come), which a new label keeps
+  // clear of: looking through every child of the arena would mean a crowd of slimes each time.
+  std::vector<std::weak_ptr<eng::Node>> risingLabels_;
 };
