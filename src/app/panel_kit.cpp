@@ -110,6 +110,19 @@ eng::ButtonPtr addBackButton(SceneLayer& scene, eng::Node& panel, float heightSh
                     .tag = tag});
 }
 
+eng::ButtonPtr addHelpButton(SceneLayer& scene, eng::Node& panel, int tag, const std::string& name,
+                             int z) {
+  const eng::Size v = scene.visibleSize();
+  return addButton(scene, panel,
+                   {.picture = "img/icon/bthow.png",
+                    .anchor = {1, 1},
+                    .position = {0.985f * v.width, 0.985f * v.height},
+                    .width = 0.1f * v.width,
+                    .name = name,
+                    .z = z,
+                    .tag = tag});
+}
+
 eng::LabelPtr addBackCaption(eng::Node& panel, const eng::Node& back, float size, int z) {
   return addCaption(panel, back, LanguageManager::getInstance()->getStringForKey("back"), size,
                     eng::colors::black, 0.85f, z);

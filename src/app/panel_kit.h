@@ -75,6 +75,10 @@ eng::ButtonPtr addBackdrop(SceneLayer& scene, eng::Node& panel,
 // added to `panel` at z; an empty name leaves it unnamed.
 eng::ButtonPtr addBackButton(SceneLayer& scene, eng::Node& panel, float heightShare, int tag,
                              const std::string& name = "", int z = 2);
+// A mode's help button: "img/icon/bthow.png" 0.1 x W wide, its top-right corner at
+// (0.985 W, 0.985 H), added to `panel` at z.
+eng::ButtonPtr addHelpButton(SceneLayer& scene, eng::Node& panel, int tag, const std::string& name,
+                             int z = 100);
 // The black "back" caption (language key "back") centred on `back`, fitted to 0.85 of its width.
 eng::LabelPtr addBackCaption(eng::Node& panel, const eng::Node& back, float size = 15, int z = 3);
 

@@ -18,14 +18,7 @@ void ForgeBoard::build(SceneLayer& layer, int pauseTag, int helpTag) {
   const float w = layer.visibleSize().width, h = layer.visibleSize().height;
   auto pause = kit::addBackButton(layer, layer, 0.12f, pauseTag, names::kPauseButton, kBoardZ);
   kit::addBackCaption(layer, *pause, 15, 13);
-  kit::addButton(layer, layer,
-                 {.picture = "img/icon/bthow.png",
-                  .anchor = {1, 1},
-                  .position = {0.985f * w, 0.985f * h},
-                  .width = 0.1f * w,
-                  .name = names::kHelpButton,
-                  .z = 100,
-                  .tag = helpTag});
+  kit::addHelpButton(layer, layer, helpTag, names::kHelpButton);
   kit::addSprite(layer, {.picture = "img/icon/anvil.png",
                          .anchor = {0.5f, 0},
                          .position = {0.5f * w, 0},

@@ -52,13 +52,7 @@ void PlayCollect::firstCreate() {
   kit::addBackCaption(*this, *back, 15, 13);
 
   if (ground_ == gathering::Ground::Forest)
-    kit::addButton(*this, *this,
-                   {.picture = "img/icon/bthow.png",
-                    .anchor = {1, 1},
-                    .position = {0.985f * w, 0.985f * h},
-                    .width = 0.1f * w,
-                    .name = kHelpButton,
-                    .tag = kTagHelp});
+    kit::addHelpButton(*this, *this, kTagHelp, kHelpButton, 0);
 
   lbLevel_ = kit::addLabel(*this, {.text = levelText(),
                                    .size = 30,

@@ -51,14 +51,7 @@ void PlayGem::firstCreate() {
   cursor_.build(*this);
   schedule([this](float dt) { cursor_.step(run_, dt); }, 0, "swipeCursor");
 
-  auto help = kit::addButton(*this, *this,
-                             {.picture = "img/icon/bthow.png",
-                              .anchor = {1, 1},
-                              .position = {0.985f * w, 0.985f * h},
-                              .width = 0.1f * w,
-                              .name = gemnames::kHelpButton,
-                              .z = 100,
-                              .tag = kGemHelp});
+  auto help = kit::addHelpButton(*this, *this, kGemHelp, gemnames::kHelpButton);
 
   // The combo label is right-aligned under the help button. Standing on 0.8 H its top would run
   // under the button's bottom edge, so it hangs from just below the button.
