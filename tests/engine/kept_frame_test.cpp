@@ -94,13 +94,19 @@ class KeptFrameTest : public ::testing::Test {
                                                "part.png\t2\t2\t28\t28\n"
                                                "other.png\t34\t2\t28\t28\n";
   }
-  void TearDown() override {
+  // Both windows closed, their pictures first (a test opens them again with other settings).
+  void closeWindows() {
     for (Window* w : {&kept_, &whole_}) {
       w->texts.clear();
       w->background = w->sheet = w->atlasPart = w->atlasOther = nullptr;
       w->renderer.reset();
       if (w->window) SDL_DestroyWindow(w->window);
+      w->window = nullptr;
     }
+  }
+
+  void TearDown() override {
+    closeWindows();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     fs::remove_all(dir_);
   }
@@ -260,13 +266,7 @@ TEST_F(KeptFrameTest, EveryFrameShownIsTheFrameDrawnWhole) {
       } else {
         EXPECT_EQ(drewIntoOutput, 0);
       }
-      for (Window* w : {&kept_, &whole_}) {
-        w->texts.clear();
-        w->background = w->sheet = w->atlasPart = w->atlasOther = nullptr;
-        w->renderer.reset();
-        SDL_DestroyWindow(w->window);
-        w->window = nullptr;
-      }
+      closeWindows();
     }
 }
 
@@ -371,13 +371,7 @@ TEST_F(KeptFrameTest, ATrustedWindowIsDrawnAloneAndStillChecked) {
     s.hero.x += 7;
     Image a = shown(kept_, s), b = shown(whole_, s);
     EXPECT_EQ(colourDifferences(a, b), 0u);
-    for (Window* w : {&kept_, &whole_}) {
-      w->texts.clear();
-      w->background = w->sheet = w->atlasPart = w->atlasOther = nullptr;
-      w->renderer.reset();
-      SDL_DestroyWindow(w->window);
-      w->window = nullptr;
-    }
+    closeWindows();
   }
 }
 
